@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tandor need.
+# Only what is missing is installed; the package lists are refreshed once.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6
+  qt6-l10n-tools qt6-qpa-plugins libgl-dev libqt6opengl6-dev
+  qtkeychain-qt6-dev
+  libsqlite3-dev libssl-dev zlib1g-dev
+  libhunspell-dev hunspell-de-de
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  tzdata fonts-dejavu-core
+  zip unzip python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Fehlende Pakete: ${missing[*]} (bitte als root ausführen)" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

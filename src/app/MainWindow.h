@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QtWidgets/QMainWindow>
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+};
