@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QString>
 
 #include <optional>
@@ -78,6 +79,14 @@ public:
         return a.m_known == b.m_known && (a.m_known || a.m_unrecognized == b.m_unrecognized);
     }
     friend bool operator==(const OpenEnum &a, Known b) { return a.m_known == b; }
+
+    /** By case position; an unrecognized value hashes after the known ones, with its text. */
+    friend size_t qHash(const OpenEnum &value, size_t seed = 0)
+    {
+        if (value.m_known)
+            return qHashMulti(seed, static_cast<int>(*value.m_known));
+        return qHashMulti(seed, -1, value.m_unrecognized);
+    }
 
 private:
     std::optional<Known> m_known;
