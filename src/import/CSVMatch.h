@@ -1,0 +1,37 @@
+#pragma once
+
+#include "import/LegacyField.h"
+
+#include <QtCore/QList>
+
+/** How the CSV row of a record was found. */
+class CSVMatch
+{
+public:
+    enum class Kind { exact, approximate, none };
+
+    /** The row's cells equal the record's page cells column for column. */
+    static CSVMatch exact() { return CSVMatch(Kind::exact, {}); }
+    /** Paired by similarity; the columns whose texts differ, in column order. */
+    static CSVMatch approximate(const QList<LegacyField> &differingFields)
+    {
+        return CSVMatch(Kind::approximate, differingFields);
+    }
+    /** No CSV row belongs to the record. */
+    static CSVMatch none() { return CSVMatch(Kind::none, {}); }
+
+    Kind kind() const { return m_kind; }
+    /** Empty unless approximate. */
+    const QList<LegacyField> &differingFields() const { return m_differingFields; }
+
+    friend bool operator==(const CSVMatch &, const CSVMatch &) = default;
+
+private:
+    CSVMatch(Kind kind, const QList<LegacyField> &differingFields)
+        : m_kind(kind), m_differingFields(differingFields)
+    {
+    }
+
+    Kind m_kind;
+    QList<LegacyField> m_differingFields;
+};
