@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+/**
+ * Name-based (version 5) identifiers. Every device derives the same id from the same
+ * namespace and name, so records created on two Macs meet under one id.
+ */
+class TagAssignmentIdentity
+{
+public:
+    TagAssignmentIdentity() = delete;
+
+    static QUuid namespaceUuid();
+
+    /** RFC 4122 version 5: SHA-1 over the namespace bytes followed by the UTF-8 name. */
+    static QUuid uuidV5(const QUuid &nameSpace, const QString &name);
+};
