@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtCore/QHashFunctions>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+/** Where an imported or taken-over record came from. */
+struct Provenance
+{
+    QString sourceSystem;
+    QString sourceRecordID;
+
+    /** Both keys always written. */
+    QJsonObject toJson() const;
+    /** No value unless both keys hold strings. */
+    static std::optional<Provenance> fromJson(const QJsonObject &object);
+
+    friend bool operator==(const Provenance &, const Provenance &) = default;
+    friend size_t qHash(const Provenance &value, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, value.sourceSystem, value.sourceRecordID);
+    }
+};

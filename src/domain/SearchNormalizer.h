@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+/** Free-text search over the texts of one row, as every list and picker does it. */
+class SearchNormalizer
+{
+public:
+    /**
+     * True when every word of the query occurs in some field, as text or, for words of digits
+     * only, within the digits of a field (so phone numbers match however they were typed).
+     * An empty query matches every row.
+     */
+    static bool matches(const QString &query, const QStringList &fields);
+
+    /** The characters "0" to "9" of the text, in order. */
+    static QString digits(QStringView text);
+
+    /** Lower case, whitespace runs collapsed to one blank, no blanks at the ends. */
+    static QString normalForm(QStringView text);
+};
