@@ -147,11 +147,7 @@ QJsonValue CalendarDate::toJson() const
 
 CalendarDate CalendarDate::fromJson(const QJsonValue &value)
 {
-    if (value.isNull() || value.isUndefined())
-        throw DecodingError(DecodingError::Kind::ValueNotFound, u"Expected a date string, found null"_s);
-    if (!value.isString())
-        throw DecodingError(DecodingError::Kind::TypeMismatch, u"Expected a date string"_s);
-    if (const auto date = fromIsoString(value.toString()))
+    if (const auto date = fromIsoString(DecodingError::requireString(value)))
         return *date;
     throw DecodingError::dataCorrupted(u"Expected a valid YYYY-MM-DD date"_s);
 }

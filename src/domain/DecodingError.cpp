@@ -28,6 +28,15 @@ DecodingError DecodingError::dataCorrupted(QString description)
     return {Kind::DataCorrupted, std::move(description)};
 }
 
+QString DecodingError::requireString(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        throw DecodingError(Kind::ValueNotFound, u"Expected a string, found null"_s);
+    if (!value.isString())
+        throw DecodingError(Kind::TypeMismatch, u"Expected a string"_s);
+    return value.toString();
+}
+
 QString DecodingError::domain() const
 {
     return u"Tandor.DecodingError"_s;

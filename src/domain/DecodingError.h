@@ -2,6 +2,7 @@
 
 #include "domain/TandorError.h"
 
+#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
 /**
@@ -24,6 +25,9 @@ public:
     static DecodingError valueNotFound(const QString &key);
     static DecodingError keyNotFound(const QString &key);
     static DecodingError dataCorrupted(QString description);
+
+    /** The text of a JSON string; throws valueNotFound for null or a missing value, else typeMismatch. */
+    static QString requireString(const QJsonValue &value);
 
     Kind kind() const { return m_kind; }
     /** What went wrong, for logs and tests; never shown to the user. */
