@@ -1,8 +1,7 @@
 #pragma once
 
-#include "domain/TandorError.h"
+#include "domain/CaseError.h"
 
-#include <QtCore/QHashFunctions>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
@@ -18,7 +17,7 @@ public:
     Money() = delete;
 
     /** Why a typed amount was refused; carries no text, each caller has its own message. */
-    class ParseError : public TandorError
+    class ParseError : public CaseError
     {
     public:
         enum Reason {
@@ -28,20 +27,10 @@ public:
             TooLarge,
         };
 
-        ParseError(Reason reason) : m_reason(reason) {}
+        ParseError(Reason reason) : CaseError(reason) {}
 
-        Reason reason() const { return m_reason; }
+        Reason reason() const { return static_cast<Reason>(code()); }
         QString domain() const override;
-        int code() const override { return static_cast<int>(m_reason); }
-
-        friend bool operator==(const ParseError &a, const ParseError &b) { return a.m_reason == b.m_reason; }
-        friend size_t qHash(const ParseError &error, size_t seed = 0) noexcept
-        {
-            return ::qHash(static_cast<int>(error.m_reason), seed);
-        }
-
-    private:
-        Reason m_reason;
     };
 
     /** Largest amount the parser accepts: ten million euros. */
