@@ -1,0 +1,27 @@
+#pragma once
+
+#include "domain/ValidationIssue.h"
+
+#include <QtCore/QList>
+
+#include <optional>
+
+struct ClientDraft;
+struct CustomSectionDraft;
+struct PetDraft;
+
+/**
+ * Checks drafts before the repository stores them. Where a baseline is given, only what the
+ * user changed raises an issue: data that was already empty or unreadable does not block saving.
+ */
+class DraftValidation
+{
+public:
+    DraftValidation() = delete;
+
+    /** original: the draft the form loaded when editing; absent when creating. */
+    static QList<ValidationIssue> validate(const ClientDraft &client,
+                                           const std::optional<ClientDraft> &original);
+    static QList<ValidationIssue> validate(const CustomSectionDraft &section);
+    static QList<ValidationIssue> validate(const PetDraft &pet, bool isNew);
+};
