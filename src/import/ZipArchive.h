@@ -92,7 +92,9 @@ public:
     explicit ZipArchive(QByteArrayView data);
 
     /** The files in central-directory order; directories are never listed. */
-    const QList<Entry> &entries() const { return m_entries; }
+    const QList<Entry> &entries() const & { return m_entries; }
+    /** Moved out of a temporary, so that `for (... : ZipArchive(bytes).entries())` is safe. */
+    QList<Entry> entries() && { return std::move(m_entries); }
 
 private:
     QList<Entry> m_entries;
