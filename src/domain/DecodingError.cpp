@@ -37,6 +37,15 @@ QString DecodingError::requireString(const QJsonValue &value)
     return value.toString();
 }
 
+QJsonObject DecodingError::requireObject(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        throw DecodingError(Kind::ValueNotFound, u"Expected an object, found null"_s);
+    if (!value.isObject())
+        throw DecodingError(Kind::TypeMismatch, u"Expected an object"_s);
+    return value.toObject();
+}
+
 QString DecodingError::domain() const
 {
     return u"Tandor.DecodingError"_s;

@@ -2,6 +2,7 @@
 
 #include "domain/TandorError.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
@@ -28,6 +29,9 @@ public:
 
     /** The text of a JSON string; throws valueNotFound for null or a missing value, else typeMismatch. */
     static QString requireString(const QJsonValue &value);
+
+    /** The members of a JSON object; throws like requireString for anything else. */
+    static QJsonObject requireObject(const QJsonValue &value);
 
     Kind kind() const { return m_kind; }
     /** What went wrong, for logs and tests; never shown to the user. */
