@@ -2,10 +2,33 @@
 
 #include "domain/ClientDraft.h"
 #include "domain/CustomSectionDraft.h"
+#include "domain/DurationInput.h"
+#include "domain/Money.h"
 #include "domain/PetDraft.h"
 #include "domain/TextInput.h"
+#include "domain/VisitDraft.h"
 
 #include <algorithm>
+
+namespace {
+
+// A text the user left as loaded is not parsed, so stored data that would not parse never
+// blocks saving the other fields.
+template <typename Parse>
+std::optional<qint64> parseIfChanged(bool changed, Parse parse, ValidationIssue issue,
+                                     QList<ValidationIssue> &issues)
+{
+    if (!changed)
+        return std::nullopt;
+    try {
+        return parse();
+    } catch (const TandorError &) {
+        issues.append(issue);
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 QList<ValidationIssue> DraftValidation::validate(const ClientDraft &client,
                                                  const std::optional<ClientDraft> &original)
@@ -45,4 +68,29 @@ QList<ValidationIssue> DraftValidation::validate(const PetDraft &pet, bool isNew
     if (isNew && !pet.ownerID)
         return {ValidationIssue::OwnerMissing};
     return {};
+}
+
+DraftValidation::VisitResult DraftValidation::validate(const VisitDraft &visit,
+                                                       const std::optional<VisitDraft> &original)
+{
+    VisitResult result;
+    auto &issues = result.issues;
+    if (!original && !visit.petID)
+        issues.append(ValidationIssue::PetMissing);
+    if (!visit.visitDate && (!original || original->visitDate))
+        issues.append(ValidationIssue::VisitDateMissing);
+
+    result.parsed.amountCents = parseIfChanged(
+        !original || visit.amountText != original->amountText,
+        [&] { return Money::parseCents(visit.amountText); }, ValidationIssue::AmountInvalid, issues);
+    result.parsed.tipCents = parseIfChanged(
+        !original || visit.tipText != original->tipText,
+        [&] { return Money::parseCents(visit.tipText); }, ValidationIssue::TipInvalid, issues);
+    result.parsed.durationMinutes = parseIfChanged(
+        !original || visit.duration != original->duration,
+        [&] {
+            return DurationInput::parseMinutes(visit.duration.hoursText, visit.duration.minutesText);
+        },
+        ValidationIssue::DurationInvalid, issues);
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/ParsedVisitInput.h"
 #include "domain/ValidationIssue.h"
 
 #include <QtCore/QList>
@@ -9,6 +10,7 @@
 struct ClientDraft;
 struct CustomSectionDraft;
 struct PetDraft;
+struct VisitDraft;
 
 /**
  * Checks drafts before the repository stores them. Where a baseline is given, only what the
@@ -24,4 +26,13 @@ public:
                                            const std::optional<ClientDraft> &original);
     static QList<ValidationIssue> validate(const CustomSectionDraft &section);
     static QList<ValidationIssue> validate(const PetDraft &pet, bool isNew);
+
+    struct VisitResult
+    {
+        QList<ValidationIssue> issues;
+        /** What the checks parsed, for building the stored values from the very same input. */
+        ParsedVisitInput parsed;
+    };
+    /** All checks run; amount, tip and duration are parsed only when new or changed. */
+    static VisitResult validate(const VisitDraft &visit, const std::optional<VisitDraft> &original);
 };

@@ -25,7 +25,7 @@ struct VisitRecord
     std::optional<QString> visitNote;
     std::optional<QString> behaviorNote;
     /** Whole minutes, 1 to 1440. */
-    std::optional<int> durationMinutes;
+    std::optional<qint64> durationMinutes;
     /** The duration as the booking or the legacy data wrote it. */
     std::optional<QString> durationSourceText;
     /** Absent means not known, never 0. */
