@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtCore/QString>
+
+/**
+ * Text comparison and counting that the UI texts, names and JSON equality share.
+ * German collation follows the salon's language whatever the machine's locale is.
+ */
+class UnicodeText
+{
+public:
+    /** German alphabetical order ignoring letter case ("Öl" before "Zebra"); negative, 0, positive. */
+    static int germanCompare(QStringView a, QStringView b);
+    /** As germanCompare, with runs of digits by value ("Datei 2" before "Datei 10"): file-manager order. */
+    static int germanNumericCompare(QStringView a, QStringView b);
+
+    /** User-perceived characters (grapheme clusters), not code units. */
+    static qsizetype graphemeCount(const QString &text);
+
+    /** Canonical equivalence: a precomposed and a decomposed "ä" are equal. */
+    static bool canonicallyEqual(const QString &a, const QString &b);
+    /**
+     * Plain text order without case folding or locale: canonically equal texts compare 0, others
+     * by the Unicode scalar values of their composed (NFC) forms.
+     */
+    static int canonicalCompare(const QString &a, const QString &b);
+};
