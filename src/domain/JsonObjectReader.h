@@ -1,0 +1,117 @@
+#pragma once
+
+#include "domain/EnumText.h"
+#include "domain/JSONValue.h"
+#include "domain/JsonError.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <optional>
+
+/**
+ * Typed access to the members of one JSON object, for payload and message readers.
+ * `require…` throws JsonError when the key is missing (MissingKey), holds null or another type
+ * (WrongType) or an unusable value (InvalidValue); `optional…` gives no value for a missing key
+ * and for null alike and throws only for a wrong type or value. Keys not asked for are ignored.
+ * Use `contains` where a missing key and null mean different things. Errors name the member's
+ * path from the document root, e.g. "visit.careProducts" or "suggestions[2].id".
+ *
+ * Numbers follow the platform decoder the other devices use: an integer accessor also takes a
+ * double with a whole value in range (2.0), a double accessor also takes an integer.
+ */
+class JsonObjectReader
+{
+public:
+    /** Throws JsonError (WrongType) when the value is not an object. */
+    explicit JsonObjectReader(JSONValue value, QString path = {});
+    /** Reads the text (JsonReader) and requires an object at the top. */
+    static JsonObjectReader parse(const QByteArray &utf8);
+
+    const JSONValue::Object &members() const { return *m_value.asObject(); }
+    const JSONValue &value() const { return m_value; }
+    const QString &path() const { return m_path; }
+
+    bool contains(QStringView key) const;
+    /** The member, or null pointer when the key is missing. */
+    const JSONValue *find(QStringView key) const;
+
+    QString requireString(QStringView key) const;
+    std::optional<QString> optionalString(QStringView key) const;
+    qint64 requireInt64(QStringView key) const;
+    std::optional<qint64> optionalInt64(QStringView key) const;
+    /** As requireInt64, refusing values outside the range of int. */
+    int requireInt(QStringView key) const;
+    std::optional<int> optionalInt(QStringView key) const;
+    bool requireBool(QStringView key) const;
+    std::optional<bool> optionalBool(QStringView key) const;
+    double requireDouble(QStringView key) const;
+    std::optional<double> optionalDouble(QStringView key) const;
+    /** UUID text of 36 characters, either case (UuidText::parse). */
+    QUuid requireUuid(QStringView key) const;
+    std::optional<QUuid> optionalUuid(QStringView key) const;
+    /** ISO 8601 instant with whole seconds (InternetDateTime::parse). */
+    QDateTime requireDate(QStringView key) const;
+    std::optional<QDateTime> optionalDate(QStringView key) const;
+    JsonObjectReader requireObject(QStringView key) const;
+    std::optional<JsonObjectReader> optionalObject(QStringView key) const;
+    QStringList requireStringArray(QStringView key) const;
+    std::optional<QStringList> optionalStringArray(QStringView key) const;
+    QList<JsonObjectReader> requireObjectArray(QStringView key) const;
+    /** Any JSON value, null included; only a missing key fails. */
+    JSONValue requireValue(QStringView key) const;
+
+    /** A closed enumeration stored as text; a text outside its table is InvalidValue. */
+    template <typename E>
+    E requireEnum(QStringView key) const
+    {
+        return enumOrThrow<E>(requireString(key), key);
+    }
+    template <typename E>
+    std::optional<E> optionalEnum(QStringView key) const
+    {
+        const std::optional<QString> text = optionalString(key);
+        return text ? std::optional<E>(enumOrThrow<E>(*text, key)) : std::nullopt;
+    }
+
+    /** The path of a member of this object, for errors raised by callers. */
+    QString memberPath(QStringView key) const;
+    [[noreturn]] void fail(JsonError::Code code, QStringView key) const;
+
+private:
+    // The member when present and not null; throws MissingKey / WrongType otherwise.
+    const JSONValue &required(QStringView key) const;
+    // The member when present and not null; null pointer otherwise.
+    const JSONValue *present(QStringView key) const;
+
+    QString stringOf(const JSONValue &value, QStringView key) const;
+    qint64 int64Of(const JSONValue &value, QStringView key) const;
+    int intOf(const JSONValue &value, QStringView key) const;
+    bool boolOf(const JSONValue &value, QStringView key) const;
+    double doubleOf(const JSONValue &value, QStringView key) const;
+    QUuid uuidOf(const JSONValue &value, QStringView key) const;
+    QDateTime dateOf(const JSONValue &value, QStringView key) const;
+    JsonObjectReader objectOf(const JSONValue &value, QStringView key) const;
+    QStringList stringArrayOf(const JSONValue &value, QStringView key) const;
+
+    template <typename T>
+    using Conversion = T (JsonObjectReader::*)(const JSONValue &, QStringView) const;
+    template <typename T>
+    std::optional<T> optionalOf(QStringView key, Conversion<T> convert) const
+    {
+        const JSONValue *member = present(key);
+        return member ? std::optional<T>((this->*convert)(*member, key)) : std::nullopt;
+    }
+
+    template <typename E>
+    E enumOrThrow(const QString &text, QStringView key) const
+    {
+        if (const std::optional<E> known = enumFromRawValue<E>(text))
+            return *known;
+        fail(JsonError::Code::InvalidValue, key);
+    }
+
+    JSONValue m_value;
+    QString m_path;
+};
