@@ -1,6 +1,6 @@
 #include "domain/JSONValue.h"
 
-#include "domain/JsonError.h"
+#include "domain/EncodingError.h"
 #include "domain/JsonWriter.h"
 #include "domain/UnicodeText.h"
 
@@ -106,7 +106,7 @@ QString JSONValue::displayText() const
     }
     try {
         return QString::fromUtf8(encoded());
-    } catch (const JsonError &) {
+    } catch (const EncodingError &) {
         return u"\u2026"_s;
     }
 }

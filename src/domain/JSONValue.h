@@ -45,7 +45,7 @@ public:
     const Array *asArray() const;
     const Object *asObject() const;
 
-    /** Compact JSON text with sorted keys; throws JsonError for a non-finite double. */
+    /** Compact JSON text with sorted keys; throws EncodingError for a non-finite double. */
     QByteArray encoded() const;
 
     /** Short German text for the conflict list: "ja"/"nein", "(leer)", "–", JSON for containers. */

@@ -1,6 +1,6 @@
 #include "domain/JsonObjectReader.h"
 
-#include "domain/InternetDateTime.h"
+#include "domain/IsoInstant.h"
 #include "domain/JsonReader.h"
 #include "domain/UuidText.h"
 
@@ -13,7 +13,7 @@ JsonObjectReader::JsonObjectReader(JSONValue value, QString path)
     : m_value(std::move(value)), m_path(std::move(path))
 {
     if (!m_value.asObject())
-        throw JsonError(JsonError::Code::WrongType, m_path);
+        throw DecodingError::typeMismatch(m_path);
 }
 
 JsonObjectReader JsonObjectReader::parse(const QByteArray &utf8)
@@ -26,9 +26,16 @@ QString JsonObjectReader::memberPath(QStringView key) const
     return m_path.isEmpty() ? key.toString() : m_path + u'.' + key;
 }
 
-void JsonObjectReader::fail(JsonError::Code code, QStringView key) const
+void JsonObjectReader::fail(DecodingError::Kind kind, QStringView key) const
 {
-    throw JsonError(code, memberPath(key));
+    const QString path = memberPath(key);
+    switch (kind) {
+    case DecodingError::Kind::TypeMismatch: throw DecodingError::typeMismatch(path);
+    case DecodingError::Kind::ValueNotFound: throw DecodingError::valueNotFound(path);
+    case DecodingError::Kind::KeyNotFound: throw DecodingError::keyNotFound(path);
+    case DecodingError::Kind::DataCorrupted: break;
+    }
+    throw DecodingError::dataCorrupted(u"Invalid value for key \""_s + path + u'"');
 }
 
 const JSONValue *JsonObjectReader::find(QStringView key) const
@@ -46,9 +53,9 @@ const JSONValue &JsonObjectReader::required(QStringView key) const
 {
     const JSONValue *member = find(key);
     if (!member)
-        fail(JsonError::Code::MissingKey, key);
+        fail(DecodingError::Kind::KeyNotFound, key);
     if (member->isNull())
-        fail(JsonError::Code::WrongType, key);
+        fail(DecodingError::Kind::ValueNotFound, key);
     return *member;
 }
 
@@ -62,7 +69,7 @@ QString JsonObjectReader::stringOf(const JSONValue &value, QStringView key) cons
 {
     if (const QString *text = value.asString())
         return *text;
-    fail(JsonError::Code::WrongType, key);
+    fail(DecodingError::Kind::TypeMismatch, key);
 }
 
 qint64 JsonObjectReader::int64Of(const JSONValue &value, QStringView key) const
@@ -71,11 +78,11 @@ qint64 JsonObjectReader::int64Of(const JSONValue &value, QStringView key) const
         return *integer;
     const std::optional<double> number = value.asDouble();
     if (!number)
-        fail(JsonError::Code::WrongType, key);
+        fail(DecodingError::Kind::TypeMismatch, key);
     // 2^63 is exact as a double; everything below it with a whole value converts exactly.
     constexpr double limit = 9223372036854775808.0;
     if (std::trunc(*number) != *number || *number < -limit || *number >= limit)
-        fail(JsonError::Code::InvalidValue, key);
+        fail(DecodingError::Kind::DataCorrupted, key);
     return qint64(*number);
 }
 
@@ -83,7 +90,7 @@ int JsonObjectReader::intOf(const JSONValue &value, QStringView key) const
 {
     const qint64 wide = int64Of(value, key);
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        fail(JsonError::Code::InvalidValue, key);
+        fail(DecodingError::Kind::DataCorrupted, key);
     return int(wide);
 }
 
@@ -91,7 +98,7 @@ bool JsonObjectReader::boolOf(const JSONValue &value, QStringView key) const
 {
     if (const std::optional<bool> flag = value.asBool())
         return *flag;
-    fail(JsonError::Code::WrongType, key);
+    fail(DecodingError::Kind::TypeMismatch, key);
 }
 
 double JsonObjectReader::doubleOf(const JSONValue &value, QStringView key) const
@@ -100,21 +107,21 @@ double JsonObjectReader::doubleOf(const JSONValue &value, QStringView key) const
         return *number;
     if (const std::optional<qint64> integer = value.asInt())
         return double(*integer);
-    fail(JsonError::Code::WrongType, key);
+    fail(DecodingError::Kind::TypeMismatch, key);
 }
 
 QUuid JsonObjectReader::uuidOf(const JSONValue &value, QStringView key) const
 {
-    if (const std::optional<QUuid> uuid = UuidText::parse(stringOf(value, key)))
+    if (const std::optional<QUuid> uuid = parseUuidText(stringOf(value, key)))
         return *uuid;
-    fail(JsonError::Code::InvalidValue, key);
+    fail(DecodingError::Kind::DataCorrupted, key);
 }
 
 QDateTime JsonObjectReader::dateOf(const JSONValue &value, QStringView key) const
 {
-    if (const std::optional<QDateTime> date = InternetDateTime::parse(stringOf(value, key)))
+    if (const std::optional<QDateTime> date = IsoInstant::parse(stringOf(value, key)))
         return *date;
-    fail(JsonError::Code::InvalidValue, key);
+    fail(DecodingError::Kind::DataCorrupted, key);
 }
 
 JsonObjectReader JsonObjectReader::objectOf(const JSONValue &value, QStringView key) const
@@ -126,13 +133,13 @@ QStringList JsonObjectReader::stringArrayOf(const JSONValue &value, QStringView 
 {
     const JSONValue::Array *elements = value.asArray();
     if (!elements)
-        fail(JsonError::Code::WrongType, key);
+        fail(DecodingError::Kind::TypeMismatch, key);
     QStringList texts;
     texts.reserve(elements->size());
     for (qsizetype i = 0; i < elements->size(); ++i) {
         const QString *text = elements->at(i).asString();
         if (!text)
-            throw JsonError(JsonError::Code::WrongType, memberPath(key) + u'[' + QString::number(i) + u']');
+            throw DecodingError::typeMismatch(memberPath(key) + u'[' + QString::number(i) + u']');
         texts.append(*text);
     }
     return texts;
@@ -232,7 +239,7 @@ QList<JsonObjectReader> JsonObjectReader::requireObjectArray(QStringView key) co
 {
     const JSONValue::Array *elements = required(key).asArray();
     if (!elements)
-        fail(JsonError::Code::WrongType, key);
+        fail(DecodingError::Kind::TypeMismatch, key);
     QList<JsonObjectReader> objects;
     objects.reserve(elements->size());
     for (qsizetype i = 0; i < elements->size(); ++i)
@@ -244,6 +251,6 @@ JSONValue JsonObjectReader::requireValue(QStringView key) const
 {
     const JSONValue *member = find(key);
     if (!member)
-        fail(JsonError::Code::MissingKey, key);
+        fail(DecodingError::Kind::KeyNotFound, key);
     return *member;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/DecodingError.h"
 #include "domain/EnumText.h"
 #include "domain/JSONValue.h"
-#include "domain/JsonError.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
@@ -12,11 +12,12 @@
 
 /**
  * Typed access to the members of one JSON object, for payload and message readers.
- * `require…` throws JsonError when the key is missing (MissingKey), holds null or another type
- * (WrongType) or an unusable value (InvalidValue); `optional…` gives no value for a missing key
+ * `require…` throws DecodingError when the key is missing (key not found), holds null (value
+ * not found), another type (type mismatch) or an unusable value such as a bad UUID, date, enum
+ * text or an integer out of range (data corrupted); `optional…` gives no value for a missing key
  * and for null alike and throws only for a wrong type or value. Keys not asked for are ignored.
- * Use `contains` where a missing key and null mean different things. Errors name the member's
- * path from the document root, e.g. "visit.careProducts" or "suggestions[2].id".
+ * Use `contains` where a missing key and null mean different things. Error descriptions name the
+ * member's path from the document root, e.g. "visit.careProducts" or "suggestions[2].id".
  *
  * Numbers follow the platform decoder the other devices use: an integer accessor also takes a
  * double with a whole value in range (2.0), a double accessor also takes an integer.
@@ -24,7 +25,7 @@
 class JsonObjectReader
 {
 public:
-    /** Throws JsonError (WrongType) when the value is not an object. */
+    /** Throws DecodingError (type mismatch) when the value is not an object. */
     explicit JsonObjectReader(JSONValue value, QString path = {});
     /** Reads the text (JsonReader) and requires an object at the top. */
     static JsonObjectReader parse(const QByteArray &utf8);
@@ -48,10 +49,10 @@ public:
     std::optional<bool> optionalBool(QStringView key) const;
     double requireDouble(QStringView key) const;
     std::optional<double> optionalDouble(QStringView key) const;
-    /** UUID text of 36 characters, either case (UuidText::parse). */
+    /** UUID text of 36 characters, either case (parseUuidText). */
     QUuid requireUuid(QStringView key) const;
     std::optional<QUuid> optionalUuid(QStringView key) const;
-    /** ISO 8601 instant with whole seconds (InternetDateTime::parse). */
+    /** ISO 8601 instant with whole seconds (IsoInstant::parse). */
     QDateTime requireDate(QStringView key) const;
     std::optional<QDateTime> optionalDate(QStringView key) const;
     JsonObjectReader requireObject(QStringView key) const;
@@ -62,7 +63,7 @@ public:
     /** Any JSON value, null included; only a missing key fails. */
     JSONValue requireValue(QStringView key) const;
 
-    /** A closed enumeration stored as text; a text outside its table is InvalidValue. */
+    /** A closed enumeration stored as text; a text outside its table is data corrupted. */
     template <typename E>
     E requireEnum(QStringView key) const
     {
@@ -77,7 +78,8 @@ public:
 
     /** The path of a member of this object, for errors raised by callers. */
     QString memberPath(QStringView key) const;
-    [[noreturn]] void fail(JsonError::Code code, QStringView key) const;
+    /** Throws the error of the given kind for a member of this object. */
+    [[noreturn]] void fail(DecodingError::Kind kind, QStringView key) const;
 
 private:
     // The member when present and not null; throws MissingKey / WrongType otherwise.
@@ -109,7 +111,7 @@ private:
     {
         if (const std::optional<E> known = enumFromRawValue<E>(text))
             return *known;
-        fail(JsonError::Code::InvalidValue, key);
+        fail(DecodingError::Kind::DataCorrupted, key);
     }
 
     JSONValue m_value;

@@ -1,9 +1,11 @@
 #include "domain/JsonObjectWriter.h"
 
-#include "domain/InternetDateTime.h"
-#include "domain/JsonError.h"
+#include "domain/EncodingError.h"
+#include "domain/IsoInstant.h"
 #include "domain/JsonWriter.h"
 #include "domain/UuidText.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -71,7 +73,7 @@ JsonObjectWriter &JsonObjectWriter::setDouble(QStringView key, const std::option
 
 JsonObjectWriter &JsonObjectWriter::setUuid(QStringView key, const QUuid &value)
 {
-    return setValue(key, JSONValue::fromString(UuidText::upper(value)));
+    return setValue(key, JSONValue::fromString(uuidUpperText(value)));
 }
 
 JsonObjectWriter &JsonObjectWriter::setUuid(QStringView key, const std::optional<QUuid> &value)
@@ -82,10 +84,10 @@ JsonObjectWriter &JsonObjectWriter::setUuid(QStringView key, const std::optional
 
 JsonObjectWriter &JsonObjectWriter::setDate(QStringView key, const QDateTime &value)
 {
-    std::optional<QString> text = InternetDateTime::format(value);
-    if (!text)
-        throw JsonError(JsonError::Code::NotEncodable, key.toString());
-    return setValue(key, JSONValue::fromString(std::move(*text)));
+    QString text = IsoInstant::format(value);
+    if (text.isEmpty())
+        throw EncodingError(u"An invalid date for key \""_s + key + u'"');
+    return setValue(key, JSONValue::fromString(std::move(text)));
 }
 
 JsonObjectWriter &JsonObjectWriter::setDate(QStringView key, const std::optional<QDateTime> &value)

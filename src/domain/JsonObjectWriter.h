@@ -31,7 +31,7 @@ public:
     /** Upper-case hyphenated text. */
     JsonObjectWriter &setUuid(QStringView key, const QUuid &value);
     JsonObjectWriter &setUuid(QStringView key, const std::optional<QUuid> &value);
-    /** Whole seconds in UTC with "Z"; throws JsonError (NotEncodable) for a date it cannot write. */
+    /** Whole seconds in UTC with "Z"; throws EncodingError for an invalid date. */
     JsonObjectWriter &setDate(QStringView key, const QDateTime &value);
     JsonObjectWriter &setDate(QStringView key, const std::optional<QDateTime> &value);
     JsonObjectWriter &setStringArray(QStringView key, const QStringList &values);
@@ -42,7 +42,7 @@ public:
     bool isEmpty() const { return m_members.empty(); }
 
     JSONValue toValue() const;
-    /** The compact sorted-keys text; throws JsonError (NotEncodable) for a non-finite double. */
+    /** The compact sorted-keys text; throws EncodingError for a non-finite double. */
     QByteArray toJson() const;
 
 private:

@@ -1,6 +1,5 @@
 #include "domain/JsonReader.h"
 
-#include "domain/JsonError.h"
 #include "domain/JsonTokenizer.h"
 
 #include <QtCore/QStringDecoder>
@@ -20,7 +19,7 @@ public:
         JSONValue value = parseValue(m_tokens.next(), 0);
         const Token rest = m_tokens.next();
         if (rest.kind != Kind::End)
-            throw JsonError::malformed(rest.offset);
+            throw JsonTokenizer::malformed(rest.offset);
         return value;
     }
 
@@ -36,14 +35,14 @@ private:
         case Kind::String: return JSONValue::fromString(std::move(token.text));
         case Kind::BeginArray: return parseArray(token, depth + 1);
         case Kind::BeginObject: return parseObject(token, depth + 1);
-        default: throw JsonError::malformed(token.offset);
+        default: throw JsonTokenizer::malformed(token.offset);
         }
     }
 
     JSONValue parseArray(const Token &open, int depth)
     {
         if (depth > JsonReader::maxDepth)
-            throw JsonError::malformed(open.offset);
+            throw JsonTokenizer::malformed(open.offset);
         JSONValue::Array elements;
         Token token = m_tokens.next();
         if (token.kind == Kind::EndArray)
@@ -54,7 +53,7 @@ private:
             if (token.kind == Kind::EndArray)
                 return JSONValue::fromArray(std::move(elements));
             if (token.kind != Kind::Comma)
-                throw JsonError::malformed(token.offset);
+                throw JsonTokenizer::malformed(token.offset);
             token = m_tokens.next();
         }
     }
@@ -62,28 +61,28 @@ private:
     JSONValue parseObject(const Token &open, int depth)
     {
         if (depth > JsonReader::maxDepth)
-            throw JsonError::malformed(open.offset);
+            throw JsonTokenizer::malformed(open.offset);
         JSONValue::Object members;
         Token token = m_tokens.next();
         if (token.kind == Kind::EndObject)
             return JSONValue::fromObject(std::move(members));
         while (true) {
             if (token.kind != Kind::String)
-                throw JsonError::malformed(token.offset);
+                throw JsonTokenizer::malformed(token.offset);
             const qsizetype keyOffset = token.offset;
             QString key = std::move(token.text);
             token = m_tokens.next();
             if (token.kind != Kind::Colon)
-                throw JsonError::malformed(token.offset);
+                throw JsonTokenizer::malformed(token.offset);
             JSONValue value = parseValue(m_tokens.next(), depth);
             // Two values for one key would leave it open which one counts.
             if (!members.try_emplace(std::move(key), std::move(value)).second)
-                throw JsonError::malformed(keyOffset);
+                throw JsonTokenizer::malformed(keyOffset);
             token = m_tokens.next();
             if (token.kind == Kind::EndObject)
                 return JSONValue::fromObject(std::move(members));
             if (token.kind != Kind::Comma)
-                throw JsonError::malformed(token.offset);
+                throw JsonTokenizer::malformed(token.offset);
             token = m_tokens.next();
         }
     }
@@ -99,6 +98,6 @@ JSONValue JsonReader::parse(const QByteArray &utf8)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(utf8);
     if (decoder.hasError())
-        throw JsonError::malformed(0);
+        throw JsonTokenizer::malformed(0);
     return Parser(text).document();
 }

@@ -15,6 +15,6 @@ class JsonReader
 public:
     static constexpr int maxDepth = 512;
 
-    /** Throws JsonError (Malformed, with the character offset). */
+    /** Throws DecodingError (data corrupted, naming the character offset). */
     static JSONValue parse(const QByteArray &utf8);
 };

@@ -1,7 +1,5 @@
 #include "domain/JsonTokenizer.h"
 
-#include "domain/JsonError.h"
-
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -15,9 +13,14 @@ bool isDigit(QChar c)
 
 } // namespace
 
+DecodingError JsonTokenizer::malformed(qsizetype offset)
+{
+    return DecodingError::dataCorrupted(QStringLiteral("The given data was not valid JSON (character %1).").arg(offset));
+}
+
 void JsonTokenizer::fail() const
 {
-    throw JsonError::malformed(m_pos);
+    throw malformed(m_pos);
 }
 
 void JsonTokenizer::skipWhitespace()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/DecodingError.h"
+
 #include <QtCore/QString>
 
 /** Splits JSON text into tokens; strict RFC 8259 grammar for strings, numbers and literals. */
@@ -33,8 +35,11 @@ public:
 
     explicit JsonTokenizer(QStringView text) : m_text(text) {}
 
-    /** The next token; throws JsonError (Malformed) at the offending offset. */
+    /** The next token; throws DecodingError (data corrupted) naming the offending offset. */
     Token next();
+
+    /** The error for text that is not well-formed JSON. */
+    static DecodingError malformed(qsizetype offset);
 
 private:
     void skipWhitespace();

@@ -1,6 +1,6 @@
 #include "domain/JsonWriter.h"
 
-#include "domain/JsonError.h"
+#include "domain/EncodingError.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,7 +68,7 @@ void appendValue(QByteArray &out, const JSONValue &value)
     case JSONValue::Type::Double: {
         const double number = *value.asDouble();
         if (!std::isfinite(number))
-            throw JsonError(JsonError::Code::NotEncodable, {});
+            throw EncodingError(QStringLiteral("A double that is not finite"));
         out += JsonWriter::formatDouble(number);
         return;
     }

@@ -12,7 +12,7 @@
 class JsonWriter
 {
 public:
-    /** Throws JsonError (NotEncodable) for a NaN or infinite double anywhere in the tree. */
+    /** Throws EncodingError for a NaN or infinite double anywhere in the tree. */
     static QByteArray encode(const JSONValue &value);
 
     /** Shortest text that reads back as the same double, with ".0" on whole numbers ("1e+20" stays). */

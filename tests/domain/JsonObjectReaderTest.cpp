@@ -39,15 +39,15 @@ const QByteArray document = R"({
     "unknownKey": [1, 2, 3]
 })";
 
-JsonError errorOf(const std::function<void()> &read)
+DecodingError errorOf(const std::function<void()> &read)
 {
     try {
         read();
-    } catch (const JsonError &error) {
+    } catch (const DecodingError &error) {
         return error;
     }
     ADD_FAILURE() << "no error";
-    return JsonError(JsonError::Code::Malformed, {});
+    return DecodingError::dataCorrupted({});
 }
 
 } // namespace
@@ -81,8 +81,8 @@ TEST(JsonObjectReader, TellsMissingKeysFromNull)
     EXPECT_TRUE(visit.contains(u"careProducts"));
     EXPECT_FALSE(visit.contains(u"clipperBlades"));
 
-    EXPECT_EQ(errorOf([&] { reader.requireString(u"city"); }).errorCode(), JsonError::Code::MissingKey);
-    EXPECT_EQ(errorOf([&] { reader.requireString(u"note"); }).errorCode(), JsonError::Code::WrongType);
+    EXPECT_EQ(errorOf([&] { reader.requireString(u"city"); }).kind(), DecodingError::Kind::KeyNotFound);
+    EXPECT_EQ(errorOf([&] { reader.requireString(u"note"); }).kind(), DecodingError::Kind::ValueNotFound);
 }
 
 TEST(JsonObjectReader, RefusesWrongTypesAndValues)
@@ -91,32 +91,41 @@ TEST(JsonObjectReader, RefusesWrongTypesAndValues)
     const struct
     {
         std::function<void()> read;
-        JsonError::Code code;
+        DecodingError::Kind kind;
     } rows[] = {
-        {[&] { reader.requireInt64(u"name"); }, JsonError::Code::WrongType},
-        {[&] { reader.optionalString(u"localVersion"); }, JsonError::Code::WrongType},
-        {[&] { reader.requireBool(u"weight"); }, JsonError::Code::WrongType},
-        {[&] { reader.requireObject(u"changedFields"); }, JsonError::Code::WrongType},
-        {[&] { reader.requireStringArray(u"unknownKey"); }, JsonError::Code::WrongType},
-        {[&] { reader.requireUuid(u"name"); }, JsonError::Code::InvalidValue},
-        {[&] { reader.requireDate(u"name"); }, JsonError::Code::InvalidValue},
-        {[&] { reader.requireEnum<Operation>(u"name"); }, JsonError::Code::InvalidValue},
-        {[&] { reader.requireInt(u"localVersion"); }, JsonError::Code::InvalidValue},
-        {[] { JsonObjectReader::parse(R"({"n":2.5})").requireInt64(u"n"); }, JsonError::Code::InvalidValue},
-        {[] { JsonObjectReader::parse(R"({"n":9.3e18})").requireInt64(u"n"); }, JsonError::Code::InvalidValue},
-        {[] { JsonObjectReader::parse("[]"); }, JsonError::Code::WrongType},
-        {[] { JsonObjectReader::parse("{"); }, JsonError::Code::Malformed},
+        {[&] { reader.requireInt64(u"name"); }, DecodingError::Kind::TypeMismatch},
+        {[&] { reader.optionalString(u"localVersion"); }, DecodingError::Kind::TypeMismatch},
+        {[&] { reader.requireBool(u"weight"); }, DecodingError::Kind::TypeMismatch},
+        {[&] { reader.requireObject(u"changedFields"); }, DecodingError::Kind::TypeMismatch},
+        {[&] { reader.requireStringArray(u"unknownKey"); }, DecodingError::Kind::TypeMismatch},
+        {[&] { reader.requireUuid(u"name"); }, DecodingError::Kind::DataCorrupted},
+        {[&] { reader.requireDate(u"name"); }, DecodingError::Kind::DataCorrupted},
+        {[&] { reader.requireEnum<Operation>(u"name"); }, DecodingError::Kind::DataCorrupted},
+        {[&] { reader.requireInt(u"localVersion"); }, DecodingError::Kind::DataCorrupted},
+        {[] { JsonObjectReader::parse(R"({"n":2.5})").requireInt64(u"n"); }, DecodingError::Kind::DataCorrupted},
+        {[] { JsonObjectReader::parse(R"({"n":9.3e18})").requireInt64(u"n"); }, DecodingError::Kind::DataCorrupted},
+        {[] { JsonObjectReader::parse("[]"); }, DecodingError::Kind::TypeMismatch},
+        {[] { JsonObjectReader::parse("{"); }, DecodingError::Kind::DataCorrupted},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(errorOf(row.read).errorCode(), row.code);
+        EXPECT_EQ(errorOf(row.read).kind(), row.kind);
 }
 
 TEST(JsonObjectReader, ErrorsNameTheMemberPath)
 {
     const JsonObjectReader reader = JsonObjectReader::parse(document);
-    EXPECT_EQ(errorOf([&] { reader.requireObject(u"visit").requireString(u"careProducts"); }).path(),
-              u"visit.careProducts"_s);
-    EXPECT_EQ(errorOf([&] { reader.requireObjectArray(u"suggestions")[1].requireUuid(u"id"); }).path(),
-              u"suggestions[1].id"_s);
-    EXPECT_EQ(errorOf([&] { reader.requireObjectArray(u"unknownKey"); }).path(), u"unknownKey[0]"_s);
+    const struct
+    {
+        std::function<void()> read;
+        QString path;
+    } rows[] = {
+        {[&] { reader.requireObject(u"visit").requireString(u"careProducts"); }, u"\"visit.careProducts\""_s},
+        {[&] { reader.requireObject(u"visit").requireBool(u"clipperBlades"); }, u"\"visit.clipperBlades\""_s},
+        {[&] { reader.requireObjectArray(u"suggestions")[1].requireUuid(u"id"); }, u"\"suggestions[1].id\""_s},
+        {[&] { reader.requireObjectArray(u"unknownKey"); }, u"\"unknownKey[0]\""_s},
+    };
+    for (const auto &row : rows) {
+        const QString description = errorOf(row.read).description();
+        EXPECT_TRUE(description.contains(row.path)) << description.toStdString();
+    }
 }

@@ -1,4 +1,4 @@
-#include "domain/JsonError.h"
+#include "domain/DecodingError.h"
 #include "domain/JsonReader.h"
 #include "domain/JsonWriter.h"
 #include "support/TestSupport.h"
@@ -84,8 +84,8 @@ TEST(JsonReader, RefusesMalformedInput)
         try {
             JsonReader::parse(json);
             ADD_FAILURE() << "accepted " << json.toStdString();
-        } catch (const JsonError &error) {
-            EXPECT_EQ(error.errorCode(), JsonError::Code::Malformed) << json.toStdString();
+        } catch (const DecodingError &error) {
+            EXPECT_EQ(error.kind(), DecodingError::Kind::DataCorrupted) << json.toStdString();
         }
     }
 }
@@ -95,8 +95,8 @@ TEST(JsonReader, ReportsTheOffsetOfTheFault)
     try {
         JsonReader::parse("{\"a\": [1, 2, }");
         ADD_FAILURE();
-    } catch (const JsonError &error) {
-        EXPECT_EQ(error.offset(), 13);
+    } catch (const DecodingError &error) {
+        EXPECT_TRUE(error.description().contains(u"character 13"_s)) << error.description().toStdString();
     }
 }
 
@@ -104,8 +104,8 @@ TEST(JsonReader, CapsTheNestingDepth)
 {
     const auto nested = [](int depth) -> QByteArray { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
     EXPECT_NO_THROW(JsonReader::parse(nested(JsonReader::maxDepth)));
-    EXPECT_THROW(JsonReader::parse(nested(JsonReader::maxDepth + 1)), JsonError);
-    EXPECT_THROW(JsonReader::parse(QByteArray(100000, '[')), JsonError);
+    EXPECT_THROW(JsonReader::parse(nested(JsonReader::maxDepth + 1)), DecodingError);
+    EXPECT_THROW(JsonReader::parse(QByteArray(100000, '[')), DecodingError);
 }
 
 TEST(JsonReader, RoundTripsThroughTheWriter)

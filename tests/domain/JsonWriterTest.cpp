@@ -1,4 +1,4 @@
-#include "domain/JsonError.h"
+#include "domain/EncodingError.h"
 #include "domain/JsonKeyOrder.h"
 #include "domain/JsonObjectWriter.h"
 #include "domain/JsonWriter.h"
@@ -119,12 +119,7 @@ TEST(JsonWriter, RefusesNonFiniteDoubles)
 {
     for (const double number : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         const JSONValue nested = JSONValue::fromArray({JSONValue::fromDouble(number)});
-        try {
-            encode(nested);
-            ADD_FAILURE() << "encoded a non-finite double";
-        } catch (const JsonError &error) {
-            EXPECT_EQ(error.errorCode(), JsonError::Code::NotEncodable);
-        }
+        EXPECT_THROW(encode(nested), EncodingError);
     }
 }
 
@@ -137,11 +132,5 @@ TEST(JsonWriter, WritesUuidsUpperCaseAndDatesInWholeUtcSeconds)
     EXPECT_EQ(writer.toJson(),
               QByteArray(R"({"createdAt":"2026-03-01T09:30:00Z","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"})"));
 
-    try {
-        writer.setDate(u"updatedAt", QDateTime());
-        ADD_FAILURE() << "wrote an invalid date";
-    } catch (const JsonError &error) {
-        EXPECT_EQ(error.errorCode(), JsonError::Code::NotEncodable);
-        EXPECT_EQ(error.path(), u"updatedAt"_s);
-    }
+    EXPECT_THROW(writer.setDate(u"updatedAt", QDateTime()), EncodingError);
 }
