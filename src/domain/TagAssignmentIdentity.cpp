@@ -1,5 +1,9 @@
 #include "domain/TagAssignmentIdentity.h"
 
+#include "domain/SectionOwner.h"
+#include "domain/SyncEntityType.h"
+#include "domain/UuidText.h"
+
 #include <QtCore/QCryptographicHash>
 
 using namespace Qt::StringLiterals;
@@ -19,4 +23,22 @@ QUuid TagAssignmentIdentity::uuidV5(const QUuid &nameSpace, const QString &name)
     bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x50);
     bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
     return QUuid::fromRfc4122(bytes);
+}
+
+QUuid TagAssignmentIdentity::id(const QUuid &definitionID, const SectionOwner &owner)
+{
+    SyncEntityType card = SyncEntityType::Client;
+    switch (owner.kind()) {
+    case SectionOwner::Kind::Client:
+        card = SyncEntityType::Client;
+        break;
+    case SectionOwner::Kind::Pet:
+        card = SyncEntityType::Pet;
+        break;
+    case SectionOwner::Kind::Visit:
+        card = SyncEntityType::Visit;
+        break;
+    }
+    return uuidV5(namespaceUuid(), uuidUpperText(definitionID) + u'|' + enumRawValue(card) + u'|'
+                                       + uuidUpperText(owner.id()));
 }

@@ -1,5 +1,6 @@
 #include "domain/TagScope.h"
 
+#include "domain/SectionOwner.h"
 #include "domain/TagKind.h"
 
 #include <algorithm>
@@ -16,6 +17,19 @@ std::optional<TagScope> TagScope::fromRawValue(QStringView text)
 QList<TagScope> TagScope::allCases()
 {
     return {TagScopeValue::Client, TagScopeValue::Pet, TagScopeValue::Visit};
+}
+
+TagScope TagScope::forOwner(const SectionOwner &owner)
+{
+    switch (owner.kind()) {
+    case SectionOwner::Kind::Client:
+        return TagScopeValue::Client;
+    case SectionOwner::Kind::Pet:
+        return TagScopeValue::Pet;
+    case SectionOwner::Kind::Visit:
+        return TagScopeValue::Visit;
+    }
+    return TagScopeValue::Client;
 }
 
 QString TagScope::filterLabel(const TagKind &kind) const

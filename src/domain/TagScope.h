@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class SectionOwner;
 class TagKind;
 
 enum class TagScopeValue { Client, Pet, Visit };
@@ -33,6 +34,8 @@ public:
 
     static std::optional<TagScope> fromRawValue(QStringView text);
     static QList<TagScope> allCases();
+    /** The scope of the same case as the card. */
+    static TagScope forOwner(const SectionOwner &owner);
 
     TagScopeValue value() const { return m_value; }
     QString rawValue() const { return enumRawValue(m_value); }

@@ -1,0 +1,38 @@
+#include "domain/TagDefinitionOrder.h"
+
+#include "domain/TagDefinitionRecord.h"
+#include "domain/UuidText.h"
+
+#include <algorithm>
+
+namespace {
+
+int kindRank(const TagKind &kind)
+{
+    // Unknown kinds after the three known ones.
+    return kind.known() ? static_cast<int>(*kind.known()) : 3;
+}
+
+} // namespace
+
+TagDefinitionOrder::TagDefinitionOrder()
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool TagDefinitionOrder::operator()(const TagDefinitionRecord &a, const TagDefinitionRecord &b) const
+{
+    if (kindRank(a.kind) != kindRank(b.kind))
+        return kindRank(a.kind) < kindRank(b.kind);
+    if (a.sortIndex != b.sortIndex)
+        return a.sortIndex < b.sortIndex;
+    if (const int byName = m_collator.compare(a.displayName(), b.displayName()); byName != 0)
+        return byName < 0;
+    return uuidUpperText(a.id) < uuidUpperText(b.id);
+}
+
+QList<TagDefinitionRecord> TagDefinitionOrder::sorted(QList<TagDefinitionRecord> definitions)
+{
+    std::sort(definitions.begin(), definitions.end(), TagDefinitionOrder());
+    return definitions;
+}
