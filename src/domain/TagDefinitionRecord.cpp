@@ -1,5 +1,6 @@
 #include "domain/TagDefinitionRecord.h"
 
+#include "domain/DisplayText.h"
 #include "domain/TagIcon.h"
 
 using namespace Qt::StringLiterals;
@@ -16,8 +17,7 @@ QSet<TagScope> TagDefinitionRecord::scopes() const
 
 QString TagDefinitionRecord::displayName() const
 {
-    const QString trimmed = name.trimmed();
-    return trimmed.isEmpty() ? u"Ohne Namen"_s : trimmed;
+    return DisplayText::clientName(name.trimmed());
 }
 
 bool TagDefinitionRecord::isIconOnly() const
