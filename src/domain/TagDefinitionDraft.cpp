@@ -1,22 +1,8 @@
 #include "domain/TagDefinitionDraft.h"
 
-#include <QtCore/QTextBoundaryFinder>
+#include "domain/UnicodeText.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// User-perceived characters, so a letter with a combining accent counts once.
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-} // namespace
 
 TagDefinitionDraft::TagDefinitionDraft(const TagKind &kind)
     : kind(kind)
@@ -58,7 +44,7 @@ QStringList TagDefinitionDraft::issues() const
     const QString normalized = normalizedName(name);
     if (normalized.isEmpty())
         result.append(u"Bitte einen Namen eingeben."_s);
-    else if (graphemeCount(normalized) > maximumNameLength)
+    else if (UnicodeText::graphemeCount(normalized) > maximumNameLength)
         result.append(u"Der Name ist zu lang (höchstens 80 Zeichen)."_s);
     if (scopes.isEmpty())
         result.append(u"Bitte mindestens einen Bereich wählen (Kunde, Tier oder Besuch)."_s);

@@ -1,6 +1,7 @@
 #include "domain/TagDefinitionOrder.h"
 
 #include "domain/TagDefinitionRecord.h"
+#include "domain/UnicodeText.h"
 #include "domain/UuidText.h"
 
 #include <algorithm>
@@ -15,24 +16,19 @@ int kindRank(const TagKind &kind)
 
 } // namespace
 
-TagDefinitionOrder::TagDefinitionOrder()
-{
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-}
-
-bool TagDefinitionOrder::operator()(const TagDefinitionRecord &a, const TagDefinitionRecord &b) const
+bool TagDefinitionOrder::before(const TagDefinitionRecord &a, const TagDefinitionRecord &b)
 {
     if (kindRank(a.kind) != kindRank(b.kind))
         return kindRank(a.kind) < kindRank(b.kind);
     if (a.sortIndex != b.sortIndex)
         return a.sortIndex < b.sortIndex;
-    if (const int byName = m_collator.compare(a.displayName(), b.displayName()); byName != 0)
+    if (const int byName = UnicodeText::germanCompare(a.displayName(), b.displayName()); byName != 0)
         return byName < 0;
     return uuidUpperText(a.id) < uuidUpperText(b.id);
 }
 
 QList<TagDefinitionRecord> TagDefinitionOrder::sorted(QList<TagDefinitionRecord> definitions)
 {
-    std::sort(definitions.begin(), definitions.end(), TagDefinitionOrder());
+    std::sort(definitions.begin(), definitions.end(), &TagDefinitionOrder::before);
     return definitions;
 }
