@@ -129,20 +129,55 @@ JsonObjectReader JsonObjectReader::objectOf(const JSONValue &value, QStringView 
     return JsonObjectReader(value, memberPath(key));
 }
 
-QStringList JsonObjectReader::stringArrayOf(const JSONValue &value, QStringView key) const
+const JSONValue::Array &JsonObjectReader::arrayOf(const JSONValue &value, QStringView key) const
 {
     const JSONValue::Array *elements = value.asArray();
     if (!elements)
         fail(DecodingError::Kind::TypeMismatch, key);
+    return *elements;
+}
+
+QString JsonObjectReader::elementPath(QStringView key, qsizetype index) const
+{
+    return memberPath(key) + u'[' + QString::number(index) + u']';
+}
+
+QStringList JsonObjectReader::stringArrayOf(const JSONValue &value, QStringView key) const
+{
+    const JSONValue::Array &elements = arrayOf(value, key);
     QStringList texts;
-    texts.reserve(elements->size());
-    for (qsizetype i = 0; i < elements->size(); ++i) {
-        const QString *text = elements->at(i).asString();
+    texts.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QString *text = elements.at(i).asString();
         if (!text)
-            throw DecodingError::typeMismatch(memberPath(key) + u'[' + QString::number(i) + u']');
+            throw DecodingError::typeMismatch(elementPath(key, i));
         texts.append(*text);
     }
     return texts;
+}
+
+QList<QUuid> JsonObjectReader::uuidArrayOf(const JSONValue &value, QStringView key) const
+{
+    const QStringList texts = stringArrayOf(value, key);
+    QList<QUuid> ids;
+    ids.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const std::optional<QUuid> id = parseUuidText(texts.at(i));
+        if (!id)
+            throw DecodingError::dataCorrupted(u"Invalid UUID at \""_s + elementPath(key, i) + u'"');
+        ids.append(*id);
+    }
+    return ids;
+}
+
+QList<JsonObjectReader> JsonObjectReader::objectArrayOf(const JSONValue &value, QStringView key) const
+{
+    const JSONValue::Array &elements = arrayOf(value, key);
+    QList<JsonObjectReader> objects;
+    objects.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        objects.append(JsonObjectReader(elements.at(i), elementPath(key, i)));
+    return objects;
 }
 
 QString JsonObjectReader::requireString(QStringView key) const
@@ -235,16 +270,24 @@ std::optional<QStringList> JsonObjectReader::optionalStringArray(QStringView key
     return optionalOf(key, &JsonObjectReader::stringArrayOf);
 }
 
+QList<QUuid> JsonObjectReader::requireUuidArray(QStringView key) const
+{
+    return uuidArrayOf(required(key), key);
+}
+
+std::optional<QList<QUuid>> JsonObjectReader::optionalUuidArray(QStringView key) const
+{
+    return optionalOf(key, &JsonObjectReader::uuidArrayOf);
+}
+
 QList<JsonObjectReader> JsonObjectReader::requireObjectArray(QStringView key) const
 {
-    const JSONValue::Array *elements = required(key).asArray();
-    if (!elements)
-        fail(DecodingError::Kind::TypeMismatch, key);
-    QList<JsonObjectReader> objects;
-    objects.reserve(elements->size());
-    for (qsizetype i = 0; i < elements->size(); ++i)
-        objects.append(JsonObjectReader(elements->at(i), memberPath(key) + u'[' + QString::number(i) + u']'));
-    return objects;
+    return objectArrayOf(required(key), key);
+}
+
+std::optional<QList<JsonObjectReader>> JsonObjectReader::optionalObjectArray(QStringView key) const
+{
+    return optionalOf(key, &JsonObjectReader::objectArrayOf);
 }
 
 JSONValue JsonObjectReader::requireValue(QStringView key) const

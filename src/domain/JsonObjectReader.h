@@ -59,7 +59,11 @@ public:
     std::optional<JsonObjectReader> optionalObject(QStringView key) const;
     QStringList requireStringArray(QStringView key) const;
     std::optional<QStringList> optionalStringArray(QStringView key) const;
+    /** Every element must be UUID text; a bad element is data corrupted at its index. */
+    QList<QUuid> requireUuidArray(QStringView key) const;
+    std::optional<QList<QUuid>> optionalUuidArray(QStringView key) const;
     QList<JsonObjectReader> requireObjectArray(QStringView key) const;
+    std::optional<QList<JsonObjectReader>> optionalObjectArray(QStringView key) const;
     /** Any JSON value, null included; only a missing key fails. */
     JSONValue requireValue(QStringView key) const;
 
@@ -96,6 +100,11 @@ private:
     QDateTime dateOf(const JSONValue &value, QStringView key) const;
     JsonObjectReader objectOf(const JSONValue &value, QStringView key) const;
     QStringList stringArrayOf(const JSONValue &value, QStringView key) const;
+    QList<QUuid> uuidArrayOf(const JSONValue &value, QStringView key) const;
+    QList<JsonObjectReader> objectArrayOf(const JSONValue &value, QStringView key) const;
+    // The elements of an array member; throws type mismatch for anything else.
+    const JSONValue::Array &arrayOf(const JSONValue &value, QStringView key) const;
+    QString elementPath(QStringView key, qsizetype index) const;
 
     template <typename T>
     using Conversion = T (JsonObjectReader::*)(const JSONValue &, QStringView) const;

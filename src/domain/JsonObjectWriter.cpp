@@ -105,6 +105,24 @@ JsonObjectWriter &JsonObjectWriter::setStringArray(QStringView key, const QStrin
     return setValue(key, JSONValue::fromArray(std::move(elements)));
 }
 
+JsonObjectWriter &JsonObjectWriter::setUuidArray(QStringView key, const QList<QUuid> &values)
+{
+    JSONValue::Array elements;
+    elements.reserve(values.size());
+    for (const QUuid &value : values)
+        elements.append(JSONValue::fromString(uuidUpperText(value)));
+    return setValue(key, JSONValue::fromArray(std::move(elements)));
+}
+
+JsonObjectWriter &JsonObjectWriter::setObjectArray(QStringView key, const QList<JsonObjectWriter> &objects)
+{
+    JSONValue::Array elements;
+    elements.reserve(objects.size());
+    for (const JsonObjectWriter &object : objects)
+        elements.append(object.toValue());
+    return setValue(key, JSONValue::fromArray(std::move(elements)));
+}
+
 JsonObjectWriter &JsonObjectWriter::setObject(QStringView key, const JsonObjectWriter &object)
 {
     return setValue(key, object.toValue());

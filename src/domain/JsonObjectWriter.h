@@ -35,6 +35,9 @@ public:
     JsonObjectWriter &setDate(QStringView key, const QDateTime &value);
     JsonObjectWriter &setDate(QStringView key, const std::optional<QDateTime> &value);
     JsonObjectWriter &setStringArray(QStringView key, const QStringList &values);
+    /** Upper-case hyphenated texts, in list order. */
+    JsonObjectWriter &setUuidArray(QStringView key, const QList<QUuid> &values);
+    JsonObjectWriter &setObjectArray(QStringView key, const QList<JsonObjectWriter> &objects);
     JsonObjectWriter &setObject(QStringView key, const JsonObjectWriter &object);
     JsonObjectWriter &setNull(QStringView key);
     JsonObjectWriter &setValue(QStringView key, JSONValue value);

@@ -129,3 +129,25 @@ TEST(JsonObjectReader, ErrorsNameTheMemberPath)
         EXPECT_TRUE(description.contains(row.path)) << description.toStdString();
     }
 }
+
+TEST(JsonObjectReader, ReadsArraysOfUuidsAndObjects)
+{
+    const JsonObjectReader reader = JsonObjectReader::parse(R"({
+        "client": ["e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "00000000-0000-0000-0000-000000000001"],
+        "pet": null,
+        "visit": ["00000000-0000-0000-0000-000000000001", "nope"],
+        "lines": [{"n": 1}, {"n": 2}]
+    })");
+    EXPECT_EQ(reader.requireUuidArray(u"client"),
+              QList<QUuid>({QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"),
+                            QUuid::fromString(u"00000000-0000-0000-0000-000000000001")}));
+    EXPECT_EQ(reader.optionalUuidArray(u"pet"), std::nullopt);
+    EXPECT_EQ(reader.optionalObjectArray(u"missing"), std::nullopt);
+    EXPECT_EQ(reader.optionalObjectArray(u"lines")->at(1).requireInt(u"n"), 2);
+
+    const DecodingError badElement = errorOf([&] { reader.optionalUuidArray(u"visit"); });
+    EXPECT_EQ(badElement.kind(), DecodingError::Kind::DataCorrupted);
+    EXPECT_TRUE(badElement.description().contains(u"visit[1]"_s));
+    EXPECT_EQ(errorOf([&] { reader.optionalObjectArray(u"client"); }).kind(),
+              DecodingError::Kind::TypeMismatch);
+}

@@ -134,3 +134,18 @@ TEST(JsonWriter, WritesUuidsUpperCaseAndDatesInWholeUtcSeconds)
 
     EXPECT_THROW(writer.setDate(u"updatedAt", QDateTime()), EncodingError);
 }
+
+TEST(JsonWriter, WritesArraysOfUuidsAndObjectsInListOrder)
+{
+    JsonObjectWriter first;
+    first.setInt(u"n", 2);
+    JsonObjectWriter second;
+    second.setInt(u"n", 1);
+    JsonObjectWriter writer;
+    writer.setUuidArray(u"pet", {QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), QUuid()})
+        .setUuidArray(u"client", {})
+        .setObjectArray(u"lines", {first, second});
+    EXPECT_EQ(writer.toJson(),
+              QByteArray(R"({"client":[],"lines":[{"n":2},{"n":1}],)"
+                         R"("pet":["E621E1F8-C36C-495A-93FC-0C247A3E6E5F","00000000-0000-0000-0000-000000000000"]})"));
+}
