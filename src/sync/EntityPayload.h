@@ -1,0 +1,69 @@
+#pragma once
+
+#include "sync/ClientPayloadV1.h"
+#include "sync/ContactPayloadV1.h"
+#include "sync/CustomSectionPayloadV2.h"
+#include "sync/PayloadSlotPlaceholder.h"
+#include "sync/PetPayloadV1.h"
+#include "sync/TagAssignmentPayloadV4.h"
+#include "sync/TagDefinitionPayloadV4.h"
+#include "sync/TrashEntryPayloadV7.h"
+#include "sync/VisitPayloadV2.h"
+#include "sync/WirePayload.h"
+
+#include <QtCore/QUuid>
+
+#include <variant>
+
+/**
+ * The payload of one record of any of the sixteen kinds, as the persisted entities build it
+ * and the outbox writer consumes it. The alternatives are in the order of SyncEntityType, so
+ * the index of the held alternative is the kind's position.
+ */
+class EntityPayload
+{
+public:
+    using Variant = std::variant<ClientPayloadV1,
+                                 ContactPayloadV1,
+                                 PetPayloadV1,
+                                 VisitPayloadV2,
+                                 CustomSectionPayloadV2,
+                                 ImportSourceRecordPayloadV3, // placeholder slot
+                                 ImportBatchPayloadV3,        // placeholder slot
+                                 TagDefinitionPayloadV4,
+                                 TagAssignmentPayloadV4,
+                                 PetObservationPayloadV5, // placeholder slot
+                                 BookingIntakePayloadV5,  // placeholder slot
+                                 ShopProductPayloadV6,    // placeholder slot
+                                 ShopSalePayloadV6,       // placeholder slot
+                                 ShopSaleLinePayloadV6,   // placeholder slot
+                                 ShopStockMovementPayloadV6, // placeholder slot
+                                 TrashEntryPayloadV7>;
+
+    template <WirePayload P>
+    EntityPayload(P payload)
+        : m_payload(std::move(payload))
+    {
+    }
+
+    /** Reads a payload of the given kind, e.g. a server snapshot; throws DecodingError. */
+    static EntityPayload fromJson(SyncEntityType kind, const JsonObjectReader &object);
+
+    SyncEntityType entityType() const;
+    /** The `id` of the carried payload. */
+    QUuid entityID() const;
+
+    const Variant &variant() const { return m_payload; }
+    template <WirePayload P>
+    const P *get() const
+    {
+        return std::get_if<P>(&m_payload);
+    }
+
+    JsonObjectWriter toJson() const;
+
+    friend bool operator==(const EntityPayload &, const EntityPayload &) = default;
+
+private:
+    Variant m_payload;
+};
