@@ -1,6 +1,7 @@
 #include "domain/CalendarDate.h"
 
 #include "domain/DecodingError.h"
+#include "domain/JSONValue.h"
 
 #include <QtCore/QCalendar>
 #include <QtCore/QDateTime>
@@ -140,12 +141,12 @@ CalendarDate CalendarDate::lastOfMonth() const
     return CalendarDate(m_year, m_month, daysInMonth(m_year, m_month));
 }
 
-QJsonValue CalendarDate::toJson() const
+JSONValue CalendarDate::toJson() const
 {
-    return isoString();
+    return JSONValue::fromString(isoString());
 }
 
-CalendarDate CalendarDate::fromJson(const QJsonValue &value)
+CalendarDate CalendarDate::fromJson(const JSONValue &value)
 {
     if (const auto date = fromIsoString(DecodingError::requireString(value)))
         return *date;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QHashFunctions>
-#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
@@ -11,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class JSONValue;
 class QCalendar;
 class QDateTime;
 class QTimeZone;
@@ -53,9 +53,9 @@ public:
     CalendarDate lastOfMonth() const;
 
     /** One JSON string holding isoString. */
-    QJsonValue toJson() const;
+    JSONValue toJson() const;
     /** Throws DecodingError when the value is not a string holding a valid ISO day. */
-    static CalendarDate fromJson(const QJsonValue &value);
+    static CalendarDate fromJson(const JSONValue &value);
 
     friend bool operator==(const CalendarDate &, const CalendarDate &) = default;
     friend std::strong_ordering operator<=>(const CalendarDate &, const CalendarDate &) = default;

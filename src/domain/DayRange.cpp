@@ -1,6 +1,7 @@
 #include "domain/DayRange.h"
 
-#include "domain/DecodingError.h"
+#include "domain/JsonObjectReader.h"
+#include "domain/JsonObjectWriter.h"
 
 #include <algorithm>
 
@@ -12,19 +13,15 @@ DayRange::DayRange(CalendarDate start, CalendarDate end)
 {
 }
 
-QJsonObject DayRange::toJson() const
+JSONValue DayRange::toJson() const
 {
-    return {{u"start"_s, m_start.toJson()}, {u"end"_s, m_end.toJson()}};
+    return JsonObjectWriter().setValue(u"start", m_start.toJson()).setValue(u"end", m_end.toJson()).toValue();
 }
 
-DayRange DayRange::fromJson(const QJsonValue &value)
+DayRange DayRange::fromJson(const JSONValue &value)
 {
-    const QJsonObject object = DecodingError::requireObject(value);
-    const auto day = [&](const QString &key) {
-        if (!object.contains(key))
-            throw DecodingError::keyNotFound(key);
-        return CalendarDate::fromJson(object.value(key));
-    };
+    const JsonObjectReader object(value);
+    const auto day = [&](QStringView key) { return CalendarDate::fromJson(object.requireValue(key)); };
     const CalendarDate start = day(u"start"_s);
     const CalendarDate end = day(u"end"_s);
     return DayRange(start, end, AsWritten{});

@@ -2,7 +2,7 @@
 
 #include "domain/CalendarDate.h"
 
-#include <QtCore/QJsonObject>
+#include "domain/JSONValue.h"
 
 /** Whole days from start to end, both included; start is never after end when made here. */
 class DayRange
@@ -17,9 +17,9 @@ public:
     qint64 dayCount() const { return m_end.dayNumber() - m_start.dayNumber() + 1; }
 
     /** {"start": "2026-03-01", "end": "2026-03-15"} */
-    QJsonObject toJson() const;
+    JSONValue toJson() const;
     /** Keeps the two days as written, without ordering them; throws DecodingError. */
-    static DayRange fromJson(const QJsonValue &value);
+    static DayRange fromJson(const JSONValue &value);
 
     friend bool operator==(const DayRange &, const DayRange &) = default;
 

@@ -1,5 +1,7 @@
 #include "domain/DecodingError.h"
 
+#include "domain/JSONValue.h"
+
 using namespace Qt::StringLiterals;
 
 DecodingError::DecodingError(Kind kind, QString description)
@@ -28,22 +30,13 @@ DecodingError DecodingError::dataCorrupted(QString description)
     return {Kind::DataCorrupted, std::move(description)};
 }
 
-QString DecodingError::requireString(const QJsonValue &value)
+QString DecodingError::requireString(const JSONValue &value)
 {
-    if (value.isNull() || value.isUndefined())
+    if (value.isNull())
         throw DecodingError(Kind::ValueNotFound, u"Expected a string, found null"_s);
-    if (!value.isString())
-        throw DecodingError(Kind::TypeMismatch, u"Expected a string"_s);
-    return value.toString();
-}
-
-QJsonObject DecodingError::requireObject(const QJsonValue &value)
-{
-    if (value.isNull() || value.isUndefined())
-        throw DecodingError(Kind::ValueNotFound, u"Expected an object, found null"_s);
-    if (!value.isObject())
-        throw DecodingError(Kind::TypeMismatch, u"Expected an object"_s);
-    return value.toObject();
+    if (const QString *text = value.asString())
+        return *text;
+    throw DecodingError(Kind::TypeMismatch, u"Expected a string"_s);
 }
 
 QString DecodingError::domain() const

@@ -2,8 +2,7 @@
 
 #include "domain/TandorError.h"
 
-#include <QtCore/QJsonObject>
-#include <QtCore/QJsonValue>
+class JSONValue;
 #include <QtCore/QString>
 
 /**
@@ -27,11 +26,8 @@ public:
     static DecodingError keyNotFound(const QString &key);
     static DecodingError dataCorrupted(QString description);
 
-    /** The text of a JSON string; throws valueNotFound for null or a missing value, else typeMismatch. */
-    static QString requireString(const QJsonValue &value);
-
-    /** The members of a JSON object; throws like requireString for anything else. */
-    static QJsonObject requireObject(const QJsonValue &value);
+    /** The text of a JSON string; throws valueNotFound for null, else typeMismatch. */
+    static QString requireString(const JSONValue &value);
 
     Kind kind() const { return m_kind; }
     /** What went wrong, for logs and tests; never shown to the user. */

@@ -1,6 +1,7 @@
 #include "domain/IsoInstant.h"
 
 #include "domain/DecodingError.h"
+#include "domain/JSONValue.h"
 
 #include <QtCore/QTimeZone>
 
@@ -148,12 +149,12 @@ std::optional<QDateTime> IsoInstant::parseAllowingFraction(QStringView text)
     return read(text, true);
 }
 
-QJsonValue IsoInstant::toJson(const QDateTime &instant)
+JSONValue IsoInstant::toJson(const QDateTime &instant)
 {
-    return format(instant);
+    return JSONValue::fromString(format(instant));
 }
 
-QDateTime IsoInstant::fromJson(const QJsonValue &value)
+QDateTime IsoInstant::fromJson(const JSONValue &value)
 {
     if (const auto instant = parse(DecodingError::requireString(value)))
         return *instant;

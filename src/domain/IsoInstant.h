@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QtCore/QDateTime>
-#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
 #include <optional>
+
+class JSONValue;
 
 /**
  * The one text form of instants in stored and sent JSON: ISO 8601 internet date-time.
@@ -26,7 +27,7 @@ public:
     static std::optional<QDateTime> parseAllowingFraction(QStringView text);
 
     /** The instant as a JSON string in the written form. */
-    static QJsonValue toJson(const QDateTime &instant);
+    static JSONValue toJson(const QDateTime &instant);
     /** Throws DecodingError unless the value is a string that parse() reads. */
-    static QDateTime fromJson(const QJsonValue &value);
+    static QDateTime fromJson(const JSONValue &value);
 };

@@ -1,6 +1,7 @@
 #include "domain/PeriodSelection.h"
 
-#include "domain/DecodingError.h"
+#include "domain/JsonObjectReader.h"
+#include "domain/JsonObjectWriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,12 +40,12 @@ std::optional<PeriodComparison> compared(std::optional<CalendarDate> currentStar
                             std::move(label)};
 }
 
-std::optional<CalendarDate> optionalBound(const QJsonObject &object, const QString &key)
+std::optional<CalendarDate> optionalBound(const JsonObjectReader &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
+    const JSONValue *value = object.find(key);
+    if (!value || value->isNull())
         return std::nullopt;
-    return CalendarDate::fromJson(value);
+    return CalendarDate::fromJson(*value);
 }
 
 } // namespace
@@ -144,24 +145,20 @@ std::optional<PeriodComparison> PeriodSelection::comparison(CalendarDate today) 
     return std::nullopt;
 }
 
-QJsonObject PeriodSelection::toJson() const
+JSONValue PeriodSelection::toJson() const
 {
-    QJsonObject object{{u"preset"_s, enumRawValue(preset)}};
+    JsonObjectWriter object;
+    object.setString(u"preset", enumRawValue(preset));
     if (from)
-        object.insert(u"from"_s, from->toJson());
+        object.setValue(u"from", from->toJson());
     if (to)
-        object.insert(u"to"_s, to->toJson());
-    return object;
+        object.setValue(u"to", to->toJson());
+    return object.toValue();
 }
 
-PeriodSelection PeriodSelection::fromJson(const QJsonValue &value)
+PeriodSelection PeriodSelection::fromJson(const JSONValue &value)
 {
-    const QJsonObject object = DecodingError::requireObject(value);
-    if (!object.contains(u"preset"_s))
-        throw DecodingError::keyNotFound(u"preset"_s);
-    const QString raw = DecodingError::requireString(object.value(u"preset"_s));
-    const auto preset = enumFromRawValue<PeriodPreset>(raw);
-    if (!preset)
-        throw DecodingError::dataCorrupted(u"Cannot initialize PeriodPreset from invalid String value "_s + raw);
-    return {*preset, optionalBound(object, u"from"_s), optionalBound(object, u"to"_s)};
+    const JsonObjectReader object(value);
+    return {object.requireEnum<PeriodPreset>(u"preset"), optionalBound(object, u"from"),
+            optionalBound(object, u"to")};
 }

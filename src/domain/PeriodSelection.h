@@ -5,7 +5,8 @@
 #include "domain/PeriodComparison.h"
 #include "domain/PeriodPreset.h"
 
-#include <QtCore/QJsonObject>
+#include "domain/JSONValue.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -39,9 +40,9 @@ struct PeriodSelection
     std::optional<PeriodComparison> comparison(CalendarDate today) const;
 
     /** {"preset": "custom", "from": "2026-03-01", "to": "2026-03-15"}; absent bounds are left out. */
-    QJsonObject toJson() const;
+    JSONValue toJson() const;
     /** Throws DecodingError for an unknown preset or a bound that is not a valid day. */
-    static PeriodSelection fromJson(const QJsonValue &value);
+    static PeriodSelection fromJson(const JSONValue &value);
 
     friend bool operator==(const PeriodSelection &, const PeriodSelection &) = default;
 };

@@ -1,22 +1,26 @@
 #include "domain/Provenance.h"
 
+#include "domain/JsonObjectReader.h"
+#include "domain/JsonObjectWriter.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-const auto systemKey = "sourceSystem"_L1;
-const auto recordKey = "sourceRecordID"_L1;
+constexpr QStringView systemKey = u"sourceSystem";
+constexpr QStringView recordKey = u"sourceRecordID";
 } // namespace
 
-QJsonObject Provenance::toJson() const
+JSONValue Provenance::toJson() const
 {
-    return {{systemKey, sourceSystem}, {recordKey, sourceRecordID}};
+    return JsonObjectWriter().setString(systemKey, sourceSystem).setString(recordKey, sourceRecordID).toValue();
 }
 
-std::optional<Provenance> Provenance::fromJson(const QJsonObject &object)
+std::optional<Provenance> Provenance::fromJson(const JSONValue &value)
 {
-    const auto system = object.value(systemKey);
-    const auto record = object.value(recordKey);
-    if (!system.isString() || !record.isString())
+    try {
+        const JsonObjectReader object(value);
+        return Provenance{object.requireString(systemKey), object.requireString(recordKey)};
+    } catch (const DecodingError &) {
         return std::nullopt;
-    return Provenance{system.toString(), record.toString()};
+    }
 }

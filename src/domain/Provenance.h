@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QtCore/QHashFunctions>
-#include <QtCore/QJsonObject>
+#include "domain/JSONValue.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -13,9 +14,9 @@ struct Provenance
     QString sourceRecordID;
 
     /** Both keys always written. */
-    QJsonObject toJson() const;
+    JSONValue toJson() const;
     /** No value unless both keys hold strings. */
-    static std::optional<Provenance> fromJson(const QJsonObject &object);
+    static std::optional<Provenance> fromJson(const JSONValue &value);
 
     friend bool operator==(const Provenance &, const Provenance &) = default;
     friend size_t qHash(const Provenance &value, size_t seed = 0) noexcept

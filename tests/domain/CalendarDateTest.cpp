@@ -1,5 +1,6 @@
 #include "domain/CalendarDate.h"
 #include "domain/DecodingError.h"
+#include "domain/JsonReader.h"
 
 #include "support/TestSupport.h"
 
@@ -7,7 +8,6 @@
 
 #include <QtCore/QCalendar>
 #include <QtCore/QDateTime>
-#include <QtCore/QJsonObject>
 #include <QtCore/QTimeZone>
 
 using namespace Qt::StringLiterals;
@@ -128,18 +128,18 @@ TEST(CalendarDate, TakesTheDayOfAnInstantInTheGivenZone)
 
 TEST(CalendarDate, IsOneJsonString)
 {
-    EXPECT_EQ(day(2026, 3, 5).toJson(), QJsonValue(u"2026-03-05"_s));
-    EXPECT_EQ(CalendarDate::fromJson(QJsonValue(u"2024-02-29"_s)), day(2024, 2, 29));
+    EXPECT_EQ(day(2026, 3, 5).toJson(), JSONValue::fromString(u"2026-03-05"_s));
+    EXPECT_EQ(CalendarDate::fromJson(JSONValue::fromString(u"2024-02-29"_s)), day(2024, 2, 29));
     try {
-        CalendarDate::fromJson(QJsonValue(u"2026-02-30"_s));
+        CalendarDate::fromJson(JSONValue::fromString(u"2026-02-30"_s));
         FAIL() << "an invalid day was read";
     } catch (const DecodingError &error) {
         EXPECT_EQ(error.kind(), DecodingError::Kind::DataCorrupted);
         EXPECT_EQ(error.description(), u"Expected a valid YYYY-MM-DD date"_s);
     }
-    EXPECT_THROW(CalendarDate::fromJson(QJsonValue(20260305)), DecodingError);
-    EXPECT_THROW(CalendarDate::fromJson(QJsonValue(QJsonObject{{u"year"_s, 2026}})), DecodingError);
-    EXPECT_THROW(CalendarDate::fromJson(QJsonValue()), DecodingError);
+    EXPECT_THROW(CalendarDate::fromJson(JSONValue::fromInt(20260305)), DecodingError);
+    EXPECT_THROW(CalendarDate::fromJson(JsonReader::parse(R"({"year":2026})")), DecodingError);
+    EXPECT_THROW(CalendarDate::fromJson(JSONValue()), DecodingError);
 }
 
 } // namespace

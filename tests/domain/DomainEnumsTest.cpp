@@ -1,4 +1,5 @@
 #include "domain/ContactKind.h"
+#include "domain/JsonReader.h"
 #include "domain/PaymentMethod.h"
 #include "domain/PetSex.h"
 #include "domain/PetSpecies.h"
@@ -119,8 +120,7 @@ TEST(Provenance, JsonNeedsBothKeys)
 {
     const Provenance provenance{u"notion"_s, u"page-1"_s};
     EXPECT_EQ(Provenance::fromJson(provenance.toJson()), provenance);
-    EXPECT_EQ(Provenance::fromJson(QJsonObject{{"sourceSystem"_L1, u"notion"_s}}), std::nullopt);
-    EXPECT_EQ(Provenance::fromJson(QJsonObject{{"sourceSystem"_L1, u"notion"_s},
-                                               {"sourceRecordID"_L1, 7}}),
+    EXPECT_EQ(Provenance::fromJson(JsonReader::parse(R"({"sourceSystem":"notion"})")), std::nullopt);
+    EXPECT_EQ(Provenance::fromJson(JsonReader::parse(R"({"sourceSystem":"notion","sourceRecordID":7})")),
               std::nullopt);
 }

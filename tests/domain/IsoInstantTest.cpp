@@ -1,5 +1,6 @@
 #include "domain/DecodingError.h"
 #include "domain/IsoInstant.h"
+#include "domain/JSONValue.h"
 
 #include "support/TestSupport.h"
 
@@ -77,16 +78,16 @@ TEST(IsoInstant, ReadsOnlyTheInternetDateTimeShape)
 
 TEST(IsoInstant, JsonReadingFailsWithADecodingError)
 {
-    EXPECT_EQ(IsoInstant::toJson(utc(2026, 3, 1, 9, 30, 0)), QJsonValue(u"2026-03-01T09:30:00Z"_s));
-    EXPECT_EQ(IsoInstant::fromJson(QJsonValue(u"2026-03-01T09:30:00Z"_s)), utc(2026, 3, 1, 9, 30, 0));
+    EXPECT_EQ(IsoInstant::toJson(utc(2026, 3, 1, 9, 30, 0)), JSONValue::fromString(u"2026-03-01T09:30:00Z"_s));
+    EXPECT_EQ(IsoInstant::fromJson(JSONValue::fromString(u"2026-03-01T09:30:00Z"_s)), utc(2026, 3, 1, 9, 30, 0));
     const struct
     {
-        QJsonValue value;
+        JSONValue value;
         DecodingError::Kind kind;
     } rows[] = {
-        {QJsonValue(u"2026-03-01T09:30:00.000Z"_s), DecodingError::Kind::DataCorrupted},
-        {QJsonValue(12), DecodingError::Kind::TypeMismatch},
-        {QJsonValue(), DecodingError::Kind::ValueNotFound},
+        {JSONValue::fromString(u"2026-03-01T09:30:00.000Z"_s), DecodingError::Kind::DataCorrupted},
+        {JSONValue::fromInt(12), DecodingError::Kind::TypeMismatch},
+        {JSONValue(), DecodingError::Kind::ValueNotFound},
     };
     for (const auto &row : rows) {
         try {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QJsonDocument>
+#include "domain/JsonReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -128,16 +128,16 @@ TEST(PeriodSelection, NoComparisonWithoutARangeOrBeforeTheYearOne)
     EXPECT_FALSE(custom(first, day(1, 1, 3)).comparison(first));
 }
 
-QJsonValue json(const char *text)
+JSONValue json(const char *text)
 {
-    return QJsonDocument::fromJson(text).object();
+    return JsonReader::parse(text);
 }
 
 TEST(PeriodSelection, JsonLeavesAbsentBoundsOut)
 {
-    EXPECT_EQ(PeriodSelection::all().toJson(), json(R"({"preset":"all"})").toObject());
+    EXPECT_EQ(PeriodSelection::all().toJson(), json(R"({"preset":"all"})"));
     const PeriodSelection range = custom(day(2026, 3, 1), day(2026, 3, 15));
-    EXPECT_EQ(range.toJson(), json(R"({"preset":"custom","from":"2026-03-01","to":"2026-03-15"})").toObject());
+    EXPECT_EQ(range.toJson(), json(R"({"preset":"custom","from":"2026-03-01","to":"2026-03-15"})"));
     EXPECT_EQ(PeriodSelection::fromJson(range.toJson()), range);
     EXPECT_EQ(PeriodSelection::fromJson(json(R"({"preset":"custom","from":null,"to":"2026-03-05","x":1})")),
               custom(std::nullopt, day(2026, 3, 5)));
@@ -167,7 +167,7 @@ TEST(PeriodSelection, JsonRefusesUnknownPresetsAndBadBounds)
             EXPECT_EQ(error.kind(), row.kind) << row.json;
         }
     }
-    EXPECT_THROW(PeriodSelection::fromJson(QJsonValue(u"all"_s)), DecodingError);
+    EXPECT_THROW(PeriodSelection::fromJson(JSONValue::fromString(u"all"_s)), DecodingError);
 }
 
 TEST(DayRange, OrdersItsDaysButJsonKeepsThemAsWritten)
@@ -176,7 +176,7 @@ TEST(DayRange, OrdersItsDaysButJsonKeepsThemAsWritten)
     EXPECT_EQ(range.start(), day(2026, 3, 1));
     EXPECT_EQ(range.end(), day(2026, 3, 15));
     EXPECT_EQ(range.dayCount(), 15);
-    EXPECT_EQ(range.toJson(), json(R"({"start":"2026-03-01","end":"2026-03-15"})").toObject());
+    EXPECT_EQ(range.toJson(), json(R"({"start":"2026-03-01","end":"2026-03-15"})"));
 
     const DayRange reversed = DayRange::fromJson(json(R"({"start":"2026-03-15","end":"2026-03-01"})"));
     EXPECT_EQ(reversed.start(), day(2026, 3, 15));
