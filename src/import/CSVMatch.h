@@ -8,17 +8,17 @@
 class CSVMatch
 {
 public:
-    enum class Kind { exact, approximate, none };
+    enum class Kind { Exact, Approximate, None };
 
     /** The row's cells equal the record's page cells column for column. */
-    static CSVMatch exact() { return CSVMatch(Kind::exact, {}); }
+    static CSVMatch exact() { return CSVMatch(Kind::Exact, {}); }
     /** Paired by similarity; the columns whose texts differ, in column order. */
     static CSVMatch approximate(const QList<LegacyField> &differingFields)
     {
-        return CSVMatch(Kind::approximate, differingFields);
+        return CSVMatch(Kind::Approximate, differingFields);
     }
     /** No CSV row belongs to the record. */
-    static CSVMatch none() { return CSVMatch(Kind::none, {}); }
+    static CSVMatch none() { return CSVMatch(Kind::None, {}); }
 
     Kind kind() const { return m_kind; }
     /** Empty unless approximate. */

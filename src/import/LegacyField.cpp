@@ -17,7 +17,7 @@ const QList<LegacyField> &LegacyFields::required()
 {
     static const QList<LegacyField> fields = [] {
         QList<LegacyField> list = all();
-        list.removeAll(LegacyField::sourceStatus);
+        list.removeAll(LegacyField::SourceStatus);
         return list;
     }();
     return fields;

@@ -9,20 +9,20 @@
 
 /** The fourteen columns of the former record table, in column order. */
 enum class LegacyField {
-    owner,
-    phone,
-    name,
-    breed,
-    sex,
-    age,
-    date,
-    service,
-    duration,
-    amount,
-    tip,
-    character,
-    sourceStatus,
-    notes,
+    Owner,
+    Phone,
+    Name,
+    Breed,
+    Sex,
+    Age,
+    Date,
+    Service,
+    Duration,
+    Amount,
+    Tip,
+    Character,
+    SourceStatus,
+    Notes,
 };
 
 // Raw values are the column names; "Tätigkeit" is spelt in Latin-1 because the table is read
@@ -31,20 +31,20 @@ template <>
 struct EnumTexts<LegacyField>
 {
     static constexpr std::pair<LegacyField, const char *> table[] = {
-        {LegacyField::owner, "Besitzer"},
-        {LegacyField::phone, "Tel"},
-        {LegacyField::name, "Name"},
-        {LegacyField::breed, "Rasse"},
-        {LegacyField::sex, "Geschlecht"},
-        {LegacyField::age, "Alter"},
-        {LegacyField::date, "Datum"},
-        {LegacyField::service, "T\xe4tigkeit"},
-        {LegacyField::duration, "Zeit"},
-        {LegacyField::amount, "Betrag"},
-        {LegacyField::tip, "Tip"},
-        {LegacyField::character, "Charakter"},
-        {LegacyField::sourceStatus, "Status"},
-        {LegacyField::notes, "Notizen"},
+        {LegacyField::Owner, "Besitzer"},
+        {LegacyField::Phone, "Tel"},
+        {LegacyField::Name, "Name"},
+        {LegacyField::Breed, "Rasse"},
+        {LegacyField::Sex, "Geschlecht"},
+        {LegacyField::Age, "Alter"},
+        {LegacyField::Date, "Datum"},
+        {LegacyField::Service, "T\xe4tigkeit"},
+        {LegacyField::Duration, "Zeit"},
+        {LegacyField::Amount, "Betrag"},
+        {LegacyField::Tip, "Tip"},
+        {LegacyField::Character, "Charakter"},
+        {LegacyField::SourceStatus, "Status"},
+        {LegacyField::Notes, "Notizen"},
     };
 };
 

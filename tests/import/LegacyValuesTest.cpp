@@ -18,15 +18,15 @@ LegacyValues valuesOf(const QMap<QString, QString> &map)
 
 TEST(LegacyField, ColumnNamesMatchExactlyButCanonically)
 {
-    EXPECT_EQ(LegacyFields::fromName(u"Tel"_s), LegacyField::phone);
+    EXPECT_EQ(LegacyFields::fromName(u"Tel"_s), LegacyField::Phone);
     EXPECT_EQ(LegacyFields::fromName(u"tel"_s), std::nullopt);
     EXPECT_EQ(LegacyFields::fromName(u" Tel"_s), std::nullopt);
-    EXPECT_EQ(LegacyFields::fromName(u"T\u00e4tigkeit"_s), LegacyField::service);
-    EXPECT_EQ(LegacyFields::fromName(u"Ta\u0308tigkeit"_s), LegacyField::service);
-    EXPECT_EQ(LegacyFields::name(LegacyField::service), u"T\u00e4tigkeit"_s);
+    EXPECT_EQ(LegacyFields::fromName(u"T\u00e4tigkeit"_s), LegacyField::Service);
+    EXPECT_EQ(LegacyFields::fromName(u"Ta\u0308tigkeit"_s), LegacyField::Service);
+    EXPECT_EQ(LegacyFields::name(LegacyField::Service), u"T\u00e4tigkeit"_s);
     EXPECT_EQ(LegacyFields::all().size(), 14);
     EXPECT_EQ(LegacyFields::required().size(), 13);
-    EXPECT_FALSE(LegacyFields::required().contains(LegacyField::sourceStatus));
+    EXPECT_FALSE(LegacyFields::required().contains(LegacyField::SourceStatus));
 }
 
 TEST(LegacyValues, CompletelyEmptyIgnoresBlanksButNotDigits)
@@ -38,16 +38,16 @@ TEST(LegacyValues, CompletelyEmptyIgnoresBlanksButNotDigits)
 
 TEST(LegacyValues, BuiltFromFieldsListsEveryFieldThenTheRest)
 {
-    const auto values = LegacyValues::fromFields({}, {LegacyField::owner, LegacyField::phone});
-    EXPECT_EQ(values.fields(), (QList<LegacyField>{LegacyField::owner, LegacyField::phone}));
-    EXPECT_EQ(values.value(LegacyField::owner), u""_s);
+    const auto values = LegacyValues::fromFields({}, {LegacyField::Owner, LegacyField::Phone});
+    EXPECT_EQ(values.fields(), (QList<LegacyField>{LegacyField::Owner, LegacyField::Phone}));
+    EXPECT_EQ(values.value(LegacyField::Owner), u""_s);
     EXPECT_EQ(values.matchKey(), u"Besitzer=\u001FTel="_s);
 
     const auto more = LegacyValues::fromFields(
-        {{LegacyField::notes, u"n"_s}, {LegacyField::owner, u"o"_s}}, {LegacyField::owner});
-    EXPECT_EQ(more.fields(), (QList<LegacyField>{LegacyField::owner, LegacyField::notes}));
-    EXPECT_EQ(more[LegacyField::notes], u"n"_s);
-    EXPECT_EQ(more[LegacyField::name], std::nullopt);
+        {{LegacyField::Notes, u"n"_s}, {LegacyField::Owner, u"o"_s}}, {LegacyField::Owner});
+    EXPECT_EQ(more.fields(), (QList<LegacyField>{LegacyField::Owner, LegacyField::Notes}));
+    EXPECT_EQ(more[LegacyField::Notes], u"n"_s);
+    EXPECT_EQ(more[LegacyField::Name], std::nullopt);
 }
 
 TEST(LegacyValues, DifferingFieldsCountAbsentAsEmpty)
@@ -55,10 +55,10 @@ TEST(LegacyValues, DifferingFieldsCountAbsentAsEmpty)
     const auto emptyPhone = valuesOf({{u"Tel"_s, u""_s}});
     EXPECT_TRUE(emptyPhone.differingFields(LegacyValues()).isEmpty());
     EXPECT_EQ(valuesOf({{u"Tel"_s, u"1"_s}}).differingFields(LegacyValues()),
-              QList<LegacyField>{LegacyField::phone});
+              QList<LegacyField>{LegacyField::Phone});
     const auto a = valuesOf({{u"Datum"_s, u"x"_s}, {u"Tel"_s, u"1"_s}, {u"Name"_s, u"N"_s}});
     const auto b = valuesOf({{u"Datum"_s, u"y"_s}, {u"Tel"_s, u"2"_s}, {u"Name"_s, u"N"_s}});
-    EXPECT_EQ(a.differingFields(b), (QList<LegacyField>{LegacyField::phone, LegacyField::date}));
+    EXPECT_EQ(a.differingFields(b), (QList<LegacyField>{LegacyField::Phone, LegacyField::Date}));
 }
 
 TEST(LegacyValues, EqualityAndMatchKeyTreatCanonicalSpellingsAlike)
@@ -74,6 +74,6 @@ TEST(LegacyValues, EqualityAndMatchKeyTreatCanonicalSpellingsAlike)
 TEST(CSVMatch, ApproximateWithoutDifferencesIsNotExact)
 {
     EXPECT_FALSE(CSVMatch::approximate({}) == CSVMatch::exact());
-    EXPECT_EQ(CSVMatch::approximate({}).kind(), CSVMatch::Kind::approximate);
+    EXPECT_EQ(CSVMatch::approximate({}).kind(), CSVMatch::Kind::Approximate);
     EXPECT_FALSE(CSVMatch::none() == CSVMatch::exact());
 }
