@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/JsonObjectReader.h"
+#include "domain/JsonObjectWriter.h"
 #include "import/LegacyField.h"
 
 #include <QtCore/QList>
@@ -23,6 +25,11 @@ public:
     Kind kind() const { return m_kind; }
     /** Empty unless approximate. */
     const QList<LegacyField> &differingFields() const { return m_differingFields; }
+
+    /** One key naming the case: {"exact": {}}, {"approximate": {"differingFields": [...]}}, {"none": {}}. */
+    JsonObjectWriter toJson() const;
+    /** Throws DecodingError unless exactly one of the three keys is present. */
+    static CSVMatch fromJson(const JsonObjectReader &object);
 
     friend bool operator==(const CSVMatch &, const CSVMatch &) = default;
 

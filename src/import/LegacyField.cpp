@@ -1,6 +1,6 @@
 #include "import/LegacyField.h"
 
-#include "import/CanonicalText.h"
+#include "domain/UnicodeText.h"
 
 const QList<LegacyField> &LegacyFields::all()
 {
@@ -30,5 +30,5 @@ QString LegacyFields::name(LegacyField field)
 
 std::optional<LegacyField> LegacyFields::fromName(const QString &columnName)
 {
-    return enumFromRawValue<LegacyField>(CanonicalText::of(columnName));
+    return enumFromRawValue<LegacyField>(columnName.normalized(QString::NormalizationForm_C));
 }

@@ -1,12 +1,15 @@
 #include "import/LegacyValues.h"
 
-#include "import/CanonicalText.h"
+#include "domain/UnicodeText.h"
+#include "import/JsonFormHelpers.h"
+
+using namespace Qt::StringLiterals;
 
 LegacyValues::LegacyValues(const QMap<QString, QString> &values)
 {
     // Keys are looked up by their composed spelling.
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        m_values.insert(CanonicalText::of(it.key()), it.value());
+        m_values.insert(it.key().normalized(QString::NormalizationForm_C), it.value());
 }
 
 LegacyValues LegacyValues::fromFields(const QMap<LegacyField, QString> &texts,
@@ -56,7 +59,7 @@ QList<LegacyField> LegacyValues::differingFields(const LegacyValues &other) cons
     for (const LegacyField field : LegacyFields::all()) {
         if (!has(field) && !other.has(field))
             continue;
-        if (!CanonicalText::equal(value(field).value_or(QString()),
+        if (!UnicodeText::canonicallyEqual(value(field).value_or(QString()),
                                   other.value(field).value_or(QString())))
             differing.append(field);
     }
@@ -76,7 +79,7 @@ QString LegacyValues::matchKey() const
 {
     QStringList pieces;
     for (const LegacyField field : fields())
-        pieces.append(LegacyFields::name(field) + u'=' + CanonicalText::of(*value(field)));
+        pieces.append(LegacyFields::name(field) + u'=' + value(field)->normalized(QString::NormalizationForm_C));
     return pieces.join(QChar(0x1F));
 }
 
@@ -86,8 +89,20 @@ bool operator==(const LegacyValues &a, const LegacyValues &b)
         return false;
     for (auto it = a.m_values.cbegin(), other = b.m_values.cbegin(); it != a.m_values.cend();
          ++it, ++other) {
-        if (it.key() != other.key() || !CanonicalText::equal(it.value(), other.value()))
+        if (it.key() != other.key() || !UnicodeText::canonicallyEqual(it.value(), other.value()))
             return false;
     }
     return true;
+}
+
+JsonObjectWriter LegacyValues::toJson() const
+{
+    JsonObjectWriter object;
+    object.setObject(u"values", JsonFormHelpers::stringMap(m_values));
+    return object;
+}
+
+LegacyValues LegacyValues::fromJson(const JsonObjectReader &object)
+{
+    return LegacyValues(JsonFormHelpers::stringMap(object.requireObject(u"values")));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/JsonObjectReader.h"
+#include "domain/JsonObjectWriter.h"
 #include "import/LegacyField.h"
 
 #include <QtCore/QList>
@@ -38,6 +40,11 @@ public:
     bool isCompletelyEmpty() const;
     /** "name=text" of every present column in column order, joined with U+001F. */
     QString matchKey() const;
+
+    /** {"values": {column name: text}} */
+    JsonObjectWriter toJson() const;
+    /** Throws DecodingError. */
+    static LegacyValues fromJson(const JsonObjectReader &object);
 
     friend bool operator==(const LegacyValues &a, const LegacyValues &b);
 

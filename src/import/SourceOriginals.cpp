@@ -1,0 +1,38 @@
+#include "import/SourceOriginals.h"
+
+#include "import/JsonFormHelpers.h"
+
+namespace {
+
+std::optional<LegacyValues> optionalValues(const JsonObjectReader &object, QStringView key)
+{
+    const auto member = object.optionalObject(key);
+    return member ? std::optional<LegacyValues>(LegacyValues::fromJson(*member)) : std::nullopt;
+}
+
+} // namespace
+
+JsonObjectWriter SourceOriginals::toJson() const
+{
+    JsonObjectWriter object;
+    object.setObject(u"html", html.toJson()).setObject(u"csvMatch", csvMatch.toJson());
+    JsonFormHelpers::setIfPresent(object, u"overview", overview);
+    JsonFormHelpers::setIfPresent(object, u"csv", csv);
+    JsonFormHelpers::setIfPresent(object, u"dateISO", dateISO);
+    JsonFormHelpers::setIfPresent(object, u"bodyText", bodyText);
+    JsonFormHelpers::setIfPresent(object, u"pagePath", pagePath);
+    return object;
+}
+
+SourceOriginals SourceOriginals::fromJson(const JsonObjectReader &object)
+{
+    SourceOriginals originals;
+    originals.html = LegacyValues::fromJson(object.requireObject(u"html"));
+    originals.csvMatch = CSVMatch::fromJson(object.requireObject(u"csvMatch"));
+    originals.overview = optionalValues(object, u"overview");
+    originals.csv = optionalValues(object, u"csv");
+    originals.dateISO = object.optionalString(u"dateISO");
+    originals.bodyText = object.optionalString(u"bodyText");
+    originals.pagePath = object.optionalString(u"pagePath");
+    return originals;
+}
