@@ -1,0 +1,44 @@
+#pragma once
+
+#include "import/LegacyField.h"
+#include "import/ZipArchive.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+/** Small Notion HTML exports for the reader and loader tests. */
+class NotionExportFixture
+{
+public:
+    struct Row
+    {
+        QString pageID;
+        /** Cells in the order of the headers. */
+        QStringList cells;
+        std::optional<QString> dateISO = std::nullopt;
+        /** Written as the tr's id instead of a link when set. */
+        bool idOnRow = false;
+        QString spaceID = QStringLiteral("space-1");
+    };
+
+    /** Every column name, in column order. */
+    static QStringList allHeaders();
+    /** Cells of a record whose texts are the column name followed by `suffix`. */
+    static QStringList cells(const QString &suffix, const QStringList &headers = allHeaders());
+
+    static QString overviewPage(const QStringList &headers, const QList<Row> &rows,
+                                const QString &collectionID = QStringLiteral("coll-1"),
+                                const QString &title = QStringLiteral("Kunden"));
+    /** A record page with the title from "Name" and every other cell as a property. */
+    static QString recordPage(const QString &pageID, const QStringList &headers,
+                              const QStringList &cells, const std::optional<QString> &dateISO = {},
+                              const std::optional<QString> &body = {});
+    static QByteArray csv(const QStringList &header, const QList<QStringList> &rows);
+
+    static ZipArchive::Entry entry(const QString &path, const QString &text);
+    static ZipArchive::Entry entry(const QString &path, const QByteArray &data);
+};
