@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class QWidget;
+
+/**
+ * Every confirmation and alert of the screens goes through here, so that tests can answer
+ * them without a blocking dialog (setNextAnswer) and read what was asked (takeShown).
+ */
+class MessageBox
+{
+public:
+    MessageBox() = delete;
+
+    enum class Answer { Confirm, Cancel };
+
+    struct Shown
+    {
+        QString title;
+        QString text;
+        QStringList buttons;
+
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+
+    /**
+     * Asks before something is thrown away: true for the destructive confirmButton, false for
+     * cancelButton, Esc or closing. Return picks cancelButton, never the destructive one.
+     */
+    static bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
+                                   const QString &confirmButton, const QString &cancelButton);
+    /** A message with one "OK" button that only closes it. */
+    static void alert(QWidget *parent, const QString &title, const QString &text);
+
+    /** Answers the next question without showing it; questions go in the order queued. */
+    static void setNextAnswer(Answer answer);
+    /** Answers every unqueued question without showing it; tests use this so nothing blocks. */
+    static void setUnattendedAnswer(Answer answer);
+    /** Shows real dialogs again and forgets queued answers and recorded messages. */
+    static void reset();
+    /** What was shown unattended since the last call, oldest first. */
+    static QList<Shown> takeShown();
+};
