@@ -9,7 +9,7 @@ packages=(
   qt6-l10n-tools qt6-qpa-plugins libgl-dev libqt6opengl6-dev
   qtkeychain-qt6-dev
   libsqlite3-dev libssl-dev zlib1g-dev
-  libhunspell-dev hunspell-de-de
+  libhunspell-dev hunspell-de-de bootstrap-icons
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-dejavu-core
   zip unzip python3
