@@ -1,0 +1,122 @@
+// Store figures on a file store with 100,000 visit-like rows: opening it, and one update
+// commit (fetch by id, change three columns, save with fsync).
+
+#include "persistence/StoreContext.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int visitCount = 100'000;
+
+std::shared_ptr<const StoreSchema> benchSchema()
+{
+    static const auto schema = std::make_shared<const StoreSchema>(
+        1,
+        QList<EntityDescription>{
+            EntityDescription(u"Pet"_s).optional(u"id"_s, AttributeType::Uuid)
+                .optional(u"name"_s, AttributeType::Text).index({u"id"_s}),
+            EntityDescription(u"Visit"_s)
+                .optional(u"id"_s, AttributeType::Uuid)
+                .optional(u"visitDate"_s, AttributeType::Text)
+                .optional(u"serviceText"_s, AttributeType::Text)
+                .optional(u"visitNote"_s, AttributeType::Text)
+                .optional(u"behaviorNote"_s, AttributeType::Text)
+                .optional(u"durationMinutes"_s, AttributeType::Int64)
+                .optional(u"durationSourceText"_s, AttributeType::Text)
+                .optional(u"amountCents"_s, AttributeType::Int64)
+                .optional(u"tipCents"_s, AttributeType::Int64)
+                .optional(u"paymentMethod"_s, AttributeType::Text)
+                .optional(u"currencyCode"_s, AttributeType::Text)
+                .optional(u"status"_s, AttributeType::Text)
+                .optional(u"sourceSystem"_s, AttributeType::Text)
+                .optional(u"sourceRecordID"_s, AttributeType::Text)
+                .optional(u"createdAt"_s, AttributeType::Instant)
+                .optional(u"updatedAt"_s, AttributeType::Instant)
+                .required(u"localVersion"_s, AttributeType::Int64)
+                .optional(u"serverRevision"_s, AttributeType::Int64)
+                .required(u"isDemoRecord"_s, AttributeType::Bool)
+                .optional(u"careProducts"_s, AttributeType::Text)
+                .optional(u"clipperBlades"_s, AttributeType::Text)
+                .toOne(u"pet"_s, u"Pet"_s, u"visits"_s, DeleteRule::Cascade)
+                .index({u"id"_s})});
+    return schema;
+}
+
+// Made once per run; the ids of the visits are kept for the update benchmark.
+struct BenchStore
+{
+    QTemporaryDir dir;
+    QString path;
+    QList<QUuid> visitIds;
+
+    BenchStore() : path(dir.filePath(u"Store/Bench.sqlite"_s))
+    {
+        StoreContext context(benchSchema(), path);
+        const QDateTime created = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL);
+        StoredObject *pet = nullptr;
+        for (int i = 0; i < visitCount; ++i) {
+            if (i % 5 == 0) {
+                pet = context.insert(u"Pet");
+                pet->setValue(u"id", QUuid::createUuid());
+                pet->setValue(u"name", u"Bello "_s + QString::number(i));
+            }
+            StoredObject *visit = context.insert(u"Visit");
+            visitIds.append(QUuid::createUuid());
+            visit->setValue(u"id", visitIds.last());
+            visit->setValue(u"visitDate", u"2024-03-07"_s);
+            visit->setValue(u"serviceText", u"Baden, Schneiden, Krallen"_s);
+            visit->setValue(u"visitNote", u"Ruhig, frisst gern Leckerli"_s);
+            visit->setValue(u"durationMinutes", 90);
+            visit->setValue(u"amountCents", 4550);
+            visit->setValue(u"currencyCode", u"EUR"_s);
+            visit->setValue(u"status", u"completed"_s);
+            visit->setValue(u"createdAt", created);
+            visit->setValue(u"updatedAt", created);
+            visit->setValue(u"localVersion", 1);
+            visit->setRelated(u"pet", pet);
+        }
+        context.save();
+    }
+};
+
+BenchStore &benchStore()
+{
+    static BenchStore store;
+    return store;
+}
+
+void BM_OpenStore(benchmark::State &state)
+{
+    const QString path = benchStore().path;
+    for (auto _ : state) {
+        StoreContext context(benchSchema(), path);
+        benchmark::DoNotOptimize(context.storedSchemaVersion());
+        state.PauseTiming();
+        context.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateCommit(benchmark::State &state)
+{
+    BenchStore &store = benchStore();
+    StoreContext context(benchSchema(), store.path);
+    qint64 round = 0;
+    for (auto _ : state) {
+        const QUuid id = store.visitIds[int(round * 7919 % visitCount)];
+        StoredObject *visit = context.fetchFirst({u"Visit"_s, Condition::equals(u"id"_s, id)});
+        visit->setValue(u"visitNote", u"Runde "_s + QString::number(++round));
+        visit->setValue(u"updatedAt", QDateTime::fromMSecsSinceEpoch(1'800'000'000'000LL + round));
+        visit->setValue(u"localVersion", *visit->value(u"localVersion").toInt64() + 1);
+        context.save();
+    }
+}
+BENCHMARK(BM_UpdateCommit)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "persistence/StoreFiles.h"
+
+#include "persistence/StoreError.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace StoreFiles {
+
+void createOwnerOnlyFolder(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).isDir())
+        return;
+    createOwnerOnlyFolder(QFileInfo(absolute).path());
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) != 0 && errno != EEXIST)
+        throw StoreError::fileSystem(errno, u"cannot create the store folder"_s);
+    if (!QFileInfo(absolute).isDir())
+        throw StoreError::fileSystem(ENOTDIR, u"the store folder is not a folder"_s);
+}
+
+bool createOwnerOnlyFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw StoreError::fileSystem(errno, u"cannot create the store file"_s);
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace StoreFiles
