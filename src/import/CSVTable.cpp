@@ -39,11 +39,6 @@ QString CSVTable::Failure::domain() const
     return AppIdentity::errorDomain(".CSVTable"_L1);
 }
 
-int CSVTable::Failure::code() const
-{
-    return int(m_kind);
-}
-
 QList<CSVTable::Row> CSVTable::rows(QByteArrayView bytes)
 {
     std::optional<QString> text = decodeStrictUtf8(bytes);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/TandorError.h"
+#include "domain/CaseError.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -25,21 +25,15 @@ public:
         QList<Record> records;
     };
 
-    class Failure : public TandorError
+    class Failure : public CaseError
     {
     public:
         enum class Kind { NotUTF8, UnterminatedQuote, MissingHeader };
 
-        explicit Failure(Kind kind) : m_kind(kind) {}
-        Kind kind() const { return m_kind; }
+        explicit Failure(Kind kind) : CaseError(int(kind)) {}
+        Kind kind() const { return Kind(code()); }
 
         QString domain() const override;
-        int code() const override;
-
-        friend bool operator==(const Failure &a, const Failure &b) { return a.m_kind == b.m_kind; }
-
-    private:
-        Kind m_kind;
     };
 
     CSVTable() = delete;
