@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tandor need.
 # Only what is missing is installed; the package lists are refreshed once.
+# Packages given as arguments are installed as well (install-fuzz-deps.sh passes its own).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-dejavu-core
   zip unzip python3
+  "$@"
 )
 
 missing=()

@@ -102,12 +102,27 @@ CSVTable::Records CSVTable::records(QByteArrayView bytes)
         throw Failure(Failure::Kind::MissingHeader);
     Records result;
     result.header = table.takeFirst();
+    QHash<QString, qsizetype> columns;
+    for (qsizetype column = 0; column < result.header.size(); ++column)
+        columns.insert(result.header[column], column);
     result.records.reserve(table.size());
-    for (const Row &row : std::as_const(table)) {
-        Record record;
-        for (qsizetype column = 0; column < result.header.size(); ++column)
-            record.insert(result.header[column], column < row.size() ? row[column] : QString());
-        result.records.append(std::move(record));
+    for (Row &row : table) {
+        if (row.size() > result.header.size())
+            row.resize(result.header.size());
+        result.records.append(Record(columns, std::move(row)));
     }
+    return result;
+}
+
+QString CSVTable::Record::value(const QString &column) const
+{
+    return m_cells.value(m_columns.value(column, -1));
+}
+
+QHash<QString, QString> CSVTable::Record::toHash() const
+{
+    QHash<QString, QString> result;
+    for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
+        result.insert(it.key(), m_cells.value(it.value()));
     return result;
 }

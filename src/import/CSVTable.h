@@ -16,8 +16,36 @@ class CSVTable
 {
 public:
     using Row = QStringList;
-    /** Header text to cell text. */
-    using Record = QHash<QString, QString>;
+
+    /**
+     * One row keyed by the header texts. The rows share one index of the header instead of each
+     * holding a map of every column, so a wide header over many short rows costs no more
+     * memory than the file itself.
+     */
+    class Record
+    {
+    public:
+        Record() = default;
+
+        /** The cell under that header text; empty when the row is shorter or no column has it. */
+        QString value(const QString &column) const;
+        bool contains(const QString &column) const { return m_columns.contains(column); }
+        /** Header text to cell text, every column spelled out. */
+        QHash<QString, QString> toHash() const;
+
+        friend bool operator==(const Record &a, const Record &b) { return a.toHash() == b.toHash(); }
+
+    private:
+        friend class CSVTable;
+        Record(QHash<QString, qsizetype> columns, Row cells)
+            : m_columns(std::move(columns)), m_cells(std::move(cells))
+        {
+        }
+
+        /** Header text to its column; a repeated text names the later column. Shared by all rows. */
+        QHash<QString, qsizetype> m_columns;
+        Row m_cells;
+    };
 
     struct Records
     {

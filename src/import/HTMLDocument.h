@@ -30,7 +30,7 @@ public:
      * Open elements nested deeper than this are still kept, but further start tags become
      * siblings at this depth, so hostile nesting cannot grow the tree without bound.
      */
-    static constexpr int maxDepth = 512;
+    static constexpr int maxDepth = 256;
 
     HTMLDocument() = delete;
 

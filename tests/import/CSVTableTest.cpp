@@ -77,9 +77,27 @@ TEST(CSVTable, KeysRecordsByTheHeader)
     EXPECT_EQ(result.header, Row({u"Name"_s, u" Tel"_s, u"Name"_s, u"Rasse"_s}));
     ASSERT_EQ(result.records.size(), 2);
     // The later of two equal header texts wins; missing cells are empty; surplus cells dropped.
-    EXPECT_EQ(result.records[0], (CSVTable::Record{{u"Name"_s, u"Wuff"_s}, {u" Tel"_s, u"0171"_s}, {u"Rasse"_s, QString()}}));
-    EXPECT_EQ(result.records[1], (CSVTable::Record{{u"Name"_s, u"Katze"_s}, {u" Tel"_s, u"1"_s}, {u"Rasse"_s, u"EKH"_s}}));
+    using Cells = QHash<QString, QString>;
+    EXPECT_EQ(result.records[0].toHash(), (Cells{{u"Name"_s, u"Wuff"_s}, {u" Tel"_s, u"0171"_s}, {u"Rasse"_s, QString()}}));
+    EXPECT_EQ(result.records[1].toHash(), (Cells{{u"Name"_s, u"Katze"_s}, {u" Tel"_s, u"1"_s}, {u"Rasse"_s, u"EKH"_s}}));
+    EXPECT_EQ(result.records[1].value(u"Rasse"_s), u"EKH"_s);
+    EXPECT_EQ(result.records[1].value(u"surplus"_s), QString());
     EXPECT_FALSE(result.records[0].contains(u"Tel"_s));
+}
+
+TEST(CSVTable, KeepsAWideHeaderOverManyShortRowsCheap)
+{
+    // 100,000 columns over 50,000 one-cell rows would be five billion cells spelled out.
+    QByteArrayList header;
+    for (int column = 0; column < 100'000; ++column)
+        header.append("c" + QByteArray::number(column));
+    const QByteArray csv = header.join(',') + "\n" + QByteArray("x\n").repeated(50'000);
+    const CSVTable::Records result = CSVTable::records(csv);
+    EXPECT_EQ(result.header.size(), 100'000);
+    ASSERT_EQ(result.records.size(), 50'000);
+    EXPECT_EQ(result.records.constLast().value(u"c0"_s), u"x"_s);
+    EXPECT_EQ(result.records.constLast().value(u"c99999"_s), QString());
+    EXPECT_TRUE(result.records.constLast().contains(u"c99999"_s));
 }
 
 TEST(CSVTable, HeaderAloneGivesNoRecordsAndNoRowsNoHeader)

@@ -56,8 +56,7 @@ TEST(CRC32, MatchesTheZipChecksum)
 {
     EXPECT_EQ(CRC32::checksum({}), 0u);
     EXPECT_EQ(CRC32::checksum("123456789"), 0xCBF43926u);
-    const QByteArray text = "The quick brown fox jumps over the lazy dog";
-    EXPECT_EQ(CRC32::checksum(text), quint32(crc32(0, reinterpret_cast<const Bytef *>(text.data()), uInt(text.size()))));
+    EXPECT_EQ(CRC32::checksum("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
 TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntriesInCentralOrder)

@@ -1,0 +1,26 @@
+#include "import/CSVTable.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    try {
+        const CSVTable::Records result = CSVTable::records(bytes);
+        for (const CSVTable::Record &record : result.records) {
+            if (!record.contains(result.header.constFirst()) || !record.contains(result.header.constLast()))
+                std::abort();
+            (void)record.value(result.header.constLast());
+        }
+    } catch (const CSVTable::Failure &) {
+    }
+    // The text path, also with what the byte path refuses.
+    try {
+        CSVTable::rows(QString::fromUtf8(bytes));
+    } catch (const CSVTable::Failure &failure) {
+        if (failure.kind() != CSVTable::Failure::Kind::UnterminatedQuote)
+            std::abort();
+    }
+    return 0;
+}
