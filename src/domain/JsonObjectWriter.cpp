@@ -105,6 +105,12 @@ JsonObjectWriter &JsonObjectWriter::setStringArray(QStringView key, const QStrin
     return setValue(key, JSONValue::fromArray(std::move(elements)));
 }
 
+JsonObjectWriter &JsonObjectWriter::setStringArray(QStringView key, const std::optional<QStringList> &values)
+{
+    return setOptional<QStringList>(
+        *this, key, values, qOverload<QStringView, const QStringList &>(&JsonObjectWriter::setStringArray));
+}
+
 JsonObjectWriter &JsonObjectWriter::setUuidArray(QStringView key, const QList<QUuid> &values)
 {
     JSONValue::Array elements;

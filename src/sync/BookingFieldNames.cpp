@@ -1,0 +1,17 @@
+#include "sync/BookingFieldNames.h"
+
+using namespace Qt::StringLiterals;
+
+const QSet<QString> &BookingFieldNames::intakeUpdatable()
+{
+    static const QSet<QString> names{u"decision"_s};
+    return names;
+}
+
+const QSet<QString> &BookingFieldNames::observationUpdatable()
+{
+    static const QSet<QString> names{u"status"_s,         u"observedOn"_s, u"weightMinGrams"_s,
+                                     u"weightMaxGrams"_s, u"weightQualifier"_s, u"textValue"_s,
+                                     u"rawText"_s,        u"note"_s};
+    return names;
+}
