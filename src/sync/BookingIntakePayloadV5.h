@@ -34,7 +34,7 @@ struct BookingIntakePayloadV5
     QString privacy;
     std::optional<QString> sourceStatus;
     QString sourcePresence;
-    /** Never a JSON null: null and a missing key both read as no snapshot. */
+    /** Null and a missing key both read as no snapshot, never as a JSON null value. */
     std::optional<JSONValue> snapshot;
     /** The day text as the server sent it, not checked here. */
     std::optional<QString> visitDate;

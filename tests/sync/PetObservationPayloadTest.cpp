@@ -1,5 +1,6 @@
 #include "sync/BookingFieldNames.h"
 #include "sync/PetObservationPayloadV5.h"
+#include "sync/WirePayload.h"
 
 #include "PayloadTestSupport.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+static_assert(WirePayload<PetObservationPayloadV5>);
 
 namespace {
 

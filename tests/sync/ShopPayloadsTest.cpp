@@ -3,6 +3,7 @@
 #include "sync/ShopSaleLinePayloadV6.h"
 #include "sync/ShopSalePayloadV6.h"
 #include "sync/ShopStockMovementPayloadV6.h"
+#include "sync/WirePayload.h"
 
 #include "PayloadTestSupport.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+
+static_assert(WirePayload<ShopProductPayloadV6>);
+static_assert(WirePayload<ShopSalePayloadV6>);
+static_assert(WirePayload<ShopSaleLinePayloadV6>);
+static_assert(WirePayload<ShopStockMovementPayloadV6>);
 
 namespace {
 
