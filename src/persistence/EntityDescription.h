@@ -91,7 +91,7 @@ public:
     const QList<AttributeDescription> &attributes() const { return m_attributes; }
     const QList<RelationshipDescription> &relationships() const { return m_relationships; }
     const QList<InverseRelationship> &inverseRelationships() const { return m_inverses; }
-    /** Declared lookups plus one index per relationship column. */
+    /** Declared lookups, one index per relationship column, and one over "id" if there is one. */
     const QList<IndexDescription> &indexes() const { return m_indexes; }
 
     /** -1 when there is no such attribute. */

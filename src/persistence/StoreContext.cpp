@@ -79,8 +79,8 @@ void StoreContext::deleteObject(StoredObject *object)
     willChange(object);
     // Dependants are found in the database, so it must hold every link set so far.
     flush();
-    object->m_deleted = true;
     markDirty(object);
+    object->m_deleted = true;
     const EntityDescription &entity = object->entity();
     for (const InverseRelationship &inverse : entity.inverseRelationships()) {
         const EntityDescription &source = m_schema->entityAt(inverse.sourceEntity);
@@ -172,16 +172,18 @@ void StoreContext::rollback()
         object->m_dirty = false;
         std::fill(object->m_unwrittenColumns.begin(), object->m_unwrittenColumns.end(), false);
         if (!object->m_saved) {
+            // Its row id may be beyond what the store now holds; count again from the store.
+            m_nextRowIds[size_t(object->entity().index())] = 0;
             detach(object);
             continue;
         }
-        object->m_values = object->m_savedValues;
-        object->m_links = object->m_savedLinks;
+        object->m_values = std::move(object->m_savedValues);
+        object->m_links = std::move(object->m_savedLinks);
+        object->m_savedValues = {};
+        object->m_savedLinks = {};
         object->m_deleted = false;
         object->m_inDatabase = true;
     }
-    // Rolled-back inserts may have taken row ids beyond what the store now holds.
-    std::fill(m_nextRowIds.begin(), m_nextRowIds.end(), 0);
 }
 
 void StoreContext::reset()
@@ -233,10 +235,14 @@ void StoreContext::willChange(const StoredObject *object)
 
 void StoreContext::touch(StoredObject *object)
 {
-    if (!object->m_touched) {
-        object->m_touched = true;
-        m_touched.push_back(object);
+    if (object->m_touched)
+        return;
+    if (object->m_saved) {
+        object->m_savedValues = object->m_values;
+        object->m_savedLinks = object->m_links;
     }
+    object->m_touched = true;
+    m_touched.push_back(object);
 }
 
 void StoreContext::markDirty(StoredObject *object, int column)
@@ -373,8 +379,8 @@ void StoreContext::finishCommit()
             continue;
         }
         object->m_saved = true;
-        object->m_savedValues = object->m_values;
-        object->m_savedLinks = object->m_links;
+        object->m_savedValues = {};
+        object->m_savedLinks = {};
     }
 }
 
@@ -399,10 +405,8 @@ qint64 StoreContext::nextRowId(const EntityDescription &entity)
                                               + SchemaSql::quoted(SchemaSql::rowIdColumn)
                                               + u"), 0) FROM "_s + SchemaSql::quoted(entity.name()));
         statement.step();
+        // Unknown only while the entity has no new objects, so the store's maximum is all.
         next = statement.columnInt64(0) + 1;
-        // New objects not yet written hold row ids beyond the stored maximum.
-        for (const auto &[rowId, object] : m_objects[size_t(entity.index())])
-            next = std::max(next, rowId + 1);
     }
     return next++;
 }
@@ -424,8 +428,6 @@ StoredObject *StoreContext::objectFromRow(const EntityDescription &entity, const
         object->m_values.push_back(row.column(column++, attribute.type));
     for (qsizetype i = 0; i < entity.relationships().size(); ++i, ++column)
         object->m_links.push_back(row.columnIsNull(column) ? 0 : row.columnInt64(column));
-    object->m_savedValues = object->m_values;
-    object->m_savedLinks = object->m_links;
     object->m_unwrittenColumns.assign(object->m_values.size() + object->m_links.size(), false);
     object->m_saved = true;
     object->m_inDatabase = true;

@@ -80,8 +80,15 @@ StoreSchema::StoreSchema(int version, QList<EntityDescription> entities,
         }
     }
 
-    for (const EntityDescription &entity : std::as_const(m_entities)) {
-        for (const IndexDescription &index : entity.m_indexes) {
+    for (EntityDescription &entity : m_entities) {
+        // Rows are looked up by their id all the time; make sure it is indexed.
+        const bool idIndexed =
+            std::any_of(entity.m_indexes.cbegin(), entity.m_indexes.cend(), [](const auto &index) {
+                return !index.columns.isEmpty() && index.columns.first() == u"id"_s;
+            });
+        if (entity.attributeIndex(u"id") >= 0 && !idIndexed)
+            entity.m_indexes.append({{u"id"_s}, false});
+        for (const IndexDescription &index : std::as_const(entity.m_indexes)) {
             if (index.columns.isEmpty())
                 invalid(entity.m_name + u": empty index"_s);
             for (const QString &column : index.columns) {

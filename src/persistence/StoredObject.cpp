@@ -16,7 +16,7 @@ bool StoredObject::hasChanges() const
         return m_saved; // a new object deleted again changes nothing
     if (!m_saved)
         return true;
-    return m_values != m_savedValues || m_links != m_savedLinks;
+    return m_touched && (m_values != m_savedValues || m_links != m_savedLinks);
 }
 
 StoreValue StoredObject::value(QStringView attribute) const
@@ -34,8 +34,8 @@ void StoredObject::setValue(int attribute, const StoreValue &value)
                              + attributeTypeName(description.type));
     if (m_values[size_t(attribute)] == value)
         return;
+    m_context->markDirty(this, attribute); // keeps the saved value first
     m_values[size_t(attribute)] = value;
-    m_context->markDirty(this, attribute);
 }
 
 void StoredObject::setValue(QStringView attribute, const StoreValue &value)
@@ -73,8 +73,8 @@ void StoredObject::setRelated(int relationship, StoredObject *target)
     const qint64 link = target ? target->m_rowId : 0;
     if (m_links[size_t(relationship)] == link)
         return;
-    m_links[size_t(relationship)] = link;
     m_context->markDirty(this, int(m_values.size()) + relationship);
+    m_links[size_t(relationship)] = link;
 }
 
 void StoredObject::setRelated(QStringView relationship, StoredObject *target)
@@ -106,7 +106,7 @@ qint64 StoredObject::relatedCount(QStringView inverseName) const
 QStringList StoredObject::changedPropertyNames() const
 {
     QStringList names;
-    if (!m_saved)
+    if (!m_saved || !m_touched)
         return names;
     for (size_t i = 0; i < m_values.size(); ++i) {
         if (!(m_values[i] == m_savedValues[i]))
@@ -121,12 +121,12 @@ QStringList StoredObject::changedPropertyNames() const
 
 StoreValue StoredObject::savedValue(QStringView property) const
 {
-    if (const int attribute = m_entity->attributeIndex(property); attribute >= 0)
-        return m_saved ? m_savedValues[size_t(attribute)] : StoreValue();
-    const int relationship = requireRelationship(property);
-    if (!m_saved || m_savedLinks[size_t(relationship)] == 0)
+    if (!m_saved)
         return {};
-    return m_savedLinks[size_t(relationship)];
+    if (const int attribute = m_entity->attributeIndex(property); attribute >= 0)
+        return (m_touched ? m_savedValues : m_values)[size_t(attribute)];
+    const qint64 link = (m_touched ? m_savedLinks : m_links)[size_t(requireRelationship(property))];
+    return link == 0 ? StoreValue() : StoreValue(link);
 }
 
 void StoredObject::validateForInsert() const

@@ -88,8 +88,10 @@ private:
     const EntityDescription *m_entity = nullptr;
     qint64 m_rowId = 0;
     std::vector<StoreValue> m_values;
-    std::vector<StoreValue> m_savedValues;
     std::vector<qint64> m_links; // target row ids, 0 for none
+    // The saved state, held only while the object is touched in a commit; untouched objects
+    // hold their saved state in m_values, which keeps large fetches at one copy per row.
+    std::vector<StoreValue> m_savedValues;
     std::vector<qint64> m_savedLinks;
     bool m_saved = false;      // the row is in the store as of the last save
     bool m_deleted = false;    // deleted in the current commit
