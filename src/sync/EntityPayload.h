@@ -1,10 +1,16 @@
 #pragma once
 
+#include "sync/BookingIntakePayloadV5.h"
 #include "sync/ClientPayloadV1.h"
 #include "sync/ContactPayloadV1.h"
 #include "sync/CustomSectionPayloadV2.h"
 #include "sync/PayloadSlotPlaceholder.h"
+#include "sync/PetObservationPayloadV5.h"
 #include "sync/PetPayloadV1.h"
+#include "sync/ShopProductPayloadV6.h"
+#include "sync/ShopSaleLinePayloadV6.h"
+#include "sync/ShopSalePayloadV6.h"
+#include "sync/ShopStockMovementPayloadV6.h"
 #include "sync/TagAssignmentPayloadV4.h"
 #include "sync/TagDefinitionPayloadV4.h"
 #include "sync/TrashEntryPayloadV7.h"
@@ -32,12 +38,12 @@ public:
                                  ImportBatchPayloadV3,        // placeholder slot
                                  TagDefinitionPayloadV4,
                                  TagAssignmentPayloadV4,
-                                 PetObservationPayloadV5, // placeholder slot
-                                 BookingIntakePayloadV5,  // placeholder slot
-                                 ShopProductPayloadV6,    // placeholder slot
-                                 ShopSalePayloadV6,       // placeholder slot
-                                 ShopSaleLinePayloadV6,   // placeholder slot
-                                 ShopStockMovementPayloadV6, // placeholder slot
+                                 PetObservationPayloadV5,
+                                 BookingIntakePayloadV5,
+                                 ShopProductPayloadV6,
+                                 ShopSalePayloadV6,
+                                 ShopSaleLinePayloadV6,
+                                 ShopStockMovementPayloadV6,
                                  TrashEntryPayloadV7>;
 
     template <WirePayload P>

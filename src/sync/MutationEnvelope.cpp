@@ -34,6 +34,16 @@ template <typename Slot>
 using SlotPayload =
     typename std::remove_cvref_t<decltype(std::declval<MutationEnvelope>().*std::declval<Slot>())>::value_type;
 
+template <std::size_t... I>
+constexpr bool slotsFollowKindOrder(std::index_sequence<I...>)
+{
+    return ((SlotPayload<std::tuple_element_t<I, decltype(payloadSlots)>>::entityType == allSyncEntityTypes[I]) && ...);
+}
+
+static_assert(std::tuple_size_v<decltype(payloadSlots)> == allSyncEntityTypes.size());
+static_assert(slotsFollowKindOrder(std::make_index_sequence<allSyncEntityTypes.size()>{}),
+              "the envelope's payload slots must follow the order of SyncEntityType");
+
 template <typename F>
 void forEachSlot(F &&visit)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// TEMPORARY: stands in for the payload types of the intake, observation, import and shop kinds
+// TEMPORARY: stands in for the payload types of the import kinds
 // until they exist, so EntityPayload and the envelope already have all sixteen slots in kind
 // order. Replace each use with the real payload type and delete this file.
 
@@ -35,9 +35,3 @@ struct PayloadSlotPlaceholder
 
 using ImportSourceRecordPayloadV3 = PayloadSlotPlaceholder<SyncEntityType::ImportSourceRecord>;
 using ImportBatchPayloadV3 = PayloadSlotPlaceholder<SyncEntityType::ImportBatch>;
-using PetObservationPayloadV5 = PayloadSlotPlaceholder<SyncEntityType::PetObservation>;
-using BookingIntakePayloadV5 = PayloadSlotPlaceholder<SyncEntityType::BookingIntake>;
-using ShopProductPayloadV6 = PayloadSlotPlaceholder<SyncEntityType::ShopProduct>;
-using ShopSalePayloadV6 = PayloadSlotPlaceholder<SyncEntityType::ShopSale>;
-using ShopSaleLinePayloadV6 = PayloadSlotPlaceholder<SyncEntityType::ShopSaleLine>;
-using ShopStockMovementPayloadV6 = PayloadSlotPlaceholder<SyncEntityType::ShopStockMovement>;

@@ -108,7 +108,55 @@ QByteArray envelopeWithVersion(qint64 version)
     return JsonWriter::encode(sample::withMember(petUpdate().toJson(), u"schemaVersion"_s, JSONValue::fromInt(version)));
 }
 
+// The least payload of a kind that can be written: an id and valid dates.
+template <typename P>
+P minimalPayload()
+{
+    P payload{};
+    payload.id = QUuid::createUuidV5(sample::clientID, enumRawValue(P::entityType));
+    payload.createdAt = payload.updatedAt = sample::created;
+    if constexpr (requires { payload.occurredAt; })
+        payload.occurredAt = sample::created;
+    if constexpr (requires { payload.deletedAt; })
+        payload.deletedAt = sample::created;
+    return payload;
+}
+
+// TEMPORARY filter: kinds whose payload type is still a placeholder are left out.
+template <typename P>
+void appendMinimalPayload(QList<EntityPayload> &payloads)
+{
+    if constexpr (requires(P payload) { payload.createdAt; })
+        payloads.append(minimalPayload<P>());
+}
+
+template <std::size_t... I>
+QList<EntityPayload> minimalPayloadOfEachKind(std::index_sequence<I...>)
+{
+    QList<EntityPayload> payloads;
+    (appendMinimalPayload<std::variant_alternative_t<I, EntityPayload::Variant>>(payloads), ...);
+    return payloads;
+}
+
 } // namespace
+
+TEST(MutationEnvelope, CarriesEachKindInTheSlotOfItsName)
+{
+    const QList<EntityPayload> payloads =
+        minimalPayloadOfEachKind(std::make_index_sequence<std::variant_size_v<EntityPayload::Variant>>{});
+    for (const EntityPayload &payload : payloads) {
+        const QString key = enumRawValue(payload.entityType());
+        SCOPED_TRACE(key.toStdString());
+        const MutationEnvelope envelope = MutationEnvelope::forChange(payload, MutationOperation::Create, {});
+        const JSONValue written = envelope.toJson();
+        EXPECT_TRUE(written.asObject()->contains(key));
+        EXPECT_EQ(written.asObject()->size(), 6u);
+
+        const MutationEnvelope read = MutationEnvelope::decode(envelope.encoded());
+        EXPECT_EQ(read, envelope);
+        EXPECT_EQ(read.payload(payload.entityType()), payload);
+    }
+}
 
 TEST_P(SchemaVersion, FollowsThePayload)
 {
