@@ -5,6 +5,7 @@
 // process, so it shows the reader's own work without the cost of faulting in fresh pages.
 #include "import/CSVTable.h"
 #include "import/HTMLDocument.h"
+#include "import/ImportSourceLoader.h"
 #include "import/ZipArchive.h"
 
 #include <QtCore/QDir>
@@ -79,7 +80,7 @@ QString recordPage(int record, const QStringList &values, const QString &css, Wo
     QString rows;
     for (int c = 0; c < columns.size(); ++c) {
         const QString value = columns[c] == u"Datum"
-            ? u"<time datetime=\"2023-03-12\">@"_s + values[c] + u"</time>"_s
+            ? u"<time datetime=\"2023-03-12\">"_s + values[c] + u"</time>"_s
             : values[c];
         rows += u"<tr class=\"property-row\"><th><span class=\"icon\"></span>"_s + columns[c]
             + u"</th><td>"_s + value + u"</td></tr>"_s;
@@ -204,6 +205,18 @@ void BM_UnzipToNull(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * data.uncompressedBytes);
 }
 
+// The whole load as the import runs it: hash, archive, pages, overview, CSV and pairing.
+void BM_LoadExport(benchmark::State &state)
+{
+    const Export &data = generatedExport();
+    for (auto _ : state) {
+        const ImportSourceLoader::Loaded loaded = ImportSourceLoader::load(data.bytes, u"export.zip"_s, {});
+        if (loaded.parsedExport.records.size() != recordCount)
+            state.SkipWithError("not every record was read");
+    }
+    reportPeakMemory(state);
+}
+
 // Control: only allocating and writing buffers of the entries' sizes, which any reader that
 // hands out every entry's bytes must do; on a virtual machine with costly page faults this is
 // most of BM_ZipReadAndInflate.
@@ -252,5 +265,6 @@ void BM_ZipReadAndParseEntries(benchmark::State &state)
 BENCHMARK(BM_ZipReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipToNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipReadAndParseEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillFreshBuffersOfTheEntrySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipReadAndInflateWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();

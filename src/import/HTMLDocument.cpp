@@ -1,5 +1,7 @@
 #include "import/HTMLDocument.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <string>
 
@@ -37,9 +39,22 @@ bool contains(const std::array<ScalarView, N> &table, ScalarView name)
     return std::find(table.begin(), table.end(), name) != table.end();
 }
 
+// Sized exactly: a parsed export keeps every page's texts, and QString::fromUcs4 reserves
+// room for the worst case.
 QString toQString(ScalarView scalars)
 {
-    return QString::fromUcs4(scalars.data(), qsizetype(scalars.size()));
+    const auto beyondBmp = std::count_if(scalars.begin(), scalars.end(), [](char32_t c) { return c > 0xFFFF; });
+    QString result(qsizetype(scalars.size()) + beyondBmp, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const char32_t c : scalars) {
+        if (c > 0xFFFF) {
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
+        } else {
+            *out++ = QChar(char16_t(c));
+        }
+    }
+    return result;
 }
 
 std::optional<quint32> parseNumber(ScalarView digits, int base)
@@ -108,13 +123,41 @@ QString decodeEntities(ScalarView text)
 struct Tag
 {
     QString name;
-    QHash<QString, QString> attributes;
+    QList<HTMLElement::Attribute> attributes;
     bool selfClosing = false;
     size_t end = 0; // just after the ">"
 };
 
+/** Equal names share one string, which matters when every page of an export stays parsed. */
+class Names
+{
+public:
+    QString intern(QString name)
+    {
+        const auto known = m_names.constFind(name);
+        if (known != m_names.cend())
+            return *known;
+        m_names.insert(name);
+        return name;
+    }
+
+private:
+    QSet<QString> m_names;
+};
+
+void setAttribute(QList<HTMLElement::Attribute> &attributes, QString name, QString value)
+{
+    for (HTMLElement::Attribute &attribute : attributes) {
+        if (attribute.first == name) {
+            attribute.second = std::move(value);
+            return;
+        }
+    }
+    attributes.append({std::move(name), std::move(value)});
+}
+
 /** From the first scalar of the name; nothing when the input ends before the ">". */
-std::optional<Tag> readTag(ScalarView s, size_t i)
+std::optional<Tag> readTag(ScalarView s, size_t i, Names &names)
 {
     Tag tag;
     const size_t nameStart = i;
@@ -122,7 +165,7 @@ std::optional<Tag> readTag(ScalarView s, size_t i)
         ++i;
     Scalars name(s.substr(nameStart, i - nameStart));
     std::transform(name.begin(), name.end(), name.begin(), asciiLower);
-    tag.name = toQString(name);
+    tag.name = names.intern(toQString(name));
 
     const auto skipSpace = [&] {
         while (i < s.size() && isTagSpace(s[i]))
@@ -168,7 +211,7 @@ std::optional<Tag> readTag(ScalarView s, size_t i)
             }
         }
         if (!attributeName.empty())
-            tag.attributes.insert(toQString(attributeName).toLower(), decodeEntities(value));
+            setAttribute(tag.attributes, names.intern(toQString(attributeName).toLower()), decodeEntities(value));
     }
 }
 
@@ -196,6 +239,7 @@ std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
     auto root = std::make_unique<HTMLElement>(u"#document"_s);
     std::vector<HTMLElement *> open{root.get()};
     Scalars pending;
+    Names names;
     const auto flushText = [&] {
         if (!pending.empty()) {
             open.back()->appendText(decodeEntities(pending));
@@ -233,7 +277,7 @@ std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
             continue;
         }
         flushText();
-        std::optional<Tag> tag = readTag(s, nameStart);
+        std::optional<Tag> tag = readTag(s, nameStart, names);
         if (!tag)
             break;
         i = tag->end;

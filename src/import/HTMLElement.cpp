@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-HTMLElement::HTMLElement(QString name, QHash<QString, QString> attributes)
+HTMLElement::HTMLElement(QString name, QList<Attribute> attributes)
     : m_name(std::move(name)), m_attributes(std::move(attributes))
 {
 }
@@ -27,16 +27,17 @@ HTMLElement::~HTMLElement()
 
 std::optional<QString> HTMLElement::operator[](const QString &attributeName) const
 {
-    const auto found = m_attributes.constFind(attributeName);
-    if (found == m_attributes.cend())
-        return std::nullopt;
-    return *found;
+    for (const Attribute &attribute : m_attributes) {
+        if (attribute.first == attributeName)
+            return attribute.second;
+    }
+    return std::nullopt;
 }
 
 QStringList HTMLElement::classes() const
 {
     QStringList result;
-    const QString value = m_attributes.value(u"class"_s);
+    const QString value = (*this)[u"class"_s].value_or(QString());
     qsizetype start = 0;
     for (qsizetype i = 0; i <= value.size(); ++i) {
         if (i == value.size() || value[i].isSpace()) {

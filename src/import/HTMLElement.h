@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -8,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class HTMLNode;
@@ -20,16 +20,22 @@ class HTMLElement
 {
 public:
     using Predicate = std::function<bool(const HTMLElement &)>;
+    /** A lower-case name and its value with character references decoded. */
+    using Attribute = std::pair<QString, QString>;
 
-    explicit HTMLElement(QString name, QHash<QString, QString> attributes = {});
+    explicit HTMLElement(QString name, QList<Attribute> attributes = {});
     ~HTMLElement();
     HTMLElement(const HTMLElement &) = delete;
     HTMLElement &operator=(const HTMLElement &) = delete;
 
     /** Lower case; the root is "#document". */
     const QString &name() const { return m_name; }
-    /** Names lower case, values with character references decoded. */
-    const QHash<QString, QString> &attributes() const { return m_attributes; }
+    /**
+     * Each name once, in the order first written (a repeated name keeps the later value).
+     * Elements carry only a few, and a whole export's pages stay in memory, so a short list
+     * serves better than a hash per element.
+     */
+    const QList<Attribute> &attributes() const { return m_attributes; }
     const std::vector<HTMLNode> &children() const { return m_children; }
 
     /** The attribute of that (lower-case) name. */
@@ -57,7 +63,7 @@ private:
     void walk(const std::function<bool(const HTMLNode &)> &visit) const;
 
     QString m_name;
-    QHash<QString, QString> m_attributes;
+    QList<Attribute> m_attributes;
     std::vector<HTMLNode> m_children;
 };
 

@@ -12,10 +12,10 @@ namespace {
 QString outline(const HTMLElement &element)
 {
     QString result = element.name();
-    QStringList names = element.attributes().keys();
-    names.sort();
-    for (const QString &name : std::as_const(names))
-        result += u'[' + name + u'=' + element.attributes().value(name) + u']';
+    QList<HTMLElement::Attribute> attributes = element.attributes();
+    std::sort(attributes.begin(), attributes.end());
+    for (const auto &[name, value] : std::as_const(attributes))
+        result += u'[' + name + u'=' + value + u']';
     if (element.children().empty())
         return result;
     result += u'{';
