@@ -1,0 +1,84 @@
+#include "platform/UserDefaults.h"
+
+using namespace Qt::StringLiterals;
+
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+{
+}
+
+UserDefaults::~UserDefaults() = default;
+
+bool UserDefaults::value(const DefaultsKey<bool> &key) const
+{
+    const QVariant stored = m_settings->value(key.name);
+    switch (stored.typeId()) {
+    case QMetaType::Bool:
+        return stored.toBool();
+    case QMetaType::QString: {
+        // Text files keep Booleans as words; anything else is not ours to guess.
+        const QString text = stored.toString();
+        if (text == u"true")
+            return true;
+        if (text == u"false")
+            return false;
+        return key.defaultValue;
+    }
+    default:
+        return key.defaultValue;
+    }
+}
+
+void UserDefaults::setValue(const DefaultsKey<bool> &key, bool value)
+{
+    write(key.name, value, this->value(key) != value);
+}
+
+AppearanceMode UserDefaults::value(const DefaultsKey<AppearanceMode> &key) const
+{
+    const QVariant stored = m_settings->value(key.name);
+    if (stored.typeId() != QMetaType::QString)
+        return key.defaultValue;
+    return appearanceModeFromText(stored.toString());
+}
+
+void UserDefaults::setValue(const DefaultsKey<AppearanceMode> &key, AppearanceMode value)
+{
+    write(key.name, appearanceModeText(value), this->value(key) != value);
+}
+
+QString UserDefaults::value(const DefaultsKey<QLatin1StringView> &key) const
+{
+    const QVariant stored = m_settings->value(key.name);
+    if (stored.typeId() != QMetaType::QString)
+        return QString(key.defaultValue);
+    return stored.toString();
+}
+
+void UserDefaults::setValue(const DefaultsKey<QLatin1StringView> &key, const QString &value)
+{
+    write(key.name, value, this->value(key) != value);
+}
+
+void UserDefaults::sync()
+{
+    m_settings->sync();
+}
+
+void UserDefaults::write(QLatin1StringView key, const QVariant &value, bool readsDifferently)
+{
+    // Stored even when it reads the same (a default becomes explicit); announced only on change.
+    m_settings->setValue(key, value);
+    if (readsDifferently)
+        Q_EMIT changed(QString(key));
+}
+
+void UserDefaults::remove(QLatin1StringView key)
+{
+    if (!m_settings->contains(key))
+        return;
+    m_settings->remove(key);
+    // Callers compare the values they show, so an unchanged reading costs nothing.
+    Q_EMIT changed(QString(key));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/AppearanceMode.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSettings>
+#include <QtCore/QString>
+
+#include <memory>
+
+/** One stored setting: its key and the value that a missing or unreadable entry reads as. */
+template <typename T>
+struct DefaultsKey
+{
+    QLatin1StringView name;
+    T defaultValue;
+};
+
+/**
+ * The application's settings, each key defined once below with its type and default, read and
+ * written typed over one QSettings. Enumerations are stored as their readable text. Writes go
+ * through the one shared instance, so `changed` reaches every open view that reads a key.
+ */
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr DefaultsKey<AppearanceMode> appearanceMode{
+        QLatin1StringView("appearance.mode"), AppearanceMode::System};
+    static constexpr DefaultsKey<bool> spellChecking{
+        QLatin1StringView("textInput.spellChecking"), true};
+    static constexpr DefaultsKey<bool> autoCorrection{
+        QLatin1StringView("textInput.autoCorrection"), true};
+    static constexpr DefaultsKey<bool> autoCapitalization{
+        QLatin1StringView("textInput.autoCapitalization"), true};
+    /** Raw text of the store selection; which texts count is the store selection's business. */
+    static constexpr DefaultsKey<QLatin1StringView> selectedStore{
+        QLatin1StringView("selectedStore"), QLatin1StringView()};
+    static constexpr DefaultsKey<bool> productionStoreConnected{
+        QLatin1StringView("productionStoreConnected"), false};
+
+    explicit UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent = nullptr);
+    ~UserDefaults() override;
+
+    bool value(const DefaultsKey<bool> &key) const;
+    void setValue(const DefaultsKey<bool> &key, bool value);
+
+    AppearanceMode value(const DefaultsKey<AppearanceMode> &key) const;
+    void setValue(const DefaultsKey<AppearanceMode> &key, AppearanceMode value);
+
+    QString value(const DefaultsKey<QLatin1StringView> &key) const;
+    void setValue(const DefaultsKey<QLatin1StringView> &key, const QString &value);
+
+    /** Removes the entry, so it reads as its default again. */
+    template <typename T>
+    void reset(const DefaultsKey<T> &key)
+    {
+        remove(key.name);
+    }
+
+    /** Writes pending changes to disk. */
+    void sync();
+
+Q_SIGNALS:
+    /** A value was written or removed through this object. */
+    void changed(const QString &key);
+
+private:
+    void write(QLatin1StringView key, const QVariant &value, bool readsDifferently);
+    void remove(QLatin1StringView key);
+
+    std::unique_ptr<QSettings> m_settings;
+};
