@@ -5,6 +5,8 @@
 #include "domain/JsonReader.h"
 #include "domain/JsonWriter.h"
 
+#include "SamplePayloads.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
@@ -40,13 +42,9 @@ inline QDateTime utc(int year, int month, int day, int hour, int minute, int sec
 /** The document with one top-level member removed (replacement null pointer) or replaced by JSON text. */
 inline QByteArray withMember(const QByteArray &json, const char *key, const char *replacement)
 {
-    JSONValue::Object members = *JsonReader::parse(json).asObject();
-    const QString name = QString::fromUtf8(key);
-    if (replacement)
-        members.insert_or_assign(name, JsonReader::parse(replacement));
-    else
-        members.erase(name);
-    return JsonWriter::encode(JSONValue::fromObject(std::move(members)));
+    const std::optional<JSONValue> value =
+        replacement ? std::optional<JSONValue>(JsonReader::parse(replacement)) : std::nullopt;
+    return JsonWriter::encode(sample::withMember(JsonReader::parse(json), QString::fromUtf8(key), value));
 }
 
 /** One broken input: a member removed or replaced, and the kind of failure it must give. */
@@ -69,12 +67,8 @@ void expectEachRefused(const QByteArray &valid, std::initializer_list<BrokenMemb
     ASSERT_NO_THROW(decoded<Payload>(valid));
     for (const BrokenMember &row : rows) {
         SCOPED_TRACE(testing::PrintToString(row));
-        try {
-            decoded<Payload>(withMember(valid, row.key, row.replacement));
-            ADD_FAILURE() << "read without error";
-        } catch (const DecodingError &error) {
-            EXPECT_EQ(int(error.kind()), int(row.kind)) << error.description().toStdString();
-        }
+        const QByteArray broken = withMember(valid, row.key, row.replacement);
+        EXPECT_EQ(sample::decodingFailureOf([&] { decoded<Payload>(broken); }), row.kind);
     }
 }
 
