@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class SymbolLabel;
+
+/** A large symbol with a title and an optional description, centred in the space given. */
+class ContentUnavailableView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ContentUnavailableView(QWidget *parent = nullptr);
+
+    void setContent(const QString &title, const QString &symbolName, const QString &description);
+
+    QString title() const;
+    QString symbolName() const;
+    /** Empty when there is none. */
+    QString description() const;
+
+private:
+    SymbolLabel *m_symbol;
+    QLabel *m_title;
+    QLabel *m_description;
+};

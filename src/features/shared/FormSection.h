@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtWidgets/QFrame>
+
+class QFormLayout;
+class QLabel;
+
+/** One group of rows in an edit form or a card, with an optional header. */
+class FormSection : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit FormSection(const QString &header = {}, QWidget *parent = nullptr);
+
+    /** A row labelled with plain text. */
+    QLabel *addRow(const QString &label, QWidget *field);
+    void addRow(QWidget *wide);
+
+    QFormLayout *formLayout() const { return m_rows; }
+
+private:
+    QFormLayout *m_rows;
+};

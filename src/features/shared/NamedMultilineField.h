@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+/**
+ * A titled text field that grows downwards with its text, between the fewest and the most
+ * lines given; beyond that it scrolls.
+ */
+class NamedMultilineField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /** identifier: the accessibility identifier; the title when empty. */
+    NamedMultilineField(const QString &title, const QString &prompt, int minimumLines,
+                        int maximumLines, const QString &identifier = {},
+                        QWidget *parent = nullptr);
+
+    QPlainTextEdit *editor() const { return m_editor; }
+    QString text() const;
+    void setText(const QString &text);
+    /** The lines the editor is sized for now. */
+    int shownLines() const;
+
+Q_SIGNALS:
+    void textChanged(const QString &text);
+
+private:
+    void fitHeight();
+
+    QLabel *m_title;
+    QPlainTextEdit *m_editor;
+    int m_minimumLines;
+    int m_maximumLines;
+};
