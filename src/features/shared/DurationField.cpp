@@ -1,6 +1,6 @@
 #include "features/shared/DurationField.h"
 
-#include "features/shared/SharedSymbol.h"
+#include "features/shared/SymbolIcon.h"
 #include "features/shared/SymbolLabel.h"
 #include "features/shared/SystemColor.h"
 
@@ -57,7 +57,7 @@ DurationField::DurationField(const QString &title, const QString &identifier, QW
     m_preview->setTextFormat(Qt::PlainText);
     m_warning->setColor(SystemColor::color(SystemColor::Orange));
 
-    m_clear->setIcon(sharedSymbol(u"xmark.circle.fill"_s));
+    m_clear->setIcon(SymbolIcon::icon(u"xmark.circle.fill", SystemColor::secondary(palette())));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(u"Dauer leeren (unbekannt)"_s);
     m_clear->setAccessibleName(title + u" leeren"_s);

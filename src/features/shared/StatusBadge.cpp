@@ -1,6 +1,6 @@
 #include "features/shared/StatusBadge.h"
 
-#include "features/shared/SharedSymbol.h"
+#include "features/shared/SymbolIcon.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -83,12 +83,8 @@ void StatusBadge::paintEvent(QPaintEvent *)
     int x = horizontalPadding;
     if (!m_symbolName.isEmpty()) {
         const int side = symbolSide();
-        QPixmap symbol = sharedSymbol(m_symbolName).pixmap(QSize(side, side), devicePixelRatioF());
-        if (!symbol.isNull()) {
-            QPainter tint(&symbol);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(symbol.rect(), tone);
-        }
+        const QPixmap symbol =
+            SymbolIcon::icon(m_symbolName, tone).pixmap(QSize(side, side), devicePixelRatioF());
         painter.drawPixmap(x, (height() - side) / 2, symbol);
         x += side + spacing;
     }

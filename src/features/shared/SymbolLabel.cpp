@@ -1,9 +1,8 @@
 #include "features/shared/SymbolLabel.h"
 
-#include "features/shared/SharedSymbol.h"
+#include "features/shared/SymbolIcon.h"
 
 #include <QtCore/QEvent>
-#include <QtGui/QPainter>
 
 SymbolLabel::SymbolLabel(QWidget *parent) : QLabel(parent)
 {
@@ -42,21 +41,16 @@ void SymbolLabel::changeEvent(QEvent *event)
 
 void SymbolLabel::render()
 {
-    const QIcon icon = sharedSymbol(m_symbolName);
-    if (icon.isNull()) {
+    if (m_symbolName.isEmpty()) {
         clear();
         return;
     }
+    const QIcon icon = m_color.isValid() ? SymbolIcon::icon(m_symbolName, m_color)
+                                         : SymbolIcon::icon(m_symbolName);
     QFont sized = font();
     if (m_pointSize > 0)
         sized.setPointSizeF(m_pointSize);
     const int side = QFontMetrics(sized).height();
     const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
-    // Symbols are single-colour shapes: paint the colour through their outline.
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), m_color.isValid() ? m_color : palette().color(foregroundRole()));
-    painter.end();
-    setPixmap(pixmap);
+    setPixmap(icon.pixmap(QSize(side, side), ratio));
 }

@@ -13,7 +13,7 @@ public:
     SymbolLabel(const QString &symbolName, QWidget *parent = nullptr);
 
     QString symbolName() const { return m_symbolName; }
-    /** An invalid colour draws in the text colour of the palette. */
+    /** An invalid colour draws in the text colour of the application palette. */
     QColor color() const { return m_color; }
 
     void setSymbol(const QString &symbolName);

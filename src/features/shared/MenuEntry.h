@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+
+class QMenu;
+
+/**
+ * One entry of a context menu as plain data, so menus can be composed and checked without a
+ * display; fill() turns a list of entries into real menu actions.
+ */
+struct MenuEntry
+{
+    enum class Kind { Action, Separator, Submenu };
+
+    Kind kind = Kind::Action;
+    QString title;
+    /** A symbol name; empty for none. */
+    QString symbolName;
+    bool checkable = false;
+    bool checked = false;
+    bool enabled = true;
+    /** Choosing the checked entry again leaves it checked and does nothing (one of a set). */
+    bool keepsCheck = false;
+    /** Receives the new check state; false for plain entries. */
+    std::function<void(bool checked)> trigger;
+    QList<MenuEntry> children;
+
+    static MenuEntry action(const QString &title, std::function<void()> run);
+    static MenuEntry separator();
+    static MenuEntry submenu(const QString &title, QList<MenuEntry> children);
+
+    /** Appends the entries to the menu; each action lives as long as the menu. */
+    static void fill(QMenu *menu, const QList<MenuEntry> &entries);
+};
