@@ -1,7 +1,11 @@
+#include "features/shared/ColorMarkedFrame.h"
 #include "features/shared/ColorMarking.h"
 #include "features/shared/SystemColor.h"
 
 #include "support/TestSupport.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,15 @@ TEST(ColorMarking, UnknownColoursDrawGrayAndNameThemselves)
     EXPECT_EQ(ColorMarking::drawnColor(TagColorValue::Gray, true), SystemColor::color(SystemColor::Gray, true));
     EXPECT_EQ(ColorMarking::cardHeader(unknown).accessibilityValue(), u"Farbe Unbekannte Farbe (magenta)"_s);
     EXPECT_EQ(ColorMarking::cardHeader(TagColor(TagColorValue::Red)).accessibilityValue(), u"Farbe Rot"_s);
+}
+
+TEST(ColorMarkedFrame, AnnouncesTheColourAndMakesRoomForTheMarking)
+{
+    ColorMarkedFrame frame(new QLabel(u"Bello"_s));
+    EXPECT_TRUE(frame.accessibleDescription().isEmpty());
+    frame.setMarking(ColorMarking::cardHeader(TagColor(TagColorValue::Green)));
+    EXPECT_EQ(frame.accessibleDescription(), u"Farbe Grün"_s);
+    EXPECT_EQ(frame.layout()->contentsMargins(), QMargins(10, 6, 10, 6));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "features/shared/LoadState.h"
 #include "features/shared/LoadStatePlaceholder.h"
 #include "features/shared/LocalModeBadge.h"
+#include "features/shared/NamedMultilineField.h"
 #include "features/shared/ReloadKey.h"
 #include "features/shared/TechnicalMetadataSection.h"
 #include "features/shared/ValueRow.h"
@@ -10,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -166,6 +168,23 @@ TEST(VisitStatusLabel, SymbolPerStatus)
     }
     EXPECT_EQ(VisitStatusLabel(VisitStatus::fromRawValue(u"rescheduled"_s)).text(),
               u"Unbekannter Status (rescheduled)"_s);
+}
+
+TEST(NamedMultilineField, GrowsWithinItsLines)
+{
+    NamedMultilineField field(u"Pflegeprodukte"_s, u"z. B. Shampoo"_s, 1, 3);
+    field.resize(400, 200);
+    field.show();
+    EXPECT_EQ(field.editor()->accessibleName(), u"Pflegeprodukte"_s);
+    EXPECT_EQ(field.shownLines(), 1);
+    const int oneLine = field.editor()->height();
+    for (const auto &[text, lines] : {std::pair{u"a\nb"_s, 2}, std::pair{u"a\nb\nc\nd\ne"_s, 3}}) {
+        field.setText(text);
+        EXPECT_EQ(field.shownLines(), lines);
+    }
+    EXPECT_GT(field.editor()->height(), oneLine);
+    EXPECT_EQ(NamedMultilineField(u"Klingen"_s, {}, 1, 3, u"visitBlades"_s).editor()->objectName(),
+              u"visitBlades"_s);
 }
 
 } // namespace
