@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/CSVMatch.h"
-#include "import/LegacyValues.h"
+#include "domain/CSVMatch.h"
+#include "domain/LegacyValues.h"
 
 #include <QtCore/QString>
 

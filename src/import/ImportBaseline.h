@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/SourceInterpretation.h"
-#include "import/SourceResolution.h"
+#include "domain/SourceInterpretation.h"
+#include "domain/SourceResolution.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -1,6 +1,6 @@
 #include "import/ImportDecisions.h"
 
-#include "import/JsonFormHelpers.h"
+#include "domain/JsonFormHelpers.h"
 
 JsonObjectWriter ImportDecisions::toJson() const
 {

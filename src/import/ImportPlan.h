@@ -1,9 +1,9 @@
 #pragma once
 
+#include "domain/ImportSummary.h"
 #include "import/ImportDecisions.h"
 #include "import/ImportDispute.h"
 #include "import/ImportSourceInfo.h"
-#include "import/ImportSummary.h"
 #include "import/PlannedClient.h"
 #include "import/PlannedPet.h"
 #include "import/PlannedSection.h"

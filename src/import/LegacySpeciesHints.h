@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/LegacyValues.h"
 #include "domain/PetSpecies.h"
-#include "import/LegacyValues.h"
 
 #include <QtCore/QString>
 

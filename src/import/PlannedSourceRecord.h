@@ -1,9 +1,9 @@
 #pragma once
 
-#include "import/PendingSourceChange.h"
-#include "import/SourceInterpretation.h"
-#include "import/SourceOriginals.h"
-#include "import/SourceResolution.h"
+#include "domain/PendingSourceChange.h"
+#include "domain/SourceInterpretation.h"
+#include "domain/SourceOriginals.h"
+#include "domain/SourceResolution.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUuid>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/LegacyField.h"
+#include "domain/LegacyField.h"
 #include "import/ZipArchive.h"
 
 #include <QtCore/QByteArray>

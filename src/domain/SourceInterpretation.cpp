@@ -1,6 +1,6 @@
-#include "import/SourceInterpretation.h"
+#include "domain/SourceInterpretation.h"
 
-#include "import/JsonFormHelpers.h"
+#include "domain/JsonFormHelpers.h"
 
 JsonObjectWriter SourceInterpretation::toJson() const
 {

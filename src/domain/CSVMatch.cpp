@@ -1,4 +1,4 @@
-#include "import/CSVMatch.h"
+#include "domain/CSVMatch.h"
 
 #include <QtCore/QStringList>
 

@@ -1,4 +1,4 @@
-#include "import/JsonFormHelpers.h"
+#include "domain/JsonFormHelpers.h"
 
 void JsonFormHelpers::setIfPresent(JsonObjectWriter &object, QStringView key,
                                    const std::optional<QString> &value)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "domain/CSVMatch.h"
 #include "domain/JsonObjectReader.h"
 #include "domain/JsonObjectWriter.h"
-#include "import/CSVMatch.h"
-#include "import/LegacyValues.h"
+#include "domain/LegacyValues.h"
 
 #include <QtCore/QString>
 

@@ -1,4 +1,4 @@
-#include "import/PendingSourceChange.h"
+#include "domain/PendingSourceChange.h"
 
 JsonObjectWriter PendingSourceChange::toJson() const
 {

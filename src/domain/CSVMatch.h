@@ -2,7 +2,7 @@
 
 #include "domain/JsonObjectReader.h"
 #include "domain/JsonObjectWriter.h"
-#include "import/LegacyField.h"
+#include "domain/LegacyField.h"
 
 #include <QtCore/QList>
 

@@ -2,7 +2,7 @@
 
 #include "domain/JsonObjectReader.h"
 #include "domain/JsonObjectWriter.h"
-#include "import/SourceOriginals.h"
+#include "domain/SourceOriginals.h"
 
 #include <QtCore/QString>
 

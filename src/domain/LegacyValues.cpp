@@ -1,7 +1,7 @@
-#include "import/LegacyValues.h"
+#include "domain/LegacyValues.h"
 
+#include "domain/JsonFormHelpers.h"
 #include "domain/UnicodeText.h"
-#include "import/JsonFormHelpers.h"
 
 using namespace Qt::StringLiterals;
 

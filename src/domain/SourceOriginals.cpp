@@ -1,6 +1,6 @@
-#include "import/SourceOriginals.h"
+#include "domain/SourceOriginals.h"
 
-#include "import/JsonFormHelpers.h"
+#include "domain/JsonFormHelpers.h"
 
 namespace {
 

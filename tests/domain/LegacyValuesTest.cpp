@@ -1,5 +1,5 @@
-#include "import/CSVMatch.h"
-#include "import/LegacyValues.h"
+#include "domain/CSVMatch.h"
+#include "domain/LegacyValues.h"
 
 #include "support/TestSupport.h"
 

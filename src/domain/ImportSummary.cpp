@@ -1,4 +1,4 @@
-#include "import/ImportSummary.h"
+#include "domain/ImportSummary.h"
 
 const std::array<std::pair<QStringView, ImportSummary::Counter>, 36> &ImportSummary::counters()
 {

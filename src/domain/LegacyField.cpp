@@ -1,4 +1,4 @@
-#include "import/LegacyField.h"
+#include "domain/LegacyField.h"
 
 #include "domain/UnicodeText.h"
 
