@@ -1,0 +1,60 @@
+#pragma once
+
+#include "domain/EnumText.h"
+#include "domain/StoreEnvironment.h"
+#include "persistence/AppFlavor.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class QSettings;
+
+/** The user's choice of store, kept in the settings under "selectedStore". */
+class StoreSelection
+{
+public:
+    enum Value { Development, ImportReview, SyncTestA, SyncTestB, Production };
+
+    static constexpr QLatin1StringView defaultsKey{"selectedStore"};
+
+    constexpr StoreSelection(Value value) : m_value(value) {}
+
+    /** The selections a build of this flavour offers, in menu order. */
+    static QList<StoreSelection> available(AppFlavor flavor);
+    static StoreSelection defaultSelection(AppFlavor flavor);
+    /**
+     * The stored selection when it is one this flavour offers, else the flavour's default.
+     * Never writes.
+     */
+    static StoreSelection stored(const QSettings &defaults, AppFlavor flavor);
+    void store(QSettings &defaults) const;
+
+    static std::optional<StoreSelection> fromRawValue(QStringView text);
+    QString rawValue() const;
+
+    Value value() const { return m_value; }
+    StoreEnvironment environment() const;
+    /** "A" or "B" for the sync-test selections, empty otherwise. */
+    QString syncTestProfile() const;
+
+    friend bool operator==(StoreSelection, StoreSelection) = default;
+    friend size_t qHash(StoreSelection selection, size_t seed = 0) noexcept
+    {
+        return ::qHash(selection.rawValue(), seed);
+    }
+
+private:
+    Value m_value;
+};
+
+template <>
+struct EnumTexts<StoreSelection::Value>
+{
+    static constexpr std::pair<StoreSelection::Value, const char *> table[] = {
+        {StoreSelection::Development, "development"},
+        {StoreSelection::ImportReview, "importReview"},
+        {StoreSelection::SyncTestA, "syncTestA"},
+        {StoreSelection::SyncTestB, "syncTestB"},
+        {StoreSelection::Production, "production"},
+    };
+};
