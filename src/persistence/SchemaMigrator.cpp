@@ -16,14 +16,6 @@ namespace SchemaMigrator {
 
 namespace {
 
-bool hasTables(SqliteDatabase &database)
-{
-    auto statement = database.prepare(
-        u"SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"_s);
-    statement.step();
-    return statement.columnInt64(0) > 0;
-}
-
 void createIndexes(SqliteDatabase &database, const StoreSchema &schema)
 {
     for (const EntityDescription &entity : schema.entities()) {
@@ -72,6 +64,14 @@ void prepare(SqliteDatabase &database, const StoreSchema &schema)
     if (stored != 0)
         qCInfo(lcPersistence, "Store upgraded from schema version %d to %d", stored,
                schema.version());
+}
+
+bool hasTables(SqliteDatabase &database)
+{
+    auto statement = database.prepare(
+        u"SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"_s);
+    statement.step();
+    return statement.columnInt64(0) > 0;
 }
 
 void verify(SqliteDatabase &database, const StoreSchema &schema)

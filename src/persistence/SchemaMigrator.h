@@ -16,4 +16,7 @@ void prepare(SqliteDatabase &database, const StoreSchema &schema);
 /** Throws StoreError(SchemaMismatch) when a table or column of the schema is missing. */
 void verify(SqliteDatabase &database, const StoreSchema &schema);
 
+/** Whether the database holds any table of its own. */
+bool hasTables(SqliteDatabase &database);
+
 } // namespace SchemaMigrator
