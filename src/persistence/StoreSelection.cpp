@@ -1,6 +1,6 @@
 #include "persistence/StoreSelection.h"
 
-#include <QtCore/QSettings>
+#include "platform/UserDefaults.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,20 +22,17 @@ StoreSelection StoreSelection::defaultSelection(AppFlavor flavor)
     return available(flavor).constFirst();
 }
 
-StoreSelection StoreSelection::stored(const QSettings &defaults, AppFlavor flavor)
+StoreSelection StoreSelection::stored(const UserDefaults &defaults, AppFlavor flavor)
 {
-    const QVariant text = defaults.value(defaultsKey);
-    if (text.typeId() == QMetaType::QString) {
-        const auto selection = fromRawValue(text.toString());
-        if (selection && available(flavor).contains(*selection))
-            return *selection;
-    }
+    const auto selection = fromRawValue(defaults.value(UserDefaults::selectedStore));
+    if (selection && available(flavor).contains(*selection))
+        return *selection;
     return defaultSelection(flavor);
 }
 
-void StoreSelection::store(QSettings &defaults) const
+void StoreSelection::store(UserDefaults &defaults) const
 {
-    defaults.setValue(defaultsKey, rawValue());
+    defaults.setValue(UserDefaults::selectedStore, rawValue());
 }
 
 std::optional<StoreSelection> StoreSelection::fromRawValue(QStringView text)

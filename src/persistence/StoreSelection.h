@@ -7,15 +7,13 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-class QSettings;
+class UserDefaults;
 
-/** The user's choice of store, kept in the settings under "selectedStore". */
+/** The user's choice of store, kept in the user defaults. */
 class StoreSelection
 {
 public:
     enum Value { Development, ImportReview, SyncTestA, SyncTestB, Production };
-
-    static constexpr QLatin1StringView defaultsKey{"selectedStore"};
 
     constexpr StoreSelection(Value value) : m_value(value) {}
 
@@ -26,8 +24,8 @@ public:
      * The stored selection when it is one this flavour offers, else the flavour's default.
      * Never writes.
      */
-    static StoreSelection stored(const QSettings &defaults, AppFlavor flavor);
-    void store(QSettings &defaults) const;
+    static StoreSelection stored(const UserDefaults &defaults, AppFlavor flavor);
+    void store(UserDefaults &defaults) const;
 
     static std::optional<StoreSelection> fromRawValue(QStringView text);
     QString rawValue() const;

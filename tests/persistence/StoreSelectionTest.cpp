@@ -2,6 +2,7 @@
 #include "persistence/StoreLocation.h"
 #include "persistence/StoreLocator.h"
 #include "persistence/StoreSelection.h"
+#include "platform/UserDefaults.h"
 
 #include "support/TestSupport.h"
 
@@ -21,7 +22,8 @@ class StoreSettings : public testing::Test
 {
 protected:
     QTemporaryDir dir;
-    QSettings settings{dir.filePath(u"settings.ini"_s), QSettings::IniFormat};
+    QSettings *settings = new QSettings(dir.filePath(u"settings.ini"_s), QSettings::IniFormat);
+    UserDefaults defaults{std::unique_ptr<QSettings>(settings)};
 };
 
 TEST_F(StoreSettings, StoredSelectionFallsBackToTheFlavoursDefault)
@@ -44,12 +46,13 @@ TEST_F(StoreSettings, StoredSelectionFallsBackToTheFlavoursDefault)
         {QString(), AppFlavor::SyncTest, S::SyncTestA},
     };
     for (const Row &row : rows) {
-        settings.clear();
+        defaults.reset(UserDefaults::selectedStore);
         if (row.stored)
-            settings.setValue(S::defaultsKey, *row.stored);
-        EXPECT_EQ(S::stored(settings, row.flavor).rawValue(), row.expected.rawValue())
+            defaults.setValue(UserDefaults::selectedStore, *row.stored);
+        EXPECT_EQ(S::stored(defaults, row.flavor).rawValue(), row.expected.rawValue())
             << row.stored.value_or(u"(none)"_s).toStdString();
-        EXPECT_EQ(settings.value(S::defaultsKey).toString(), row.stored.value_or(QString()));
+        // Reading never writes back.
+        EXPECT_EQ(settings->contains(UserDefaults::selectedStore.name), row.stored.has_value());
     }
 }
 
@@ -57,8 +60,8 @@ TEST_F(StoreSettings, StoredSelectionReadsBackForEveryFlavourThatOffersIt)
 {
     for (AppFlavor flavor : {AppFlavor::Development, AppFlavor::SyncTest, AppFlavor::Production}) {
         for (S selection : S::available(flavor)) {
-            selection.store(settings);
-            EXPECT_EQ(S::stored(settings, flavor), selection);
+            selection.store(defaults);
+            EXPECT_EQ(S::stored(defaults, flavor), selection);
         }
     }
 }
