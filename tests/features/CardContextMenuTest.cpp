@@ -136,6 +136,15 @@ TEST_F(TagMenu, FlagsAndGroupsToggleBothWaysAndOfferCreation)
                                                {TagMenuAction::Create{TagKindValue::Group}}}));
 }
 
+TEST_F(TagMenu, NamesWithAmpersandStayText)
+{
+    const auto flag = definition(TagKindValue::Flag, u"Hund & Katze"_s);
+    QMenu menu;
+    TagContextMenuItems::addTo(&menu, model(std::nullopt, {flag}), [](const TagMenuAction &) {});
+    const QAction *entry = menu.actions().at(1)->menu()->actions().at(0);
+    EXPECT_EQ(entry->text(), u"Hund && Katze"_s);
+}
+
 TEST(TagMenuSymbols, ByKindAndKnownIcon)
 {
     auto unknown = definition(TagKindValue::Flag, u"x"_s);

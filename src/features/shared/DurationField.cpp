@@ -35,6 +35,7 @@ QLineEdit *numberField(const QString &accessibleName, const QString &objectName,
 QLabel *unitLabel(const QString &unit, QWidget *parent)
 {
     auto *label = new QLabel(unit, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setAccessibleName(QString());
     return label;

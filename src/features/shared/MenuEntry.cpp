@@ -5,6 +5,16 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
+namespace {
+
+/** Titles carry stored names; an "&" in them is text, not a keyboard shortcut. */
+QString menuText(const QString &title)
+{
+    return QString(title).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
 MenuEntry MenuEntry::action(const QString &title, std::function<void()> run)
 {
     MenuEntry entry;
@@ -37,7 +47,7 @@ void MenuEntry::fill(QMenu *menu, const QList<MenuEntry> &entries)
             menu->addSeparator();
             continue;
         case Kind::Submenu: {
-            QMenu *sub = menu->addMenu(entry.title);
+            QMenu *sub = menu->addMenu(menuText(entry.title));
             sub->setEnabled(entry.enabled);
             fill(sub, entry.children);
             continue;
@@ -45,7 +55,7 @@ void MenuEntry::fill(QMenu *menu, const QList<MenuEntry> &entries)
         case Kind::Action:
             break;
         }
-        QAction *action = menu->addAction(entry.title);
+        QAction *action = menu->addAction(menuText(entry.title));
         if (!entry.symbolName.isEmpty())
             action->setIcon(SymbolIcon::icon(entry.symbolName));
         action->setCheckable(entry.checkable);
