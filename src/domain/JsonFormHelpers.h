@@ -9,8 +9,9 @@
 #include <optional>
 
 /**
- * Shared pieces of the stored JSON forms of the import values: an absent optional member is
- * left out (never written as null), and maps of texts are plain objects of strings.
+ * Shared pieces of JSON forms. The stored import values leave an absent optional member out
+ * (setIfPresent); payloads write it as null (objectOrNull). Maps of texts are plain objects of
+ * strings.
  */
 class JsonFormHelpers
 {
@@ -28,6 +29,20 @@ public:
     {
         if (value)
             object.setObject(key, value->toJson());
+    }
+
+    /** The value's object, or null when absent. */
+    template <typename T>
+    static JSONValue objectOrNull(const std::optional<T> &value)
+    {
+        return value ? value->toJson().toValue() : JSONValue();
+    }
+    /** T::fromJson of the member; no value for a missing key or null alike. */
+    template <typename T>
+    static std::optional<T> optionalValue(const JsonObjectReader &object, QStringView key)
+    {
+        const std::optional<JsonObjectReader> member = object.optionalObject(key);
+        return member ? std::optional<T>(T::fromJson(*member)) : std::nullopt;
     }
 
     static JsonObjectWriter stringMap(const QMap<QString, QString> &map);

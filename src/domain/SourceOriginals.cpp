@@ -2,16 +2,6 @@
 
 #include "domain/JsonFormHelpers.h"
 
-namespace {
-
-std::optional<LegacyValues> optionalValues(const JsonObjectReader &object, QStringView key)
-{
-    const auto member = object.optionalObject(key);
-    return member ? std::optional<LegacyValues>(LegacyValues::fromJson(*member)) : std::nullopt;
-}
-
-} // namespace
-
 JsonObjectWriter SourceOriginals::toJson() const
 {
     JsonObjectWriter object;
@@ -29,8 +19,8 @@ SourceOriginals SourceOriginals::fromJson(const JsonObjectReader &object)
     SourceOriginals originals;
     originals.html = LegacyValues::fromJson(object.requireObject(u"html"));
     originals.csvMatch = CSVMatch::fromJson(object.requireObject(u"csvMatch"));
-    originals.overview = optionalValues(object, u"overview");
-    originals.csv = optionalValues(object, u"csv");
+    originals.overview = JsonFormHelpers::optionalValue<LegacyValues>(object, u"overview");
+    originals.csv = JsonFormHelpers::optionalValue<LegacyValues>(object, u"csv");
     originals.dateISO = object.optionalString(u"dateISO");
     originals.bodyText = object.optionalString(u"bodyText");
     originals.pagePath = object.optionalString(u"pagePath");

@@ -1,12 +1,8 @@
 #include "sync/BookingIntakePayloadV5.h"
 
-namespace {
+#include "domain/JsonFormHelpers.h"
 
-template <typename T>
-JSONValue objectOrNull(const std::optional<T> &value)
-{
-    return value ? value->toJson().toValue() : JSONValue();
-}
+namespace {
 
 JSONValue suggestionsOrNull(const std::optional<QList<IntakeSuggestion>> &suggestions)
 {
@@ -17,13 +13,6 @@ JSONValue suggestionsOrNull(const std::optional<QList<IntakeSuggestion>> &sugges
     for (const IntakeSuggestion &suggestion : *suggestions)
         elements.append(suggestion.toJson().toValue());
     return JSONValue::fromArray(std::move(elements));
-}
-
-template <typename T>
-std::optional<T> readObject(const JsonObjectReader &object, QStringView key)
-{
-    const std::optional<JsonObjectReader> member = object.optionalObject(key);
-    return member ? std::optional<T>(T::fromJson(*member)) : std::nullopt;
 }
 
 // Any JSON value but null; null and a missing key mean no snapshot.
@@ -67,12 +56,12 @@ JsonObjectWriter BookingIntakePayloadV5::toJson() const
         .setUuid(u"visitID", visitID)
         .setUuid(u"sectionID", sectionID)
         .setString(u"linkKind", linkKind)
-        .setValue(u"candidates", objectOrNull(candidates))
+        .setValue(u"candidates", JsonFormHelpers::objectOrNull(candidates))
         .setValue(u"suggestions", suggestionsOrNull(suggestions))
         .setBool(u"sourceChanged", sourceChanged)
         .setString(u"changeReason", changeReason)
         .setStringArray(u"changedFields", changedFields)
-        .setValue(u"decision", objectOrNull(decision))
+        .setValue(u"decision", JsonFormHelpers::objectOrNull(decision))
         .setString(u"decisionResult", decisionResult)
         .setDate(u"createdAt", createdAt)
         .setDate(u"updatedAt", updatedAt)
@@ -100,12 +89,12 @@ BookingIntakePayloadV5 BookingIntakePayloadV5::fromJson(const JsonObjectReader &
         .visitID = object.optionalUuid(u"visitID"),
         .sectionID = object.optionalUuid(u"sectionID"),
         .linkKind = object.optionalString(u"linkKind"),
-        .candidates = readObject<IntakeCandidates>(object, u"candidates"),
+        .candidates = JsonFormHelpers::optionalValue<IntakeCandidates>(object, u"candidates"),
         .suggestions = readSuggestions(object),
         .sourceChanged = object.requireBool(u"sourceChanged"),
         .changeReason = object.optionalString(u"changeReason"),
         .changedFields = object.optionalStringArray(u"changedFields"),
-        .decision = readObject<IntakeDecision>(object, u"decision"),
+        .decision = JsonFormHelpers::optionalValue<IntakeDecision>(object, u"decision"),
         .decisionResult = object.optionalString(u"decisionResult"),
         .createdAt = object.requireDate(u"createdAt"),
         .updatedAt = object.requireDate(u"updatedAt"),

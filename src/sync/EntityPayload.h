@@ -4,7 +4,8 @@
 #include "sync/ClientPayloadV1.h"
 #include "sync/ContactPayloadV1.h"
 #include "sync/CustomSectionPayloadV2.h"
-#include "sync/PayloadSlotPlaceholder.h"
+#include "sync/ImportBatchPayloadV3.h"
+#include "sync/ImportSourceRecordPayloadV3.h"
 #include "sync/PetObservationPayloadV5.h"
 #include "sync/PetPayloadV1.h"
 #include "sync/ShopProductPayloadV6.h"
@@ -34,8 +35,8 @@ public:
                                  PetPayloadV1,
                                  VisitPayloadV2,
                                  CustomSectionPayloadV2,
-                                 ImportSourceRecordPayloadV3, // placeholder slot
-                                 ImportBatchPayloadV3,        // placeholder slot
+                                 ImportSourceRecordPayloadV3,
+                                 ImportBatchPayloadV3,
                                  TagDefinitionPayloadV4,
                                  TagAssignmentPayloadV4,
                                  PetObservationPayloadV5,

@@ -119,22 +119,16 @@ P minimalPayload()
         payload.occurredAt = sample::created;
     if constexpr (requires { payload.deletedAt; })
         payload.deletedAt = sample::created;
+    if constexpr (requires { payload.appliedAt; })
+        payload.appliedAt = sample::created;
     return payload;
-}
-
-// TEMPORARY filter: kinds whose payload type is still a placeholder are left out.
-template <typename P>
-void appendMinimalPayload(QList<EntityPayload> &payloads)
-{
-    if constexpr (requires(P payload) { payload.createdAt; })
-        payloads.append(minimalPayload<P>());
 }
 
 template <std::size_t... I>
 QList<EntityPayload> minimalPayloadOfEachKind(std::index_sequence<I...>)
 {
     QList<EntityPayload> payloads;
-    (appendMinimalPayload<std::variant_alternative_t<I, EntityPayload::Variant>>(payloads), ...);
+    (payloads.append(minimalPayload<std::variant_alternative_t<I, EntityPayload::Variant>>()), ...);
     return payloads;
 }
 

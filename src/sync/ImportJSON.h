@@ -1,0 +1,31 @@
+#pragma once
+
+#include "domain/ImportSummary.h"
+#include "domain/JsonObjectWriter.h"
+#include "domain/PendingSourceChange.h"
+#include "domain/SourceInterpretation.h"
+#include "domain/SourceOriginals.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+/**
+ * The JSON texts that the stored import records keep for their nested values, written by the
+ * envelope's encoder so that they match the payloads byte for byte.
+ * Each encode throws EncodingError when the value cannot be written.
+ */
+class ImportJSON
+{
+public:
+    ImportJSON() = delete;
+
+    static QString encode(const SourceOriginals &originals);
+    static QString encode(const SourceInterpretation &interpretation);
+    static QString encode(const PendingSourceChange &change);
+    static QString encode(const ImportSummary &summary);
+    /** Dispute id to chosen option id, as one object of strings. */
+    static QString encode(const QMap<QString, QString> &decisions);
+
+private:
+    static QString encodeObject(const JsonObjectWriter &object);
+};
