@@ -1,5 +1,9 @@
 #include "persistence/Condition.h"
 
+#include "persistence/EntityDescription.h"
+#include "persistence/StoreError.h"
+#include "persistence/StoredObject.h"
+
 struct Condition::Node
 {
     Kind kind = Kind::All;
@@ -88,6 +92,21 @@ Condition Condition::relatedTo(const QString &relationship, const StoredObject *
     if (!object)
         return isNull(relationship);
     return make({Kind::RelatedTo, relationship, {}, {}, Qt::CaseSensitive, object});
+}
+
+Condition Condition::relatedToAny(const QString &relationship, const QList<StoredObject *> &objects)
+{
+    QList<StoreValue> rowIds;
+    rowIds.reserve(objects.size());
+    for (const StoredObject *object : objects) {
+        if (&object->entity() != &objects.first()->entity())
+            throw StoreError(StoreError::Kind::InvalidRequest,
+                             relationship + QStringLiteral(": objects of several entities"));
+        rowIds.append(object->rowId());
+    }
+    // The first object stands for the entity, which the fetch checks against the relationship.
+    return make({Kind::RelatedToAny, relationship, std::move(rowIds), {}, Qt::CaseSensitive,
+                 objects.isEmpty() ? nullptr : objects.first()});
 }
 
 Condition Condition::all(QList<Condition> conditions)

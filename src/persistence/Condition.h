@@ -19,7 +19,7 @@ class Condition
 {
 public:
     enum class Kind { All, Equals, NotEquals, Less, LessOrEqual, Greater, GreaterOrEqual, In,
-                      BeginsWith, IsNull, IsNotNull, RelatedTo, And, Or, Not };
+                      BeginsWith, IsNull, IsNotNull, RelatedTo, And, Or, Not, RelatedToAny };
 
     Condition() = default;
 
@@ -40,6 +40,12 @@ public:
     static Condition isNotNull(const QString &property);
     /** Rows whose to-one relationship points at the object; a null object means no link. */
     static Condition relatedTo(const QString &relationship, const StoredObject *object);
+    /**
+     * Rows whose to-one relationship points at any of the objects, which must all be of one
+     * entity (StoreError(InvalidRequest) otherwise); no rows for an empty list. Long lists go
+     * through a temporary table, like `in`.
+     */
+    static Condition relatedToAny(const QString &relationship, const QList<StoredObject *> &objects);
     static Condition all(QList<Condition> conditions);
     static Condition any(QList<Condition> conditions);
     /** Rows for which the condition does not hold; absent values count as not matching. */

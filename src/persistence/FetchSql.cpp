@@ -62,17 +62,7 @@ QString FetchSql::render(const Condition &condition)
                 invalid(m_entity, u"null in IN list of "_s + condition.property());
             name = attributeColumn(condition, value);
         }
-        if (condition.values().isEmpty())
-            return u"0"_s;
-        if (condition.values().size() > inlineListLimit) {
-            m_temporaryLists.append(condition.values());
-            return name + u" IN (SELECT v FROM "_s + temporaryTable(m_temporaryLists.size() - 1)
-                + u')';
-        }
-        QStringList placeholders;
-        for (const StoreValue &value : condition.values())
-            placeholders.append(parameter(value));
-        return name + u" IN ("_s + placeholders.join(u", "_s) + u')';
+        return inList(name, condition.values());
     }
     case Kind::BeginsWith: {
         const QString name = attributeColumn(condition, single());
@@ -100,6 +90,15 @@ QString FetchSql::render(const Condition &condition)
             invalid(m_entity, condition.property() + u" cannot point at "_s + object->entity().name());
         return SchemaSql::quoted(condition.property()) + u" = "_s + parameter(object->rowId());
     }
+    case Kind::RelatedToAny: {
+        const int index = m_entity.relationshipIndex(condition.property());
+        if (index < 0)
+            invalid(m_entity, u"no relationship "_s + condition.property());
+        const StoredObject *object = condition.object();
+        if (object && object->entity().index() != m_entity.relationships()[index].targetIndex)
+            invalid(m_entity, condition.property() + u" cannot point at "_s + object->entity().name());
+        return inList(SchemaSql::quoted(condition.property()), condition.values());
+    }
     case Kind::And:
     case Kind::Or: {
         QStringList parts;
@@ -113,6 +112,20 @@ QString FetchSql::render(const Condition &condition)
         return u"NOT coalesce("_s + render(condition.children().first()) + u", 0)"_s;
     }
     return u"0"_s;
+}
+
+QString FetchSql::inList(const QString &column, const QList<StoreValue> &values)
+{
+    if (values.isEmpty())
+        return u"0"_s;
+    if (values.size() > inlineListLimit) {
+        m_temporaryLists.append(values);
+        return column + u" IN (SELECT v FROM "_s + temporaryTable(m_temporaryLists.size() - 1) + u')';
+    }
+    QStringList placeholders;
+    for (const StoreValue &value : values)
+        placeholders.append(parameter(value));
+    return column + u" IN ("_s + placeholders.join(u", "_s) + u')';
 }
 
 QString FetchSql::column(const Condition &condition, bool relationshipAllowed) const

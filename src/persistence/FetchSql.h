@@ -33,6 +33,7 @@ private:
     QString column(const Condition &condition, bool relationshipAllowed) const;
     QString attributeColumn(const Condition &condition, const StoreValue &value) const;
     QString parameter(const StoreValue &value);
+    QString inList(const QString &column, const QList<StoreValue> &values);
 
     const EntityDescription &m_entity;
     QString m_where;

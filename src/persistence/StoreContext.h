@@ -5,6 +5,7 @@
 #include "persistence/StoreSchema.h"
 #include "persistence/StoredObject.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 
 #include <memory>
@@ -72,6 +73,26 @@ public:
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 
+    // Batched reads of relationships, so that mapping many rows costs a few queries, not one
+    // per row. The objects must all be of one entity; detached ones are skipped.
+
+    /**
+     * The objects of the to-many relationship `inverseName` of every object, in one fetch.
+     * Every object that is not detached has an entry; each list is in row order.
+     */
+    QHash<const StoredObject *, QList<StoredObject *>>
+    fetchRelated(const QList<StoredObject *> &objects, QStringView inverseName);
+    /** The sizes of those lists, counted in one query without loading rows. */
+    QHash<const StoredObject *, qint64> countRelated(const QList<StoredObject *> &objects,
+                                                     QStringView inverseName);
+    /** Loads the targets of a to-one relationship in one fetch, so related() finds them in memory. */
+    void prefetchRelated(const QList<StoredObject *> &objects, QStringView relationship);
+    template <typename T>
+    static QList<StoredObject *> asStored(const QList<T *> &objects)
+    {
+        return QList<StoredObject *>(objects.begin(), objects.end());
+    }
+
     /** Whether any object differs from its saved state. */
     bool hasChanges() const;
     /**
@@ -99,6 +120,9 @@ private:
     [[noreturn]] static void throwWrongClass(const StoredObject *object);
 
     const EntityDescription &requireEntity(QStringView name) const;
+    /** The inverse of `objects`' entity with the source entity and relationship it mirrors. */
+    const InverseRelationship &requireInverse(const QList<StoredObject *> &objects,
+                                              QStringView inverseName) const;
     void checkOpen() const;
     void checkWritable() const;
     void willChange(const StoredObject *object);

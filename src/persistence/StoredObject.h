@@ -52,6 +52,8 @@ public:
     /** The target of a to-one relationship, or null. */
     StoredObject *related(int relationship) const;
     StoredObject *related(QStringView relationship) const;
+    /** Whether the to-one relationship is set, without loading its target. */
+    bool hasRelated(int relationship) const { return m_links[size_t(relationship)] != 0; }
     /** Null clears the link. The target must belong to the same context and not be deleted. */
     void setRelated(int relationship, StoredObject *target);
     void setRelated(QStringView relationship, StoredObject *target);
