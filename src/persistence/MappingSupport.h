@@ -1,0 +1,43 @@
+#pragma once
+
+#include "domain/SyncEntityType.h"
+#include "persistence/EntityDescription.h"
+#include "persistence/StoredObject.h"
+#include "sync/CRMError.h"
+
+#include <QtCore/QList>
+
+#include <optional>
+
+// Shared by the entity classes' conversions of rows into records and payloads.
+
+/** The value, or CRMError::corruptRecord of the row's kind when the row lacks it. */
+template <typename T>
+T requireValue(std::optional<T> value, SyncEntityType kind)
+{
+    if (!value)
+        throw CRMError::corruptRecord(kind);
+    return *std::move(value);
+}
+
+/** The object as its entity's class; null stays null. CRMError::modelMisconfigured otherwise. */
+template <typename T>
+T *objectOfClass(StoredObject *object)
+{
+    if (!object)
+        return nullptr;
+    T *typed = dynamic_cast<T *>(object);
+    if (!typed)
+        throw CRMError::modelMisconfigured(object->entity().name());
+    return typed;
+}
+
+template <typename T>
+QList<T *> objectsOfClass(const QList<StoredObject *> &objects)
+{
+    QList<T *> typed;
+    typed.reserve(objects.size());
+    for (StoredObject *object : objects)
+        typed.append(objectOfClass<T>(object));
+    return typed;
+}

@@ -1,0 +1,99 @@
+#include "ModelStore.h"
+
+#include "persistence/StoreModel.h"
+
+#include <QtCore/QTimeZone>
+#include <QtCore/QUuid>
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<StoreContext> ModelStore::open() const
+{
+    return std::make_unique<StoreContext>(StoreModel::schema(), path());
+}
+
+qint64 ModelStore::savedCount(const QString &entity, const Condition &condition) const
+{
+    StoreContext reader(StoreModel::schema(), path(), SqliteDatabase::Mode::ReadOnly);
+    return reader.count(entity, condition);
+}
+
+std::unique_ptr<StoreContext> openInMemoryStore()
+{
+    return std::make_unique<StoreContext>(StoreModel::schema(), SqliteDatabase::inMemoryPath);
+}
+
+QDateTime testInstant(int secondsAfter)
+{
+    return QDateTime::fromSecsSinceEpoch(1'772'357'400 + secondsAfter, QTimeZone::utc());
+}
+
+namespace {
+
+template <typename T>
+T *stamped(T *object)
+{
+    object->setId(QUuid::createUuid());
+    object->setCreatedAt(testInstant());
+    object->setUpdatedAt(testInstant(60));
+    object->setLocalVersion(1);
+    return object;
+}
+
+} // namespace
+
+ClientMO *addClient(StoreContext &context, const QString &name)
+{
+    ClientMO *client = stamped(context.insert<ClientMO>(ClientMO::entityName));
+    client->setDisplayName(name);
+    return client;
+}
+
+ContactMO *addContact(ClientMO *client, const QString &rawValue, qint64 sortIndex)
+{
+    ContactMO *contact = stamped(client->context().insert<ContactMO>(ContactMO::entityName));
+    contact->setKind(u"phone"_s);
+    contact->setRawValue(rawValue);
+    contact->setSortIndex(sortIndex);
+    contact->setClient(client);
+    return contact;
+}
+
+PetMO *addPet(ClientMO *client, const std::optional<QString> &name)
+{
+    PetMO *pet = stamped(client->context().insert<PetMO>(PetMO::entityName));
+    pet->setName(name);
+    pet->setSpecies(u"dog"_s);
+    pet->setSex(u"female"_s);
+    pet->setClient(client);
+    return pet;
+}
+
+VisitMO *addVisit(PetMO *pet)
+{
+    VisitMO *visit = stamped(pet->context().insert<VisitMO>(VisitMO::entityName));
+    visit->setVisitDate(u"2026-03-01"_s);
+    visit->setStatus(u"completed"_s);
+    visit->setCurrencyCode(u"EUR"_s);
+    visit->setPet(pet);
+    return visit;
+}
+
+CustomSectionMO *addSection(StoreContext &context)
+{
+    CustomSectionMO *section = stamped(context.insert<CustomSectionMO>(CustomSectionMO::entityName));
+    section->setTitle(u"Allergien"_s);
+    section->setText(u"Keine"_s);
+    return section;
+}
+
+StoreMetadataMO *addMetadata(StoreContext &context, qint64 nextSequence)
+{
+    auto *metadata = context.insert<StoreMetadataMO>(StoreMetadataMO::entityName);
+    metadata->setKey(StoreMetadataMO::mainKey);
+    metadata->setEnvironment(u"test"_s);
+    metadata->setModelVersion(u"v10"_s);
+    metadata->setNextMutationSequence(nextSequence);
+    metadata->setCreatedAt(testInstant());
+    return metadata;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "persistence/ClientMO.h"
+#include "persistence/ContactMO.h"
+#include "persistence/CustomSectionMO.h"
+#include "persistence/PetMO.h"
+#include "persistence/StoreContext.h"
+#include "persistence/StoreMetadataMO.h"
+#include "persistence/VisitMO.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+
+/** A file store of the application's model in a fresh temporary folder. */
+struct ModelStore
+{
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Store/Tandor.sqlite")); }
+    std::unique_ptr<StoreContext> open() const;
+    /** Counts the saved rows through a read-only connection of its own. */
+    qint64 savedCount(const QString &entity, const Condition &condition = {}) const;
+};
+
+/** A private in-memory store of the application's model. */
+std::unique_ptr<StoreContext> openInMemoryStore();
+
+/** The fixed times the builders stamp rows with. */
+QDateTime testInstant(int secondsAfter = 0);
+
+// Rows with every value their mappings need; tests clear what they are about.
+ClientMO *addClient(StoreContext &context, const QString &name);
+ContactMO *addContact(ClientMO *client, const QString &rawValue, qint64 sortIndex = 0);
+PetMO *addPet(ClientMO *client, const std::optional<QString> &name);
+VisitMO *addVisit(PetMO *pet);
+CustomSectionMO *addSection(StoreContext &context);
+/** The store's metadata row with the counter at `nextSequence`. */
+StoreMetadataMO *addMetadata(StoreContext &context, qint64 nextSequence = 1);
