@@ -44,7 +44,7 @@ EntityDescription ClientMO::describe()
         .optional(u"city"_s, AttributeType::Text)
         .optional(u"note"_s, AttributeType::Text);
     describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool).index({u"id"_s});
+    entity.required(u"isDemoRecord"_s, AttributeType::Bool);
     return entity;
 }
 

@@ -32,7 +32,6 @@ EntityDescription ContactMO::describe()
         .required(u"sortIndex"_s, AttributeType::Int64);
     describeSyncColumns(entity);
     entity.toOne(u"client"_s, ClientMO::entityName, u"contacts"_s, DeleteRule::Nullify)
-        .index({u"id"_s})
         .index({u"normalizedValue"_s});
     return entity;
 }

@@ -39,8 +39,7 @@ EntityDescription CustomSectionMO::describe()
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
         .toOne(u"client"_s, ClientMO::entityName, u"customSections"_s, DeleteRule::Nullify)
         .toOne(u"pet"_s, PetMO::entityName, u"customSections"_s, DeleteRule::Nullify)
-        .toOne(u"visit"_s, VisitMO::entityName, u"customSections"_s, DeleteRule::Nullify)
-        .index({u"id"_s});
+        .toOne(u"visit"_s, VisitMO::entityName, u"customSections"_s, DeleteRule::Nullify);
     return entity;
 }
 

@@ -32,8 +32,7 @@ EntityDescription importSourceRecord()
         .optional(u"pendingChangeBatchID"_s, AttributeType::Uuid);
     SyncedStoredObject::describeSyncColumns(entity);
     // Cards show the legacy cells of their record; a new run finds records by their key.
-    entity.index({u"id"_s})
-        .index({u"sourceKey"_s})
+    entity.index({u"sourceKey"_s})
         .index({u"clientID"_s})
         .index({u"petID"_s})
         .index({u"visitID"_s});
@@ -53,7 +52,6 @@ EntityDescription importBatch()
         .optional(u"summaryJSON"_s, AttributeType::Text)
         .optional(u"decisionsJSON"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
-    entity.index({u"id"_s});
     return entity;
 }
 
@@ -95,8 +93,7 @@ EntityDescription bookingIntake()
         .optional(u"decisionJSON"_s, AttributeType::Blob)
         .optional(u"decisionResult"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
-    entity.index({u"id"_s})
-        .index({u"connectorID"_s, u"sourceBookingID"_s})
+    entity.index({u"connectorID"_s, u"sourceBookingID"_s})
         .index({u"state"_s})
         .index({u"visitID"_s})
         .index({u"clientID"_s})
@@ -124,7 +121,6 @@ EntityDescription petObservation()
         .optional(u"note"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"id"_s})
         .index({u"petID"_s})
         .index({u"visitID"_s})
         .index({u"intakeID"_s});

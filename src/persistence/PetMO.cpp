@@ -32,8 +32,7 @@ EntityDescription PetMO::describe()
         .optional(u"note"_s, AttributeType::Text);
     describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .toOne(u"client"_s, ClientMO::entityName, u"pets"_s, DeleteRule::Nullify)
-        .index({u"id"_s});
+        .toOne(u"client"_s, ClientMO::entityName, u"pets"_s, DeleteRule::Nullify);
     return entity;
 }
 

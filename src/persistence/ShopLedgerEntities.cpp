@@ -19,7 +19,7 @@ EntityDescription shopProduct()
         .required(u"isActive"_s, AttributeType::Bool)
         .optional(u"note"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool).index({u"id"_s});
+    entity.required(u"isDemoRecord"_s, AttributeType::Bool);
     return entity;
 }
 
@@ -39,7 +39,6 @@ EntityDescription shopSale()
         .optional(u"voidNote"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"id"_s})
         .index({u"saleDate"_s})
         .index({u"clientID"_s})
         .index({u"visitID"_s});
@@ -60,7 +59,6 @@ EntityDescription shopSaleLine()
         .required(u"sortIndex"_s, AttributeType::Int64);
     SyncedStoredObject::describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"id"_s})
         .index({u"saleID"_s})
         .index({u"productID"_s});
     return entity;
@@ -78,7 +76,6 @@ EntityDescription shopStockMovement()
         .optional(u"note"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"id"_s})
         .index({u"productID"_s})
         .index({u"saleID"_s});
     return entity;
@@ -138,7 +135,6 @@ EntityDescription syncConflict()
         .optional(u"resolvedAt"_s, AttributeType::Instant)
         .optional(u"resolution"_s, AttributeType::Text)
         .optional(u"resolutionOperationID"_s, AttributeType::Uuid)
-        .index({u"id"_s})
         .index({u"operationID"_s})
         .index({u"entityType"_s, u"entityID"_s});
     return entity;

@@ -20,7 +20,7 @@ EntityDescription tagDefinition()
         .required(u"isArchived"_s, AttributeType::Bool)
         .required(u"sortIndex"_s, AttributeType::Int64);
     SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool).index({u"id"_s});
+    entity.required(u"isDemoRecord"_s, AttributeType::Bool);
     return entity;
 }
 
@@ -35,7 +35,6 @@ EntityDescription tagAssignment()
         .optional(u"note"_s, AttributeType::Text);
     SyncedStoredObject::describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"id"_s})
         .index({u"definitionID"_s})
         .index({u"ownerID"_s, u"ownerType"_s});
     return entity;
@@ -53,7 +52,7 @@ EntityDescription trashEntry()
         .optional(u"purgedAt"_s, AttributeType::Instant)
         .required(u"isDemoRecord"_s, AttributeType::Bool);
     SyncedStoredObject::describeSyncColumns(entity);
-    entity.index({u"id"_s}).index({u"rootID"_s, u"rootType"_s}).index({u"state"_s});
+    entity.index({u"rootID"_s, u"rootType"_s}).index({u"state"_s});
     return entity;
 }
 

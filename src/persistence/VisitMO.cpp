@@ -42,7 +42,6 @@ EntityDescription VisitMO::describe(int modelVersion)
         entity.optional(u"clipperBlades"_s, AttributeType::Text);
     // Lists and statistics read periods by day; the import looks visits up by their source.
     entity.toOne(u"pet"_s, PetMO::entityName, u"visits"_s, DeleteRule::Nullify)
-        .index({u"id"_s})
         .index({u"visitDate"_s})
         .index({u"sourceSystem"_s, u"sourceRecordID"_s});
     return entity;
