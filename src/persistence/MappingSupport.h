@@ -3,7 +3,7 @@
 #include "domain/SyncEntityType.h"
 #include "persistence/EntityDescription.h"
 #include "persistence/StoredObject.h"
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 
 #include <QtCore/QList>
 

@@ -6,7 +6,7 @@
 #include "persistence/PendingMutationMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataMO.h"
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 #include "sync/MutationEnvelope.h"
 
 #include <QtCore/QUuid>

@@ -1,7 +1,7 @@
 #include "persistence/PendingMutationMO.h"
 
 #include "persistence/EntityDescription.h"
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 
 using namespace Qt::StringLiterals;
 

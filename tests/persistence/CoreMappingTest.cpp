@@ -3,7 +3,7 @@
 
 #include "domain/UuidText.h"
 #include "persistence/RecordMapping.h"
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "persistence/SaveFaultInjector.h"
 #include "persistence/StoreError.h"
 #include "persistence/StoreModel.h"
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"

@@ -4,7 +4,7 @@
 #include "domain/SyncEntityType.h"
 #include "domain/TandorError.h"
 #include "domain/ValidationIssue.h"
-#include "sync/ErrorSummary.h"
+#include "persistence/ErrorSummary.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -14,8 +14,8 @@
 
 /**
  * The error of the repository and of every store write, each case with its German message.
- * It lives this low because the entity mappings and the outbox writer below the repository
- * raise it too. The domain is "Tandor.CRMError", the code the case's position.
+ * It lives in the store layer because the entity mappings and the outbox writer below the
+ * repository raise it too. The domain is "Tandor.CRMError", the code the case's position.
  */
 class CRMError : public TandorError
 {

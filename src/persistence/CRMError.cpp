@@ -1,4 +1,4 @@
-#include "sync/CRMError.h"
+#include "persistence/CRMError.h"
 
 #include "domain/AppIdentity.h"
 #include "sync/EditFieldLabel.h"
