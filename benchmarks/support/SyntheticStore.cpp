@@ -1,0 +1,180 @@
+#include "SyntheticStore.h"
+
+#include "persistence/ClientMO.h"
+#include "persistence/ContactMO.h"
+#include "persistence/PetMO.h"
+#include "persistence/StoreContext.h"
+#include "persistence/StoreMetadataMO.h"
+#include "persistence/StoreModel.h"
+#include "persistence/VisitMO.h"
+
+#include <QtCore/QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUuid idNamespace(u"8C1D5E0A-7B42-4F6E-9A31-5D2C7E9B1F00"_s);
+
+QUuid syntheticID(QLatin1StringView kind, int index)
+{
+    return QUuid::createUuidV5(idNamespace, QString(kind + QString::number(index)));
+}
+
+// The share of `total` that part `index` of `parts` gets; the first parts get the remainder.
+int share(int total, int parts, int index)
+{
+    return total / parts + (index < total % parts ? 1 : 0);
+}
+
+const QString firstNames[] = {u"Anna"_s, u"Ben"_s, u"Carla"_s, u"David"_s, u"Eva"_s, u"Felix"_s,
+                              u"Greta"_s, u"Hannes"_s, u"Ida"_s, u"Jonas"_s};
+const QString lastNames[] = {u"Berg"_s, u"Schmidt"_s, u"Müller"_s, u"Weber"_s, u"Wagner"_s,
+                             u"Becker"_s, u"Hoffmann"_s, u"Schäfer"_s, u"Koch"_s, u"Richter"_s};
+const QString cities[] = {u"Bonn"_s, u"Köln"_s, u"Siegburg"_s, u"Troisdorf"_s, u"Hennef"_s};
+const QString petNames[] = {u"Bello"_s, u"Luna"_s, u"Max"_s, u"Balu"_s, u"Emma"_s, u"Sammy"_s,
+                            u"Kira"_s, u"Rocky"_s, u"Lotte"_s, u"Paul"_s, u"Nala"_s};
+const QString breeds[] = {u"Pudel"_s, u"Malteser"_s, u"Golden Retriever"_s, u"Yorkshire Terrier"_s,
+                          u"Cocker Spaniel"_s, u"Mischling"_s};
+const QString services[] = {u"Baden, Schneiden, Krallen"_s, u"Scheren komplett"_s,
+                            u"Trimmen und Baden"_s, u"Krallen schneiden"_s};
+const QString factKinds[] = {u"weight"_s, u"behavior"_s, u"note"_s, u"age"_s};
+
+struct Cursor
+{
+    int pet = 0;
+    int visit = 0;
+    int fact = 0;
+};
+
+class Writer
+{
+public:
+    Writer(StoreContext &context, const SyntheticStoreSize &size, SyntheticStore &store)
+        : m_context(context), m_size(size), m_store(store)
+    {
+    }
+
+    void writeClient(int index, Cursor &cursor)
+    {
+        auto *client = m_context.insert<ClientMO>(ClientMO::entityName);
+        stamp(client, syntheticID("client"_L1, index), index);
+        m_store.clientIDs.append(*client->id());
+        client->setDisplayName(firstNames[index % 10] + u' ' + lastNames[(index / 10) % 10]
+                               + u' ' + QString::number(index));
+        client->setCity(cities[index % 5]);
+        for (int c = 0; c < m_size.contactsPerClient; ++c) {
+            auto *contact = m_context.insert<ContactMO>(ContactMO::entityName);
+            stamp(contact, syntheticID("contact"_L1, index * m_size.contactsPerClient + c), index);
+            contact->setKind(c == 0 ? u"phone"_s : u"email"_s);
+            contact->setRawValue(c == 0 ? u"0170 "_s + QString::number(1'000'000 + index)
+                                        : u"kunde"_s + QString::number(index) + u"@example.org"_s);
+            contact->setSortIndex(c);
+            contact->setClient(client);
+        }
+        for (int p = share(m_size.pets, m_size.clients, index); p > 0; --p)
+            writePet(client, cursor);
+    }
+
+private:
+    template <typename T>
+    void stamp(T *object, const QUuid &id, int index)
+    {
+        const QDateTime created =
+            QDateTime::fromSecsSinceEpoch(1'600'000'000 + qint64(index) * 3'600, QTimeZone::utc());
+        object->setId(id);
+        object->setCreatedAt(created);
+        object->setUpdatedAt(created);
+        object->setLocalVersion(1);
+    }
+
+    void writePet(ClientMO *client, Cursor &cursor)
+    {
+        const int index = cursor.pet++;
+        auto *pet = m_context.insert<PetMO>(PetMO::entityName);
+        stamp(pet, syntheticID("pet"_L1, index), index);
+        m_store.petIDs.append(*pet->id());
+        pet->setName(petNames[index % 11]);
+        pet->setSpecies(index % 7 == 0 ? u"cat"_s : u"dog"_s);
+        pet->setSex(index % 2 == 0 ? u"female"_s : u"male"_s);
+        pet->setBreed(breeds[index % 6]);
+        pet->setClient(client);
+        for (int v = share(m_size.visits, m_size.pets, index); v > 0; --v)
+            writeVisit(pet, cursor.visit++);
+        for (int f = share(m_size.petFacts, m_size.pets, index); f > 0; --f)
+            writeFact(*pet->id(), cursor.fact++);
+    }
+
+    void writeVisit(PetMO *pet, int index)
+    {
+        auto *visit = m_context.insert<VisitMO>(VisitMO::entityName);
+        stamp(visit, syntheticID("visit"_L1, index), index);
+        m_store.visitIDs.append(*visit->id());
+        const QDate day = QDate(2019, 1, 1).addDays(index % 2'500);
+        visit->setVisitDate(day.toString(Qt::ISODate));
+        visit->setServiceText(services[index % 4]);
+        visit->setVisitNote(u"Ruhig, frisst gern Leckerli"_s);
+        visit->setDurationMinutes(30 + index % 5 * 15);
+        visit->setAmountCents(2'500 + index % 40 * 100);
+        visit->setPaymentMethod(index % 3 == 0 ? u"card"_s : u"cash"_s);
+        visit->setCurrencyCode(u"EUR"_s);
+        visit->setStatus(u"completed"_s);
+        visit->setPet(pet);
+    }
+
+    void writeFact(const QUuid &petID, int index)
+    {
+        StoredObject *fact = m_context.insert(u"PetObservation");
+        const QString kind = factKinds[index % 4];
+        const QDateTime created =
+            QDateTime::fromSecsSinceEpoch(1'600'000'000 + qint64(index) * 3'600, QTimeZone::utc());
+        fact->setValue(u"id", syntheticID("fact"_L1, index));
+        fact->setValue(u"petID", petID);
+        fact->setValue(u"kind", kind);
+        fact->setValue(u"status", u"active"_s);
+        fact->setValue(u"observedOn", QDate(2020, 1, 1).addDays(index % 1'500).toString(Qt::ISODate));
+        fact->setValue(u"sourceKind", u"manual"_s);
+        if (kind == "weight"_L1) {
+            fact->setValue(u"weightQualifier", u"exact"_s);
+            fact->setValue(u"weightMinGrams", 4'000 + index % 30 * 500);
+            fact->setValue(u"weightMaxGrams", 4'000 + index % 30 * 500);
+        } else {
+            fact->setValue(u"textValue", u"Lässt sich gut bürsten"_s);
+        }
+        fact->setValue(u"createdAt", created);
+        fact->setValue(u"updatedAt", created);
+        fact->setValue(u"localVersion", 1);
+    }
+
+    StoreContext &m_context;
+    const SyntheticStoreSize &m_size;
+    SyntheticStore &m_store;
+};
+
+} // namespace
+
+SyntheticStore SyntheticStore::generate(const QString &path, const SyntheticStoreSize &size)
+{
+    constexpr int clientsPerCommit = 250;
+    SyntheticStore store;
+    store.path = path;
+    StoreContext context(StoreModel::schema(), path);
+    auto *metadata = context.insert<StoreMetadataMO>(StoreMetadataMO::entityName);
+    metadata->setKey(StoreMetadataMO::mainKey);
+    metadata->setEnvironment(u"test"_s);
+    metadata->setModelVersion(StoreModel::currentVersionName());
+    metadata->setNextMutationSequence(1);
+    metadata->setCreatedAt(QDateTime::fromSecsSinceEpoch(1'600'000'000, QTimeZone::utc()));
+
+    Writer writer(context, size, store);
+    Cursor cursor;
+    for (int index = 0; index < size.clients; ++index) {
+        writer.writeClient(index, cursor);
+        if ((index + 1) % clientsPerCommit == 0) {
+            context.save();
+            context.reset(); // keeps memory flat; the written objects are not needed again
+        }
+    }
+    context.save();
+    return store;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+/** How much a synthetic store holds; the defaults are a busy salon after some years. */
+struct SyntheticStoreSize
+{
+    int clients = 5'000;
+    int contactsPerClient = 2;
+    int pets = 8'000;
+    int visits = 100'000;
+    /** Stored as pet observations: weights, behaviour and notes. */
+    int petFacts = 20'000;
+};
+
+/**
+ * Writes a synthetic file store of the application's model for benchmarks: clients with
+ * contacts, pets spread over the clients, visits and pet facts spread over the pets, and the
+ * metadata row. Ids and texts are the same on every run. The store is written in chunks, so
+ * memory stays small whatever the size.
+ */
+class SyntheticStore
+{
+public:
+    /** Creates the store at `path`, which must not exist yet. */
+    static SyntheticStore generate(const QString &path, const SyntheticStoreSize &size = {});
+
+    QString path;
+    QList<QUuid> clientIDs;
+    QList<QUuid> petIDs;
+    QList<QUuid> visitIDs;
+};
