@@ -67,8 +67,8 @@ public:
             auto *contact = m_context.insert<ContactMO>(ContactMO::entityName);
             stamp(contact, syntheticID("contact"_L1, index * m_size.contactsPerClient + c), index);
             contact->setKind(c == 0 ? u"phone"_s : u"email"_s);
-            contact->setRawValue(c == 0 ? u"0170 "_s + QString::number(1'000'000 + index)
-                                        : u"kunde"_s + QString::number(index) + u"@example.org"_s);
+            contact->setRawValue(c == 0 ? QString(u"0170 "_s + QString::number(1'000'000 + index))
+                                        : QString(u"kunde"_s + QString::number(index) + u"@example.org"_s));
             contact->setSortIndex(c);
             contact->setClient(client);
         }
