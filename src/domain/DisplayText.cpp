@@ -7,9 +7,14 @@
 
 using namespace Qt::StringLiterals;
 
+QString DisplayText::unnamed()
+{
+    return u"Ohne Namen"_s;
+}
+
 QString DisplayText::clientName(const QString &name)
 {
-    return TextInput::isBlank(name) ? u"Ohne Namen"_s : name;
+    return TextInput::isBlank(name) ? unnamed() : name;
 }
 
 QString DisplayText::petName(const std::optional<QString> &name)

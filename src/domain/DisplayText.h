@@ -17,6 +17,8 @@ class DisplayText
 public:
     DisplayText() = delete;
 
+    /** "Ohne Namen": what a blank name is shown as. */
+    static QString unnamed();
     /** The name unchanged, or "Ohne Namen" when it is blank. */
     static QString clientName(const QString &name);
     /** The name unchanged, or "Ohne Namen" when it is absent or blank. */

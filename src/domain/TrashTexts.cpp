@@ -1,10 +1,10 @@
 #include "domain/TrashTexts.h"
 
+#include "domain/DisplayText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString unnamed = u"Ohne Namen"_s;
 
 QString quoted(const QString &name)
 {
@@ -42,12 +42,12 @@ std::optional<QString> TrashTexts::included(const QStringList &petNames, int vis
 {
     QStringList pieces;
     if (petNames.size() == 1) {
-        pieces.append(petNames.first() == unnamed ? u"1 Tier"_s : petNames.first());
+        pieces.append(petNames.first() == DisplayText::unnamed() ? u"1 Tier"_s : petNames.first());
     } else if (petNames.size() > 1) {
         QStringList list;
         qsizetype unnamedCount = 0;
         for (const QString &name : petNames) {
-            if (name == unnamed)
+            if (name == DisplayText::unnamed())
                 ++unnamedCount;
             else
                 list.append(name);

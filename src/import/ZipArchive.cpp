@@ -1,11 +1,11 @@
 #include "import/ZipArchive.h"
 
 #include "domain/AppIdentity.h"
+#include "domain/UnicodeText.h"
 #include "import/CRC32.h"
 #include "import/StrictUtf8.h"
 
 #include <QtCore/QSet>
-#include <QtCore/QTextBoundaryFinder>
 
 // next_in is then a pointer to const.
 #define ZLIB_CONST
@@ -106,15 +106,6 @@ qint64 findEndOfCentralDirectory(const Bytes &bytes)
     fail(Kind::NotAZipArchive);
 }
 
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
 bool isSafePath(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\'))
@@ -131,7 +122,7 @@ bool isSafePath(const QString &name)
     }
     // A drive letter such as "C:"; only the first piece can name a drive.
     const QStringView first = pieces.constFirst();
-    return !(first.endsWith(u':') && graphemeCount(first.toString()) == 2);
+    return !(first.endsWith(u':') && UnicodeText::graphemeCount(first.toString()) == 2);
 }
 
 QString decodeName(QByteArrayView raw)

@@ -1,5 +1,6 @@
 #include "persistence/ClientMO.h"
 
+#include "domain/DisplayText.h"
 #include "domain/UnicodeText.h"
 #include "domain/UuidText.h"
 #include "persistence/ContactMO.h"
@@ -23,15 +24,6 @@ bool contactBefore(const ContactRecord &a, const ContactRecord &b)
     if (a.sync.createdAt != b.sync.createdAt)
         return a.sync.createdAt < b.sync.createdAt;
     return uuidUpperText(a.id) < uuidUpperText(b.id);
-}
-
-// The stored name unless it is blank (then "Ohne Namen"); the untrimmed name is kept.
-QString petNameKey(const PetMO *pet)
-{
-    const std::optional<QString> name = pet->name();
-    if (name && !name->trimmed().isEmpty())
-        return *name;
-    return u"Ohne Namen"_s;
 }
 
 } // namespace
@@ -96,7 +88,7 @@ ClientListItem ClientMO::makeListItem(const QList<PetMO *> &pets,
     QStringList names;
     names.reserve(pets.size());
     for (const PetMO *pet : pets)
-        names.append(petNameKey(pet));
+        names.append(DisplayText::petName(pet->name()));
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return UnicodeText::canonicalCompare(a, b) < 0;
     });
