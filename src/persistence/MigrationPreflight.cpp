@@ -5,6 +5,7 @@
 #include "persistence/SchemaSql.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreError.h"
+#include "persistence/StoreMetadataMO.h"
 #include "persistence/StoreSchema.h"
 
 #include <QtCore/QFileInfo>
@@ -17,12 +18,8 @@ namespace MigrationPreflight {
 
 namespace {
 
-// The metadata row's names in the schema.
-// TODO(metadata): take these from the metadata entity class once the store model has it.
-const QString metadataEntity = u"StoreMetadata"_s;
 const QString keyAttribute = u"key"_s;
 const QString environmentAttribute = u"environment"_s;
-const QString mainKey = u"main"_s;
 
 struct StoredShape
 {
@@ -34,7 +31,7 @@ struct StoredShape
 
 std::optional<QString> readEnvironment(SqliteDatabase &database, const StoreSchema &schema)
 {
-    const EntityDescription *entity = schema.entity(metadataEntity);
+    const EntityDescription *entity = schema.entity(StoreMetadataMO::entityName);
     if (!entity || entity->attributeIndex(keyAttribute) < 0
         || entity->attributeIndex(environmentAttribute) < 0)
         return std::nullopt;
@@ -42,7 +39,7 @@ std::optional<QString> readEnvironment(SqliteDatabase &database, const StoreSche
                                       + u" FROM "_s + SchemaSql::quoted(entity->name())
                                       + u" WHERE "_s + SchemaSql::quoted(keyAttribute)
                                       + u" = ?1 LIMIT 1"_s);
-    statement.bind(1, mainKey);
+    statement.bind(1, StoreMetadataMO::mainKey);
     if (!statement.step() || statement.columnIsNull(0))
         return std::nullopt;
     return statement.columnText(0);

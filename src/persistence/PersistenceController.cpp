@@ -6,6 +6,7 @@
 #include "persistence/StoreContext.h"
 #include "persistence/StoreError.h"
 #include "persistence/StoreFiles.h"
+#include "persistence/StoreMetadataAccess.h"
 
 #include <QtCore/QFileInfo>
 
@@ -45,10 +46,13 @@ PersistenceController::PersistenceController(std::shared_ptr<const StoreSchema> 
         m_context = openOnDisk(model, missingStore);
     }
 
-    // TODO(metadata): create or check the store metadata row here (environment, model version,
-    // next mutation sequence, creation time `now`) once the store model has it; on failure the
-    // context is reset and closed before the error is passed on.
-    Q_UNUSED(now);
+    try {
+        StoreMetadataAccess::prepare(environment, *m_context, now);
+    } catch (...) {
+        // The store is let go again unchanged, so that the next attempt can open it.
+        m_context->close();
+        throw;
+    }
 }
 
 PersistenceController::~PersistenceController()

@@ -1,8 +1,11 @@
 #include "persistence/PersistenceController.h"
+#include "persistence/PendingMutationMO.h"
 #include "persistence/PersistenceError.h"
 #include "persistence/SchemaUpgrade.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreError.h"
+#include "persistence/StoreMetadataAccess.h"
+#include "persistence/StoreMetadataMO.h"
 
 #include "TestSchema.h"
 
@@ -24,17 +27,14 @@ namespace {
 
 using Policy = PersistenceController::MissingStorePolicy;
 
-EntityDescription metadataEntity()
-{
-    return EntityDescription(u"StoreMetadata"_s)
-        .required(u"key"_s, AttributeType::Text)
-        .optional(u"environment"_s, AttributeType::Text);
-}
+const QDateTime openedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
 // Version 3 is current; it upgrades stores of version 2, which had no items yet.
 std::shared_ptr<const StoreSchema> schemaAt(int version)
 {
-    QList<EntityDescription> entities{metadataEntity()};
+    QList<EntityDescription> entities{
+        StoreMetadataMO::describe().objectClass<StoreMetadataMO>(),
+        PendingMutationMO::describe().objectClass<PendingMutationMO>()};
     if (version >= 3)
         entities.append(EntityDescription(u"Item"_s).optional(u"name"_s, AttributeType::Text));
     QList<SchemaUpgradeStep> steps;
@@ -58,15 +58,26 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 /** A store of `version` whose metadata row names `environment` (no row when absent). */
-void writeStore(const QString &path, int version, std::optional<QString> environment)
+void writeStore(const QString &path, int version, std::optional<QString> environment,
+                const QString &modelVersion = u"v10"_s)
 {
     StoreContext context(schemaAt(version), path);
     if (environment) {
         StoredObject *row = context.insert(u"StoreMetadata");
         row->setValue(u"key", u"main"_s);
         row->setValue(u"environment", *environment);
+        row->setValue(u"modelVersion", modelVersion);
+        row->setValue(u"nextMutationSequence", qint64(5));
         context.save();
     }
+}
+
+StoreMetadataMO &metadataOf(PersistenceController &controller)
+{
+    StoreMetadataMO *row = StoreMetadataAccess::fetch(controller.context());
+    if (!row)
+        throw std::runtime_error("no metadata row");
+    return *row;
 }
 
 class PersistenceControllerTest : public testing::Test
@@ -81,7 +92,7 @@ protected:
     {
         return std::make_unique<PersistenceController>(
             schemaAt(3), location.value_or(StoreLocation::onDisk(path())), environment,
-            QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC), flavor, policy);
+            openedAt, flavor, policy);
     }
 
     std::optional<PersistenceError> refusal(StoreEnvironment environment = StoreEnvironment::Development,
@@ -125,6 +136,9 @@ TEST_F(PersistenceControllerTest, RefusesBadStoreFilesAndLeavesThemAsTheyWere)
          E::environmentMismatch(StoreEnvironment::Development, u"production"_s)},
         {"older store without metadata row", [](const QString &p) { writeStore(p, 2, {}); },
          E::environmentMismatch(StoreEnvironment::Development, QString())},
+        {"current store of another environment",
+         [](const QString &p) { writeStore(p, 3, u"importReview"_s); },
+         E::environmentMismatch(StoreEnvironment::Development, u"importReview"_s)},
     };
     for (const BadStoreRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -148,10 +162,35 @@ TEST_F(PersistenceControllerTest, FirstOpenMakesTheStoreInAnOwnerOnlyFolder)
 {
     auto controller = open();
     EXPECT_FALSE(controller->isClosed());
+    const StoreMetadataMO &row = metadataOf(*controller);
+    EXPECT_EQ(row.environment(), u"development"_s);
+    EXPECT_EQ(row.modelVersion(), u"v10"_s);
+    EXPECT_EQ(row.nextMutationSequence(), 1);
+    EXPECT_EQ(row.createdAt(), openedAt);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path()).absolutePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
+TEST_F(PersistenceControllerTest, NewMetadataRowContinuesTheOutboxSequence)
+{
+    {
+        StoreContext context(schemaAt(3), path());
+        auto *pending = context.insert<PendingMutationMO>(PendingMutationMO::entityName);
+        pending->setValue(u"localSequence", qint64(41));
+        context.save();
+    }
+    auto controller = open();
+    EXPECT_EQ(metadataOf(*controller).nextMutationSequence(), 42);
+}
+
+TEST_F(PersistenceControllerTest, OlderModelVersionInTheRowIsRaised)
+{
+    writeStore(path(), 3, u"development"_s, u"v9"_s);
+    auto upgraded = open();
+    EXPECT_EQ(metadataOf(*upgraded).modelVersion(), u"v10"_s);
+    EXPECT_EQ(metadataOf(*upgraded).nextMutationSequence(), 5);
 }
 
 TEST_F(PersistenceControllerTest, MissingStoreWithRefusePolicyCreatesNothing)
