@@ -1,4 +1,4 @@
-// Descriptions of the import, booking intake and pet observation entities.
+// Descriptions of the booking intake and pet observation entities.
 
 #include "persistence/ModelEntities.h"
 #include "persistence/SyncedStoredObject.h"
@@ -6,64 +6,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ModelEntities {
-
-EntityDescription importSourceRecord()
-{
-    EntityDescription entity(u"ImportSourceRecord"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"sourceKey"_s, AttributeType::Text)
-        .optional(u"sourceSystem"_s, AttributeType::Text)
-        .optional(u"sourceNamespace"_s, AttributeType::Text)
-        .optional(u"sourcePageID"_s, AttributeType::Text)
-        .optional(u"collectionID"_s, AttributeType::Text)
-        .optional(u"collectionTitle"_s, AttributeType::Text)
-        .optional(u"contentHash"_s, AttributeType::Text)
-        .optional(u"originalsJSON"_s, AttributeType::Text)
-        .optional(u"interpretationJSON"_s, AttributeType::Text)
-        .optional(u"resolution"_s, AttributeType::Text)
-        .optional(u"deferReason"_s, AttributeType::Text)
-        .optional(u"clientID"_s, AttributeType::Uuid)
-        .optional(u"petID"_s, AttributeType::Uuid)
-        .optional(u"visitID"_s, AttributeType::Uuid)
-        .optional(u"firstBatchID"_s, AttributeType::Uuid)
-        .optional(u"lastBatchID"_s, AttributeType::Uuid)
-        .optional(u"pendingChangeHash"_s, AttributeType::Text)
-        .optional(u"pendingChangeJSON"_s, AttributeType::Text)
-        .optional(u"pendingChangeBatchID"_s, AttributeType::Uuid);
-    SyncedStoredObject::describeSyncColumns(entity);
-    // Cards show the legacy cells of their record; a new run finds records by their key.
-    entity.index({u"sourceKey"_s})
-        .index({u"clientID"_s})
-        .index({u"petID"_s})
-        .index({u"visitID"_s});
-    return entity;
-}
-
-EntityDescription importBatch()
-{
-    EntityDescription entity(u"ImportBatch"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"sourceSystem"_s, AttributeType::Text)
-        .optional(u"sourceNamespace"_s, AttributeType::Text)
-        .optional(u"sourceFileName"_s, AttributeType::Text)
-        .optional(u"sourceFileSHA256"_s, AttributeType::Text)
-        .required(u"sourceFileSize"_s, AttributeType::Int64)
-        .optional(u"appliedAt"_s, AttributeType::Instant)
-        .optional(u"summaryJSON"_s, AttributeType::Text)
-        .optional(u"decisionsJSON"_s, AttributeType::Text);
-    SyncedStoredObject::describeSyncColumns(entity);
-    return entity;
-}
-
-EntityDescription importDecision()
-{
-    EntityDescription entity(u"ImportDecision"_s);
-    entity.optional(u"key"_s, AttributeType::Text)
-        .optional(u"choice"_s, AttributeType::Text)
-        .optional(u"updatedAt"_s, AttributeType::Instant)
-        .index({u"key"_s});
-    return entity;
-}
 
 EntityDescription bookingIntake()
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "domain/EncodingError.h"
 #include "domain/SyncEntityType.h"
 #include "persistence/EntityDescription.h"
 #include "persistence/StoredObject.h"
 #include "persistence/CRMError.h"
+#include "sync/ImportJSON.h"
 
 #include <QtCore/QList>
 
@@ -18,6 +20,17 @@ T requireValue(std::optional<T> value, SyncEntityType kind)
     if (!value)
         throw CRMError::corruptRecord(kind);
     return *std::move(value);
+}
+
+/** The stored JSON text of an import value; CRMError::payloadEncodingFailed when it cannot be written. */
+template <typename T>
+QString importJSONText(const T &value)
+{
+    try {
+        return ImportJSON::encode(value);
+    } catch (const EncodingError &) {
+        throw CRMError::payloadEncodingFailed();
+    }
 }
 
 /** The object as its entity's class; null stays null. CRMError::modelMisconfigured otherwise. */

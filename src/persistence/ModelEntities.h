@@ -15,10 +15,6 @@ EntityDescription tagAssignment();
 EntityDescription trashEntry();
 EntityDescription tombstone();
 
-EntityDescription importSourceRecord();
-EntityDescription importBatch();
-EntityDescription importDecision();
-
 EntityDescription bookingIntake();
 EntityDescription petObservation();
 

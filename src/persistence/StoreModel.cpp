@@ -3,6 +3,9 @@
 #include "persistence/ClientMO.h"
 #include "persistence/ContactMO.h"
 #include "persistence/CustomSectionMO.h"
+#include "persistence/ImportBatchMO.h"
+#include "persistence/ImportDecisionMO.h"
+#include "persistence/ImportSourceRecordMO.h"
 #include "persistence/ModelEntities.h"
 #include "persistence/PendingMutationMO.h"
 #include "persistence/PetMO.h"
@@ -47,9 +50,9 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {4, tagAssignment()},
         {7, trashEntry()},
         {7, tombstone()},
-        {3, importSourceRecord()},
-        {3, importBatch()},
-        {3, importDecision()},
+        {3, ofClass<ImportSourceRecordMO>(ImportSourceRecordMO::describe(), withClasses)},
+        {3, ofClass<ImportBatchMO>(ImportBatchMO::describe(), withClasses)},
+        {3, ofClass<ImportDecisionMO>(ImportDecisionMO::describe(), withClasses)},
         {5, bookingIntake()},
         {5, petObservation()},
         {6, shopProduct()},

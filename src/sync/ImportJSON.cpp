@@ -1,7 +1,24 @@
 #include "sync/ImportJSON.h"
 
+#include "domain/DecodingError.h"
 #include "domain/JsonFormHelpers.h"
 #include "sync/MutationEnvelope.h"
+
+namespace {
+
+template <typename T>
+T valueFrom(const JsonObjectReader &object)
+{
+    return T::fromJson(object);
+}
+
+template <>
+QMap<QString, QString> valueFrom(const JsonObjectReader &object)
+{
+    return JsonFormHelpers::stringMap(object);
+}
+
+} // namespace
 
 QString ImportJSON::encode(const SourceOriginals &originals)
 {
@@ -32,3 +49,21 @@ QString ImportJSON::encodeObject(const JsonObjectWriter &object)
 {
     return QString::fromUtf8(MutationEnvelope::makeEncoder().encode(object.toValue()));
 }
+
+template <typename T>
+std::optional<T> ImportJSON::decode(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    try {
+        return valueFrom<T>(JsonObjectReader::parse(text->toUtf8()));
+    } catch (const DecodingError &) {
+        return std::nullopt;
+    }
+}
+
+template std::optional<SourceOriginals> ImportJSON::decode(const std::optional<QString> &);
+template std::optional<SourceInterpretation> ImportJSON::decode(const std::optional<QString> &);
+template std::optional<PendingSourceChange> ImportJSON::decode(const std::optional<QString> &);
+template std::optional<ImportSummary> ImportJSON::decode(const std::optional<QString> &);
+template std::optional<QMap<QString, QString>> ImportJSON::decode(const std::optional<QString> &);

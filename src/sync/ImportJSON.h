@@ -9,6 +9,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <optional>
+
 /**
  * The JSON texts that the stored import records keep for their nested values, written by the
  * envelope's encoder so that they match the payloads byte for byte.
@@ -25,6 +27,14 @@ public:
     static QString encode(const ImportSummary &summary);
     /** Dispute id to chosen option id, as one object of strings. */
     static QString encode(const QMap<QString, QString> &decisions);
+
+    /**
+     * Reads a stored text back into its value: SourceOriginals, SourceInterpretation,
+     * PendingSourceChange, ImportSummary or the dispute map. No value when the text is absent
+     * or does not decode; the stored entity turns that into its corrupt-record error.
+     */
+    template <typename T>
+    static std::optional<T> decode(const std::optional<QString> &text);
 
 private:
     static QString encodeObject(const JsonObjectWriter &object);
