@@ -2,6 +2,7 @@
 
 #include "domain/EncodingError.h"
 #include "domain/SyncEntityType.h"
+#include "domain/UnicodeText.h"
 #include "persistence/EntityDescription.h"
 #include "persistence/StoredObject.h"
 #include "persistence/CRMError.h"
@@ -20,6 +21,17 @@ T requireValue(std::optional<T> value, SyncEntityType kind)
     if (!value)
         throw CRMError::corruptRecord(kind);
     return *std::move(value);
+}
+
+/**
+ * For comparing a row with a payload: both absent, or both present and canonically equal (an
+ * empty text and an absent one differ).
+ */
+inline bool sameText(const std::optional<QString> &stored, const std::optional<QString> &other)
+{
+    if (!stored || !other)
+        return !stored && !other;
+    return UnicodeText::canonicallyEqual(*stored, *other);
 }
 
 /** The stored JSON text of an import value; CRMError::payloadEncodingFailed when it cannot be written. */

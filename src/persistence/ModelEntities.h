@@ -18,11 +18,6 @@ EntityDescription tombstone();
 EntityDescription bookingIntake();
 EntityDescription petObservation();
 
-EntityDescription shopProduct();
-EntityDescription shopSale();
-EntityDescription shopSaleLine();
-EntityDescription shopStockMovement();
-
 // The sync ledger's own bookkeeping; no relationships and no checks of their own.
 EntityDescription syncState();
 EntityDescription syncDelivery();

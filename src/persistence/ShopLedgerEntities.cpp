@@ -1,85 +1,10 @@
-// Descriptions of the shop entities and of the sync ledger's entities.
+// Descriptions of the sync ledger's entities.
 
 #include "persistence/ModelEntities.h"
-#include "persistence/SyncedStoredObject.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ModelEntities {
-
-EntityDescription shopProduct()
-{
-    EntityDescription entity(u"ShopProduct"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"name"_s, AttributeType::Text)
-        .optional(u"brand"_s, AttributeType::Text)
-        .required(u"salePriceCents"_s, AttributeType::Int64)
-        .optional(u"purchasePriceCents"_s, AttributeType::Int64)
-        .optional(u"minimumStock"_s, AttributeType::Int64)
-        .required(u"isActive"_s, AttributeType::Bool)
-        .optional(u"note"_s, AttributeType::Text);
-    SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool);
-    return entity;
-}
-
-EntityDescription shopSale()
-{
-    EntityDescription entity(u"ShopSale"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"saleDate"_s, AttributeType::Text)
-        .optional(u"status"_s, AttributeType::Text)
-        .optional(u"paymentMethod"_s, AttributeType::Text)
-        .optional(u"clientID"_s, AttributeType::Uuid)
-        .optional(u"visitID"_s, AttributeType::Uuid)
-        .required(u"totalCents"_s, AttributeType::Int64)
-        .required(u"lineCount"_s, AttributeType::Int64)
-        .optional(u"note"_s, AttributeType::Text)
-        .optional(u"voidedAt"_s, AttributeType::Instant)
-        .optional(u"voidNote"_s, AttributeType::Text);
-    SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"saleDate"_s})
-        .index({u"clientID"_s})
-        .index({u"visitID"_s});
-    return entity;
-}
-
-EntityDescription shopSaleLine()
-{
-    EntityDescription entity(u"ShopSaleLine"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"saleID"_s, AttributeType::Uuid)
-        .optional(u"productID"_s, AttributeType::Uuid)
-        .optional(u"productNameSnapshot"_s, AttributeType::Text)
-        .required(u"quantity"_s, AttributeType::Int64)
-        .required(u"unitPriceCents"_s, AttributeType::Int64)
-        .required(u"lineTotalCents"_s, AttributeType::Int64)
-        .optional(u"purchasePriceCentsSnapshot"_s, AttributeType::Int64)
-        .required(u"sortIndex"_s, AttributeType::Int64);
-    SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"saleID"_s})
-        .index({u"productID"_s});
-    return entity;
-}
-
-EntityDescription shopStockMovement()
-{
-    EntityDescription entity(u"ShopStockMovement"_s);
-    entity.optional(u"id"_s, AttributeType::Uuid)
-        .optional(u"productID"_s, AttributeType::Uuid)
-        .optional(u"occurredAt"_s, AttributeType::Instant)
-        .required(u"deltaQuantity"_s, AttributeType::Int64)
-        .optional(u"reason"_s, AttributeType::Text)
-        .optional(u"saleID"_s, AttributeType::Uuid)
-        .optional(u"note"_s, AttributeType::Text);
-    SyncedStoredObject::describeSyncColumns(entity);
-    entity.required(u"isDemoRecord"_s, AttributeType::Bool)
-        .index({u"productID"_s})
-        .index({u"saleID"_s});
-    return entity;
-}
 
 EntityDescription syncState()
 {

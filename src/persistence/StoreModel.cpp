@@ -10,6 +10,10 @@
 #include "persistence/PendingMutationMO.h"
 #include "persistence/PetMO.h"
 #include "persistence/SchemaUpgrade.h"
+#include "persistence/ShopProductMO.h"
+#include "persistence/ShopSaleLineMO.h"
+#include "persistence/ShopSaleMO.h"
+#include "persistence/ShopStockMovementMO.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreMetadataMO.h"
 #include "persistence/VisitMO.h"
@@ -55,10 +59,10 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {3, ofClass<ImportDecisionMO>(ImportDecisionMO::describe(), withClasses)},
         {5, bookingIntake()},
         {5, petObservation()},
-        {6, shopProduct()},
-        {6, shopSale()},
-        {6, shopSaleLine()},
-        {6, shopStockMovement()},
+        {6, ofClass<ShopProductMO>(ShopProductMO::describe(), withClasses)},
+        {6, ofClass<ShopSaleMO>(ShopSaleMO::describe(), withClasses)},
+        {6, ofClass<ShopSaleLineMO>(ShopSaleLineMO::describe(), withClasses)},
+        {6, ofClass<ShopStockMovementMO>(ShopStockMovementMO::describe(), withClasses)},
         {10, syncState()},
         {10, syncDelivery()},
         {10, syncConflict()},
