@@ -3,6 +3,7 @@
 #include "persistence/IntegrityError.h"
 #include "persistence/StoredObject.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QStringList>
 
 /**
@@ -31,6 +32,10 @@ public:
     friend bool operator==(const ShopIntegrityError &a, const ShopIntegrityError &b)
     {
         return a.m_case == b.m_case;
+    }
+    friend size_t qHash(const ShopIntegrityError &error, size_t seed = 0)
+    {
+        return qHash(static_cast<int>(error.m_case), seed);
     }
 
     /** The update check of a saved row: throws the case when one of `fixedKeys` changed. */
