@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -149,6 +151,44 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql)
     CachedStatement &entry = m_statements[sql];
     entry.statement = statement;
     return SqliteStatement(m_db, statement, &entry.busy);
+}
+
+void SqliteDatabase::copyTo(const QString &destinationPath)
+{
+    if (!m_db)
+        throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
+    if (!StoreFiles::createOwnerOnlyFile(destinationPath))
+        throw StoreError::fileSystem(EEXIST, u"the copy's file exists already"_s);
+
+    sqlite3 *destination = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(destinationPath).constData(), &destination,
+                             flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(destination, "main", m_db, "main");
+        if (backup) {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = stepped == SQLITE_DONE ? finished : stepped;
+            // The copy takes the store's WAL flag; without it, the copy is one file that even a
+            // read-only check opens without making companions beside it. Opening it for
+            // writing turns WAL on again.
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(destination, "PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                                  nullptr);
+        } else {
+            rc = sqlite3_extended_errcode(destination);
+        }
+    } else if (destination) {
+        rc = sqlite3_extended_errcode(destination);
+    }
+    const QString message = destination && rc != SQLITE_OK
+        ? QString::fromUtf8(sqlite3_errmsg(destination))
+        : QString();
+    if (sqlite3_close(destination) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK)
+        throw StoreError::sqlite(rc, u"copy failed: "_s + message);
 }
 
 int SqliteDatabase::userVersion()

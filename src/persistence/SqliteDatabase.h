@@ -47,6 +47,13 @@ public:
     /** A statement from the cache (or a fresh one while the cached one is in use). */
     SqliteStatement prepare(const QString &sql);
 
+    /**
+     * Writes a consistent copy of the database into a new owner-only file through SQLite's
+     * online backup, so that the copy is whole even while other connections use the store.
+     * Throws StoreError; a file already at `destinationPath` is refused, never overwritten.
+     */
+    void copyTo(const QString &destinationPath);
+
     int userVersion();
     void setUserVersion(int version);
     /** The most parameters one statement may have. */

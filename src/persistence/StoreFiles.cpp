@@ -40,4 +40,27 @@ bool createOwnerOnlyFile(const QString &path)
     return true;
 }
 
+void copyOwnerOnly(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw StoreError::fileSystem(EACCES, u"cannot read the file to copy"_s);
+    if (!createOwnerOnlyFile(to))
+        throw StoreError::fileSystem(EEXIST, u"the copy's file exists already"_s);
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw StoreError::fileSystem(EACCES, u"cannot write the copy"_s);
+    constexpr qint64 chunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray bytes = source.read(chunk);
+        if (bytes.isEmpty())
+            throw StoreError::fileSystem(EIO, u"cannot read the file to copy"_s);
+        if (target.write(bytes) != bytes.size())
+            throw StoreError::fileSystem(EIO, u"cannot write the copy"_s);
+    }
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        throw StoreError::fileSystem(EIO, u"cannot write the copy"_s);
+}
+
 } // namespace StoreFiles

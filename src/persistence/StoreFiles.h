@@ -11,4 +11,7 @@ void createOwnerOnlyFolder(const QString &path);
 /** Creates an empty owner-only file unless one exists. Returns whether it made one. */
 bool createOwnerOnlyFile(const QString &path);
 
+/** Copies a regular file into a new owner-only file; an existing target is refused. */
+void copyOwnerOnly(const QString &from, const QString &to);
+
 } // namespace StoreFiles

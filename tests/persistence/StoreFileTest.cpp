@@ -19,14 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int modeOf(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
-
 qint64 pragma(StoreContext &context, const QString &name)
 {
     auto statement = context.database().prepare(u"PRAGMA "_s + name);

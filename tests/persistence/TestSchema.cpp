@@ -2,6 +2,10 @@
 
 #include "persistence/IntegrityError.h"
 
+#include <QtCore/QFile>
+
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 std::shared_ptr<const StoreSchema> testSchema()
@@ -81,4 +85,12 @@ QStringList texts(const QList<StoredObject *> &objects, const QString &attribute
 qint64 savedCount(const TempStore &store, const QString &entity)
 {
     return store.open(SqliteDatabase::Mode::ReadOnly)->count(entity);
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
 }

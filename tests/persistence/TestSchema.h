@@ -46,6 +46,9 @@ QStringList texts(const QList<StoredObject *> &objects, const QString &attribute
 /** Counts the rows as saved, through a connection of its own. */
 qint64 savedCount(const TempStore &store, const QString &entity);
 
+/** The permission bits of a file or folder; -1 when it cannot be read. */
+int modeOf(const QString &path);
+
 /** The error of type E that `run` throws, or none when it throws nothing. */
 template <typename E, typename Run>
 std::optional<E> thrownBy(Run run)
