@@ -41,30 +41,42 @@ QString SearchNormalizer::digits(QStringView text)
     return result;
 }
 
-bool SearchNormalizer::matches(const QString &query, const QStringList &fields)
+SearchNormalizer::PreparedFields SearchNormalizer::prepare(const QStringList &fields)
+{
+    PreparedFields prepared;
+    prepared.texts.reserve(fields.size());
+    for (const QString &field : fields) {
+        prepared.texts.append(normalForm(field));
+        if (QString d = digits(field); !d.isEmpty())
+            prepared.digits.append(std::move(d));
+    }
+    return prepared;
+}
+
+QStringList SearchNormalizer::queryWords(const QString &query)
 {
     const QString normalQuery = normalForm(query);
     if (normalQuery.isEmpty())
-        return true;
+        return {};
+    return normalQuery.split(u' ');
+}
 
-    QStringList texts;
-    QStringList fieldDigits;
-    texts.reserve(fields.size());
-    for (const QString &field : fields) {
-        texts.append(normalForm(field));
-        if (QString d = digits(field); !d.isEmpty())
-            fieldDigits.append(std::move(d));
-    }
-
+bool SearchNormalizer::matches(const QStringList &queryWords, const PreparedFields &fields)
+{
     const auto foundIn = [](const QStringList &haystacks, QStringView word) {
         return std::any_of(haystacks.cbegin(), haystacks.cend(),
                            [word](const QString &h) { return h.contains(word); });
     };
-    const auto words = QStringView(normalQuery).split(u' ');
-    return std::all_of(words.cbegin(), words.cend(), [&](QStringView word) {
-        if (foundIn(texts, word))
+    return std::all_of(queryWords.cbegin(), queryWords.cend(), [&](const QString &word) {
+        if (foundIn(fields.texts, word))
             return true;
         const bool digitsOnly = std::all_of(word.cbegin(), word.cend(), isAsciiDigit);
-        return digitsOnly && foundIn(fieldDigits, word);
+        return digitsOnly && foundIn(fields.digits, word);
     });
+}
+
+bool SearchNormalizer::matches(const QString &query, const QStringList &fields)
+{
+    const QStringList words = queryWords(query);
+    return words.isEmpty() || matches(words, prepare(fields));
 }

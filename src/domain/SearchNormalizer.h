@@ -14,6 +14,19 @@ public:
      */
     static bool matches(const QString &query, const QStringList &fields);
 
+    /** A row's fields normalised once, so that a list can be searched keystroke by keystroke. */
+    struct PreparedFields
+    {
+        QStringList texts;
+        /** The digits of each field that has any. */
+        QStringList digits;
+    };
+    static PreparedFields prepare(const QStringList &fields);
+    /** The normalised words of a query; none for an empty one. */
+    static QStringList queryWords(const QString &query);
+    /** matches() with both sides prepared; no words match every row. */
+    static bool matches(const QStringList &queryWords, const PreparedFields &fields);
+
     /** The characters "0" to "9" of the text, in order. */
     static QString digits(QStringView text);
 
