@@ -1,0 +1,9 @@
+#include "repositories/EditMerge.h"
+
+#include "persistence/CRMError.h"
+
+void EditMerge::throwIfConflicting(SyncEntityType entity) const
+{
+    if (!m_conflicts.isEmpty())
+        throw CRMError::editConflict(entity, m_conflicts);
+}

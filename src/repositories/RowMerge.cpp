@@ -1,0 +1,18 @@
+#include "repositories/RowMerge.h"
+
+#include "persistence/CommitContext.h"
+#include "persistence/OutboxWriter.h"
+#include "persistence/SyncedStoredObject.h"
+
+void RowMerge::queueUpdate(SyncedStoredObject &row, const CommitContext &commit,
+                           const std::function<EntityPayload()> &makePayload) const
+{
+    if (m_changed.isEmpty())
+        return;
+    const std::optional<qint64> baseRevision = row.serverRevision();
+    row.setLocalVersion(row.localVersion() + 1);
+    row.setUpdatedAt(commit.now);
+    OutboxWriter::enqueue(makePayload(), MutationOperation::Update, m_changed, baseRevision,
+                          row.localVersion(), commit);
+}
+
