@@ -2,6 +2,7 @@
 #include "domain/SalonTime.h"
 #include "domain/TimestampFormatting.h"
 
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,39 +83,22 @@ TEST(TimestampFormattingTest, ShowsBerlinWallClockTime)
     EXPECT_EQ(TimestampFormatting::display(QDateTime()), QString());
 }
 
-// Collects the warnings of one scope.
-class WarningCollector
-{
-public:
-    WarningCollector() { s_messages.clear(); m_previous = qInstallMessageHandler(&collect); }
-    ~WarningCollector() { qInstallMessageHandler(m_previous); }
-    const QStringList &messages() const { return s_messages; }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            s_messages.append(message);
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous;
-};
-
 TEST(SalonTime, UnknownZoneFallsBackToAFixedOffsetAndSaysSo)
 {
-    const WarningCollector warnings;
+    const LogCapture log;
     const QTimeZone zone = SalonTime::resolve(QByteArrayLiteral("Nowhere/Atlantis"));
     EXPECT_EQ(zone.offsetFromUtc(utc(2026, 1, 15, 12, 0)), 3600);
     EXPECT_EQ(zone.offsetFromUtc(utc(2026, 7, 15, 12, 0)), 3600);
-    ASSERT_EQ(warnings.messages().size(), 1);
-    EXPECT_TRUE(warnings.messages().first().contains(u"summer time"_s));
+    const QStringList warnings = log.texts(QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(u"summer time"_s));
 }
 
 TEST(SalonTime, KnownZoneIsTakenSilently)
 {
-    const WarningCollector warnings;
+    const LogCapture log;
     EXPECT_EQ(SalonTime::resolve(QByteArrayLiteral("Europe/Berlin")).id(), QByteArrayLiteral("Europe/Berlin"));
-    EXPECT_TRUE(warnings.messages().isEmpty());
+    EXPECT_TRUE(log.texts(QtWarningMsg).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ModelStore.h"
+#include "support/ModelStore.h"
 
 #include "persistence/StoreModel.h"
 

@@ -4,6 +4,8 @@
 #include "persistence/StoreSchema.h"
 #include "persistence/StoredObject.h"
 
+#include "support/TestSupport.h"
+
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -48,15 +50,3 @@ qint64 savedCount(const TempStore &store, const QString &entity);
 
 /** The permission bits of a file or folder; -1 when it cannot be read. */
 int modeOf(const QString &path);
-
-/** The error of type E that `run` throws, or none when it throws nothing. */
-template <typename E, typename Run>
-std::optional<E> thrownBy(Run run)
-{
-    try {
-        run();
-    } catch (const E &error) {
-        return error;
-    }
-    return std::nullopt;
-}
