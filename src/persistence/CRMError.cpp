@@ -1,6 +1,7 @@
 #include "persistence/CRMError.h"
 
 #include "domain/AppIdentity.h"
+#include "persistence/PersistenceError.h"
 #include "sync/EditFieldLabel.h"
 
 using namespace Qt::StringLiterals;
@@ -113,6 +114,26 @@ CRMError CRMError::trashNotAllowed(QString reason)
     CRMError error(Kind::TrashNotAllowed);
     error.m_text = std::move(reason);
     return error;
+}
+
+std::exception_ptr CRMError::wrap(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::make_exception_ptr(saveFailed(ErrorSummary::of(error)));
+    try {
+        std::rethrow_exception(error);
+    } catch (const CRMError &) {
+        return error;
+    } catch (const PersistenceError &) {
+        return error;
+    } catch (const TandorError &other) {
+        // The ledger's error type lives above this layer; its domain names it.
+        if (other.domain() == AppIdentity::applicationName + u".SyncLedgerError"_s)
+            return error;
+        return std::make_exception_ptr(saveFailed(ErrorSummary::of(other)));
+    } catch (...) {
+        return std::make_exception_ptr(saveFailed(ErrorSummary::of(error)));
+    }
 }
 
 CRMError CRMError::plain(Kind kind)

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <exception>
 #include <optional>
 
 /**
@@ -66,6 +67,13 @@ public:
     static CRMError shopInvalid(QStringList texts);
     static CRMError recordDeleted(SyncEntityType entity);
     static CRMError trashNotAllowed(QString reason);
+    /**
+     * What the commit path raises for a failure: a CRMError, a PersistenceError or a sync
+     * ledger error (domain "Tandor.SyncLedgerError", a layer above this one) as it is; any
+     * other error as saveFailed carrying that error's domain and code.
+     */
+    static std::exception_ptr wrap(const std::exception_ptr &error);
+
     /** For the cases without a value; the cases with one have their own factories. */
     static CRMError plain(Kind kind);
     static CRMError corruptOutboxEntry() { return plain(Kind::CorruptOutboxEntry); }

@@ -110,6 +110,11 @@ StoredObject *StoreContext::fetchFirst(FetchRequest request)
     return objects.isEmpty() ? nullptr : objects.first();
 }
 
+StoredObject *StoreContext::fetchObject(const QString &entity, const QUuid &id)
+{
+    return fetchFirst(FetchRequest(entity, Condition::equals(u"id"_s, id)));
+}
+
 qint64 StoreContext::count(const QString &entity, const Condition &condition)
 {
     return runCount(requireEntity(entity), condition);

@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QUuid>
 
 #include <memory>
 #include <thread>
@@ -70,6 +71,19 @@ public:
     }
     /** The first object of the request, or null. */
     StoredObject *fetchFirst(FetchRequest request);
+    /**
+     * The object of the entity whose "id" attribute is `id`, or null; the current commit's
+     * inserts count, its deletions do not. Throws StoreError(InvalidRequest) for an entity
+     * without "id".
+     */
+    StoredObject *fetchObject(const QString &entity, const QUuid &id);
+    /** Throws StoreError(InvalidRequest) when the object is not of class T. */
+    template <typename T>
+    T *fetchObject(const QString &entity, const QUuid &id)
+    {
+        StoredObject *object = fetchObject(entity, id);
+        return object ? requireClass<T>(object) : nullptr;
+    }
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 

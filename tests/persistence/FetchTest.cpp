@@ -1,4 +1,5 @@
 #include "TestSchema.h"
+#include "support/ModelStore.h"
 
 #include "persistence/StoreError.h"
 
@@ -128,6 +129,23 @@ TEST(FetchLongList, InOverFortyThousandValuesInsideAndOutsideACommit)
     EXPECT_EQ(context.count(u"Item"_s, inEvens), 25'001);
     context.rollback();
     EXPECT_EQ(context.count(u"Item"_s, inEvens), 25'000);
+}
+
+TEST(FetchObject, FindsTheRowOfAnIdAsTheCommitSeesIt)
+{
+    const auto context = openInMemoryStore();
+    ClientMO *saved = addClient(*context, u"Anna"_s);
+    ClientMO *deleted = addClient(*context, u"Ben"_s);
+    context->save();
+    ClientMO *inserted = addClient(*context, u"Cleo"_s);
+    context->deleteObject(deleted);
+
+    EXPECT_EQ(context->fetchObject<ClientMO>(ClientMO::entityName, *saved->id()), saved);
+    EXPECT_EQ(context->fetchObject<ClientMO>(ClientMO::entityName, *inserted->id()), inserted);
+    EXPECT_EQ(context->fetchObject(ClientMO::entityName, *deleted->id()), nullptr);
+    EXPECT_EQ(context->fetchObject(ClientMO::entityName, QUuid::createUuid()), nullptr);
+    EXPECT_THROW(context->fetchObject<PetMO>(ClientMO::entityName, *saved->id()), StoreError);
+    EXPECT_THROW(context->fetchObject(StoreMetadataMO::entityName, *saved->id()), StoreError);
 }
 
 } // namespace
