@@ -1,0 +1,143 @@
+#include "repositories/CRMRepository.h"
+
+#include "domain/Logging.h"
+#include "persistence/CRMError.h"
+#include "persistence/PersistenceController.h"
+#include "persistence/StoreContext.h"
+#include "persistence/StoreMetadataAccess.h"
+#include "persistence/StoreMetadataMO.h"
+#include "repositories/CommitHook.h"
+
+namespace {
+
+/** Refusals the user can act on are shown, not logged. */
+bool isUserRefusal(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CRMError &refusal) {
+        switch (refusal.kind()) {
+        case CRMError::Kind::Validation:
+        case CRMError::Kind::EditConflict:
+        case CRMError::Kind::TagInvalid:
+        case CRMError::Kind::ShopInvalid:
+        case CRMError::Kind::RecordDeleted:
+        case CRMError::Kind::TrashNotAllowed:
+            return true;
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+/** The failure that led here is what the caller needs to hear; a failed rollback only goes to the log. */
+void discardChanges(StoreContext &context)
+{
+    try {
+        context.rollback();
+    } catch (const std::exception &error) {
+        qCCritical(lcRepository, "Rollback failed: %s",
+                   qUtf8Printable(ErrorSummary::of(error).text()));
+    }
+}
+
+/** Clears the commit's flags however it ends. */
+class CommitScope
+{
+public:
+    CommitScope(bool &committing, bool &nestedRefused)
+        : m_committing(committing), m_nestedRefused(nestedRefused)
+    {
+        m_committing = true;
+    }
+    ~CommitScope()
+    {
+        m_committing = false;
+        m_nestedRefused = false;
+    }
+    CommitScope(const CommitScope &) = delete;
+    CommitScope &operator=(const CommitScope &) = delete;
+
+private:
+    bool &m_committing;
+    bool &m_nestedRefused;
+};
+
+} // namespace
+
+CRMRepository::CRMRepository(PersistenceController &persistence,
+                             std::shared_ptr<CommitHook> commitHook, Clock clock, QObject *parent)
+    : QObject(parent), m_persistence(persistence), m_commitHook(std::move(commitHook)),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+}
+
+CRMRepository::~CRMRepository() = default;
+
+void CRMRepository::setCommitHook(std::shared_ptr<CommitHook> commitHook)
+{
+    m_commitHook = std::move(commitHook);
+}
+
+void CRMRepository::runCommit(MutationOrigin origin,
+                              const std::function<void(const CommitContext &)> &body)
+{
+    if (m_persistence.isClosed())
+        throw CRMError::storeClosed();
+    StoreContext &context = m_persistence.context();
+    if (m_committing || context.hasChanges()) {
+        // A commit inside a commit has just discarded the outer one's work, so that one
+        // must fail too, even if its body goes on.
+        m_nestedCommitRefused = m_committing;
+        discardChanges(context);
+        throw CRMError::plain(CRMError::Kind::UnexpectedPendingChanges);
+    }
+
+    bool saved = false;
+    {
+        const CommitScope scope(m_committing, m_nestedCommitRefused);
+        try {
+            saved = commitSteps(context, origin, body);
+        } catch (...) {
+            failCommit(context, std::current_exception());
+        }
+    }
+    // Announced only now, so that a view reloading in its slot runs after the commit.
+    if (saved) {
+        ++m_revision;
+        Q_EMIT revisionChanged(m_revision);
+    }
+}
+
+bool CRMRepository::commitSteps(StoreContext &context, MutationOrigin origin,
+                                const std::function<void(const CommitContext &)> &body)
+{
+    StoreMetadataMO *metadata = StoreMetadataAccess::fetch(context);
+    if (!metadata)
+        throw CRMError::storeMetadataMissing();
+    const CommitContext commit{context, *metadata, m_clock(), origin};
+    body(commit);
+    if (m_nestedCommitRefused)
+        throw CRMError::plain(CRMError::Kind::UnexpectedPendingChanges);
+    if (!context.hasChanges()) {
+        // Writes that cancelled out may still hold the store's transaction open.
+        context.rollback();
+        return false;
+    }
+    if (m_commitHook)
+        m_commitHook->beforeSave(context);
+    return context.save();
+}
+
+void CRMRepository::failCommit(StoreContext &context, const std::exception_ptr &error)
+{
+    discardChanges(context);
+    const std::exception_ptr wrapped = CRMError::wrap(error);
+    if (!isUserRefusal(wrapped)) {
+        qCCritical(lcRepository, "Commit failed and was rolled back: %s",
+                   qUtf8Printable(ErrorSummary::of(error).text()));
+    }
+    std::rethrow_exception(wrapped);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "persistence/PersistenceController.h"
+#include "persistence/StoreContext.h"
+#include "repositories/CRMRepository.h"
+#include "support/ModelStore.h"
+
+#include <QtCore/QDateTime>
+
+/**
+ * A store of the application's model on disk, opened the way the application opens one (with
+ * its metadata row), and the repository over it. Commits take `now`, which tests may move.
+ */
+class RepositoryStore
+{
+public:
+    RepositoryStore();
+
+    StoreContext &context() { return persistence.context(); }
+    /** Counts the saved rows through a connection of its own. */
+    qint64 savedCount(const QString &entity) const { return files.savedCount(entity); }
+
+    ModelStore files;
+    QDateTime now = testInstant(3600);
+    int clockReads = 0;
+    PersistenceController persistence;
+    CRMRepository repository;
+};
