@@ -1,4 +1,4 @@
-#include "ModelStore.h"
+#include "support/ModelStore.h"
 #include "TestSchema.h"
 
 #include "persistence/CRMError.h"
