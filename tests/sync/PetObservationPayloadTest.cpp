@@ -139,3 +139,13 @@ TEST(BookingFieldNames, ObservationFieldsAreRealPayloadKeysTheUserMayChange)
         EXPECT_FALSE(BookingFieldNames::observationUpdatable().contains(fixed)) << fixed.toStdString();
     EXPECT_EQ(BookingFieldNames::observationUpdatable().size(), 8);
 }
+
+TEST(BookingFieldNames, ObservationCreateListsEveryPayloadKeyButTheVersion)
+{
+    const JSONValue::Object keys = *bareFact().toJson().toValue().asObject();
+    const QStringList &all = BookingFieldNames::observationAll();
+    EXPECT_EQ(all.size(), keys.size() - 1);
+    for (const QString &name : all)
+        EXPECT_TRUE(keys.contains(name)) << name.toStdString();
+    EXPECT_FALSE(all.contains(u"localVersion"_s));
+}
