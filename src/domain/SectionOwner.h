@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/SyncEntityType.h"
+
 #include <QtCore/QHashFunctions>
 #include <QtCore/QUuid>
 
@@ -15,6 +17,19 @@ public:
 
     Kind kind() const { return m_kind; }
     QUuid id() const { return m_id; }
+    /** The card's entity kind, whose raw text names the card on the wire. */
+    SyncEntityType entityType() const
+    {
+        switch (m_kind) {
+        case Kind::Pet:
+            return SyncEntityType::Pet;
+        case Kind::Visit:
+            return SyncEntityType::Visit;
+        case Kind::Client:
+            break;
+        }
+        return SyncEntityType::Client;
+    }
 
     friend bool operator==(const SectionOwner &, const SectionOwner &) = default;
     friend size_t qHash(const SectionOwner &owner, size_t seed = 0) noexcept

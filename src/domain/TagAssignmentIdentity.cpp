@@ -27,18 +27,7 @@ QUuid TagAssignmentIdentity::uuidV5(const QUuid &nameSpace, const QString &name)
 
 QUuid TagAssignmentIdentity::id(const QUuid &definitionID, const SectionOwner &owner)
 {
-    SyncEntityType card = SyncEntityType::Client;
-    switch (owner.kind()) {
-    case SectionOwner::Kind::Client:
-        card = SyncEntityType::Client;
-        break;
-    case SectionOwner::Kind::Pet:
-        card = SyncEntityType::Pet;
-        break;
-    case SectionOwner::Kind::Visit:
-        card = SyncEntityType::Visit;
-        break;
-    }
-    return uuidV5(namespaceUuid(), uuidUpperText(definitionID) + u'|' + enumRawValue(card) + u'|'
+    return uuidV5(namespaceUuid(), uuidUpperText(definitionID) + u'|'
+                                       + enumRawValue(owner.entityType()) + u'|'
                                        + uuidUpperText(owner.id()));
 }

@@ -13,19 +13,6 @@ namespace {
 
 constexpr SyncEntityType rowKind = SyncEntityType::CustomSection;
 
-QString ownerWireName(SectionOwner::Kind owner)
-{
-    switch (owner) {
-    case SectionOwner::Kind::Client:
-        return enumRawValue(SyncEntityType::Client);
-    case SectionOwner::Kind::Pet:
-        return enumRawValue(SyncEntityType::Pet);
-    case SectionOwner::Kind::Visit:
-        return enumRawValue(SyncEntityType::Visit);
-    }
-    return {};
-}
-
 } // namespace
 
 EntityDescription CustomSectionMO::describe()
@@ -115,7 +102,7 @@ CustomSectionPayloadV2 CustomSectionMO::makePayload() const
     const CustomSectionRecord record = makeRecord();
     CustomSectionPayloadV2 payload;
     payload.id = record.id;
-    payload.ownerType = ownerWireName(record.owner.kind());
+    payload.ownerType = enumRawValue(record.owner.entityType());
     payload.ownerID = record.owner.id();
     payload.title = record.title;
     payload.text = record.text;

@@ -9,12 +9,6 @@
  */
 namespace ModelEntities {
 
-EntityDescription tagDefinition();
-EntityDescription tagAssignment();
-
-EntityDescription trashEntry();
-EntityDescription tombstone();
-
 EntityDescription bookingIntake();
 EntityDescription petObservation();
 

@@ -16,6 +16,10 @@
 #include "persistence/ShopStockMovementMO.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreMetadataMO.h"
+#include "persistence/TagAssignmentMO.h"
+#include "persistence/TagDefinitionMO.h"
+#include "persistence/TombstoneMO.h"
+#include "persistence/TrashEntryMO.h"
 #include "persistence/VisitMO.h"
 
 #include <QtCore/QSet>
@@ -50,10 +54,10 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {2, ofClass<CustomSectionMO>(CustomSectionMO::describe(), withClasses)},
         {1, ofClass<PendingMutationMO>(PendingMutationMO::describe(), withClasses)},
         {1, ofClass<StoreMetadataMO>(StoreMetadataMO::describe(), withClasses)},
-        {4, tagDefinition()},
-        {4, tagAssignment()},
-        {7, trashEntry()},
-        {7, tombstone()},
+        {4, ofClass<TagDefinitionMO>(TagDefinitionMO::describe(), withClasses)},
+        {4, ofClass<TagAssignmentMO>(TagAssignmentMO::describe(), withClasses)},
+        {7, ofClass<TrashEntryMO>(TrashEntryMO::describe(), withClasses)},
+        {7, ofClass<TombstoneMO>(TombstoneMO::describe(), withClasses)},
         {3, ofClass<ImportSourceRecordMO>(ImportSourceRecordMO::describe(), withClasses)},
         {3, ofClass<ImportBatchMO>(ImportBatchMO::describe(), withClasses)},
         {3, ofClass<ImportDecisionMO>(ImportDecisionMO::describe(), withClasses)},

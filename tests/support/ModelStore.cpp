@@ -1,5 +1,7 @@
 #include "support/ModelStore.h"
 
+#include "domain/TagAssignmentIdentity.h"
+#include "domain/TrashIdentity.h"
 #include "persistence/StoreModel.h"
 
 #include <QtCore/QTimeZone>
@@ -96,4 +98,34 @@ StoreMetadataMO *addMetadata(StoreContext &context, qint64 nextSequence)
     metadata->setNextMutationSequence(nextSequence);
     metadata->setCreatedAt(testInstant());
     return metadata;
+}
+
+TagDefinitionMO *addTagDefinition(StoreContext &context, const QString &kind)
+{
+    TagDefinitionMO *definition = stamped(context.insert<TagDefinitionMO>(TagDefinitionMO::entityName));
+    definition->setKind(kind);
+    definition->setName(u"Beißt"_s);
+    definition->setScopes(u"client,pet,visit"_s);
+    return definition;
+}
+
+TagAssignmentMO *addTagAssignment(TagDefinitionMO *definition, const SectionOwner &owner)
+{
+    auto *assignment = stamped(definition->context().insert<TagAssignmentMO>(TagAssignmentMO::entityName));
+    assignment->setDefinitionID(*definition->id());
+    assignment->setOwner(owner);
+    assignment->setId(TagAssignmentIdentity::id(*definition->id(), owner));
+    assignment->setIsActive(true);
+    return assignment;
+}
+
+TrashEntryMO *addTrashEntry(StoreContext &context, TrashRootType root, const QUuid &rootID)
+{
+    TrashEntryMO *entry = stamped(context.insert<TrashEntryMO>(TrashEntryMO::entityName));
+    entry->setId(TrashIdentity::entryID(root, rootID));
+    entry->setRoot(root);
+    entry->setRootID(rootID);
+    entry->setTrashState(TrashState::Trashed);
+    entry->setDeletedAt(testInstant(120));
+    return entry;
 }

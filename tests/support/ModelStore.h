@@ -6,6 +6,9 @@
 #include "persistence/PetMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataMO.h"
+#include "persistence/TagAssignmentMO.h"
+#include "persistence/TagDefinitionMO.h"
+#include "persistence/TrashEntryMO.h"
 #include "persistence/VisitMO.h"
 
 #include <QtCore/QDateTime>
@@ -37,3 +40,9 @@ VisitMO *addVisit(PetMO *pet);
 CustomSectionMO *addSection(StoreContext &context);
 /** The store's metadata row with the counter at `nextSequence`. */
 StoreMetadataMO *addMetadata(StoreContext &context, qint64 nextSequence = 1);
+/** A definition of that kind text, scoped to every card. */
+TagDefinitionMO *addTagDefinition(StoreContext &context, const QString &kind);
+/** An active assignment with its derived id. */
+TagAssignmentMO *addTagAssignment(TagDefinitionMO *definition, const SectionOwner &owner);
+/** A trashed entry of the card, with its derived id. */
+TrashEntryMO *addTrashEntry(StoreContext &context, TrashRootType root, const QUuid &rootID);
