@@ -3,6 +3,8 @@
 // same archive (its CPU time is the child_cpu_ms counter). Peak memory: run one benchmark alone
 // (--benchmark_filter) and read peak_rss_MB. The WarmHeap variant keeps freed memory in the
 // process, so it shows the reader's own work without the cost of faulting in fresh pages.
+// The DifferingDates load writes every page's date as Notion shows it ("@12. März 2023"), so
+// that no CSV row pairs exactly and every row goes through the approximate pairing.
 #include "import/CSVTable.h"
 #include "import/HTMLDocument.h"
 #include "import/ImportSourceLoader.h"
@@ -75,12 +77,13 @@ QStringList cells(int record, Words &text)
     return values;
 }
 
-QString recordPage(int record, const QStringList &values, const QString &css, Words &text)
+QString recordPage(int record, const QStringList &values, const QString &css, const QString &datePrefix,
+                   Words &text)
 {
     QString rows;
     for (int c = 0; c < columns.size(); ++c) {
         const QString value = columns[c] == u"Datum"
-            ? u"<time datetime=\"2023-03-12\">"_s + values[c] + u"</time>"_s
+            ? u"<time datetime=\"2023-03-12\">"_s + datePrefix + values[c] + u"</time>"_s
             : values[c];
         rows += u"<tr class=\"property-row\"><th><span class=\"icon\"></span>"_s + columns[c]
             + u"</th><td>"_s + value + u"</td></tr>"_s;
@@ -118,7 +121,7 @@ void writeFile(const QString &path, const QString &text, qint64 &total)
     total += bytes.size();
 }
 
-void generate(Export *made)
+void generate(Export *made, const QString &datePrefix)
 {
     const QString root = made->dir.filePath(u"Export"_s);
     QDir().mkpath(root + u"/Tiere"_s);
@@ -129,7 +132,7 @@ void generate(Export *made)
     for (int record = 0; record < recordCount; ++record) {
         const QStringList values = cells(record, text);
         writeFile(root + u"/Tiere/"_s + values[0] + u' ' + pageId(record) + u".html"_s,
-                  recordPage(record, values, css, text), made->uncompressedBytes);
+                  recordPage(record, values, css, datePrefix, text), made->uncompressedBytes);
         overviewRows += u"<tr id=\""_s + pageId(record) + u"\"><td class=\"cell-title\"><a href=\"Tiere/x.html\" data-notion-page-id=\""_s
             + pageId(record) + u"\">"_s + values.join(u"</td><td>"_s) + u"</a></td></tr>\n"_s;
         QStringList quoted;
@@ -158,30 +161,40 @@ const Export &generatedExport()
 {
     // Kept for the whole run; the temporary folder goes at exit.
     static Export made;
-    static const bool ready = (generate(&made), true);
+    static const bool ready = (generate(&made, {}), true);
     Q_UNUSED(ready);
     return made;
 }
 
-void reportPeakMemory(benchmark::State &state)
+const Export &exportWithDifferingDates()
+{
+    static Export made;
+    static const bool ready = (generate(&made, u"@"_s), true);
+    Q_UNUSED(ready);
+    return made;
+}
+
+void reportPeakMemory(benchmark::State &state, const Export &data)
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const Export &data = generatedExport();
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["uncompressed_MB"] = double(data.uncompressedBytes) / 1e6;
     state.counters["archive_MB"] = double(data.bytes.size()) / 1e6;
     state.SetBytesProcessed(qint64(state.iterations()) * data.uncompressedBytes);
 }
 
+// Every entry inflated and CRC-checked (while the archive is read), then every entry's bytes
+// handed out one at a time, as `unzip -p` writes one file after the other.
 void BM_ZipReadAndInflate(benchmark::State &state)
 {
     const Export &data = generatedExport();
     for (auto _ : state) {
         const ZipArchive archive(data.bytes);
-        benchmark::DoNotOptimize(archive.entries().constData());
+        for (const ZipArchive::Entry &entry : archive.entries())
+            benchmark::DoNotOptimize(entry.data().constData());
     }
-    reportPeakMemory(state);
+    reportPeakMemory(state, data);
 }
 
 double childCpuMilliseconds()
@@ -206,15 +219,24 @@ void BM_UnzipToNull(benchmark::State &state)
 }
 
 // The whole load as the import runs it: hash, archive, pages, overview, CSV and pairing.
-void BM_LoadExport(benchmark::State &state)
+void loadExport(benchmark::State &state, const Export &data)
 {
-    const Export &data = generatedExport();
     for (auto _ : state) {
         const ImportSourceLoader::Loaded loaded = ImportSourceLoader::load(data.bytes, u"export.zip"_s, {});
         if (loaded.parsedExport.records.size() != recordCount)
             state.SkipWithError("not every record was read");
     }
-    reportPeakMemory(state);
+    reportPeakMemory(state, data);
+}
+
+void BM_LoadExport(benchmark::State &state)
+{
+    loadExport(state, generatedExport());
+}
+
+void BM_LoadExportDifferingDates(benchmark::State &state)
+{
+    loadExport(state, exportWithDifferingDates());
 }
 
 // Control: only allocating and writing buffers of the entries' sizes, which any reader that
@@ -225,7 +247,7 @@ void BM_FillFreshBuffersOfTheEntrySizes(benchmark::State &state)
     const Export &data = generatedExport();
     QList<qsizetype> sizes;
     for (const ZipArchive::Entry &entry : ZipArchive(data.bytes).entries())
-        sizes.append(entry.data.size());
+        sizes.append(entry.size());
     for (auto _ : state) {
         QList<QByteArray> buffers;
         buffers.reserve(sizes.size());
@@ -250,14 +272,14 @@ void BM_ZipReadAndParseEntries(benchmark::State &state)
         const ZipArchive archive(data.bytes);
         qsizetype parsed = 0;
         for (const ZipArchive::Entry &entry : archive.entries()) {
-            if (entry.path.endsWith(u".html"))
-                parsed += HTMLDocument::parse(QString::fromUtf8(entry.data))->childElements().size();
-            else if (entry.path.endsWith(u".csv"))
-                parsed += CSVTable::records(entry.data).records.size();
+            if (entry.path().endsWith(u".html"))
+                parsed += HTMLDocument::parse(QString::fromUtf8(entry.data()))->childElements().size();
+            else if (entry.path().endsWith(u".csv"))
+                parsed += CSVTable::records(entry.data()).records.size();
         }
         benchmark::DoNotOptimize(parsed);
     }
-    reportPeakMemory(state);
+    reportPeakMemory(state, data);
 }
 
 } // namespace
@@ -266,5 +288,6 @@ BENCHMARK(BM_ZipReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipToNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipReadAndParseEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadExportDifferingDates)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillFreshBuffersOfTheEntrySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipReadAndInflateWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();

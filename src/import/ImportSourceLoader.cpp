@@ -23,10 +23,10 @@ QList<ZipArchive::Entry> unwrapped(const ZipArchive &archive, const ZipArchive::
 {
     const QList<ZipArchive::Entry> &entries = archive.entries();
     const bool hasPages = std::any_of(entries.cbegin(), entries.cend(), [](const ZipArchive::Entry &entry) {
-        return hasSuffix(entry.path, u".html");
+        return hasSuffix(entry.path(), u".html");
     });
     const bool hasArchives = std::any_of(entries.cbegin(), entries.cend(), [](const ZipArchive::Entry &entry) {
-        return hasSuffix(entry.path, u".zip");
+        return hasSuffix(entry.path(), u".zip");
     });
     if (hasPages || !hasArchives)
         return entries;
@@ -34,20 +34,21 @@ QList<ZipArchive::Entry> unwrapped(const ZipArchive &archive, const ZipArchive::
     QList<ZipArchive::Entry> kept;
     qint64 totalBytes = 0;
     for (const ZipArchive::Entry &outer : entries) {
-        if (!hasSuffix(outer.path, u".zip"))
+        if (!hasSuffix(outer.path(), u".zip"))
             continue;
-        const ZipArchive nested(outer.data, limits);
+        // Its entries share the nested archive's inflated bytes; nothing of it is copied again.
+        const ZipArchive nested(outer.data(), limits);
         for (const ZipArchive::Entry &inner : nested.entries()) {
-            if (hasSuffix(inner.path, u".zip"))
+            if (hasSuffix(inner.path(), u".zip"))
                 continue; // there is no second level
-            totalBytes += inner.data.size();
+            totalBytes += inner.size();
             if (totalBytes > limits.maxTotalBytes)
                 throw ImportSourceLoader::Failure(ImportSourceLoader::Failure::Kind::NestedArchiveTooLarge);
             // Empty files cost nothing in bytes, so the number of files is capped across archives too.
             if (kept.size() >= limits.maxEntries)
                 throw ImportSourceLoader::Failure(
                     ImportSourceLoader::Failure::Kind::NestedArchiveTooManyEntries);
-            kept.append({outer.path + u'/' + inner.path, inner.data});
+            kept.append(inner.renamed(outer.path() + u'/' + inner.path()));
         }
     }
     return kept;

@@ -27,10 +27,16 @@ const QString missingPageWarning =
 const QString extraPageWarning =
     u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s;
 
-struct Page
+/** What a record page holds, read at once so that its tree need not be kept. */
+struct PageContent
 {
     QString path;
-    std::unique_ptr<HTMLElement> root;
+    /** Lower case. */
+    QString pageID;
+    /** The title as "Name", then every property row naming a column, in page order. */
+    QList<std::pair<LegacyField, QString>> cells;
+    std::optional<QString> dateISO;
+    std::optional<QString> body;
 };
 
 struct OverviewRow
@@ -88,6 +94,37 @@ LegacyValues emptyValues(const QList<LegacyField> &fields)
     return LegacyValues::fromFields({}, fields);
 }
 
+std::optional<PageContent> readPageContent(const QString &path, const HTMLElement &root)
+{
+    const HTMLElement *article = root.first(named(u"article"_s));
+    const QString id = article ? (*article)[u"id"_s].value_or(QString()) : QString();
+    if (id.isEmpty())
+        return std::nullopt;
+    PageContent page{path, idKey(id), {}, std::nullopt, std::nullopt};
+    const HTMLElement *title = article->first(namedWithClass(u"h1"_s, u"page-title"_s));
+    page.cells.append({LegacyField::Name, title ? title->text() : QString()});
+    if (const HTMLElement *properties = article->first(namedWithClass(u"table"_s, u"properties"_s))) {
+        for (const HTMLElement *tr : properties->elements(u"tr"_s)) {
+            const QList<const HTMLElement *> th = childrenNamed(*tr, u"th"_s);
+            const QList<const HTMLElement *> td = childrenNamed(*tr, u"td"_s);
+            if (th.isEmpty() || td.isEmpty())
+                continue;
+            const auto field = LegacyFields::fromName(th.front()->text().trimmed());
+            if (!field)
+                continue;
+            page.cells.append({*field, td.front()->text()});
+            if (*field == LegacyField::Date)
+                page.dateISO = dateOf(*td.front());
+        }
+    }
+    if (const HTMLElement *body = article->first(namedWithClass(u"div"_s, u"page-body"_s))) {
+        QString text = body->text();
+        if (!text.trimmed().isEmpty())
+            page.body = std::move(text);
+    }
+    return page;
+}
+
 class Reading
 {
 public:
@@ -95,19 +132,22 @@ public:
     ParsedExport result();
 
 private:
-    void findOverview();
+    void readPages(const QList<ZipArchive::Entry> &entries);
     void readHeaders();
     void readOverviewRows();
     void readRecordPages();
     void buildRecords();
 
-    std::vector<Page> m_pages;
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
 
-    const Page *m_overviewPage = nullptr;
+    /** Only the overview's tree is kept; every other page is read and let go at once. */
+    std::unique_ptr<HTMLElement> m_overview;
+    int m_overviewCandidates = 0;
     const HTMLElement *m_article = nullptr;
     const HTMLElement *m_table = nullptr;
+    QList<PageContent> m_pageContents;
+
     QStringList m_headers;
     QList<LegacyField> m_presentFields;
     QList<OverviewRow> m_rows;
@@ -120,36 +160,40 @@ private:
 
 Reading::Reading(const QList<ZipArchive::Entry> &entries)
 {
-    for (const ZipArchive::Entry &entry : entries) {
-        const QString lower = entry.path.toLower();
-        if (lower.endsWith(u".html") || lower.endsWith(u".htm")) {
-            m_pages.push_back({entry.path, HTMLDocument::parse(QString::fromUtf8(entry.data))});
-        } else if (lower.endsWith(u".csv")) {
-            m_csvFiles.append(&entry);
-            ++m_csvEntryCount;
-        }
-    }
+    readPages(entries);
 }
 
-void Reading::findOverview()
+void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 {
-    int candidates = 0;
-    for (const Page &page : m_pages) {
-        const HTMLElement *table =
-            page.root->first(namedWithClass(u"table"_s, u"collection-content"_s));
-        const HTMLElement *article = page.root->first(named(u"article"_s));
-        if (!table || !article)
+    for (const ZipArchive::Entry &entry : entries) {
+        const QString lower = entry.path().toLower();
+        if (lower.endsWith(u".csv")) {
+            m_csvFiles.append(&entry);
+            ++m_csvEntryCount;
             continue;
-        if (++candidates == 1) {
-            m_overviewPage = &page;
-            m_table = table;
-            m_article = article;
         }
+        if (!lower.endsWith(u".html") && !lower.endsWith(u".htm"))
+            continue;
+        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
+        // An overview candidate holds the record table and an article; such a page is never
+        // a record page, since a second candidate fails the read.
+        const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
+        const HTMLElement *article = root->first(named(u"article"_s));
+        if (table && article) {
+            if (++m_overviewCandidates == 1) {
+                m_table = table;
+                m_article = article;
+                m_overview = std::move(root);
+            }
+            continue;
+        }
+        if (std::optional<PageContent> content = readPageContent(entry.path(), *root))
+            m_pageContents.append(*std::move(content));
     }
-    if (candidates == 0)
+    if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
-    if (candidates > 1)
-        throw NotionExportReader::Failure::multipleCollectionTables(candidates);
+    if (m_overviewCandidates > 1)
+        throw NotionExportReader::Failure::multipleCollectionTables(m_overviewCandidates);
 }
 
 void Reading::readHeaders()
@@ -214,38 +258,15 @@ void Reading::readOverviewRows()
 
 void Reading::readRecordPages()
 {
-    for (const Page &page : m_pages) {
-        if (&page == m_overviewPage)
-            continue;
-        const HTMLElement *article = page.root->first(named(u"article"_s));
-        const QString id = article ? (*article)[u"id"_s].value_or(QString()) : QString();
-        if (id.isEmpty())
-            continue;
-        RecordPage record{page.path, emptyValues(m_presentFields), std::nullopt, std::nullopt};
-        const HTMLElement *title = article->first(namedWithClass(u"h1"_s, u"page-title"_s));
-        record.values.set(LegacyField::Name, title ? title->text() : QString());
-        if (const HTMLElement *properties =
-                article->first(namedWithClass(u"table"_s, u"properties"_s))) {
-            for (const HTMLElement *tr : properties->elements(u"tr"_s)) {
-                const QList<const HTMLElement *> th = childrenNamed(*tr, u"th"_s);
-                const QList<const HTMLElement *> td = childrenNamed(*tr, u"td"_s);
-                if (th.isEmpty() || td.isEmpty())
-                    continue;
-                const auto field = LegacyFields::fromName(th.front()->text().trimmed());
-                if (!field)
-                    continue;
-                record.values.set(*field, td.front()->text());
-                if (*field == LegacyField::Date)
-                    record.dateISO = dateOf(*td.front());
-            }
-        }
-        if (const HTMLElement *body = article->first(namedWithClass(u"div"_s, u"page-body"_s))) {
-            const QString text = body->text();
-            if (!text.trimmed().isEmpty())
-                record.body = text;
-        }
-        m_recordPages.insert(idKey(id), record);
+    for (PageContent &page : m_pageContents) {
+        RecordPage record{std::move(page.path), emptyValues(m_presentFields), std::move(page.dateISO),
+                          std::move(page.body)};
+        for (const auto &[field, text] : std::as_const(page.cells))
+            record.values.set(field, text);
+        // A later page with the same id replaces an earlier one.
+        m_recordPages.insert(page.pageID, std::move(record));
     }
+    m_pageContents.clear();
 }
 
 void Reading::buildRecords()
@@ -307,7 +328,6 @@ void Reading::buildRecords()
 
 ParsedExport Reading::result()
 {
-    findOverview();
     readHeaders();
     readOverviewRows();
     readRecordPages();

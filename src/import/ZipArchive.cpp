@@ -11,7 +11,9 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -217,40 +219,76 @@ void checkLimits(const QList<CentralEntry> &entries, const ZipArchive::Limits &l
     }
 }
 
-struct InflateStream
+/** One raw-DEFLATE decoder, reset for every entry instead of set up anew. */
+class Inflater
 {
-    z_stream stream{};
-
-    InflateStream()
+public:
+    Inflater()
     {
         // Negative window bits: raw DEFLATE without a zlib or gzip wrapper.
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK)
             throw std::bad_alloc();
     }
-    ~InflateStream() { inflateEnd(&stream); }
-    InflateStream(const InflateStream &) = delete;
-    InflateStream &operator=(const InflateStream &) = delete;
+    ~Inflater() { inflateEnd(&m_stream); }
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+
+    /**
+     * Decodes into `output`, which holds exactly the declared size; true when the stream
+     * ends exactly when it is full, neither short nor cut off.
+     */
+    bool inflateInto(QByteArrayView compressed, char *output, qint64 size)
+    {
+        start(compressed);
+        m_stream.next_out = reinterpret_cast<Bytef *>(output);
+        m_stream.avail_out = uInt(size);
+        return ::inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.avail_out == 0;
+    }
+
+    /**
+     * Decodes through a small buffer that is used over and over, as `unzip -p` does, and
+     * gives the CRC-32 of the output; nothing when the stream does not yield exactly `size`
+     * bytes. Checking an entry this way touches no fresh memory, which on some machines costs
+     * more than the decoding itself.
+     */
+    std::optional<quint32> checksum(QByteArrayView compressed, qint64 size, QByteArray &buffer)
+    {
+        start(compressed);
+        quint32 crc = 0;
+        qint64 produced = 0;
+        while (true) {
+            // Never more room than the declared size leaves, so a longer stream stalls.
+            const qint64 room = std::min<qint64>(buffer.size(), size - produced);
+            m_stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            m_stream.avail_out = uInt(room);
+            const int status = ::inflate(&m_stream, Z_NO_FLUSH);
+            const qint64 written = room - qint64(m_stream.avail_out);
+            crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(buffer.constData()), z_size_t(written)));
+            produced += written;
+            if (status == Z_STREAM_END)
+                return produced == size ? std::optional(crc) : std::nullopt;
+            // Z_BUF_ERROR: no progress was possible, the input ran out or the output would
+            // pass the declared size.
+            if (status != Z_OK)
+                return std::nullopt;
+        }
+    }
+
+private:
+    void start(QByteArrayView compressed)
+    {
+        inflateReset(&m_stream);
+        m_stream.next_in = reinterpret_cast<const Bytef *>(compressed.data());
+        // Sizes come from 32-bit fields, so they fit zlib's counters.
+        m_stream.avail_in = uInt(compressed.size());
+    }
+
+    z_stream m_stream{};
 };
 
-QByteArray inflate(QByteArrayView compressed, qint64 expectedSize, const QString &path)
-{
-    if (expectedSize == 0)
-        return {};
-    // Sizes come from 32-bit fields, so they fit zlib's counters; the buffer is never grown.
-    QByteArray output(expectedSize, Qt::Uninitialized);
-    InflateStream inflater;
-    z_stream &stream = inflater.stream;
-    stream.next_in = reinterpret_cast<const Bytef *>(compressed.data());
-    stream.avail_in = uInt(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef *>(output.data());
-    stream.avail_out = uInt(expectedSize);
-    // One call: the stream must end exactly when the buffer is full, neither short nor cut off.
-    if (::inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.avail_out != 0)
-        fail(Kind::CorruptEntry, path);
-    return output;
-}
-
-ZipArchive::Entry readEntry(const Bytes &bytes, const CentralEntry &entry)
+/** Checks one entry's local header, size and CRC-32; gives where its stored bytes lie. */
+QByteArrayView checkedEntryBytes(const Bytes &bytes, const CentralEntry &entry, Inflater &inflater,
+                                 QByteArray &buffer)
 {
     if (bytes.u32(entry.localHeaderOffset) != localSignature)
         fail(Kind::CorruptEntry, entry.path);
@@ -259,25 +297,63 @@ ZipArchive::Entry readEntry(const Bytes &bytes, const CentralEntry &entry)
     const qint64 dataStart = entry.localHeaderOffset + localHeaderSize + nameLength + extraLength;
     const QByteArrayView stored = bytes.slice(dataStart, entry.compressedSize);
 
-    QByteArray data;
+    quint32 crc = 0;
     switch (entry.method) {
     case methodDeflate:
-        data = inflate(stored, entry.uncompressedSize, entry.path);
+        // An empty file runs no decoder; its CRC must then be 0.
+        if (entry.uncompressedSize > 0) {
+            const std::optional<quint32> inflated = inflater.checksum(stored, entry.uncompressedSize, buffer);
+            if (!inflated)
+                fail(Kind::CorruptEntry, entry.path);
+            crc = *inflated;
+        }
         break;
     case methodStored:
         if (entry.compressedSize != entry.uncompressedSize)
             fail(Kind::CorruptEntry, entry.path);
-        data = stored.toByteArray();
+        crc = CRC32::checksum(stored);
         break;
     default:
         fail(Kind::UnsupportedCompression, entry.path, entry.method);
     }
-    if (CRC32::checksum(data) != entry.crc32)
+    if (crc != entry.crc32)
         fail(Kind::ChecksumMismatch, entry.path);
-    return {entry.path, std::move(data)};
+    return stored;
 }
 
 } // namespace
+
+ZipArchive::Entry::Entry(QString path, QByteArray data)
+    : m_path(std::move(path)), m_source(std::move(data)), m_storedSize(m_source.size()),
+      m_size(m_source.size())
+{
+}
+
+QByteArray ZipArchive::Entry::data() const
+{
+    if (!m_deflated) {
+        // A file's own bytes are shared, not copied.
+        if (m_offset == 0 && m_storedSize == m_source.size())
+            return m_source;
+        return m_source.sliced(m_offset, m_storedSize);
+    }
+    if (m_size == 0)
+        return {};
+    // The buffer has the declared size and is never grown.
+    QByteArray output(m_size, Qt::Uninitialized);
+    Inflater inflater;
+    // The same bytes decoded without fault when the archive was read.
+    if (!inflater.inflateInto(QByteArrayView(m_source).sliced(m_offset, m_storedSize), output.data(), m_size))
+        fail(Kind::CorruptEntry, m_path);
+    return output;
+}
+
+ZipArchive::Entry ZipArchive::Entry::renamed(QString path) const
+{
+    Entry entry = *this;
+    entry.m_path = std::move(path);
+    return entry;
+}
 
 ZipArchive::Failure::Failure(Kind kind, QString path, quint16 method)
     : m_kind(kind), m_path(std::move(path)), m_method(method)
@@ -294,20 +370,31 @@ int ZipArchive::Failure::code() const
     return int(m_kind);
 }
 
-ZipArchive::ZipArchive(QByteArrayView data, const Limits &limits)
+ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
 {
     if (data.size() > limits.maxArchiveBytes)
         fail(Kind::ArchiveTooLarge);
     const Bytes bytes(data);
     const QList<CentralEntry> central = readCentralDirectory(bytes, limits);
     checkLimits(central, limits);
+    Inflater inflater;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
     QList<Entry> entries;
     entries.reserve(central.size());
-    for (const CentralEntry &entry : central)
-        entries.append(readEntry(bytes, entry));
+    for (const CentralEntry &read : central) {
+        const QByteArrayView stored = checkedEntryBytes(bytes, read, inflater, buffer);
+        Entry entry;
+        entry.m_path = read.path;
+        entry.m_source = data;
+        entry.m_offset = stored.data() - data.constData();
+        entry.m_storedSize = stored.size();
+        entry.m_size = read.uncompressedSize;
+        entry.m_deflated = read.method == methodDeflate;
+        entries.append(std::move(entry));
+    }
     m_entries = std::move(entries);
 }
 
-ZipArchive::ZipArchive(QByteArrayView data) : ZipArchive(data, Limits())
+ZipArchive::ZipArchive(const QByteArray &data) : ZipArchive(data, Limits())
 {
 }

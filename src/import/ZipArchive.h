@@ -3,7 +3,6 @@
 #include "domain/TandorError.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -29,14 +28,45 @@ public:
         qint64 ratioCheckThreshold = 1'048'576;
     };
 
-    struct Entry
+    /**
+     * One file of the archive. Its bytes stay compressed inside the archive until they are
+     * asked for, so that a reader can take the files one at a time instead of holding every
+     * file inflated at once.
+     */
+    class Entry
     {
-        /** The name as stored, "/" as separator, never with a trailing "/". */
-        QString path;
-        /** The uncompressed bytes, already checked against the central CRC-32. */
-        QByteArray data;
+    public:
+        Entry() = default;
+        /** A file whose bytes are already at hand. */
+        Entry(QString path, QByteArray data);
 
-        friend bool operator==(const Entry &, const Entry &) = default;
+        /** The name as stored, "/" as separator, never with a trailing "/". */
+        const QString &path() const { return m_path; }
+        /** The uncompressed size. */
+        qint64 size() const { return m_size; }
+        /**
+         * The uncompressed bytes, checked against the central CRC-32 when the archive was
+         * read; inflated afresh on every call.
+         */
+        QByteArray data() const;
+        /** The same file under another path. */
+        Entry renamed(QString path) const;
+
+        friend bool operator==(const Entry &a, const Entry &b)
+        {
+            return a.m_path == b.m_path && a.m_size == b.m_size && a.data() == b.data();
+        }
+
+    private:
+        friend class ZipArchive;
+
+        QString m_path;
+        /** The whole archive (shared, not copied), or the file's own bytes. */
+        QByteArray m_source;
+        qint64 m_offset = 0;
+        qint64 m_storedSize = 0;
+        qint64 m_size = 0;
+        bool m_deflated = false;
     };
 
     class Failure : public TandorError
@@ -84,12 +114,13 @@ public:
     };
 
     /**
-     * Reads the archive. The bytes are read in place (not copied); each entry gets its own
-     * copy of its uncompressed data. Throws Failure at the first offending record or entry.
+     * Reads the archive: every entry is inflated once and CRC-checked here, and the entries
+     * keep a shared reference to `data` (no copy). Throws Failure at the first offending
+     * record or entry.
      */
-    ZipArchive(QByteArrayView data, const Limits &limits);
+    ZipArchive(const QByteArray &data, const Limits &limits);
     /** With the import's limits. */
-    explicit ZipArchive(QByteArrayView data);
+    explicit ZipArchive(const QByteArray &data);
 
     /** The files in central-directory order; directories are never listed. */
     const QList<Entry> &entries() const & { return m_entries; }

@@ -20,7 +20,7 @@ QStringList paths(const ZipArchive &archive)
 {
     QStringList result;
     for (const ZipArchive::Entry &entry : archive.entries())
-        result.append(entry.path);
+        result.append(entry.path());
     return result;
 }
 
@@ -50,6 +50,15 @@ QByteArray deflateWithoutEnd(const QByteArray &data)
     return out;
 }
 
+// Longer than the buffer that entries are checked through, so that the check spans several fills.
+QByteArray largeData()
+{
+    QByteArray data;
+    for (int i = 0; data.size() < 200'000; ++i)
+        data += QByteArray::number(i * 7919) + ' ';
+    return data;
+}
+
 } // namespace
 
 TEST(CRC32, MatchesTheZipChecksum)
@@ -61,7 +70,7 @@ TEST(CRC32, MatchesTheZipChecksum)
 
 TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntriesInCentralOrder)
 {
-    const QByteArray page = QByteArray("<p>Bello</p>\n").repeated(400);
+    const QByteArray page = largeData();
     File described = fileNamed("b/described.csv", "Name,Tel\r\nBello,0171\r\n");
     described.dataDescriptor = true;
     File withLocalExtra = fileNamed("b/extra.txt", "extra");
@@ -82,11 +91,11 @@ TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntriesInCentralOrder)
 
     EXPECT_EQ(paths(archive), QStringList({u"a/Seite ü.html"_s, u"a/stored.html"_s, u"b/described.csv"_s,
                                            u"b/extra.txt"_s, u"empty.html"_s, u"X.html"_s, u"x.html"_s}));
-    EXPECT_EQ(archive.entries()[0].data, page);
-    EXPECT_EQ(archive.entries()[1].data, QByteArray("<b>x</b>"));
-    EXPECT_EQ(archive.entries()[2].data, described.data);
-    EXPECT_EQ(archive.entries()[3].data, QByteArray("extra"));
-    EXPECT_EQ(archive.entries()[4].data, QByteArray());
+    EXPECT_EQ(archive.entries()[0].data(), page);
+    EXPECT_EQ(archive.entries()[1].data(), QByteArray("<b>x</b>"));
+    EXPECT_EQ(archive.entries()[2].data(), described.data);
+    EXPECT_EQ(archive.entries()[3].data(), QByteArray("extra"));
+    EXPECT_EQ(archive.entries()[4].data(), QByteArray());
 }
 
 TEST(ZipArchive, ReadsAnEmptyCentralDirectory)
@@ -131,7 +140,7 @@ TEST(ZipArchive, NeverChecksTheRatioOfAFileOfExactlyTheThreshold)
     const QByteArray bytes = ZipBuilder().file(u"zeros.bin"_s, zeros).build();
     ASSERT_LT(bytes.size(), 10'000);
     const ZipArchive archive(bytes);
-    EXPECT_EQ(archive.entries().constFirst().data, zeros);
+    EXPECT_EQ(archive.entries().constFirst().data(), zeros);
 }
 
 TEST(ZipArchive, RefusesANameInEveryUnsafeForm)
@@ -318,6 +327,22 @@ const RefusalCase refusalCases[] = {
      failure(Kind::CorruptEntry, u"f.html"_s)},
     {"DeflateOutputLonger", [] { return withFile([](File &f) { f.uncompressedSize = quint32(f.data.size() - 1); }); },
      failure(Kind::CorruptEntry, u"f.html"_s)},
+    {"LargeDeflateOutputLonger",
+     [] {
+         return withFile([](File &f) {
+             f.data = largeData();
+             f.uncompressedSize = quint32(f.data.size() - 1);
+         });
+     },
+     failure(Kind::CorruptEntry, u"f.html"_s)},
+    {"LargeFileWithWrongChecksum",
+     [] {
+         return withFile([](File &f) {
+             f.data = largeData();
+             f.crc32 = CRC32::checksum(f.data) ^ 1;
+         });
+     },
+     failure(Kind::ChecksumMismatch, u"f.html"_s)},
     {"DeflateStreamWithoutItsEnd", [] { return withFile([](File &f) { f.payload = deflateWithoutEnd(f.data); }); },
      failure(Kind::CorruptEntry, u"f.html"_s)},
     {"DeflateGarbage", [] { return withFile([](File &f) { f.payload = QByteArray(40, '\xFF'); }); },

@@ -131,7 +131,7 @@ QByteArray ZipBuilder::build(const End &end) const
     return archive;
 }
 
-std::optional<ZipArchive::Failure> zipFailure(QByteArrayView data, const ZipArchive::Limits &limits)
+std::optional<ZipArchive::Failure> zipFailure(const QByteArray &data, const ZipArchive::Limits &limits)
 {
     try {
         ZipArchive archive(data, limits);

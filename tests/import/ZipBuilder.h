@@ -70,6 +70,6 @@ private:
 };
 
 /** The failure the reader throws for these bytes, or nothing when it reads them. */
-std::optional<ZipArchive::Failure> zipFailure(QByteArrayView data, const ZipArchive::Limits &limits);
+std::optional<ZipArchive::Failure> zipFailure(const QByteArray &data, const ZipArchive::Limits &limits);
 
 void PrintTo(const ZipArchive::Failure &failure, std::ostream *out);

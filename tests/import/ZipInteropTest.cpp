@@ -69,7 +69,7 @@ protected:
     {
         Files result;
         for (const ZipArchive::Entry &entry : ZipArchive(bytes).entries())
-            result.insert(entry.path, entry.data);
+            result.insert(entry.path(), entry.data());
         return result;
     }
 
