@@ -37,22 +37,31 @@ std::optional<QString> HTMLElement::operator[](const QString &attributeName) con
 QStringList HTMLElement::classes() const
 {
     QStringList result;
-    const QString value = (*this)[u"class"_s].value_or(QString());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= value.size(); ++i) {
-        if (i == value.size() || value[i].isSpace()) {
-            if (i > start)
-                result.append(value.mid(start, i - start));
-            start = i + 1;
-        }
-    }
+    anyClass([&result](QStringView piece) {
+        result.append(piece.toString());
+        return false;
+    });
     return result;
 }
 
 bool HTMLElement::hasClass(QStringView className) const
 {
-    const QStringList all = classes();
-    return std::any_of(all.cbegin(), all.cend(), [className](const QString &c) { return c == className; });
+    // Compared in place: searches test this on every element.
+    return anyClass([className](QStringView piece) { return piece == className; });
+}
+
+bool HTMLElement::anyClass(const std::function<bool(QStringView)> &test) const
+{
+    const QString value = (*this)[u"class"_s].value_or(QString());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i == value.size() || value[i].isSpace()) {
+            if (i > start && test(QStringView(value).sliced(start, i - start)))
+                return true;
+            start = i + 1;
+        }
+    }
+    return false;
 }
 
 QList<const HTMLElement *> HTMLElement::childElements() const

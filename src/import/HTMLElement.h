@@ -59,6 +59,8 @@ private:
     HTMLElement *appendElement(std::unique_ptr<HTMLElement> element);
     void appendText(QString text);
 
+    /** Whether some piece of the "class" attribute, split as classes() splits it, passes. */
+    bool anyClass(const std::function<bool(QStringView)> &test) const;
     /** Visits the descendant nodes in document order until the visitor returns false. */
     void walk(const std::function<bool(const HTMLNode &)> &visit) const;
 

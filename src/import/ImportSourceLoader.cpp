@@ -2,8 +2,8 @@
 
 #include "domain/AppIdentity.h"
 #include "import/NotionExportReader.h"
+#include "import/SHA256.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -69,8 +69,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, cons
 {
     Loaded loaded;
     loaded.info.fileName = fileName;
-    loaded.info.sha256 = QString::fromLatin1(
-        QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    loaded.info.sha256 = SHA256::hexDigest(data);
     loaded.info.byteCount = data.size();
 
     report(progress, Step::OpeningArchive);

@@ -136,16 +136,16 @@ private:
     }
 
     // Equal texts give equal keys; a key shared by unequal texts only adds a candidate.
-    static QString key(const QStringList &texts, const QList<qsizetype> &group)
+    static size_t key(const QStringList &texts, const QList<qsizetype> &group)
     {
-        QString result;
+        size_t result = 0;
         for (const qsizetype field : group)
-            result += texts[field] + QChar(0x1F);
+            result = qHash(texts[field], result);
         return result;
     }
 
     std::vector<QList<qsizetype>> m_groups;
-    std::vector<QHash<QString, QList<qsizetype>>> m_buckets;
+    std::vector<QHash<size_t, QList<qsizetype>>> m_buckets;
     QList<qsizetype> m_seen;
 };
 

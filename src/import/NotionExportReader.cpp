@@ -7,8 +7,8 @@
 #include "domain/UnicodeText.h"
 #include "import/HTMLDocument.h"
 #include "import/NotionCSVPairing.h"
+#include "import/SHA256.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QSet>
 
 #include <memory>
@@ -391,7 +391,7 @@ QString NotionExportReader::contentHash(const QMap<QString, QString> &values,
     } catch (const TandorError &) {
         // Cannot happen for texts; the hash of the empty input keeps the record readable.
     }
-    return QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex());
+    return SHA256::hexDigest(encoded);
 }
 
 NotionExportReader::Failure NotionExportReader::Failure::multipleCollectionTables(int count)
