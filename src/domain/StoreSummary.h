@@ -2,7 +2,7 @@
 
 #include "domain/StoreEnvironment.h"
 
-#include <QtCore/QtTypes>
+#include <QtCore/QtGlobal>
 
 /** What the diagnostics page reports of the open store. Row counts include what the trash hides. */
 struct StoreSummary
