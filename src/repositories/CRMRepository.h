@@ -1,10 +1,18 @@
 #pragma once
 
+#include "domain/CardTags.h"
 #include "domain/MutationOrigin.h"
+#include "domain/SectionOwner.h"
+#include "domain/SyncEntityType.h"
+#include "domain/TagDefinitionRecord.h"
+#include "domain/TagIndex.h"
+#include "domain/TagKind.h"
 #include "persistence/CommitContext.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QUuid>
 
 #include <functional>
 #include <memory>
@@ -95,7 +103,36 @@ public:
     // Change history and pending mutations (CRMRepositoryHistory.cpp)
 
 
-    // Trash index (CRMRepositoryTrashIndex.cpp)
+    // Trash (CRMRepositoryTrash.cpp)
+
+    /**
+     * The guard of every write that changes a client, pet or visit or attaches something to
+     * one: throws CRMError::recordDeleted of the kind when the trash hides the card. Other
+     * kinds always pass.
+     */
+    static void requireNotDeleted(SyncEntityType type, const QUuid &id, StoreContext &context);
+
+    // Tags (CRMRepositoryTags.cpp)
+
+    /** In definition order; deleted definitions are archived ones without scopes. */
+    QList<TagDefinitionRecord> tagDefinitions(bool includeArchived, bool includeDeleted) const;
+    /** In any state. */
+    std::optional<TagDefinitionRecord> tagDefinition(const QUuid &id) const;
+    /**
+     * The first definition of exactly that kind whose name equals `name` once case and
+     * whitespace are ignored; archived ones count, deleted ones never.
+     */
+    std::optional<TagDefinitionRecord> existingDefinition(const QString &name,
+                                                          const TagKind &kind) const;
+    /** The one order of definitions everywhere: true when a comes before b. */
+    static bool definitionOrder(const TagDefinitionRecord &a, const TagDefinitionRecord &b);
+    /**
+     * The active tags of every card the trash does not hide, with every definition that is
+     * not deleted. Built fresh on every call.
+     */
+    TagIndex tagIndex() const;
+    /** The card's tags with the flags of its pet and client. */
+    CardTags cardTags(const SectionOwner &owner) const;
 
 
 Q_SIGNALS:
@@ -133,7 +170,7 @@ private:
     // Change history and pending mutations: helpers
 
 
-    // Trash index: helpers
+    // Trash: helpers
 
 
     PersistenceController &m_persistence;
