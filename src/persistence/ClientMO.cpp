@@ -1,8 +1,8 @@
 #include "persistence/ClientMO.h"
 
 #include "domain/DisplayText.h"
+#include "domain/PositionOrder.h"
 #include "domain/UnicodeText.h"
-#include "domain/UuidText.h"
 #include "persistence/ContactMO.h"
 #include "persistence/EntityDescription.h"
 #include "persistence/MappingSupport.h"
@@ -15,16 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr SyncEntityType rowKind = SyncEntityType::Client;
-
-// Ascending position, then creation time, then the upper-case id text; stable.
-bool contactBefore(const ContactRecord &a, const ContactRecord &b)
-{
-    if (a.sortIndex != b.sortIndex)
-        return a.sortIndex < b.sortIndex;
-    if (a.sync.createdAt != b.sync.createdAt)
-        return a.sync.createdAt < b.sync.createdAt;
-    return uuidUpperText(a.id) < uuidUpperText(b.id);
-}
 
 } // namespace
 
@@ -62,7 +52,7 @@ ClientRecord ClientMO::makeRecord(const QList<ContactMO *> &contacts) const
     record.contacts.reserve(contacts.size());
     for (const ContactMO *contact : contacts)
         record.contacts.append(contact->makeRecord());
-    std::stable_sort(record.contacts.begin(), record.contacts.end(), contactBefore);
+    std::stable_sort(record.contacts.begin(), record.contacts.end(), PositionOrder::before<ContactRecord>);
     record.displayName = displayName().value_or(QString());
     record.city = city();
     record.note = note();

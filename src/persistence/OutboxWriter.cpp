@@ -3,6 +3,7 @@
 #include "domain/EncodingError.h"
 #include "domain/MutationState.h"
 #include "persistence/CommitContext.h"
+#include "persistence/NewRow.h"
 #include "persistence/PendingMutationMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataMO.h"
@@ -31,12 +32,7 @@ void enqueue(const EntityPayload &payload, MutationOperation operation,
     if (sequence == std::numeric_limits<qint64>::max())
         throw CRMError::payloadEncodingFailed();
 
-    StoredObject *inserted = commit.context.insert(PendingMutationMO::entityName);
-    auto *row = dynamic_cast<PendingMutationMO *>(inserted);
-    if (!row) {
-        commit.context.deleteObject(inserted);
-        throw CRMError::modelMisconfigured(PendingMutationMO::entityName);
-    }
+    PendingMutationMO *row = &NewRow::insert<PendingMutationMO>(commit.context);
     row->setOperationID(QUuid::createUuid());
     row->setEntityType(enumRawValue(envelope.entityType));
     row->setEntityID(envelope.entityID);
