@@ -1,11 +1,42 @@
 #include "app/MainWindow.h"
 
+#include "app/CardWindows.h"
+#include "app/RootView.h"
 #include "domain/AppIdentity.h"
+#include "features/session/AppSession.h"
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_cardWindows(cardWindows)
 {
     setWindowTitle(AppIdentity::applicationName);
-    setMinimumSize(900, 580);
-    resize(1180, 760);
+    resize(defaultSize);
+    connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
+    connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
+    rebuild();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::scheduleRebuild()
+{
+    // The switch may come from a view inside the content that is about to go.
+    if (std::exchange(m_rebuildScheduled, true))
+        return;
+    QMetaObject::invokeMethod(this, &MainWindow::rebuild, Qt::QueuedConnection);
+}
+
+void MainWindow::rebuild()
+{
+    m_rebuildScheduled = false;
+    // The window deletes the old content later, after the event that led here.
+    m_root = new RootView(m_session.state(), &m_session,
+                          [cardWindows = &m_cardWindows](const DetailRoute &route) {
+                              cardWindows->open(route);
+                          });
+    setCentralWidget(m_root);
+}
+
+RootView *MainWindow::rootView() const
+{
+    return m_root;
 }

@@ -1,11 +1,34 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
+class AppSession;
+class CardWindows;
+class RootView;
+
+/**
+ * The main window. Its content follows the session: each reopening of a store (a new
+ * generation) throws the whole content away and builds it anew.
+ */
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    static constexpr QSize defaultSize{1180, 760};
+
+    MainWindow(AppSession &session, CardWindows &cardWindows, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    RootView *rootView() const;
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+
+    AppSession &m_session;
+    CardWindows &m_cardWindows;
+    QPointer<RootView> m_root;
+    bool m_rebuildScheduled = false;
 };

@@ -5,6 +5,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 ContentUnavailableView::ContentUnavailableView(QWidget *parent)
     : QWidget(parent),
       m_symbol(new SymbolLabel(this)),
@@ -30,6 +32,23 @@ ContentUnavailableView::ContentUnavailableView(QWidget *parent)
     layout->addWidget(m_title);
     layout->addWidget(m_description);
     layout->addStretch();
+}
+
+ContentUnavailableView::ContentUnavailableView(const QString &title, const QString &symbolName,
+                                               const QString &description, QWidget *parent)
+    : ContentUnavailableView(parent)
+{
+    setContent(title, symbolName, description);
+}
+
+QString ContentUnavailableView::cardNotYetAvailable()
+{
+    return u"Diese Karte ist in dieser Version noch nicht verfügbar."_s;
+}
+
+QString ContentUnavailableView::sectionNotYetAvailable()
+{
+    return u"Dieser Bereich ist in dieser Version noch nicht verfügbar."_s;
 }
 
 void ContentUnavailableView::setContent(const QString &title, const QString &symbolName,

@@ -1,0 +1,46 @@
+#include "app/CardColumn.h"
+
+#include "app/MainSplitModel.h"
+#include "features/shared/CardPathView.h"
+#include "features/shared/ContentUnavailableView.h"
+#include "features/shared/MainNavigation.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+CardColumn::CardColumn(MainSplitModel &model, QWidget *parent)
+    : QWidget(parent),
+      m_model(model),
+      m_placeholder(new ContentUnavailableView(u"Nichts ausgewählt"_s, u"sidebar.squares.right"_s,
+                                               u"Wählen Sie links einen Eintrag aus."_s, this))
+{
+    setMinimumWidth(MainSplitModel::cardColumnWidth.minimum);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_placeholder);
+
+    MainNavigation &navigation = model.navigation();
+    connect(&navigation, &MainNavigation::selectionChanged, this, &CardColumn::showNavigation);
+    connect(&navigation, &MainNavigation::detailPathChanged, this, &CardColumn::showNavigation);
+    showNavigation();
+}
+
+void CardColumn::showNavigation()
+{
+    const MainNavigation &navigation = m_model.navigation();
+    const std::optional<DetailRoute> selection = navigation.selection();
+    m_placeholder->setVisible(!selection);
+    if (!selection) {
+        delete m_pathView;
+        m_pathView = nullptr;
+        return;
+    }
+    if (!m_pathView) {
+        m_pathView = new CardPathView(m_model.dependencies(), this);
+        connect(m_pathView, &CardPathView::backRequested, &m_model.navigation(),
+                &MainNavigation::goBack);
+        layout()->addWidget(m_pathView);
+    }
+    m_pathView->showStack(*selection, navigation.detailPath());
+}

@@ -1,0 +1,132 @@
+#include "features/session/AppBootstrap.h"
+
+#include "domain/Logging.h"
+#include "domain/TandorError.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/StoreDisplayInfo.h"
+#include "persistence/StoreLocator.h"
+#include "persistence/StoreModel.h"
+#include "platform/UserDefaults.h"
+#include "repositories/CRMRepository.h"
+#include "persistence/UserFacingMessage.h"
+
+#include <QtCore/QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+using MissingStorePolicy = PersistenceController::MissingStorePolicy;
+
+bool AppBootstrap::isUnitTestHost(const QProcessEnvironment &environment)
+{
+    for (QLatin1StringView name : testHostVariables) {
+        if (environment.contains(name))
+            return true;
+    }
+    return false;
+}
+
+QString AppBootstrap::storePath(StoreSelection selection, AppFlavor flavor)
+{
+    if (flavor == AppFlavor::Production)
+        return StoreLocator::storePath(selection);
+    switch (selection.value()) {
+    case StoreSelection::Development:
+        return StoreLocator::developmentStorePath();
+    case StoreSelection::ImportReview:
+        return StoreLocator::importReviewStorePath();
+    case StoreSelection::SyncTestA:
+    case StoreSelection::SyncTestB:
+        return StoreLocator::syncTestStorePath(selection.syncTestProfile());
+    case StoreSelection::Production:
+        break;
+    }
+    // Such a build may not open it; the controller says so when it is tried.
+    return StoreLocator::storePath(selection);
+}
+
+AppLaunchState AppBootstrap::launch(const QProcessEnvironment &environment,
+                                    StoreSelection selection, UserDefaults &defaults,
+                                    AppFlavor flavor, const QDateTime &now)
+{
+    if (isUnitTestHost(environment))
+        return AppLaunchState::testHost();
+    QString path;
+    try {
+        path = storePath(selection, flavor);
+    } catch (const std::exception &error) {
+        return folderUnavailable(error);
+    }
+    return open(selection, path, defaults, flavor, now);
+}
+
+AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
+                                  UserDefaults &defaults, AppFlavor flavor, const QDateTime &now)
+{
+    const StoreLocation location = StoreLocation::onDisk(path);
+    if (selection != StoreSelection::Production)
+        return open(location, selection.environment(), flavor, MissingStorePolicy::Create, now);
+
+    if (!QFileInfo::exists(path)) {
+        if (defaults.value(UserDefaults::productionStoreConnected)) {
+            return AppLaunchState::storeUnavailable(
+                {u"Die Produktivdatenbank wurde nicht gefunden. Es wurde keine neue, leere "
+                 u"Datenbank angelegt."_s,
+                 path});
+        }
+        return AppLaunchState::productionSetupRequired(path);
+    }
+    AppLaunchState state =
+        open(location, StoreEnvironment::Production, flavor, MissingStorePolicy::Refuse, now);
+    if (state.kind() == AppLaunchState::Kind::Ready)
+        defaults.setValue(UserDefaults::productionStoreConnected, true);
+    return state;
+}
+
+AppLaunchState AppBootstrap::open(const StoreLocation &location, StoreEnvironment environment,
+                                  AppFlavor flavor, MissingStorePolicy missingStore,
+                                  const QDateTime &now)
+{
+    std::unique_ptr<PersistenceController> persistence;
+    try {
+        persistence = std::make_unique<PersistenceController>(StoreModel::schema(), location,
+                                                              environment, now, flavor,
+                                                              missingStore);
+    } catch (const std::exception &error) {
+        return AppLaunchState::storeUnavailable(
+            {UserFacingMessage::text(error), StoreDisplayInfo::describe(location)});
+    }
+    auto repository = std::make_unique<CRMRepository>(*persistence);
+    return AppLaunchState::ready(
+        std::make_shared<AppDependencies>(std::move(persistence), std::move(repository)));
+}
+
+AppLaunchState AppBootstrap::createProductionStore(const QString &path, UserDefaults &defaults,
+                                                   AppFlavor flavor, const QDateTime &now)
+{
+    if (QFileInfo::exists(path) || defaults.value(UserDefaults::productionStoreConnected)) {
+        return AppLaunchState::storeUnavailable(
+            {u"Eine Produktivdatenbank ist bereits vorhanden oder war verbunden. Es wurde nichts "
+             u"neu angelegt."_s,
+             path});
+    }
+    AppLaunchState state = open(StoreLocation::onDisk(path), StoreEnvironment::Production, flavor,
+                                MissingStorePolicy::Create, now);
+    if (state.kind() == AppLaunchState::Kind::Ready)
+        defaults.setValue(UserDefaults::productionStoreConnected, true);
+    return state;
+}
+
+AppLaunchState AppBootstrap::folderUnavailable(const std::exception &error)
+{
+    QString domain = u"Tandor"_s;
+    int code = 0;
+    if (const auto *tandorError = dynamic_cast<const TandorError *>(&error)) {
+        domain = tandorError->domain();
+        code = tandorError->code();
+    }
+    qCWarning(lcApp, "Store folder unavailable: %s %d", qUtf8Printable(domain), code);
+    return AppLaunchState::storeUnavailable(
+        {u"Der Ordner für die lokale Datenbank ist nicht verfügbar ("_s + domain + u' '
+             + QString::number(code) + u")."_s,
+         storeFolderDescription});
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "domain/StoreEnvironment.h"
+#include "features/session/AppLaunchState.h"
+#include "persistence/AppFlavor.h"
+#include "persistence/PersistenceController.h"
+#include "persistence/StoreSelection.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLatin1StringView>
+#include <QtCore/QProcessEnvironment>
+
+#include <array>
+#include <exception>
+
+class StoreLocation;
+class UserDefaults;
+
+/**
+ * Decides how the application starts and opens stores, the same way at start and for every
+ * later reopening. Never throws and never asks: each outcome is a launch state. The production
+ * store is created only on the user's explicit request, and only on a machine that never had
+ * one connected.
+ */
+class AppBootstrap
+{
+public:
+    AppBootstrap() = delete;
+
+    /** Their mere presence marks a test host; the last one is ours. */
+    static constexpr std::array<QLatin1StringView, 4> testHostVariables{
+        QLatin1StringView("XCTestConfigurationFilePath"),
+        QLatin1StringView("XCTestBundlePath"),
+        QLatin1StringView("XCTestSessionIdentifier"),
+        QLatin1StringView("TANDOR_TEST_HOST"),
+    };
+    static constexpr QLatin1StringView storeFolderDescription{"Application Support"};
+
+    static bool isUnitTestHost(const QProcessEnvironment &environment);
+
+    /**
+     * The store file of a selection in a build of this flavour. The production build knows only
+     * the production store and refuses the rest. Throws what the store locator throws.
+     */
+    static QString storePath(StoreSelection selection, AppFlavor flavor);
+
+    /** The launch state at start: a test host opens nothing, else the selected store. */
+    static AppLaunchState launch(const QProcessEnvironment &environment, StoreSelection selection,
+                                 UserDefaults &defaults, AppFlavor flavor, const QDateTime &now);
+
+    /**
+     * Opens the store of a selection at `path`. A missing production file is never created
+     * here: it asks for setup on a new machine and is an error on one that had it connected.
+     */
+    static AppLaunchState open(StoreSelection selection, const QString &path,
+                               UserDefaults &defaults, AppFlavor flavor, const QDateTime &now);
+    static AppLaunchState open(const StoreLocation &location, StoreEnvironment environment,
+                               AppFlavor flavor,
+                               PersistenceController::MissingStorePolicy missingStore,
+                               const QDateTime &now);
+
+    /** Creates the empty production store, refused once a file exists or one was connected. */
+    static AppLaunchState createProductionStore(const QString &path, UserDefaults &defaults,
+                                                AppFlavor flavor, const QDateTime &now);
+
+    /** The state when the store's folder cannot be found (`error` is the locator's). */
+    static AppLaunchState folderUnavailable(const std::exception &error);
+};

@@ -1,0 +1,12 @@
+#include "features/session/AppDependencies.h"
+
+#include "persistence/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+
+AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persistence,
+                                 std::unique_ptr<CRMRepository> repository)
+    : m_persistence(std::move(persistence)), m_repository(std::move(repository))
+{
+}
+
+AppDependencies::~AppDependencies() = default;

@@ -1,0 +1,140 @@
+#include "features/session/AppSession.h"
+
+#include "domain/AppIdentity.h"
+#include "features/session/AppBootstrap.h"
+#include "features/session/AppDependencies.h"
+#include "features/shared/OpenFormRegistry.h"
+#include "persistence/PersistenceController.h"
+#include "persistence/StoreContext.h"
+#include "persistence/StoreLocator.h"
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> AppSession::SwitchError::germanDescription() const
+{
+    switch (m_kind) {
+    case Kind::FormsOpen:
+        return u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s;
+    case Kind::UncommittedChanges:
+        return u"Es gibt noch nicht gespeicherte Änderungen. Bitte zuerst speichern oder "
+               u"verwerfen."_s;
+    }
+    return std::nullopt;
+}
+
+QString AppSession::SwitchError::domain() const
+{
+    return AppIdentity::applicationName + u".AppSession.SwitchError"_s;
+}
+
+AppSession::AppSession(AppLaunchState state, StoreSelection selection, OpenFormRegistry &forms,
+                       UserDefaults &defaults, Options options, QObject *parent)
+    : QObject(parent)
+    , m_state(std::move(state))
+    , m_selection(selection)
+    , m_forms(forms)
+    , m_defaults(defaults)
+    , m_flavor(options.flavor)
+    , m_locate(std::move(options.locate))
+    , m_locateBackups(std::move(options.locateBackups))
+    , m_clock(std::move(options.clock))
+{
+    if (!m_locate)
+        m_locate = [flavor = m_flavor](StoreSelection s) { return AppBootstrap::storePath(s, flavor); };
+    if (!m_locateBackups)
+        m_locateBackups = [] { return StoreLocator::importBackupsPath(); };
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+AppSession::~AppSession() = default;
+
+void AppSession::setLastSection(std::optional<SidebarSection> section)
+{
+    if (section == m_lastSection)
+        return;
+    m_lastSection = section;
+    Q_EMIT lastSectionChanged();
+}
+
+void AppSession::closeCurrentStore()
+{
+    if (m_forms.openCount() != 0)
+        throw SwitchError(SwitchError::Kind::FormsOpen);
+    const std::shared_ptr<AppDependencies> dependencies = m_state.dependencies();
+    if (!dependencies)
+        return;
+    PersistenceController &persistence = dependencies->persistence();
+    if (!persistence.isClosed() && persistence.context().hasChanges())
+        throw SwitchError(SwitchError::Kind::UncommittedChanges);
+    persistence.close();
+}
+
+AppLaunchState AppSession::openSelectedStore() const
+{
+    QString path;
+    try {
+        path = m_locate(m_selection);
+    } catch (const std::exception &error) {
+        return AppBootstrap::folderUnavailable(error);
+    }
+    return AppBootstrap::open(m_selection, path, m_defaults, m_flavor, m_clock());
+}
+
+void AppSession::switchStore(StoreSelection selection)
+{
+    if (selection == m_selection)
+        return;
+    closeCurrentStore();
+    setLastSection(SidebarSection::Settings);
+    setSelection(selection);
+    selection.store(m_defaults);
+    reopen();
+}
+
+void AppSession::reopenCurrentStore()
+{
+    closeCurrentStore();
+    reopen();
+}
+
+void AppSession::createProductionStore()
+{
+    if (m_selection != StoreSelection::Production
+        || m_state.kind() != AppLaunchState::Kind::ProductionSetupRequired)
+        return;
+    try {
+        const QString path = m_locate(m_selection);
+        setState(AppBootstrap::createProductionStore(path, m_defaults, m_flavor, m_clock()));
+    } catch (const std::exception &error) {
+        setState(AppBootstrap::folderUnavailable(error));
+    }
+    setLastSection(SidebarSection::Settings);
+    raiseGeneration();
+}
+
+void AppSession::reopen()
+{
+    setState(openSelectedStore());
+    raiseGeneration();
+}
+
+void AppSession::setState(AppLaunchState state)
+{
+    m_state = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+void AppSession::setSelection(StoreSelection selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    Q_EMIT selectionChanged();
+}
+
+void AppSession::raiseGeneration()
+{
+    ++m_generation;
+    Q_EMIT generationChanged();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "domain/SidebarSection.h"
+#include "domain/TandorError.h"
+#include "features/session/AppLaunchState.h"
+#include "persistence/AppFlavor.h"
+#include "persistence/StoreSelection.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+class OpenFormRegistry;
+class UserDefaults;
+
+/**
+ * Owns the open store for the whole application: the launch state with its dependency set,
+ * the store selection, and the generation that rebuilds the main window and restarts card
+ * windows after every reopening. The only place that closes and reopens a store after start;
+ * closing is refused while a form is open or the store holds unsaved changes. Main thread only.
+ */
+class AppSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Why the store cannot be closed right now. */
+    class SwitchError : public TandorError
+    {
+    public:
+        enum class Kind { FormsOpen, UncommittedChanges };
+
+        explicit SwitchError(Kind kind) : m_kind(kind) {}
+        Kind kind() const { return m_kind; }
+
+        std::optional<QString> germanDescription() const override;
+        QString domain() const override;
+        int code() const override { return int(m_kind); }
+
+        friend bool operator==(const SwitchError &, const SwitchError &) = default;
+
+    private:
+        Kind m_kind;
+    };
+
+    /** The store file of a selection; throws when its folder cannot be had. */
+    using Locate = std::function<QString(StoreSelection)>;
+    using LocateBackups = std::function<QString()>;
+    using Clock = std::function<QDateTime()>;
+
+    struct Options
+    {
+        AppFlavor flavor = AppFlavor::Production;
+        /** Empty: the flavour's store locations. */
+        Locate locate;
+        /** Empty: the import backups folder. */
+        LocateBackups locateBackups;
+        /** Empty: the current time. */
+        Clock clock;
+    };
+
+    AppSession(AppLaunchState state, StoreSelection selection, OpenFormRegistry &forms,
+               UserDefaults &defaults, Options options, QObject *parent = nullptr);
+    ~AppSession() override;
+
+    const AppLaunchState &state() const { return m_state; }
+    StoreSelection selection() const { return m_selection; }
+    int generation() const { return m_generation; }
+    OpenFormRegistry &forms() const { return m_forms; }
+    UserDefaults &defaults() const { return m_defaults; }
+    AppFlavor flavor() const { return m_flavor; }
+    /** The section a newly built main window opens on. */
+    std::optional<SidebarSection> lastSection() const { return m_lastSection; }
+    void setLastSection(std::optional<SidebarSection> section);
+
+    const Locate &locate() const { return m_locate; }
+    const LocateBackups &locateBackups() const { return m_locateBackups; }
+
+    /**
+     * Stops sync and closes the store; the state keeps the closed set until a store is opened
+     * again. Throws SwitchError, or the store's error when closing fails.
+     */
+    void closeCurrentStore();
+    /** Never throws and does not assign the state. */
+    AppLaunchState openSelectedStore() const;
+
+    /** Nothing for the open selection; throws like closeCurrentStore(). */
+    void switchStore(StoreSelection selection);
+    /** Throws like closeCurrentStore(). */
+    void reopenCurrentStore();
+    /** Does something only while production setup is asked for; never throws. */
+    void createProductionStore();
+
+    /**
+     * Runs body(store file path) with the store closed and reopens it on every way out, also
+     * when the body or locating the file throws. Nothing runs or reopens when closing fails.
+     */
+    template <typename Body>
+    auto withClosedStore(Body &&body) -> std::invoke_result_t<Body, const QString &>
+    {
+        closeCurrentStore();
+        using Result = std::invoke_result_t<Body, const QString &>;
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                body(m_locate(m_selection));
+                reopen();
+            } else {
+                Result result = body(m_locate(m_selection));
+                reopen();
+                return result;
+            }
+        } catch (...) {
+            reopen();
+            throw;
+        }
+    }
+
+Q_SIGNALS:
+    /** On every assignment, also of an equal state. */
+    void stateChanged();
+    void selectionChanged();
+    void generationChanged();
+    void lastSectionChanged();
+
+private:
+    void setState(AppLaunchState state);
+    void setSelection(StoreSelection selection);
+    void raiseGeneration();
+    /** Opens the selected store, assigns it and raises the generation. */
+    void reopen();
+
+    AppLaunchState m_state;
+    StoreSelection m_selection;
+    int m_generation = 0;
+    std::optional<SidebarSection> m_lastSection = SidebarSection::Clients;
+    OpenFormRegistry &m_forms;
+    UserDefaults &m_defaults;
+    AppFlavor m_flavor;
+    Locate m_locate;
+    LocateBackups m_locateBackups;
+    Clock m_clock;
+};

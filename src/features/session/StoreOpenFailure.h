@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtCore/QString>
+
+/** Why no store is open, as the error screen shows it. */
+struct StoreOpenFailure
+{
+    /** A German sentence, shown unchanged. */
+    QString message;
+    /** Where the store was looked for. */
+    QString locationDescription;
+
+    friend bool operator==(const StoreOpenFailure &, const StoreOpenFailure &) = default;
+};

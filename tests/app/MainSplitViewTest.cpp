@@ -1,0 +1,149 @@
+#include "app/CardColumn.h"
+#include "app/MainSplitModel.h"
+#include "app/MainSplitView.h"
+#include "app/SidebarView.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/StoreDisplayInfo.h"
+#include "features/shared/CardPathView.h"
+#include "features/shared/ContentUnavailableView.h"
+#include "features/shared/DetailRouteView.h"
+#include "features/shared/MainNavigation.h"
+#include "features/shared/NavigationEnvironment.h"
+#include "features/shared/SidebarModel.h"
+#include "features/trash/SidebarBottomBlock.h"
+#include "persistence/PersistenceController.h"
+
+#include "SessionFixture.h"
+#include "support/TestSupport.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using S = SidebarSection;
+using Layout = MainSplitModel::Layout;
+
+const DetailRoute client = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+const DetailRoute pet = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
+
+QString titleOf(QWidget *widget)
+{
+    const auto *placeholder = qobject_cast<ContentUnavailableView *>(widget);
+    return placeholder ? placeholder->title() : u"(no placeholder)"_s;
+}
+
+class MainSplitViewTest : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        openSession();
+        view = std::make_unique<MainSplitView>(
+            new MainSplitModel(StoreDisplayInfo{StoreEnvironment::Development, u"/tmp/x"_s},
+                               session->state().dependencies(), S::Clients, session.get()),
+            [this](const DetailRoute &route) { opened.append(route); });
+    }
+    MainNavigation &navigation() { return view->model().navigation(); }
+
+    std::unique_ptr<MainSplitView> view;
+    QList<DetailRoute> opened;
+};
+
+TEST(MainSplitModel, ListSectionsAndNoSectionShowListAndCardTheRestFullPages)
+{
+    EXPECT_EQ(MainSplitModel::layoutFor(std::nullopt), Layout::ListAndCard);
+    for (S section : S::allCases()) {
+        const bool list = section == S::Clients || section == S::Pets || section == S::Visits
+            || section == S::BookingIntake;
+        EXPECT_EQ(MainSplitModel::layoutFor(section), list ? Layout::ListAndCard : Layout::FullPage)
+            << qPrintable(section.rawValue());
+    }
+    EXPECT_EQ(MainSplitModel::listColumnWidth(S::Visits).minimum, 520);
+    EXPECT_EQ(MainSplitModel::listColumnWidth(S::Pets).minimum, 300);
+}
+
+TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)
+{
+    navigation().selectSection(std::nullopt, true);
+    EXPECT_EQ(titleOf(view->mainColumn()), u"Bereich auswählen"_s);
+    ASSERT_NE(view->cardColumn(), nullptr);
+    EXPECT_EQ(view->cardColumn()->placeholder()->title(), u"Nichts ausgewählt"_s);
+    EXPECT_EQ(view->cardColumn()->placeholder()->description(), u"Wählen Sie links einen Eintrag aus."_s);
+}
+
+TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
+{
+    navigation().selectSection(S::Visits, false);
+    navigation().selectEntry(DetailRoute::visit(pet.id()), false);
+    navigation().selectSection(S::Statistics, false);
+    EXPECT_EQ(view->cardColumn(), nullptr);
+    EXPECT_EQ(titleOf(view->mainColumn()), u"Statistik"_s);
+
+    navigation().selectSection(S::Visits, false);
+    ASSERT_NE(view->cardColumn(), nullptr);
+    EXPECT_EQ(view->cardColumn()->pathView(), nullptr);
+}
+
+TEST_F(MainSplitViewTest, TheCardColumnShowsTheSelectionsStackAndGoesBack)
+{
+    navigation().selectEntry(client, false);
+    CardPathView *stack = view->cardColumn()->pathView();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->card()->route(), client);
+
+    // A card link inside the main window pushes onto the main navigation.
+    NavigationEnvironment::Values environment = NavigationEnvironment::of(stack->card());
+    EXPECT_FALSE(environment.cardWindowPush);
+    environment.mainNavigation->push(pet);
+    EXPECT_EQ(stack->card()->route(), pet);
+    EXPECT_TRUE(stack->hasBackBar());
+
+    Q_EMIT stack->backRequested();
+    EXPECT_EQ(stack->card()->route(), client);
+    EXPECT_TRUE(navigation().detailPath().isEmpty());
+
+    environment.openWindow(pet);
+    EXPECT_EQ(opened, QList<DetailRoute>{pet});
+}
+
+TEST_F(MainSplitViewTest, EverySectionChangeIsRememberedByTheSession)
+{
+    navigation().selectSection(S::Pets, false);
+    EXPECT_EQ(session->lastSection(), S::Pets);
+    navigation().selectSection(std::nullopt, true);
+    EXPECT_EQ(session->lastSection(), std::nullopt);
+}
+
+TEST_F(MainSplitViewTest, TheSidebarChoosesSectionsAndTheTrashEntry)
+{
+    SidebarView *sidebar = view->sidebar();
+    const SidebarModel &rows = view->model().sidebar();
+    EXPECT_EQ(rows.sectionAt(sidebar->list()->currentIndex().row()), S::Clients);
+
+    Q_EMIT sidebar->list()->clicked(rows.index(rows.rowOf(S::Settings)));
+    EXPECT_EQ(navigation().section(), S::Settings);
+
+    sidebar->bottomBlock()->trashButton()->click();
+    EXPECT_EQ(navigation().section(), S::Trash);
+    EXPECT_TRUE(sidebar->bottomBlock()->trashButton()->isChecked());
+    EXPECT_FALSE(sidebar->list()->currentIndex().isValid());
+    EXPECT_EQ(titleOf(view->mainColumn()), u"Papierkorb"_s);
+}
+
+TEST_F(MainSplitViewTest, RefreshesOnShowAndFallsBackWhenTheStoreIsGone)
+{
+    QSignalSpy refreshed(&view->model(), &MainSplitModel::refreshed);
+    view->show();
+    EXPECT_EQ(refreshed.count(), 1);
+
+    session->state().dependencies()->persistence().close();
+    view->model().refresh();
+    EXPECT_FALSE(view->model().hasShopData());
+    EXPECT_EQ(view->model().trashCount(), 0);
+}
+
+} // namespace
