@@ -28,9 +28,9 @@ void CardWindows::open(const DetailRoute &route)
     });
     created->setAttribute(Qt::WA_DeleteOnClose);
     m_windows.insert(route, created);
-    connect(created, &QObject::destroyed, this, [this, route, raw = static_cast<QObject *>(created)] {
-        const auto found = m_windows.constFind(route);
-        if (found != m_windows.cend() && (found->isNull() || static_cast<QObject *>(found->data()) == raw))
+    connect(created, &QObject::destroyed, this, [this, route, created] {
+        // A closed window may still be on its way out when its successor has taken its place.
+        if (m_windows.value(route) == created)
             m_windows.remove(route);
     });
     created->show();
@@ -43,10 +43,6 @@ CardWindowRoot *CardWindows::window(const DetailRoute &route) const
 
 void CardWindows::closeAll()
 {
-    const QList<QPointer<CardWindowRoot>> windows = m_windows.values();
-    for (const QPointer<CardWindowRoot> &window : windows) {
-        if (window)
-            delete window.data();
-    }
-    m_windows.clear();
+    const QList<CardWindowRoot *> windows = m_windows.values();
+    qDeleteAll(windows);
 }

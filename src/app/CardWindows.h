@@ -29,5 +29,6 @@ public:
 
 private:
     QPointer<AppSession> m_session;
-    QHash<DetailRoute, QPointer<CardWindowRoot>> m_windows;
+    // Each window removes itself when destroyed.
+    QHash<DetailRoute, CardWindowRoot *> m_windows;
 };

@@ -5,6 +5,7 @@
 #include "features/session/AppSession.h"
 #include "features/shared/MainNavigation.h"
 #include "features/shared/SidebarModel.h"
+#include "persistence/PersistenceController.h"
 #include "persistence/StoreContext.h"
 #include "repositories/CRMRepository.h"
 

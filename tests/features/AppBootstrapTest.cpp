@@ -56,6 +56,7 @@ protected:
     /** A production store file made the way the setup screen makes it, then closed. */
     void makeProductionFile()
     {
+        setConnected(false);
         ASSERT_EQ(AppBootstrap::createProductionStore(sandbox.productionPath(), sandbox.defaults(),
                                                       AppFlavor::Production, now)
                       .kind(),

@@ -40,7 +40,10 @@ public:
         QString domain() const override;
         int code() const override { return int(m_kind); }
 
-        friend bool operator==(const SwitchError &, const SwitchError &) = default;
+        friend bool operator==(const SwitchError &a, const SwitchError &b)
+        {
+            return a.m_kind == b.m_kind;
+        }
 
     private:
         Kind m_kind;
