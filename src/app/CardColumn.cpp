@@ -41,6 +41,7 @@ void CardColumn::showNavigation()
         connect(m_pathView, &CardPathView::backRequested, &m_model.navigation(),
                 &MainNavigation::goBack);
         layout()->addWidget(m_pathView);
+        m_pathView->show();
     }
     m_pathView->showStack(*selection, navigation.detailPath());
 }

@@ -77,6 +77,7 @@ void CardWindowRoot::rebuild()
                                                u"Die Kundendatenbank ist nicht geöffnet."_s, this);
     }
     layout()->addWidget(m_content);
+    m_content->show();
 }
 
 void CardWindowRoot::selectionChanged()

@@ -40,6 +40,7 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
     m_sidebar = new SidebarView(*m_model, m_splitter);
     m_splitter->addWidget(m_sidebar);
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
     m_splitter->setStretchFactor(0, 0);
 
     auto *layout = new QHBoxLayout(this);
@@ -83,7 +84,12 @@ void MainSplitView::showSection()
         sizes << listWidth.ideal << std::max(MainSplitModel::cardColumnWidth.ideal,
                                              width() - sizes.constFirst() - listWidth.ideal);
     }
-    for (int index = 1; index < m_splitter->count(); ++index)
+    for (int index = 1; index < m_splitter->count(); ++index) {
         m_splitter->setStretchFactor(index, 1);
+        // A hairline between the columns.
+        QSplitterHandle *handle = m_splitter->handle(index);
+        handle->setAutoFillBackground(true);
+        handle->setBackgroundRole(QPalette::Mid);
+    }
     m_splitter->setSizes(sizes);
 }

@@ -3,6 +3,7 @@
 #include "features/shared/SymbolLabel.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -51,14 +52,19 @@ NoticePanel::NoticePanel(const QString &title, const QString &symbolName,
     path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_column->addWidget(path);
 
-    // A readable measure in the middle of a wide window.
+    // A readable measure in the middle of the window; a fixed width lets the texts wrap to
+    // their full height.
     auto *content = new QWidget(this);
     content->setLayout(m_column);
-    content->setMaximumWidth(560);
+    content->setFixedWidth(contentWidth);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(content);
+    row->addStretch();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch();
-    outer->addWidget(content, 0, Qt::AlignHCenter);
+    outer->addLayout(row);
     outer->addStretch();
 }
 

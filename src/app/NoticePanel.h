@@ -14,6 +14,8 @@ class NoticePanel : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int contentWidth = 540;
+
     NoticePanel(const QString &title, const QString &symbolName, const QStringList &paragraphs,
                 const QString &location, QWidget *parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "features/shared/SidebarModel.h"
 #include "features/trash/SidebarBottomBlock.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
@@ -36,6 +37,7 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setAutoFillBackground(false);
+    m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAccessibleName(u"Bereiche"_s);
 
@@ -65,6 +67,15 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
     connect(&model, &MainSplitModel::refreshed, this,
             [this] { m_bottom->setTrashCount(m_model.trashCount()); });
     showNavigation();
+}
+
+void SidebarView::paintEvent(QPaintEvent *)
+{
+    // A shade apart from the columns beside it, read from the palette in force.
+    QPainter painter(this);
+    QColor shade = palette().color(QPalette::WindowText);
+    shade.setAlphaF(0.04f);
+    painter.fillRect(rect(), shade);
 }
 
 void SidebarView::rowActivated(int row)

@@ -21,6 +21,9 @@ public:
     QListView *list() const { return m_list; }
     SidebarBottomBlock *bottomBlock() const { return m_bottom; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void showNavigation();
     void rowActivated(int row);

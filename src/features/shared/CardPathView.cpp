@@ -31,6 +31,7 @@ void CardPathView::showStack(const DetailRoute &root, const QList<DetailRoute> &
     m_card = new DetailRouteView(position.route, m_dependencies, this);
     connect(m_card, &DetailRouteView::cardTitleChanged, this, &CardPathView::cardTitleChanged);
     layout()->addWidget(m_card);
+    m_card->show();
     Q_EMIT cardTitleChanged(m_card->cardTitle());
 }
 
