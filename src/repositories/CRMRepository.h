@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/CardTags.h"
+#include "domain/CustomSectionRecord.h"
 #include "domain/MutationOrigin.h"
 #include "domain/SectionOwner.h"
 #include "domain/SyncEntityType.h"
@@ -8,6 +9,8 @@
 #include "domain/TagIndex.h"
 #include "domain/TagKind.h"
 #include "persistence/CommitContext.h"
+#include "repositories/SaveOutcome.h"
+#include "repositories/SectionParent.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -19,7 +22,15 @@
 #include <optional>
 #include <type_traits>
 
+class ClientMO;
+struct ClientDraft;
+struct ClientFields;
 class CommitHook;
+class ContactMO;
+struct ContactFields;
+struct CustomSectionDraft;
+struct CustomSectionFields;
+class CustomSectionMO;
 class PersistenceController;
 class StoreContext;
 
@@ -81,6 +92,26 @@ public:
 
     // Clients (CRMRepositoryClients.cpp)
 
+    /**
+     * Creates the client with its contacts in one commit; contact rows with a blank value are
+     * left out. Throws CRMError::validation before any commit starts.
+     */
+    QUuid createClient(const ClientDraft &draft);
+    /**
+     * Writes what the user changed since the form loaded `baseline`, field by field, into the
+     * client and its contacts, adds the form's new contacts and deletes none. Throws
+     * CRMError::editConflict, saving nothing, when a field the user changed was changed to
+     * another value underneath. Unchanged: nothing differed and nothing was saved.
+     */
+    SaveOutcome updateClient(const QUuid &id, const ClientDraft &draft, const ClientDraft &baseline);
+    /** Inside a running commit: a new client row with its contacts and their creates queued. */
+    static ClientMO &stageNewClient(const QUuid &id, const ClientFields &fields,
+                                    const QList<ContactFields> &contacts, bool isDemo,
+                                    const CommitContext &commit);
+    /** Inside a running commit: a new contact row of the client with its create queued. */
+    static ContactMO &stageNewContact(const ContactFields &fields, qint64 sortIndex,
+                                      ClientMO &client, const CommitContext &commit);
+
 
     // Pets (CRMRepositoryPets.cpp)
 
@@ -89,6 +120,25 @@ public:
 
 
     // Custom sections (CRMRepositorySections.cpp)
+
+    /** The section, or none; the trash is not consulted. */
+    std::optional<CustomSectionRecord> customSection(const QUuid &id) const;
+    /**
+     * The card's sections in display order (position, creation time, id text). Throws
+     * CRMError::notFound of the card's kind for a card without a row.
+     */
+    QList<CustomSectionRecord> customSections(const SectionOwner &owner) const;
+    /** A new section at the end of the card; refuses a card in the trash. */
+    QUuid createCustomSection(const SectionOwner &owner, const CustomSectionDraft &draft);
+    /** Title and text merged like every update; a section of a card in the trash may be edited. */
+    SaveOutcome updateCustomSection(const QUuid &id, const CustomSectionDraft &draft,
+                                    const CustomSectionDraft &baseline);
+    /** The card's row; CRMError::notFound of the card's kind when there is none. */
+    static SectionParent fetchOwner(const SectionOwner &owner, StoreContext &context);
+    /** Inside a running commit: a new section after the parent's others, with its create queued. */
+    static CustomSectionMO &stageNewCustomSection(const QUuid &id, const CustomSectionFields &fields,
+                                                  const SectionParent &parent, bool isDemo,
+                                                  const CommitContext &commit);
 
 
     // Pet facts (CRMRepositoryFacts.cpp)
