@@ -103,7 +103,8 @@ public:
      * CRMError::editConflict, saving nothing, when a field the user changed was changed to
      * another value underneath. Unchanged: nothing differed and nothing was saved.
      */
-    SaveOutcome updateClient(const QUuid &id, const ClientDraft &draft, const ClientDraft &baseline);
+    SaveOutcome updateClient(const QUuid &id, const ClientDraft &draft,
+                             const ClientDraft &baseline);
     /** Inside a running commit: a new client row with its contacts and their creates queued. */
     static ClientMO &stageNewClient(const QUuid &id, const ClientFields &fields,
                                     const QList<ContactFields> &contacts, bool isDemo,
@@ -136,7 +137,8 @@ public:
     /** The card's row; CRMError::notFound of the card's kind when there is none. */
     static SectionParent fetchOwner(const SectionOwner &owner, StoreContext &context);
     /** Inside a running commit: a new section after the parent's others, with its create queued. */
-    static CustomSectionMO &stageNewCustomSection(const QUuid &id, const CustomSectionFields &fields,
+    static CustomSectionMO &stageNewCustomSection(const QUuid &id,
+                                                  const CustomSectionFields &fields,
                                                   const SectionParent &parent, bool isDemo,
                                                   const CommitContext &commit);
 

@@ -49,7 +49,7 @@ using ContactChange = std::variant<ContactUpdate, ContactCreate>;
 const ContactDraft *findContact(const QList<ContactDraft> &contacts, const QUuid &id)
 {
     const auto found = std::find_if(contacts.begin(), contacts.end(),
-                                    [&id](const ContactDraft &contact) { return contact.id == id; });
+                                    [&id](const ContactDraft &row) { return row.id == id; });
     return found == contacts.end() ? nullptr : &*found;
 }
 
@@ -143,9 +143,13 @@ SaveOutcome CRMRepository::updateClient(const QUuid &id, const ClientDraft &draf
                             current.displayName, client->displayName(),
                             [client](const QString &name) { client->setDisplayName(name); });
         fields.optionalText(u"city"_s, draft.city, baseline.city, current.city, client->city(),
-                            [client](const std::optional<QString> &city) { client->setCity(city); });
+                            [client](const std::optional<QString> &city) {
+                                client->setCity(city);
+                            });
         fields.optionalText(u"note"_s, draft.note, baseline.note, current.note, client->note(),
-                            [client](const std::optional<QString> &note) { client->setNote(note); });
+                            [client](const std::optional<QString> &note) {
+                                client->setNote(note);
+                            });
         const QList<ContactChange> contactChanges =
             stageContactChanges(draft, baseline, current, *client, merge);
         merge.throwIfConflicting(SyncEntityType::Client);

@@ -37,7 +37,7 @@ public:
         }
     }
 
-    /** A text the row always holds: the draft written trimmed; a missing stored text counts as empty. */
+    /** A text the row always holds: the draft written trimmed; none stored counts as empty. */
     template <typename Write>
     void requiredText(const QString &name, const QString &draft, const QString &baseline,
                       const QString &current, const std::optional<QString> &stored, Write &&write)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,6 +35,11 @@ protected:
         section->setCreatedAt(testInstant(createdSecond));
         context().save();
         return section;
+    }
+    SaveOutcome update(const CustomSectionMO &section, const CustomSectionDraft &draft,
+                       const CustomSectionDraft &baseline)
+    {
+        return store.repository.updateCustomSection(*section.id(), draft, baseline);
     }
     QList<qint64> petSectionPositions()
     {
@@ -78,6 +85,14 @@ TEST_F(SectionWrites, NewSectionsComeAfterTheHighestPosition)
     EXPECT_EQ(petSectionPositions(), (QList<qint64>{1, 2, 7, 8}));
 }
 
+TEST_F(SectionWrites, ASectionAtTheHighestPossiblePositionIsFollowedWithoutOverflow)
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    addPetSection(top);
+    store.repository.createCustomSection(SectionOwner::pet(*pet->id()), {u"Pflege"_s, {}});
+    EXPECT_EQ(petSectionPositions(), (QList<qint64>{top, top}));
+}
+
 TEST_F(SectionWrites, EqualPositionsAreListedByCreationTimeThenIdText)
 {
     CustomSectionMO *later = addPetSection(3, 30);
@@ -106,10 +121,12 @@ TEST_F(SectionWrites, RefusalsStoreNothing)
                   [&] { store.repository.createCustomSection(petCard, {u"  "_s, u"Text"_s}); },
                   CRMError::validation({ValidationIssue::SectionTitleMissing}), titleMissing);
     expectRefused(store, CustomSectionMO::entityName,
-                  [&] { store.repository.updateCustomSection(*stored->id(), {u"\n"_s, u"Keine"_s}, loaded); },
+                  [&] { update(*stored, {u"\n"_s, u"Keine"_s}, loaded); },
                   CRMError::validation({ValidationIssue::SectionTitleMissing}), titleMissing);
     expectRefused(store, CustomSectionMO::entityName,
-                  [&] { store.repository.updateCustomSection(QUuid::createUuid(), loaded, loaded); },
+                  [&] {
+                      store.repository.updateCustomSection(QUuid::createUuid(), loaded, loaded);
+                  },
                   CRMError::notFound(SyncEntityType::CustomSection),
                   u"Abschnitt wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht "
                   u"aktualisiert."_s);
@@ -129,9 +146,7 @@ TEST_F(SectionWrites, RefusalsStoreNothing)
                   CRMError::recordDeleted(SyncEntityType::Pet),
                   u"Tier wurde gelöscht (Papierkorb). Es wurde nichts gespeichert."_s);
     // Editing a section of a card in the trash is not refused.
-    EXPECT_EQ(store.repository.updateCustomSection(*stored->id(), {u"Allergien"_s, u"Gras"_s},
-                                                   loaded),
-              SaveOutcome::Saved);
+    EXPECT_EQ(update(*stored, {u"Allergien"_s, u"Gras"_s}, loaded), SaveOutcome::Saved);
 }
 
 TEST_F(SectionWrites, ReadsOfMissingRows)
@@ -176,12 +191,12 @@ TEST_P(SectionUpdateMerge, MergesTitleThenText)
         const CRMError conflict =
             CRMError::editConflict(SyncEntityType::CustomSection, *row.conflicts);
         expectRefused(store, CustomSectionMO::entityName,
-                      [&] { store.repository.updateCustomSection(*section->id(), row.mine, loaded); },
+                      [&] { update(*section, row.mine, loaded); },
                       conflict, *conflict.germanDescription());
         EXPECT_EQ(section->title(), row.theirs.title);
         return;
     }
-    const SaveOutcome outcome = store.repository.updateCustomSection(*section->id(), row.mine, loaded);
+    const SaveOutcome outcome = update(*section, row.mine, loaded);
     const QList<SavedMutation> mutations = savedMutations(context());
     if (row.changed.isEmpty()) {
         EXPECT_EQ(outcome, SaveOutcome::Unchanged);
