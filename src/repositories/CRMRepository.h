@@ -8,6 +8,7 @@
 #include "domain/TagDefinitionRecord.h"
 #include "domain/TagIndex.h"
 #include "domain/TagKind.h"
+#include "domain/VisitStatus.h"
 #include "persistence/CommitContext.h"
 #include "repositories/SaveOutcome.h"
 #include "repositories/SectionParent.h"
@@ -31,6 +32,10 @@ struct ContactFields;
 struct CustomSectionDraft;
 struct CustomSectionFields;
 class CustomSectionMO;
+class PetMO;
+class VisitMO;
+struct VisitDraft;
+struct VisitFields;
 class PersistenceController;
 class StoreContext;
 
@@ -119,6 +124,29 @@ public:
 
     // Visits (CRMRepositoryVisits.cpp)
 
+    /**
+     * Validates the form's new visit and creates it under its pet; the new id. Throws
+     * CRMError::validation with every issue before any commit, recordDeleted(pet) and
+     * notFound(pet) from the commit.
+     */
+    QUuid createVisit(const VisitDraft &draft);
+    /** One commit that stages a visit of the pet with the given values; the new id. */
+    QUuid createVisit(const QUuid &petID, const VisitFields &fields, MutationOrigin origin,
+                      bool isDemo);
+    /**
+     * Writes the fields the user changed since `baseline` was loaded, saved whole or not at
+     * all: a field changed underneath to another value refuses the update with
+     * CRMError::editConflict(visit). Never moves the visit to another pet.
+     */
+    SaveOutcome updateVisit(const QUuid &id, const VisitDraft &draft, const VisitDraft &baseline);
+    /** The status alone, through the same merge; a hidden or missing visit is notFound(visit). */
+    SaveOutcome setVisitStatus(const QUuid &id, const VisitStatus &status);
+    /**
+     * Inside a running commit: inserts the visit row under `pet` and queues its create. Care
+     * products travel when the visit has them or clipper blades, clipper blades when it has them.
+     */
+    VisitMO &stageNewVisit(const QUuid &id, const VisitFields &fields, PetMO &pet, bool isDemo,
+                           const CommitContext &commit);
 
     // Custom sections (CRMRepositorySections.cpp)
 
@@ -206,6 +234,9 @@ private:
 
     // Visits: helpers
 
+    /** The merge of an update inside its commit; `validate` off checks nothing of the draft. */
+    SaveOutcome mergeVisit(const CommitContext &commit, const QUuid &id, const VisitDraft &draft,
+                           const VisitDraft &baseline, bool validate);
 
     // Custom sections: helpers
 
