@@ -399,6 +399,11 @@ VisitDraft newVisitOf(const QUuid &petID)
     return draft;
 }
 
+void trashVisit(VisitMO &visit)
+{
+    addTrashEntry(visit.context(), TrashRootType::Visit, *visit.id());
+}
+
 const QString conflictText =
     u"Nicht gespeichert: Besuch wurde inzwischen an anderer Stelle geändert (Betrag). "
     "Es wurde nichts überschrieben, Ihre Eingaben bleiben in diesem Formular erhalten. "
@@ -461,6 +466,31 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     CRMError::editConflict(SyncEntityType::Visit, {u"amountCents"_s}),
                     conflictText, [](VisitMO &v) { v.setAmountCents(5000); }},
+        RefusalCase{"visitInTrash",
+                    [](VisitWrites &f) {
+                        VisitDraft draft = f.loaded;
+                        draft.serviceText = u"Scheren"_s;
+                        f.repository.updateVisit(f.visitID(), draft, f.loaded);
+                    },
+                    CRMError::recordDeleted(SyncEntityType::Visit),
+                    u"Besuch wurde gelöscht (Papierkorb). Es wurde nichts gespeichert."_s,
+                    trashVisit},
+        // The visit list offers no status for what the trash hides.
+        RefusalCase{"statusOfVisitInTrash",
+                    [](VisitWrites &f) {
+                        f.repository.setVisitStatus(f.visitID(), VisitStatusValue::NoShow);
+                    },
+                    CRMError::notFound(SyncEntityType::Visit),
+                    u"Besuch wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht "
+                    "aktualisiert."_s,
+                    trashVisit},
+        RefusalCase{"newVisitOfPetInTrash",
+                    [](VisitWrites &f) { f.repository.createVisit(newVisitOf(*f.pet->id())); },
+                    CRMError::recordDeleted(SyncEntityType::Pet),
+                    u"Tier wurde gelöscht (Papierkorb). Es wurde nichts gespeichert."_s,
+                    [](VisitMO &v) {
+                        addTrashEntry(v.context(), TrashRootType::Pet, *v.pet()->id());
+                    }},
         RefusalCase{"unknownVisit",
                     [](VisitWrites &f) {
                         f.repository.updateVisit(QUuid::createUuid(), f.loaded, f.loaded);
