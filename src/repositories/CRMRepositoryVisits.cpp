@@ -5,6 +5,7 @@
 #include "domain/VisitFields.h"
 #include "persistence/CRMError.h"
 #include "persistence/CommitContext.h"
+#include "persistence/NewRow.h"
 #include "persistence/OutboxWriter.h"
 #include "persistence/PersistenceController.h"
 #include "persistence/PetMO.h"
@@ -72,12 +73,7 @@ QUuid CRMRepository::createVisit(const QUuid &petID, const VisitFields &fields,
 VisitMO &CRMRepository::stageNewVisit(const QUuid &id, const VisitFields &fields, PetMO &pet,
                                       bool isDemo, const CommitContext &commit)
 {
-    StoredObject *inserted = commit.context.insert(VisitMO::entityName);
-    auto *visit = dynamic_cast<VisitMO *>(inserted);
-    if (!visit) {
-        commit.context.deleteObject(inserted);
-        throw CRMError::modelMisconfigured(VisitMO::entityName);
-    }
+    VisitMO *visit = &NewRow::insert<VisitMO>(commit.context);
     visit->setId(id);
     visit->setVisitDate(isoText(fields.visitDate));
     visit->setServiceText(fields.serviceText);
