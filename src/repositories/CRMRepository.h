@@ -1,16 +1,30 @@
 #pragma once
 
+#include "domain/CRMDataset.h"
 #include "domain/CardTags.h"
+#include "domain/ChangeHistoryPresentation.h"
+#include "domain/ClientDetail.h"
+#include "domain/ClientListItem.h"
 #include "domain/CustomSectionRecord.h"
+#include "domain/DeletionIndex.h"
 #include "domain/MutationOrigin.h"
+#include "domain/OwnerChoice.h"
+#include "domain/PendingMutationRecord.h"
+#include "domain/PetChoice.h"
+#include "domain/PetDetail.h"
+#include "domain/PetListItem.h"
 #include "domain/SectionOwner.h"
+#include "domain/StoreSummary.h"
 #include "domain/SyncEntityType.h"
 #include "domain/TagDefinitionRecord.h"
 #include "domain/TagIndex.h"
 #include "domain/TagKind.h"
+#include "domain/VisitRecord.h"
 #include "domain/VisitStatus.h"
 #include "persistence/CommitContext.h"
+#include "repositories/RevisionCache.h"
 #include "repositories/SaveOutcome.h"
+#include "repositories/SearchableList.h"
 #include "repositories/SectionParent.h"
 
 #include <QtCore/QDateTime>
@@ -176,12 +190,60 @@ public:
 
     // Dataset snapshot (CRMRepositoryDataset.cpp)
 
+    /**
+     * Clients with their contacts, pets and visits, and the tag index, as one value without
+     * what the trash hides. Read from the store once per revision. Throws
+     * CRMError::corruptRecord for a damaged row and passes store errors on.
+     */
+    CRMDataset dataset() const;
+    /** The clients, pets and visits the trash hides; read once per revision. */
+    DeletionIndex deletionIndex() const;
 
     // Detail and list queries (CRMRepositoryQueries.cpp)
 
+    /** Absent when the client does not exist or the trash hides it; pets in petRecordOrder. */
+    std::optional<ClientDetail> clientDetail(const QUuid &id) const;
+    /** Absent when the pet does not exist or the trash hides it; visits newest first. */
+    std::optional<PetDetail> petDetail(const QUuid &id) const;
+    /** Absent when the visit does not exist or the trash hides it. */
+    std::optional<VisitRecord> visitRecord(const QUuid &id) const;
+    /**
+     * The visible clients whose name, city, pet names, contact values or labels hold every
+     * word of `matching`, by name, creation time and id. The list is read once per revision;
+     * each search only filters it.
+     */
+    QList<ClientListItem> clientList(const QString &matching) const;
+    /** The visible pets whose name, breed or owner's name, city or contacts match, in petListOrder. */
+    QList<PetListItem> petList(const QString &matching) const;
+    /** One per visible client in client list order; namesakes get " · Nr. " and the id's start. */
+    QList<OwnerChoice> ownerChoices() const;
+    /** One per visible pet in pet list order; equal labels get " · Nr. " and the id's start. */
+    QList<PetChoice> petChoices() const;
+    /** Counts every row, hidden or not. Throws CRMError::storeMetadataMissing. */
+    StoreSummary storeSummary() const;
+    /** Outbox rows of every state by local sequence; no limit when none or 0 is given. */
+    QList<PendingMutationRecord> pendingMutations(std::optional<qint64> limit,
+                                                  bool newestFirst) const;
+    /** Outbox rows waiting to be sent (state "pending" only). */
+    qint64 pendingMutationCount() const;
+    /** Named pets first, then by name, creation time and id. */
+    static bool petRecordOrder(const PetRecord &a, const PetRecord &b);
+    /** Named pets first, then by name, owner's name and id. */
+    static bool petListOrder(const PetListItem &a, const PetListItem &b);
 
     // Change history and pending mutations (CRMRepositoryHistory.cpp)
 
+    /** Outbox rows the server has not confirmed (pending, sending, failed, conflict), newest first. */
+    QList<PendingMutationRecord> unconfirmedMutations(qint64 limit) const;
+    /**
+     * The client, pet and visit a change concerns as this store knows them, in the trash or
+     * not, and the card the history opens for it.
+     */
+    ChangeHistoryPresentation::LocalNames
+    localHistoryNames(const PendingMutationRecord &record) const;
+    /** The same for many rows, with one fetch each of visits, pets and clients. */
+    QList<ChangeHistoryPresentation::LocalNames>
+    localHistoryNames(const QList<PendingMutationRecord> &records) const;
 
     // Trash (CRMRepositoryTrash.cpp)
 
@@ -208,7 +270,7 @@ public:
     static bool definitionOrder(const TagDefinitionRecord &a, const TagDefinitionRecord &b);
     /**
      * The active tags of every card the trash does not hide, with every definition that is
-     * not deleted. Built fresh on every call.
+     * not deleted. Read afresh on every call; only what the trash hides is kept per revision.
      */
     TagIndex tagIndex() const;
     /** The card's tags with the flags of its pet and client. */
@@ -246,9 +308,18 @@ private:
 
     // Dataset snapshot: helpers
 
+    /** Outside a commit: what was read at this revision is still what the store holds. */
+    bool storeIsClean() const;
+    CRMDataset readDataset() const;
+    mutable RevisionCache<CRMDataset> m_datasetCache;
+    mutable RevisionCache<DeletionIndex> m_deletionIndexCache;
 
     // Detail and list queries: helpers
 
+    SearchableList<ClientListItem> readClientList() const;
+    SearchableList<PetListItem> readPetList() const;
+    mutable RevisionCache<SearchableList<ClientListItem>> m_clientListCache;
+    mutable RevisionCache<SearchableList<PetListItem>> m_petListCache;
 
     // Change history and pending mutations: helpers
 

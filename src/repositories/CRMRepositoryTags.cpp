@@ -7,7 +7,6 @@
 #include "persistence/StoreContext.h"
 #include "persistence/TagAssignmentMO.h"
 #include "persistence/TagDefinitionMO.h"
-#include "persistence/TrashStore.h"
 #include "persistence/VisitMO.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ TagIndex CRMRepository::tagIndex() const
 
     const QList<TagAssignmentMO *> rows = context.fetch<TagAssignmentMO>(
         FetchRequest(TagAssignmentMO::entityName, Condition::equals(u"isActive"_s, true)));
-    const DeletionIndex hidden = TrashStore::index(context);
+    const DeletionIndex hidden = deletionIndex();
     QList<TagAssignmentRecord> assignments;
     assignments.reserve(rows.size());
     for (const TagAssignmentMO *row : rows) {

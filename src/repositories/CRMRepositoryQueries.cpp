@@ -1,0 +1,286 @@
+// Card, list and picker queries, and the bookkeeping figures of the diagnostics page.
+
+#include "repositories/CRMRepository.h"
+
+#include "domain/DeletionIndex.h"
+#include "domain/DisplayText.h"
+#include "domain/UnicodeText.h"
+#include "domain/UuidText.h"
+#include "domain/VisitOrder.h"
+#include "persistence/CRMError.h"
+#include "persistence/ClientMO.h"
+#include "persistence/ContactMO.h"
+#include "persistence/CustomSectionMO.h"
+#include "persistence/MappingSupport.h"
+#include "persistence/PendingMutationMO.h"
+#include "persistence/PersistenceController.h"
+#include "persistence/PetMO.h"
+#include "persistence/RecordMapping.h"
+#include "persistence/StoreContext.h"
+#include "persistence/StoreMetadataAccess.h"
+#include "persistence/StoreMetadataMO.h"
+#include "persistence/VisitMO.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Row>
+bool isHidden(const Row *row, const QSet<QUuid> &hiddenIDs)
+{
+    const auto id = row->id();
+    return id && hiddenIDs.contains(*id);
+}
+
+template <typename Row>
+QList<Row *> visibleRows(const QList<Row *> &rows, const QSet<QUuid> &hiddenIDs)
+{
+    QList<Row *> visible;
+    visible.reserve(rows.size());
+    for (Row *row : rows) {
+        if (!isHidden(row, hiddenIDs))
+            visible.append(row);
+    }
+    return visible;
+}
+
+/** "Nr. " and the first four digits of the id: tells entries with the same label apart. */
+QString numberSuffix(const QUuid &id)
+{
+    return DisplayText::separator + u"Nr. "_s + uuidUpperText(id).left(4);
+}
+
+QString citySuffix(const std::optional<QString> &city)
+{
+    return city ? DisplayText::separator + *city : QString();
+}
+
+} // namespace
+
+bool CRMRepository::petRecordOrder(const PetRecord &a, const PetRecord &b)
+{
+    if (a.name.has_value() != b.name.has_value())
+        return a.name.has_value();
+    if (const int byName = UnicodeText::germanCompare(a.displayName(), b.displayName()); byName != 0)
+        return byName < 0;
+    if (a.sync.createdAt != b.sync.createdAt)
+        return a.sync.createdAt < b.sync.createdAt;
+    return uuidUpperText(a.id) < uuidUpperText(b.id);
+}
+
+bool CRMRepository::petListOrder(const PetListItem &a, const PetListItem &b)
+{
+    if (a.name.has_value() != b.name.has_value())
+        return a.name.has_value();
+    if (const int byName = UnicodeText::germanCompare(a.displayName(), b.displayName()); byName != 0)
+        return byName < 0;
+    if (const int byOwner = UnicodeText::germanCompare(a.ownerDisplayName, b.ownerDisplayName);
+        byOwner != 0)
+        return byOwner < 0;
+    return uuidUpperText(a.id) < uuidUpperText(b.id);
+}
+
+std::optional<ClientDetail> CRMRepository::clientDetail(const QUuid &id) const
+{
+    const DeletionIndex hidden = deletionIndex();
+    if (hidden.clientIDs.contains(id))
+        return std::nullopt;
+    StoreContext &context = m_persistence.context();
+    const ClientMO *row = context.fetchObject<ClientMO>(ClientMO::entityName, id);
+    if (!row)
+        return std::nullopt;
+
+    const QList<PetMO *> pets = visibleRows(row->petObjects(), hidden.petIDs);
+    // Visit counts leave out what the trash hides, like the pet card's list does.
+    const auto visits = context.fetchRelated(StoreContext::asStored(pets), u"visits");
+    ClientDetail detail;
+    detail.pets.reserve(pets.size());
+    for (const PetMO *pet : pets) {
+        const auto petVisits = objectsOfClass<VisitMO>(visits.value(pet));
+        detail.pets.append(pet->makeRecord(visibleRows(petVisits, hidden.visitIDs).size()));
+    }
+    std::stable_sort(detail.pets.begin(), detail.pets.end(), petRecordOrder);
+    detail.client = row->makeRecord();
+    return detail;
+}
+
+std::optional<PetDetail> CRMRepository::petDetail(const QUuid &id) const
+{
+    const DeletionIndex hidden = deletionIndex();
+    if (hidden.petIDs.contains(id))
+        return std::nullopt;
+    const PetMO *row = m_persistence.context().fetchObject<PetMO>(PetMO::entityName, id);
+    if (!row)
+        return std::nullopt;
+
+    const auto visits = visibleRows(objectsOfClass<VisitMO>(row->relatedObjects(u"visits")), hidden.visitIDs);
+    PetDetail detail;
+    detail.visits = RecordMapping::visitRecords(visits);
+    std::stable_sort(detail.visits.begin(), detail.visits.end(),
+                     [](const VisitRecord &a, const VisitRecord &b) {
+                         return VisitOrder::comesBefore(a, b);
+                     });
+    detail.pet = row->makeRecord(detail.visits.size());
+    return detail;
+}
+
+std::optional<VisitRecord> CRMRepository::visitRecord(const QUuid &id) const
+{
+    if (deletionIndex().visitIDs.contains(id))
+        return std::nullopt;
+    const VisitMO *row = m_persistence.context().fetchObject<VisitMO>(VisitMO::entityName, id);
+    if (!row)
+        return std::nullopt;
+    return row->makeRecord();
+}
+
+QList<ClientListItem> CRMRepository::clientList(const QString &matching) const
+{
+    return m_clientListCache.get(m_revision, storeIsClean(), [this] { return readClientList(); })
+        .matching(matching);
+}
+
+QList<PetListItem> CRMRepository::petList(const QString &matching) const
+{
+    return m_petListCache.get(m_revision, storeIsClean(), [this] { return readPetList(); })
+        .matching(matching);
+}
+
+SearchableList<ClientListItem> CRMRepository::readClientList() const
+{
+    const DeletionIndex hidden = deletionIndex();
+    StoreContext &context = m_persistence.context();
+    const QList<ClientMO *> rows =
+        visibleRows(context.fetch<ClientMO>({ClientMO::entityName}), hidden.clientIDs);
+    const auto contacts = context.fetchRelated(StoreContext::asStored(rows), u"contacts");
+    const auto pets = context.fetchRelated(StoreContext::asStored(rows), u"pets");
+
+    QList<ClientListItem> items;
+    items.reserve(rows.size());
+    for (const ClientMO *row : rows) {
+        // A pet in the trash is no part of its owner's row, so its name is neither shown nor found.
+        items.append(row->makeListItem(visibleRows(objectsOfClass<PetMO>(pets.value(row)), hidden.petIDs),
+                                       objectsOfClass<ContactMO>(contacts.value(row))));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const ClientListItem &a, const ClientListItem &b) {
+        if (const int byName = UnicodeText::germanCompare(a.displayName, b.displayName); byName != 0)
+            return byName < 0;
+        if (a.createdAt != b.createdAt)
+            return a.createdAt < b.createdAt;
+        return uuidUpperText(a.id) < uuidUpperText(b.id);
+    });
+
+    SearchableList<ClientListItem> list;
+    list.items.reserve(items.size());
+    for (ClientListItem &item : items) {
+        const QStringList fields = QStringList{item.displayName, item.city.value_or(QString())}
+            + item.petNames + item.contactValues + item.contactLabels;
+        list.append(std::move(item), fields);
+    }
+    return list;
+}
+
+SearchableList<PetListItem> CRMRepository::readPetList() const
+{
+    const DeletionIndex hidden = deletionIndex();
+    QList<PetListItem> items = RecordMapping::petListItems(
+        visibleRows(m_persistence.context().fetch<PetMO>({PetMO::entityName}), hidden.petIDs));
+    std::stable_sort(items.begin(), items.end(), petListOrder);
+
+    SearchableList<PetListItem> list;
+    list.items.reserve(items.size());
+    for (PetListItem &item : items) {
+        const QStringList fields = QStringList{item.name.value_or(QString()),
+                                               item.breed.value_or(QString()),
+                                               item.ownerDisplayName,
+                                               item.ownerCity.value_or(QString())}
+            + item.ownerContactValues;
+        list.append(std::move(item), fields);
+    }
+    return list;
+}
+
+QList<OwnerChoice> CRMRepository::ownerChoices() const
+{
+    const QList<ClientListItem> items = clientList(QString());
+    // Names that differ only in letter case or spacing count as the same name.
+    QHash<QString, int> namesakes;
+    for (const ClientListItem &item : items)
+        ++namesakes[SearchNormalizer::normalForm(item.displayName)];
+
+    QList<OwnerChoice> choices;
+    choices.reserve(items.size());
+    for (const ClientListItem &item : items) {
+        QString label = DisplayText::clientName(item.displayName) + citySuffix(item.city);
+        if (namesakes.value(SearchNormalizer::normalForm(item.displayName)) > 1)
+            label += numberSuffix(item.id);
+        choices.append(OwnerChoice{item.id, label});
+    }
+    return choices;
+}
+
+QList<PetChoice> CRMRepository::petChoices() const
+{
+    const QList<PetListItem> items = petList(QString());
+    QList<QString> labels;
+    labels.reserve(items.size());
+    QHash<QString, int> sameLabel;
+    for (const PetListItem &item : items) {
+        labels.append(item.displayName() + u" ("_s + item.species.germanLabel() + u")"_s
+                      + DisplayText::separator + DisplayText::clientName(item.ownerDisplayName)
+                      + citySuffix(item.ownerCity));
+        ++sameLabel[labels.last()];
+    }
+
+    QList<PetChoice> choices;
+    choices.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &label = labels[i];
+        choices.append(PetChoice{items[i].id, sameLabel.value(label) > 1
+                                                  ? label + numberSuffix(items[i].id)
+                                                  : label});
+    }
+    return choices;
+}
+
+StoreSummary CRMRepository::storeSummary() const
+{
+    StoreContext &context = m_persistence.context();
+    const StoreMetadataMO *metadata = StoreMetadataAccess::fetch(context);
+    if (!metadata)
+        throw CRMError::storeMetadataMissing();
+    StoreSummary summary;
+    summary.environment = m_persistence.environment();
+    summary.clients = context.count(ClientMO::entityName);
+    summary.contacts = context.count(ContactMO::entityName);
+    summary.pets = context.count(PetMO::entityName);
+    summary.visits = context.count(VisitMO::entityName);
+    summary.customSections = context.count(CustomSectionMO::entityName);
+    summary.pendingMutations = pendingMutationCount();
+    summary.nextMutationSequence = metadata->nextMutationSequence();
+    summary.hasDemoData = metadata->demoDataLoadedAt().has_value();
+    return summary;
+}
+
+qint64 CRMRepository::pendingMutationCount() const
+{
+    return m_persistence.context().count(
+        PendingMutationMO::entityName,
+        Condition::equals(u"state"_s, enumRawValue(MutationState::Pending)));
+}
+
+QList<PendingMutationRecord> CRMRepository::pendingMutations(std::optional<qint64> limit,
+                                                             bool newestFirst) const
+{
+    const auto rows = m_persistence.context().fetch<PendingMutationMO>(
+        {PendingMutationMO::entityName, {}, {{u"localSequence"_s, !newestFirst}}, limit.value_or(0)});
+    QList<PendingMutationRecord> records;
+    records.reserve(rows.size());
+    for (const PendingMutationMO *row : rows)
+        records.append(row->makeRecord());
+    return records;
+}
