@@ -134,8 +134,6 @@ void CustomSectionMO::validateForUpdate() const
     SyncedStoredObject::validateForUpdate();
     checkParentCount();
     // The parent is fixed from the first save on, even to another card of the same kind.
-    for (const QString &property : changedPropertyNames()) {
-        if (property == "client"_L1 || property == "pet"_L1 || property == "visit"_L1)
-            throw CustomSectionParentError(CustomSectionParentError::Case::ParentChanged);
-    }
+    if (IntegrityError::changesAny(*this, {"client"_L1, "pet"_L1, "visit"_L1}))
+        throw CustomSectionParentError(CustomSectionParentError::Case::ParentChanged);
 }

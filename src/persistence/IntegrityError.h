@@ -2,9 +2,13 @@
 
 #include "domain/TandorError.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QLatin1StringView>
 
+#include <initializer_list>
 #include <optional>
+
+class StoredObject;
 
 /**
  * Base of the errors that entity classes raise from their save-time checks. The domain is the
@@ -18,6 +22,10 @@ public:
 
     QString domain() const override;
     int code() const override { return m_code; }
+
+    /** Whether the update of a saved object changes one of `properties`. */
+    static bool changesAny(const StoredObject &object,
+                           std::initializer_list<QLatin1StringView> properties);
 
 private:
     QLatin1StringView m_domainSuffix;
@@ -39,6 +47,15 @@ public:
         if (code < 1 || code > static_cast<int>(lastCase))
             return std::nullopt;
         return static_cast<Case>(code);
+    }
+
+    friend bool operator==(const NumberedIntegrityError &a, const NumberedIntegrityError &b)
+    {
+        return a.m_case == b.m_case;
+    }
+    friend size_t qHash(const NumberedIntegrityError &error, size_t seed = 0) noexcept
+    {
+        return ::qHash(static_cast<int>(error.m_case), seed);
     }
 
 protected:

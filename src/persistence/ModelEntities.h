@@ -9,9 +9,6 @@
  */
 namespace ModelEntities {
 
-EntityDescription bookingIntake();
-EntityDescription petObservation();
-
 // The sync ledger's own bookkeeping; no relationships and no checks of their own.
 EntityDescription syncState();
 EntityDescription syncDelivery();

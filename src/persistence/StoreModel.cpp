@@ -1,5 +1,6 @@
 #include "persistence/StoreModel.h"
 
+#include "persistence/BookingIntakeMO.h"
 #include "persistence/ClientMO.h"
 #include "persistence/ContactMO.h"
 #include "persistence/CustomSectionMO.h"
@@ -8,6 +9,7 @@
 #include "persistence/ImportSourceRecordMO.h"
 #include "persistence/ModelEntities.h"
 #include "persistence/PendingMutationMO.h"
+#include "persistence/PetObservationMO.h"
 #include "persistence/PetMO.h"
 #include "persistence/SchemaUpgrade.h"
 #include "persistence/ShopProductMO.h"
@@ -61,8 +63,8 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {3, ofClass<ImportSourceRecordMO>(ImportSourceRecordMO::describe(), withClasses)},
         {3, ofClass<ImportBatchMO>(ImportBatchMO::describe(), withClasses)},
         {3, ofClass<ImportDecisionMO>(ImportDecisionMO::describe(), withClasses)},
-        {5, bookingIntake()},
-        {5, petObservation()},
+        {5, ofClass<BookingIntakeMO>(BookingIntakeMO::describe(), withClasses)},
+        {5, ofClass<PetObservationMO>(PetObservationMO::describe(), withClasses)},
         {6, ofClass<ShopProductMO>(ShopProductMO::describe(), withClasses)},
         {6, ofClass<ShopSaleMO>(ShopSaleMO::describe(), withClasses)},
         {6, ofClass<ShopSaleLineMO>(ShopSaleLineMO::describe(), withClasses)},

@@ -101,9 +101,6 @@ void TagAssignmentMO::validateForInsert() const
 void TagAssignmentMO::validateForUpdate() const
 {
     SyncedStoredObject::validateForUpdate();
-    for (const QString &property : changedPropertyNames()) {
-        if (property == "id"_L1 || property == "definitionID"_L1 || property == "ownerType"_L1
-            || property == "ownerID"_L1)
-            throw TagIntegrityError(TagIntegrityError::Case::AssignmentParentChanged);
-    }
+    if (IntegrityError::changesAny(*this, {"id"_L1, "definitionID"_L1, "ownerType"_L1, "ownerID"_L1}))
+        throw TagIntegrityError(TagIntegrityError::Case::AssignmentParentChanged);
 }

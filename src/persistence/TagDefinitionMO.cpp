@@ -75,6 +75,6 @@ TagDefinitionPayloadV4 TagDefinitionMO::makePayload() const
 void TagDefinitionMO::validateForUpdate() const
 {
     SyncedStoredObject::validateForUpdate();
-    if (changedPropertyNames().contains("kind"_L1))
+    if (IntegrityError::changesAny(*this, {"kind"_L1}))
         throw TagIntegrityError(TagIntegrityError::Case::DefinitionKindChanged);
 }

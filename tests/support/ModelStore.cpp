@@ -129,3 +129,35 @@ TrashEntryMO *addTrashEntry(StoreContext &context, TrashRootType root, const QUu
     entry->setDeletedAt(testInstant(120));
     return entry;
 }
+
+BookingIntakeMO *addBookingIntake(StoreContext &context, qint64 sourceBookingID)
+{
+    BookingIntakeMO *intake = stamped(context.insert<BookingIntakeMO>(BookingIntakeMO::entityName));
+    intake->setConnectorID(QUuid::createUuid());
+    intake->setSourceBookingID(sourceBookingID);
+    BookingIntakePayloadV5 payload;
+    payload.state = u"captured"_s;
+    payload.privacy = u"salon"_s;
+    payload.sourcePresence = u"present"_s;
+    intake->apply(payload);
+    return intake;
+}
+
+IntakeDecision decisionTo(IntakeDecision::Action action)
+{
+    IntakeDecision decision;
+    decision.requestID = QUuid::createUuid();
+    decision.action = action;
+    return decision;
+}
+
+PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID)
+{
+    auto *observation = stamped(context.insert<PetObservationMO>(PetObservationMO::entityName));
+    observation->setPetID(petID);
+    observation->setKind(u"note"_s);
+    observation->setStatus(u"active"_s);
+    observation->setSourceKind(u"manual"_s);
+    observation->setTextValue(u"Mag keine Föhne"_s);
+    return observation;
+}

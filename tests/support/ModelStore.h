@@ -1,9 +1,11 @@
 #pragma once
 
+#include "persistence/BookingIntakeMO.h"
 #include "persistence/ClientMO.h"
 #include "persistence/ContactMO.h"
 #include "persistence/CustomSectionMO.h"
 #include "persistence/PetMO.h"
+#include "persistence/PetObservationMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataMO.h"
 #include "persistence/TagAssignmentMO.h"
@@ -46,3 +48,9 @@ TagDefinitionMO *addTagDefinition(StoreContext &context, const QString &kind);
 TagAssignmentMO *addTagAssignment(TagDefinitionMO *definition, const SectionOwner &owner);
 /** A trashed entry of the card, with its derived id. */
 TrashEntryMO *addTrashEntry(StoreContext &context, TrashRootType root, const QUuid &rootID);
+/** A captured salon booking with nothing linked yet. */
+BookingIntakeMO *addBookingIntake(StoreContext &context, qint64 sourceBookingID = 4711);
+/** A new decision with that action and no ids. */
+IntakeDecision decisionTo(IntakeDecision::Action action);
+/** An active manual note about the pet. */
+PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID);
