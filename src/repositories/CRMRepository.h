@@ -12,6 +12,7 @@
 #include "domain/PendingMutationRecord.h"
 #include "domain/PetChoice.h"
 #include "domain/PetDetail.h"
+#include "domain/PetDraft.h"
 #include "domain/PetListItem.h"
 #include "domain/SectionOwner.h"
 #include "domain/StoreSummary.h"
@@ -134,7 +135,17 @@ public:
 
 
     // Pets (CRMRepositoryPets.cpp)
-
+    /**
+     * A new pet of the draft's owner. Throws CRMError::validation (ownerMissing) before any
+     * commit, recordDeleted(client) for an owner in the trash, notFound(client).
+     */
+    QUuid createPet(const PetDraft &draft);
+    /**
+     * Writes the fields the user changed since `baseline` unless someone else changed them to
+     * another value meanwhile (CRMError::editConflict(pet), nothing saved). The owner never
+     * changes. Throws recordDeleted(pet), notFound(pet), corruptRecord(pet).
+     */
+    SaveOutcome updatePet(const QUuid &id, const PetDraft &draft, const PetDraft &baseline);
 
     // Visits (CRMRepositoryVisits.cpp)
 
