@@ -7,7 +7,6 @@
 #include "persistence/CommitContext.h"
 #include "persistence/NewRow.h"
 #include "persistence/OutboxWriter.h"
-#include "persistence/PersistenceController.h"
 #include "persistence/PetMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/VisitMO.h"
@@ -29,20 +28,6 @@ std::optional<QString> rawText(const std::optional<PaymentMethod> &method)
 std::optional<QString> isoText(const std::optional<CalendarDate> &day)
 {
     return day ? std::optional<QString>(day->isoString()) : std::nullopt;
-}
-
-/** The visit as its card shows it: absent when missing or hidden by the trash. */
-std::optional<VisitRecord> visibleVisit(StoreContext &context, const QUuid &id)
-{
-    try {
-        CRMRepository::requireNotDeleted(SyncEntityType::Visit, id, context);
-    } catch (const CRMError &error) {
-        if (error.kind() == CRMError::Kind::RecordDeleted)
-            return std::nullopt;
-        throw;
-    }
-    const VisitMO *row = context.fetchObject<VisitMO>(VisitMO::entityName, id);
-    return row ? std::optional<VisitRecord>(row->makeRecord()) : std::nullopt;
 }
 
 } // namespace
@@ -123,7 +108,7 @@ SaveOutcome CRMRepository::updateVisit(const QUuid &id, const VisitDraft &draft,
 
 SaveOutcome CRMRepository::setVisitStatus(const QUuid &id, const VisitStatus &status)
 {
-    const std::optional<VisitRecord> record = visibleVisit(m_persistence.context(), id);
+    const std::optional<VisitRecord> record = visitRecord(id);
     if (!record)
         throw CRMError::notFound(SyncEntityType::Visit);
     const VisitDraft baseline = VisitDraft::fromRecord(*record);
