@@ -8,6 +8,7 @@
 #include "persistence/ContactMO.h"
 #include "persistence/CustomSectionMO.h"
 #include "persistence/PetMO.h"
+#include "persistence/PetObservationMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/TagAssignmentMO.h"
 #include "persistence/TombstoneMO.h"
@@ -215,11 +216,12 @@ bool TrashStore::hides(SyncEntityType type, const QUuid &id, const DeletionIndex
         return owner && index.contains(*owner);
     }
     case SyncEntityType::PetObservation: {
-        const StoredObject *fact = context.fetchObject(u"PetObservation"_s, id);
-        const std::optional<QUuid> petID = fact ? fact->value(u"petID").toUuid() : std::nullopt;
+        const PetObservationMO *fact =
+            context.fetchObject<PetObservationMO>(PetObservationMO::entityName, id);
+        const std::optional<QUuid> petID = fact ? fact->petID() : std::nullopt;
         if (!petID)
             return false;
-        const std::optional<QUuid> visitID = fact->value(u"visitID").toUuid();
+        const std::optional<QUuid> visitID = fact->visitID();
         return index.petIDs.contains(*petID) || (visitID && index.visitIDs.contains(*visitID));
     }
     case SyncEntityType::ImportSourceRecord:

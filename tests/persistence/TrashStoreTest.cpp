@@ -67,12 +67,9 @@ protected:
     }
     QUuid factOf(PetMO *pet, VisitMO *visit = nullptr)
     {
-        StoredObject *fact = context.insert(u"PetObservation");
-        const QUuid factID = QUuid::createUuid();
-        fact->setValue(u"id", factID);
-        fact->setValue(u"petID", id(pet));
-        fact->setValue(u"visitID", visit ? StoreValue(id(visit)) : StoreValue());
-        return factID;
+        PetObservationMO *fact = addPetObservation(context, id(pet));
+        fact->setVisitID(visit ? std::optional(id(visit)) : std::nullopt);
+        return id(fact);
     }
 };
 
