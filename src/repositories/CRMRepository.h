@@ -13,6 +13,9 @@
 #include "domain/PetChoice.h"
 #include "domain/PetDetail.h"
 #include "domain/PetDraft.h"
+#include "domain/PetFactDraft.h"
+#include "domain/PetFactRecord.h"
+#include "domain/PetFactSummary.h"
 #include "domain/PetListItem.h"
 #include "domain/SectionOwner.h"
 #include "domain/StoreSummary.h"
@@ -27,6 +30,7 @@
 #include "repositories/SaveOutcome.h"
 #include "repositories/SearchableList.h"
 #include "repositories/SectionParent.h"
+#include "sync/PetObservationPayloadV5.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -48,6 +52,7 @@ struct CustomSectionDraft;
 struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
+class PetObservationMO;
 class VisitMO;
 struct VisitDraft;
 struct VisitFields;
@@ -197,7 +202,37 @@ public:
 
 
     // Pet facts (CRMRepositoryFacts.cpp)
-
+    // Reads throw store errors and CRMError::corruptRecord(petObservation) for a damaged row.
+    /** The facts the trash does not hide: none for a pet in the trash, none of a trashed visit. */
+    PetFactSummary petFacts(const QUuid &petID) const;
+    /** The trash is not consulted. */
+    std::optional<PetFactRecord> petFact(const QUuid &id) const;
+    /** Every fact recorded with the visit; the trash is not consulted. */
+    QList<PetFactRecord> visitFacts(const QUuid &visitID) const;
+    /** The proposed facts whose pet and visit the trash does not hide. */
+    QList<PetFactRecord> proposedFacts() const;
+    /**
+     * A new active manual fact. Throws CRMError::tagInvalid with the draft's issues before any
+     * commit, recordDeleted(pet), notFound(pet).
+     */
+    QUuid recordFact(const QUuid &petID, const PetFactDraft &draft);
+    /**
+     * Writes the draft's values over the fact, without a merge; kind, status, source, pet and
+     * visit stay. Throws tagInvalid, notFound(petObservation), corruptRecord(petObservation).
+     */
+    SaveOutcome editFact(const QUuid &id, const PetFactDraft &draft);
+    /** Nothing is written when the fact has that status already. */
+    void setFactStatus(const QUuid &id, const PetFactStatus &status);
+    /**
+     * Makes the fact active and rejects the active facts of its pet and kind that would outrank
+     * it, so that it becomes the current one.
+     */
+    void acceptProposedFact(const QUuid &id);
+    /**
+     * Appends the fact's text with its origin as a line of the pet's note, once. Throws
+     * notFound(petObservation) when the fact, its pet or its text is missing.
+     */
+    void appendFactToPetNote(const QUuid &factID);
 
     // Dataset snapshot (CRMRepositoryDataset.cpp)
 
@@ -315,7 +350,14 @@ private:
 
 
     // Pet facts: helpers
-
+    /** Writes the draft's day, note and value by the draft's kind into the row. */
+    static void apply(const PetFactDraft &draft, PetObservationMO &fact);
+    /** The payload fields a correction changed, in a fixed order. */
+    static QStringList changedFactFields(const PetObservationPayloadV5 &before,
+                                         const PetObservationPayloadV5 &after);
+    /** Bookkeeping and the outbox row of a changed fact; the names are listed sorted. */
+    static void enqueueFactUpdate(PetObservationMO &fact, QStringList changed,
+                                  const CommitContext &commit);
 
     // Dataset snapshot: helpers
 
