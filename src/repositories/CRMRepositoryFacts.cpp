@@ -11,12 +11,10 @@
 #include "persistence/PetMO.h"
 #include "persistence/PetObservationMO.h"
 #include "persistence/StoreContext.h"
-#include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"
 #include "sync/BookingFieldNames.h"
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,17 +38,6 @@ PetObservationMO &requireFact(StoreContext &context, const QUuid &id)
 QString activeText()
 {
     return enumRawValue(PetFactStatusValue::Active);
-}
-
-/** The bookkeeping of a row changed outside a field merge, with the update's outbox row. */
-void queueUpdate(SyncedStoredObject &row, const QStringList &changed, const CommitContext &commit,
-                 const std::function<EntityPayload()> &makePayload)
-{
-    EditMerge noMerge;
-    RowMerge written(noMerge);
-    for (const QString &name : changed)
-        written.appendChanged(name);
-    written.queueUpdate(row, commit, makePayload);
 }
 
 } // namespace
@@ -212,7 +199,8 @@ void CRMRepository::appendFactToPetNote(const QUuid &factID)
             return;
         // Written over whatever the note holds now: appending loses nothing of it.
         pet->setNote(note.isEmpty() ? line : note + u'\n' + line);
-        queueUpdate(*pet, {u"note"_s}, commit, [&] { return EntityPayload(pet->makePayload()); });
+        RowMerge::queueUpdate(*pet, {u"note"_s}, commit,
+                              [&] { return EntityPayload(pet->makePayload()); });
     });
 }
 
@@ -261,5 +249,5 @@ void CRMRepository::enqueueFactUpdate(PetObservationMO &fact, QStringList change
                                       const CommitContext &commit)
 {
     std::sort(changed.begin(), changed.end());
-    queueUpdate(fact, changed, commit, [&] { return EntityPayload(fact.makePayload()); });
+    RowMerge::queueUpdate(fact, changed, commit, [&] { return EntityPayload(fact.makePayload()); });
 }

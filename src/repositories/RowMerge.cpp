@@ -16,3 +16,12 @@ void RowMerge::queueUpdate(SyncedStoredObject &row, const CommitContext &commit,
                           row.localVersion(), commit);
 }
 
+void RowMerge::queueUpdate(SyncedStoredObject &row, const QStringList &changed,
+                           const CommitContext &commit,
+                           const std::function<EntityPayload()> &makePayload)
+{
+    EditMerge noMerge;
+    RowMerge written(noMerge);
+    written.m_changed = changed;
+    written.queueUpdate(row, commit, makePayload);
+}

@@ -69,6 +69,10 @@ public:
      */
     void queueUpdate(SyncedStoredObject &row, const CommitContext &commit,
                      const std::function<EntityPayload()> &makePayload) const;
+    /** The same bookkeeping for a row changed outside a field merge, listing `changed` as given. */
+    static void queueUpdate(SyncedStoredObject &row, const QStringList &changed,
+                            const CommitContext &commit,
+                            const std::function<EntityPayload()> &makePayload);
 
 private:
     EditMerge *m_merge;
