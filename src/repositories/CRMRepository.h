@@ -20,6 +20,7 @@
 #include "domain/SectionOwner.h"
 #include "domain/StoreSummary.h"
 #include "domain/SyncEntityType.h"
+#include "domain/TagColor.h"
 #include "domain/TagDefinitionRecord.h"
 #include "domain/TagIndex.h"
 #include "domain/TagKind.h"
@@ -53,6 +54,8 @@ struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
 class PetObservationMO;
+class TagAssignmentMO;
+class TagDefinitionMO;
 class VisitMO;
 struct VisitDraft;
 struct VisitFields;
@@ -322,6 +325,30 @@ public:
     /** The card's tags with the flags of its pet and client. */
     CardTags cardTags(const SectionOwner &owner) const;
 
+    /**
+     * Gives the definition to the card or takes it away, in one commit. Throws
+     * CRMError::recordDeleted for a card in the trash, notFound for a missing definition or card
+     * and tagInvalid for a definition that may not be given to the card.
+     */
+    SaveOutcome setTag(const QUuid &definitionID, const SectionOwner &owner, bool active);
+    /**
+     * Gives the card this standard colour marker in place of any other, or clears its markers
+     * when absent, in one commit. A colour outside StandardColor::palette() is refused with
+     * CRMError::tagInvalid before anything is read; a card in the trash with recordDeleted.
+     */
+    SaveOutcome setCardColor(const std::optional<TagColor> &color, const SectionOwner &owner);
+    /**
+     * Inside a running commit: switches the card's one assignment of the definition. Taking away
+     * a tag the card does not have, or one of a deleted definition, changes nothing.
+     */
+    static SaveOutcome stageSetTag(const QUuid &definitionID, const SectionOwner &owner,
+                                   bool active, const CommitContext &commit);
+    /**
+     * Inside a running commit: the colour's standard marker definition, created when missing,
+     * made active again and widened to every card kind. A deleted one is refused.
+     */
+    static SaveOutcome stageStandardColor(const TagColor &color, const CommitContext &commit);
+
 
 Q_SIGNALS:
     /** After a commit that saved, once it has ended: a slot may start the next commit. */
@@ -379,6 +406,18 @@ private:
 
     // Trash: helpers
 
+
+    // Tags: helpers
+
+    /** Throws CRMError::tagInvalid when the definition is deleted. */
+    static void requireNotDeleted(const TagDefinitionRecord &definition);
+    /** Throws CRMError::tagInvalid when the definition may not be newly given to the card. */
+    static void requireAssignable(const TagDefinitionRecord &definition, const SectionOwner &owner);
+    /** The bookkeeping of a changed tag row and its update listing `changed`. */
+    static void enqueueDefinitionUpdate(TagDefinitionMO &definition, const QStringList &changed,
+                                        const CommitContext &commit);
+    static void enqueueDefinitionUpdate(TagAssignmentMO &assignment, const QStringList &changed,
+                                        const CommitContext &commit);
 
     PersistenceController &m_persistence;
     std::shared_ptr<CommitHook> m_commitHook;
