@@ -1,8 +1,8 @@
 #include "persistence/CRMError.h"
 
 #include "domain/AppIdentity.h"
+#include "domain/EditFieldLabel.h"
 #include "persistence/PersistenceError.h"
-#include "sync/EditFieldLabel.h"
 
 using namespace Qt::StringLiterals;
 

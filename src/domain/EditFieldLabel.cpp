@@ -1,4 +1,4 @@
-#include "sync/EditFieldLabel.h"
+#include "domain/EditFieldLabel.h"
 
 using namespace Qt::StringLiterals;
 

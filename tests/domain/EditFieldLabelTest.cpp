@@ -1,4 +1,4 @@
-#include "sync/EditFieldLabel.h"
+#include "domain/EditFieldLabel.h"
 
 #include "support/TestSupport.h"
 
