@@ -1,6 +1,9 @@
 #pragma once
 
 #include "domain/ChangeHistoryCardLink.h"
+#include "domain/ChangeHistoryEntry.h"
+#include "domain/JSONValue.h"
+#include "domain/PendingMutationRecord.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,4 +25,14 @@ public:
 
         friend bool operator==(const LocalNames &, const LocalNames &) = default;
     };
+
+    /**
+     * The entry of one outbox row, made by `thisDevice`, with the names as its card lines.
+     * A payload that does not read gives an entry without fields; nothing fails.
+     */
+    static ChangeHistoryEntry localEntry(const PendingMutationRecord &record,
+                                         const LocalNames &names, const QString &thisDevice);
+
+    /** The row's payload object under its kind's key; empty when there is none or it does not read. */
+    static JSONValue::Object entityObject(const PendingMutationRecord &record);
 };
