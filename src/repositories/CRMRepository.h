@@ -285,6 +285,11 @@ public:
     /** Outbox rows the server has not confirmed (pending, sending, failed, conflict), newest first. */
     QList<PendingMutationRecord> unconfirmedMutations(qint64 limit) const;
     /**
+     * This Mac's part of the change history: the entries of the 500 newest unconfirmed outbox
+     * rows, newest first. Any read or mapping error fails the whole call.
+     */
+    QList<ChangeHistoryEntry> unconfirmedHistoryEntries(const QString &thisDevice) const;
+    /**
      * The client, pet and visit a change concerns as this store knows them, in the trash or
      * not, and the card the history opens for it.
      */

@@ -2,9 +2,7 @@
 
 #include "repositories/CRMRepository.h"
 
-#include "domain/DecodingError.h"
 #include "domain/DisplayText.h"
-#include "domain/JsonReader.h"
 #include "domain/TextInput.h"
 #include "domain/UuidText.h"
 #include "persistence/ClientMO.h"
@@ -29,24 +27,6 @@ struct CardIDs
     std::optional<QUuid> pet;
     std::optional<QUuid> visit;
 };
-
-/** The row's payload object, or an empty one when the envelope does not read. */
-JSONValue::Object entityObject(const PendingMutationRecord &record)
-{
-    try {
-        const JSONValue envelope = JsonReader::parse(record.payload);
-        if (const JSONValue::Object *members = envelope.asObject()) {
-            const auto found = members->find(enumRawValue(record.entityType));
-            if (found != members->end()) {
-                if (const JSONValue::Object *entity = found->second.asObject())
-                    return *entity;
-            }
-        }
-    } catch (const DecodingError &) {
-        // An unreadable payload still names its own record below.
-    }
-    return {};
-}
 
 const QString *textMember(const JSONValue::Object &entity, const QString &name)
 {
@@ -78,7 +58,7 @@ void takeCard(CardIDs &ids, const JSONValue::Object &entity, const QString &type
 
 CardIDs cardIDs(const PendingMutationRecord &record)
 {
-    const JSONValue::Object entity = entityObject(record);
+    const JSONValue::Object entity = ChangeHistoryPresentation::entityObject(record);
     CardIDs ids;
     switch (record.entityType) {
     case SyncEntityType::Client:
@@ -170,6 +150,18 @@ QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) c
     for (const PendingMutationMO *row : rows)
         records.append(row->makeRecord());
     return records;
+}
+
+QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(const QString &thisDevice) const
+{
+    // The 500 newest at most: however long the outbox grows offline, a reload stays bounded.
+    const QList<PendingMutationRecord> records = unconfirmedMutations(500);
+    const QList<ChangeHistoryPresentation::LocalNames> names = localHistoryNames(records);
+    QList<ChangeHistoryEntry> entries;
+    entries.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        entries.append(ChangeHistoryPresentation::localEntry(records.at(i), names.at(i), thisDevice));
+    return entries;
 }
 
 ChangeHistoryPresentation::LocalNames

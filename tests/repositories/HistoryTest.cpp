@@ -2,7 +2,12 @@
 #include "ReadsFixture.h"
 
 #include "domain/ChangeHistoryPresentation.h"
+#include "domain/ClientDraft.h"
+#include "domain/PetDraft.h"
 #include "domain/UuidText.h"
+#include "persistence/CRMError.h"
+#include "persistence/PendingMutationMO.h"
+#include "persistence/VisitMO.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +44,105 @@ TEST_F(History, UnconfirmedMutationsStopAtTheLimit)
     EXPECT_EQ(newest.first(), 600);
     EXPECT_EQ(newest.last(), 101);
 }
+
+TEST_F(History, UnconfirmedEntriesAreTheNamedChangesNewestFirst)
+{
+    EXPECT_TRUE(repository().unconfirmedHistoryEntries(u"Dieser Mac"_s).isEmpty());
+    ClientDraft client;
+    client.displayName = u"Anna"_s;
+    client.city = u"Köln"_s;
+    const QUuid annaID = repository().createClient(client);
+    PetDraft pet;
+    pet.ownerID = annaID;
+    pet.name = u"Bello"_s;
+    pet.species = PetSpeciesValue::Dog;
+    const QUuid bello = repository().createPet(pet);
+    PetDraft noted = pet;
+    noted.note = u"beißt"_s;
+    repository().updatePet(bello, noted, pet);
+
+    const QList<ChangeHistoryEntry> entries =
+        repository().unconfirmedHistoryEntries(u"Dieser Mac"_s);
+
+    ASSERT_EQ(entries.size(), 3);
+    QStringList titles;
+    QList<qint64> order;
+    for (const ChangeHistoryEntry &entry : entries) {
+        titles.append(entry.title);
+        order.append(std::get<ChangeHistoryEntry::LocalSource>(entry.source).sequence);
+        EXPECT_EQ(entry.deviceText, u"Dieser Mac"_s);
+    }
+    EXPECT_EQ(titles, (QStringList{u"Tier geändert"_s, u"Tier angelegt"_s, u"Kunde angelegt"_s}));
+    EXPECT_GT(order.at(0), order.at(1));
+    EXPECT_GT(order.at(1), order.at(2));
+
+    EXPECT_EQ(entries.at(0).subject, u"Tier: Bello"_s);
+    EXPECT_EQ(entries.at(0).related, QStringList{u"Kunde: Anna"_s});
+    EXPECT_EQ(entries.at(0).link, ChangeHistoryCardLink::pet(bello));
+    EXPECT_EQ(entries.at(0).fields,
+              (QList<ChangeHistoryFieldChange>{{u"note"_s, u"Besonderheiten"_s,
+                                                ChangeHistoryFieldChange::Old::unknown(),
+                                                u"beißt"_s}}));
+
+    // What a new client shows: its filled-in fields, none of the bookkeeping.
+    EXPECT_EQ(entries.at(2).subject, u"Kunde: Anna"_s);
+    EXPECT_TRUE(entries.at(2).related.isEmpty());
+    EXPECT_EQ(entries.at(2).link, ChangeHistoryCardLink::client(annaID));
+    EXPECT_EQ(entries.at(2).fields,
+              (QList<ChangeHistoryFieldChange>{
+                  {u"city"_s, u"Ort"_s, ChangeHistoryFieldChange::Old::none(), u"Köln"_s},
+                  {u"displayName"_s, u"Name"_s, ChangeHistoryFieldChange::Old::none(), u"Anna"_s}}));
+}
+
+TEST_F(History, UnconfirmedEntriesAreTheNewest500)
+{
+    write([&](StoreContext &context) {
+        for (qint64 sequence = 1; sequence <= 600; ++sequence)
+            addOutboxRow(context, sequence, MutationState::Pending);
+    });
+    const QList<ChangeHistoryEntry> entries = repository().unconfirmedHistoryEntries(u"Mac"_s);
+    ASSERT_EQ(entries.size(), 500);
+    EXPECT_EQ(std::get<ChangeHistoryEntry::LocalSource>(entries.first().source).sequence, 600);
+    EXPECT_EQ(std::get<ChangeHistoryEntry::LocalSource>(entries.last().source).sequence, 101);
+}
+
+struct HistoryDamage
+{
+    const char *name;
+    /** Spoils the newest of two outbox rows, or the visit it names. */
+    void (*damage)(PendingMutationMO *row, VisitMO *visit);
+    CRMError error;
+};
+
+class DamagedHistory : public ReadsFixture, public testing::WithParamInterface<HistoryDamage>
+{
+};
+
+TEST_P(DamagedHistory, FailsAsAWhole)
+{
+    write([&](StoreContext &context) {
+        addOutboxRow(context, 1, MutationState::Pending);
+        PendingMutationMO *row = addOutboxRow(context, 2, MutationState::Failed);
+        VisitMO *visit = addVisit(addPet(addClient(context, u"Anna"_s), u"Bello"_s));
+        row->setEntityType(u"visit"_s);
+        row->setEntityID(*visit->id());
+        GetParam().damage(row, visit);
+    });
+    const auto error = thrownBy<CRMError>([&] { repository().unconfirmedHistoryEntries(u"Mac"_s); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DamagedHistory,
+    testing::Values(
+        HistoryDamage{"OutboxRowWithUnknownOperation",
+                      [](PendingMutationMO *row, VisitMO *) { row->setOperationType(u"delete"_s); },
+                      CRMError::corruptOutboxEntry()},
+        HistoryDamage{"NamedVisitOnNoRealDay",
+                      [](PendingMutationMO *, VisitMO *visit) { visit->setVisitDate(u"2026-02-30"_s); },
+                      CRMError::corruptRecord(SyncEntityType::Visit)}),
+    [](const testing::TestParamInfo<HistoryDamage> &row) { return row.param.name; });
 
 // The scene every case names: Anna with Bello (a poodle) and Minka (breed left blank);
 // Bello has a dated and an undated visit.
