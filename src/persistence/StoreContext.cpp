@@ -59,7 +59,12 @@ StoredObject *StoreContext::insert(QStringView entityName)
 {
     checkWritable();
     const EntityDescription &entity = requireEntity(entityName);
-    const qint64 rowId = nextRowId(entity);
+    // A row deleted in this commit keeps its object, and so its row id, until the save,
+    // though the store may already count the id as free.
+    auto &objects = m_objects[size_t(entity.index())];
+    qint64 rowId = nextRowId(entity);
+    while (objects.contains(rowId))
+        rowId = nextRowId(entity);
     std::unique_ptr<StoredObject> made = entity.makeObject();
     StoredObject *object = made.get();
     object->m_context = this;
@@ -69,7 +74,7 @@ StoredObject *StoreContext::insert(QStringView entityName)
         object->m_values.push_back(attribute.defaultValue);
     object->m_links.assign(size_t(entity.relationships().size()), 0);
     object->m_unwrittenColumns.assign(object->m_values.size() + object->m_links.size(), false);
-    m_objects[size_t(entity.index())].emplace(rowId, std::move(made));
+    objects.emplace(rowId, std::move(made));
     markDirty(object);
     return object;
 }

@@ -81,6 +81,27 @@ TEST_F(ChangeTracking, InsertingAndDeletingInOneCommitSavesNothing)
     EXPECT_EQ(context.count(u"Owner"_s), 1);
 }
 
+TEST(StoreRows, InsertingAfterDeletingTheNewestRowKeepsBothObjects)
+{
+    TempStore store;
+    {
+        const auto context = store.open();
+        insertOwner(*context, u"Anna"_s);
+        context->save();
+    }
+    // A freshly opened context learns the next row id from the store.
+    const auto context = store.open();
+    StoredObject *anna = context->fetchFirst({u"Owner"_s});
+    // Deleting an owner looks for its pets and memos, which writes the deletion at once.
+    context->deleteObject(anna);
+    StoredObject *carla = insertOwner(*context, u"Carla"_s);
+    EXPECT_NE(carla->rowId(), anna->rowId());
+    EXPECT_TRUE(anna->isDeleted());
+    ASSERT_TRUE(context->save());
+    EXPECT_TRUE(anna->isDetached());
+    EXPECT_EQ(texts(context->fetch({u"Owner"_s}), u"name"_s), QStringList{u"Carla"_s});
+}
+
 TEST_F(ChangeTracking, ReadsInsideACommitSeeItsOwnWrites)
 {
     StoredObject *added = insertOwner(context, u"Carla"_s);
