@@ -69,30 +69,50 @@ ClientListItem ClientMO::makeListItem() const
 ClientListItem ClientMO::makeListItem(const QList<PetMO *> &pets,
                                       const QList<ContactMO *> &contacts) const
 {
-    ClientListItem item;
-    item.id = requireValue(id(), rowKind);
-    item.createdAt = requireValue(createdAt(), rowKind);
-    item.displayName = displayName().value_or(QString());
-    item.city = city();
-
-    QStringList names;
-    names.reserve(pets.size());
+    QList<std::optional<QString>> petNames;
+    petNames.reserve(pets.size());
     for (const PetMO *pet : pets)
-        names.append(DisplayText::petName(pet->name()));
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return UnicodeText::canonicalCompare(a, b) < 0;
-    });
-    item.petNames = names;
+        petNames.append(pet->name());
 
     QList<const ContactMO *> ordered(contacts.begin(), contacts.end());
     std::stable_sort(ordered.begin(), ordered.end(), [](const ContactMO *a, const ContactMO *b) {
         return a->sortIndex() < b->sortIndex();
     });
+    QStringList contactValues;
+    QStringList contactLabels;
     for (const ContactMO *contact : ordered) {
         if (const auto rawValue = contact->rawValue())
-            item.contactValues.append(*rawValue);
+            contactValues.append(*rawValue);
         if (const auto label = contact->label())
-            item.contactLabels.append(*label);
+            contactLabels.append(*label);
     }
+    return makeListItem(id(), createdAt(), displayName(), city(),
+                        std::span(petNames.constData(), size_t(petNames.size())),
+                        std::move(contactValues), std::move(contactLabels));
+}
+
+ClientListItem ClientMO::makeListItem(const std::optional<QUuid> &storedID,
+                                      const std::optional<QDateTime> &storedCreatedAt,
+                                      const std::optional<QString> &storedName,
+                                      const std::optional<QString> &storedCity,
+                                      std::span<const std::optional<QString>> petNames,
+                                      QStringList contactValues, QStringList contactLabels)
+{
+    ClientListItem item;
+    item.id = requireValue(storedID, rowKind);
+    item.createdAt = requireValue(storedCreatedAt, rowKind);
+    item.displayName = storedName.value_or(QString());
+    item.city = storedCity;
+
+    QStringList names;
+    names.reserve(qsizetype(petNames.size()));
+    for (const std::optional<QString> &name : petNames)
+        names.append(DisplayText::petName(name));
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return UnicodeText::canonicalCompare(a, b) < 0;
+    });
+    item.petNames = names;
+    item.contactValues = std::move(contactValues);
+    item.contactLabels = std::move(contactLabels);
     return item;
 }

@@ -8,6 +8,8 @@
 #include <QtCore/QList>
 #include <QtCore/QUuid>
 
+#include <span>
+
 class ContactMO;
 class EntityDescription;
 class PetMO;
@@ -45,6 +47,16 @@ public:
     /** Reads only what a list row shows. Throws CRMError::corruptRecord. */
     ClientListItem makeListItem() const;
     ClientListItem makeListItem(const QList<PetMO *> &pets, const QList<ContactMO *> &contacts) const;
+    /**
+     * The same from stored values read without objects: the stored names of the pets the row
+     * shows, and the values and labels of the contacts that have one, in contact order.
+     */
+    static ClientListItem makeListItem(const std::optional<QUuid> &storedID,
+                                       const std::optional<QDateTime> &storedCreatedAt,
+                                       const std::optional<QString> &storedName,
+                                       const std::optional<QString> &storedCity,
+                                       std::span<const std::optional<QString>> petNames,
+                                       QStringList contactValues, QStringList contactLabels);
 
 private:
     friend class EntityDescription;

@@ -38,7 +38,12 @@ EntityDescription ContactMO::describe()
 
 int ContactMO::sortIndex() const
 {
-    return clampedPosition(value(SortIndex).toInt64().value_or(0));
+    return sortIndexOf(value(SortIndex).toInt64());
+}
+
+int ContactMO::sortIndexOf(std::optional<qint64> stored)
+{
+    return clampedPosition(stored.value_or(0));
 }
 
 void ContactMO::setSortIndex(qint64 position)

@@ -38,6 +38,8 @@ public:
     void setLabel(const std::optional<QString> &label) { setValue(Label, StoreValue::fromOptional(label)); }
     /** Positions are signed 32-bit; larger ones are clamped on writing and reading. */
     int sortIndex() const;
+    /** The position a stored sort index reads as. */
+    static int sortIndexOf(std::optional<qint64> stored);
     void setSortIndex(qint64 position);
 
     ClientMO *client() const;

@@ -2,8 +2,6 @@
 
 #include "persistence/StoreError.h"
 
-#include <QtCore/QTimeZone>
-
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -119,45 +117,53 @@ void SqliteStatement::reset()
 
 StoreValue SqliteStatement::column(int index, AttributeType type) const
 {
-    const int stored = sqlite3_column_type(m_statement, index);
-    if (stored == SQLITE_NULL)
-        return {};
     switch (type) {
     case AttributeType::Text:
-        if (stored != SQLITE_TEXT)
-            return {};
-        return columnText(index);
+        if (const auto utf8 = columnUtf8(index))
+            return QString::fromUtf8(*utf8);
+        return {};
     case AttributeType::Int64:
-        if (stored != SQLITE_INTEGER)
-            return {};
-        return sqlite3_column_int64(m_statement, index);
-    case AttributeType::Double:
+        return StoreValue::fromOptional(columnInteger(index));
+    case AttributeType::Double: {
+        const int stored = sqlite3_column_type(m_statement, index);
         if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
             return {};
         return sqlite3_column_double(m_statement, index);
-    case AttributeType::Bool:
-        if (stored != SQLITE_INTEGER)
-            return {};
-        return sqlite3_column_int64(m_statement, index) != 0;
-    case AttributeType::Instant:
-        if (stored != SQLITE_INTEGER)
-            return {};
-        return QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(m_statement, index),
-                                              QTimeZone::utc());
-    case AttributeType::Uuid: {
-        if (stored != SQLITE_BLOB || sqlite3_column_bytes(m_statement, index) != 16)
-            return {};
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, index));
-        return QUuid::fromRfc4122(QByteArrayView(data, 16));
     }
+    case AttributeType::Bool:
+        if (const auto number = columnInteger(index))
+            return *number != 0;
+        return {};
+    case AttributeType::Instant:
+        if (const auto number = columnInteger(index))
+            return StoreValue::utcInstant(*number);
+        return {};
+    case AttributeType::Uuid:
+        return StoreValue::fromOptional(columnUuid(index));
     case AttributeType::Blob: {
-        if (stored != SQLITE_BLOB)
+        if (sqlite3_column_type(m_statement, index) != SQLITE_BLOB)
             return {};
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, index));
         return QByteArray(data, sqlite3_column_bytes(m_statement, index));
     }
     }
     return {};
+}
+
+std::optional<qint64> SqliteStatement::columnInteger(int index) const
+{
+    if (sqlite3_column_type(m_statement, index) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_column_int64(m_statement, index);
+}
+
+std::optional<QUuid> SqliteStatement::columnUuid(int index) const
+{
+    if (sqlite3_column_type(m_statement, index) != SQLITE_BLOB
+        || sqlite3_column_bytes(m_statement, index) != 16)
+        return std::nullopt;
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, index));
+    return QUuid::fromRfc4122(QByteArrayView(data, 16));
 }
 
 qint64 SqliteStatement::columnInt64(int index) const
@@ -174,4 +180,12 @@ QString SqliteStatement::columnText(int index) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+}
+
+std::optional<QByteArrayView> SqliteStatement::columnUtf8(int index) const
+{
+    if (sqlite3_column_type(m_statement, index) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, index));
 }

@@ -2,6 +2,10 @@
 
 #include "persistence/StoreValue.h"
 
+#include <QtCore/QByteArrayView>
+
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -33,6 +37,13 @@ public:
     qint64 columnInt64(int index) const;
     bool columnIsNull(int index) const;
     QString columnText(int index) const;
+    // Each gives none for NULL and for a stored value of another kind, as column() does.
+    /** A TEXT column's UTF-8 bytes, valid until the next step. */
+    std::optional<QByteArrayView> columnUtf8(int index) const;
+    /** An INTEGER column. */
+    std::optional<qint64> columnInteger(int index) const;
+    /** A BLOB column of 16 bytes, read as a UUID. */
+    std::optional<QUuid> columnUuid(int index) const;
 
 private:
     sqlite3 *m_db;

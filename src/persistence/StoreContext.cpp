@@ -20,6 +20,7 @@ StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QStr
     const qsizetype entities = m_schema->entities().size();
     m_objects.resize(size_t(entities));
     m_nextRowIds.assign(size_t(entities), 0);
+    m_changeStamps.assign(size_t(entities), 0);
     for (const EntityDescription &entity : m_schema->entities())
         m_selectColumns.push_back(SchemaSql::selectColumns(entity));
 }
@@ -120,6 +121,30 @@ StoredObject *StoreContext::fetchObject(const QString &entity, const QUuid &id)
     return fetchFirst(FetchRequest(entity, Condition::equals(u"id"_s, id)));
 }
 
+RowScan StoreContext::scan(QStringView entityName, const QStringList &properties)
+{
+    const EntityDescription &entity = requireEntity(entityName);
+    Q_ASSERT(std::this_thread::get_id() == m_thread);
+    std::vector<RowScan::Column> columns;
+    QStringList selected{SchemaSql::quoted(SchemaSql::rowIdColumn)};
+    for (const QString &name : properties) {
+        if (const int attribute = entity.attributeIndex(name); attribute >= 0) {
+            columns.push_back({false, entity.attributes()[attribute].type});
+        } else if (entity.relationshipIndex(name) >= 0) {
+            columns.push_back({true, AttributeType::Int64});
+        } else {
+            throw StoreError(StoreError::Kind::InvalidRequest,
+                             entity.name() + u": no property "_s + name);
+        }
+        selected.append(SchemaSql::quoted(name));
+    }
+    flush();
+    return RowScan(m_database->prepare(u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s
+                                       + SchemaSql::quoted(entity.name()) + u" ORDER BY "_s
+                                       + SchemaSql::quoted(SchemaSql::rowIdColumn)),
+                   std::move(columns));
+}
+
 qint64 StoreContext::count(const QString &entity, const Condition &condition)
 {
     return runCount(requireEntity(entity), condition);
@@ -164,8 +189,16 @@ bool StoreContext::save()
         throw;
     }
     m_transactionOpen = false;
+    for (const StoredObject *object : changed)
+        ++m_changeStamps[size_t(object->entity().index())];
     finishCommit();
     return true;
+}
+
+qint64 StoreContext::changeStamp(QStringView entity) const
+{
+    const EntityDescription *described = m_schema->entity(entity);
+    return described ? m_changeStamps[size_t(described->index())] : 0;
 }
 
 void StoreContext::rollback()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistence/FetchRequest.h"
+#include "persistence/RowScan.h"
 #include "persistence/SqliteDatabase.h"
 #include "persistence/StoreSchema.h"
 #include "persistence/StoredObject.h"
@@ -84,6 +85,13 @@ public:
         StoredObject *object = fetchObject(entity, id);
         return object ? requireClass<T>(object) : nullptr;
     }
+    /**
+     * Every row of the entity with the named attributes and to-one relationships, in row
+     * order, read without making objects; the current commit's changes count. Objects already
+     * in memory are neither used nor changed. Throws StoreError(InvalidRequest) for an unknown
+     * name.
+     */
+    RowScan scan(QStringView entity, const QStringList &properties);
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 
@@ -106,6 +114,12 @@ public:
     {
         return QList<StoredObject *>(objects.begin(), objects.end());
     }
+
+    /**
+     * A number that grows with every save that changed rows of the entity (0 for an unknown
+     * one): what was read of a few entities stays right while their numbers stay.
+     */
+    qint64 changeStamp(QStringView entity) const;
 
     /** Whether any object differs from its saved state. */
     bool hasChanges() const;
@@ -170,5 +184,6 @@ private:
     std::vector<StoredObject *> m_touched;
     std::vector<StoredObject *> m_dirty;
     std::vector<qint64> m_nextRowIds; // 0 while unknown
+    std::vector<qint64> m_changeStamps;
     std::vector<QString> m_selectColumns;
 };

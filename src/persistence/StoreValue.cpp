@@ -30,7 +30,15 @@ QLatin1StringView attributeTypeName(AttributeType type)
 StoreValue::StoreValue(const QDateTime &instant)
 {
     if (instant.isValid())
-        m_data = QDateTime::fromMSecsSinceEpoch(instant.toMSecsSinceEpoch(), QTimeZone::utc());
+        m_data = utcInstant(instant.toMSecsSinceEpoch());
+}
+
+QDateTime StoreValue::utcInstant(qint64 msecsSinceEpoch)
+{
+    // One zone shared by every instant: QTimeZone::utc() builds a new zone with its names on
+    // every call, which reading many rows would pay once per row.
+    static const QTimeZone utc = QTimeZone::utc();
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, utc);
 }
 
 std::optional<AttributeType> StoreValue::type() const

@@ -39,6 +39,8 @@ public:
     StoreValue(bool flag) : m_data(flag) {}
     /** An invalid date-time is null. */
     StoreValue(const QDateTime &instant);
+    /** The instant as the store keeps it: in UTC. */
+    static QDateTime utcInstant(qint64 msecsSinceEpoch);
     StoreValue(const QUuid &uuid) : m_data(uuid) {}
     StoreValue(const QByteArray &bytes) : m_data(bytes) {}
     // A C string would silently become a blob.
