@@ -1,5 +1,25 @@
 #include "domain/CRMDataset.h"
 
+namespace {
+
+/** The visits grouped by `key`, each group made at its final size and in the order of visits. */
+template <typename Key>
+QHash<QUuid, QList<DatasetVisit>> groupVisits(const QList<DatasetVisit> &visits, Key key)
+{
+    QHash<QUuid, qsizetype> sizes;
+    for (const DatasetVisit &visit : visits)
+        ++sizes[key(visit)];
+    QHash<QUuid, QList<DatasetVisit>> groups;
+    groups.reserve(sizes.size());
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        groups[it.key()].reserve(it.value());
+    for (const DatasetVisit &visit : visits)
+        groups[key(visit)].append(visit);
+    return groups;
+}
+
+} // namespace
+
 CRMDataset::CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets,
                        QList<DatasetVisit> visits, TagIndex tags)
     : m_clients(std::move(clients)), m_pets(std::move(pets)), m_visits(std::move(visits)),
@@ -15,8 +35,6 @@ CRMDataset::CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets,
         if (!m_petsByID.contains(pet.id))
             m_petsByID.insert(pet.id, pet);
     }
-    for (const DatasetVisit &visit : std::as_const(m_visits)) {
-        m_visitsByPet[visit.petID].append(visit);
-        m_visitsByClient[visit.clientID].append(visit);
-    }
+    m_visitsByPet = groupVisits(m_visits, [](const DatasetVisit &visit) { return visit.petID; });
+    m_visitsByClient = groupVisits(m_visits, [](const DatasetVisit &visit) { return visit.clientID; });
 }

@@ -17,10 +17,13 @@ public:
     /** A row's fields normalised once, so that a list can be searched keystroke by keystroke. */
     struct PreparedFields
     {
-        QStringList texts;
-        /** The digits of each field that has any. */
-        QStringList digits;
+        /** The normal form of each field, each followed by fieldEnd. */
+        QString texts;
+        /** The digits of each field that has any, each followed by fieldEnd. */
+        QString digits;
     };
+    /** Ends every field in PreparedFields: white space, which no query word holds. */
+    static constexpr QChar fieldEnd = u'\n';
     static PreparedFields prepare(const QStringList &fields);
     /** The normalised words of a query; none for an empty one. */
     static QStringList queryWords(const QString &query);

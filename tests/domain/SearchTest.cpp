@@ -64,7 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         SearchRow{u"0123456"_s, {u"0123 / 45 6"_s}, true},
         SearchRow{u"4711"_s, {u"47 11"_s}, true},
         SearchRow{u"47-11"_s, {u"47 11"_s}, false},
-        SearchRow{u"bello 4711"_s, {u"Bello"_s}, false}));
+        SearchRow{u"bello 4711"_s, {u"Bello"_s}, false},
+        // A word is found within one field, never across two.
+        SearchRow{u"ab"_s, {u"A"_s, u"b"_s}, false},
+        SearchRow{u"12"_s, {u"Nr. 1"_s, u"2"_s}, false}));
+
+TEST(SearchNormalizer, NormalFormLowersEveryCharacterAsQtDoes)
+{
+    for (char16_t c = 0x21; c < 0x2000; ++c) {
+        const QString text = u"A"_s + QChar(c) + u"Z"_s;
+        if (QChar(c).isSpace() || QChar(c).isSurrogate())
+            continue;
+        EXPECT_EQ(SearchNormalizer::normalForm(text), text.toLower()) << int(c);
+    }
+}
 
 TEST(SearchNormalizer, DigitsKeepOnlyAsciiDigits)
 {
