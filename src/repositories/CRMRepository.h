@@ -258,8 +258,8 @@ public:
     std::optional<VisitRecord> visitRecord(const QUuid &id) const;
     /**
      * The visible clients whose name, city, pet names, contact values or labels hold every
-     * word of `matching`, by name, creation time and id. The list is read once per revision;
-     * each search only filters it.
+     * word of `matching`, by name, creation time and id. The list is read again only after a
+     * save changed clients, contacts, pets or the trash; each search only filters it.
      */
     QList<ClientListItem> clientList(const QString &matching) const;
     /** The visible pets whose name, breed or owner's name, city or contacts match, in petListOrder. */

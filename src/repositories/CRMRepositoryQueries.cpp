@@ -19,11 +19,14 @@
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataAccess.h"
 #include "persistence/StoreMetadataMO.h"
+#include "persistence/TrashEntryMO.h"
 #include "persistence/VisitMO.h"
+#include "repositories/ClientRows.h"
 
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +143,14 @@ std::optional<VisitRecord> CRMRepository::visitRecord(const QUuid &id) const
 
 QList<ClientListItem> CRMRepository::clientList(const QString &matching) const
 {
-    return m_clientListCache.get(m_revision, storeIsClean(), [this] { return readClientList(); })
+    // Kept while no save changes what the list shows: saves of visits, facts or the outbox,
+    // the most frequent ones, leave it as it was.
+    const StoreContext &context = m_persistence.context();
+    qint64 stamp = 0;
+    for (const QString &entity : {ClientMO::entityName, ContactMO::entityName, PetMO::entityName,
+                                  TrashEntryMO::entityName})
+        stamp += context.changeStamp(entity);
+    return m_clientListCache.get(stamp, storeIsClean(), [this] { return readClientList(); })
         .matching(matching);
 }
 
@@ -154,19 +164,36 @@ SearchableList<ClientListItem> CRMRepository::readClientList() const
 {
     const DeletionIndex hidden = deletionIndex();
     StoreContext &context = m_persistence.context();
-    const QList<ClientMO *> rows =
-        visibleRows(context.fetch<ClientMO>({ClientMO::entityName}), hidden.clientIDs);
-    const auto contacts = context.fetchRelated(StoreContext::asStored(rows), u"contacts");
-    const auto pets = context.fetchRelated(StoreContext::asStored(rows), u"pets");
+    // Plain scans of the three tables: the list keeps no store objects, and every search
+    // keystroke after a commit reads it afresh.
+    const QList<ClientRow> rows = scanClients(context);
+    const RowsByClient<ContactRow> contacts = scanContacts(context);
+    const RowsByClient<std::optional<QString>> petNames = visiblePetNames(context, hidden.petIDs);
 
     QList<ClientListItem> items;
     items.reserve(rows.size());
-    for (const ClientMO *row : rows) {
+    for (const ClientRow &row : rows) {
+        if (row.id && hidden.clientIDs.contains(*row.id))
+            continue;
+        QStringList contactValues;
+        QStringList contactLabels;
+        for (const ContactRow &contact : contacts.of(row.rowId)) {
+            if (contact.rawValue)
+                contactValues.append(*contact.rawValue);
+            if (contact.label)
+                contactLabels.append(*contact.label);
+        }
         // A pet in the trash is no part of its owner's row, so its name is neither shown nor found.
-        items.append(row->makeListItem(visibleRows(objectsOfClass<PetMO>(pets.value(row)), hidden.petIDs),
-                                       objectsOfClass<ContactMO>(contacts.value(row))));
+        items.append(ClientMO::makeListItem(row.id, row.createdAt, row.displayName, row.city,
+                                            petNames.of(row.rowId), std::move(contactValues),
+                                            std::move(contactLabels)));
     }
-    std::stable_sort(items.begin(), items.end(), [](const ClientListItem &a, const ClientListItem &b) {
+    // The rows are sorted by position, which moves no item.
+    QList<qsizetype> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&items](qsizetype i, qsizetype j) {
+        const ClientListItem &a = std::as_const(items)[i];
+        const ClientListItem &b = std::as_const(items)[j];
         if (const int byName = UnicodeText::germanCompare(a.displayName, b.displayName); byName != 0)
             return byName < 0;
         if (a.createdAt != b.createdAt)
@@ -176,9 +203,12 @@ SearchableList<ClientListItem> CRMRepository::readClientList() const
 
     SearchableList<ClientListItem> list;
     list.items.reserve(items.size());
-    for (ClientListItem &item : items) {
-        const QStringList fields = QStringList{item.displayName, item.city.value_or(QString())}
-            + item.petNames + item.contactValues + item.contactLabels;
+    list.fields.reserve(items.size());
+    for (const qsizetype i : order) {
+        ClientListItem &item = items[i];
+        QStringList fields{item.displayName, item.city.value_or(QString())};
+        fields.reserve(2 + item.petNames.size() + item.contactValues.size() + item.contactLabels.size());
+        fields << item.petNames << item.contactValues << item.contactLabels;
         list.append(std::move(item), fields);
     }
     return list;

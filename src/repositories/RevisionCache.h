@@ -8,7 +8,8 @@
 /**
  * A value read from the store, kept for one revision of the repository. Between commits the
  * store is clean and only a saving commit changes it, so a value read at one revision stays
- * right until the revision moves on.
+ * right until the revision moves on. A value that depends on a few entities only may be kept
+ * by the sum of their StoreContext::changeStamp()s instead, which moves with fewer commits.
  */
 template <typename T>
 class RevisionCache

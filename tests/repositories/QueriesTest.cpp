@@ -294,6 +294,42 @@ TEST_F(Queries, ListsAreReadOncePerRevision)
     EXPECT_EQ(repository().clientList(u"an"_s).size(), 2);
 }
 
+TEST_F(Queries, ClientListIsKeptUntilASaveChangesWhatItShows)
+{
+    QUuid clientID, petID;
+    write([&](StoreContext &context) {
+        ClientMO *anna = addClient(context, u"Anna"_s);
+        clientID = *anna->id();
+        PetMO *bello = addPet(anna, u"Bello"_s);
+        petID = *bello->id();
+        addVisit(bello);
+    });
+    ASSERT_EQ(repository().clientList(u"bello"_s).size(), 1);
+    const auto pet = [&](StoreContext &context) {
+        return context.fetchObject<PetMO>(PetMO::entityName, petID);
+    };
+
+    write([&](StoreContext &context) { addVisit(pet(context)); });
+    {
+        const QueryCounter queries(context());
+        EXPECT_EQ(repository().clientList(u"bello"_s).size(), 1);
+        EXPECT_EQ(queries.selects(), 0);
+    }
+
+    write([&](StoreContext &context) { pet(context)->setName(u"Luna"_s); });
+    EXPECT_EQ(repository().clientList(u"luna"_s).size(), 1);
+    write([&](StoreContext &context) {
+        addContact(context.fetchObject<ClientMO>(ClientMO::entityName, clientID), u"0170 99"_s);
+    });
+    EXPECT_EQ(repository().clientList(u"017099"_s).size(), 1);
+    write([&](StoreContext &context) { addTrashEntry(context, TrashRootType::Pet, petID); });
+    EXPECT_TRUE(repository().clientList(u"luna"_s).isEmpty());
+    write([&](StoreContext &context) {
+        context.fetchObject<ClientMO>(ClientMO::entityName, clientID)->setDisplayName(u"Anton"_s);
+    });
+    EXPECT_EQ(repository().clientList(u"anton"_s).size(), 1);
+}
+
 TEST_F(Queries, PendingMutationsListEveryStateInSequenceOrder)
 {
     write([&](StoreContext &context) {
