@@ -14,7 +14,6 @@
 #include "persistence/StoreModel.h"
 #include "persistence/VisitMO.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
 #include <benchmark/benchmark.h>
@@ -24,18 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ModelBench
-{
-    QTemporaryDir dir;
-    SyntheticStore store = SyntheticStore::generate(dir.filePath(u"Store/Tandor.sqlite"_s));
-};
-
-ModelBench &modelBench()
-{
-    static ModelBench bench;
-    return bench;
-}
 
 // Counts the queries of the store the connection runs while it lives; filling the temporary
 // tables of long id lists is not counted.
@@ -71,7 +58,7 @@ StoreMetadataMO *metadataOf(StoreContext &context)
 
 void BM_OpenModelStore(benchmark::State &state)
 {
-    const QString path = modelBench().store.path;
+    const QString path = SyntheticStore::shared().path;
     for (auto _ : state) {
         StoreContext context(StoreModel::schema(), path);
         benchmark::DoNotOptimize(metadataOf(context));
@@ -84,7 +71,7 @@ BENCHMARK(BM_OpenModelStore)->Unit(benchmark::kMillisecond);
 
 void BM_VisitUpdateWithOutboxRow(benchmark::State &state)
 {
-    const SyntheticStore &store = modelBench().store;
+    const SyntheticStore &store = SyntheticStore::shared();
     StoreContext context(StoreModel::schema(), store.path);
     StoreMetadataMO *metadata = metadataOf(context);
     StatementCounter counter(context);
@@ -108,7 +95,7 @@ BENCHMARK(BM_VisitUpdateWithOutboxRow)->Unit(benchmark::kMillisecond);
 
 void BM_MapAllClientsToRecords(benchmark::State &state)
 {
-    StoreContext context(StoreModel::schema(), modelBench().store.path);
+    StoreContext context(StoreModel::schema(), SyntheticStore::shared().path);
     StatementCounter counter(context);
     qsizetype mapped = 0;
     for (auto _ : state) {

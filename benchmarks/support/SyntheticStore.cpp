@@ -2,12 +2,14 @@
 
 #include "persistence/ClientMO.h"
 #include "persistence/ContactMO.h"
+#include "persistence/PersistenceController.h"
 #include "persistence/PetMO.h"
 #include "persistence/StoreContext.h"
 #include "persistence/StoreMetadataMO.h"
 #include "persistence/StoreModel.h"
 #include "persistence/VisitMO.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
 using namespace Qt::StringLiterals;
@@ -177,4 +179,19 @@ SyntheticStore SyntheticStore::generate(const QString &path, const SyntheticStor
     }
     context.save();
     return store;
+}
+
+const SyntheticStore &SyntheticStore::shared()
+{
+    static const QTemporaryDir dir;
+    static const SyntheticStore store = generate(dir.filePath(u"Store/Tandor.sqlite"_s));
+    return store;
+}
+
+std::unique_ptr<PersistenceController> SyntheticStore::open() const
+{
+    return std::make_unique<PersistenceController>(
+        StoreModel::schema(), StoreLocation::onDisk(path), StoreEnvironment::Test,
+        QDateTime::currentDateTimeUtc(), AppFlavor::Development,
+        PersistenceController::MissingStorePolicy::Refuse);
 }

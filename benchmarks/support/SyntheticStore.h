@@ -4,6 +4,10 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <memory>
+
+class PersistenceController;
+
 /** How much a synthetic store holds; the defaults are a busy salon after some years. */
 struct SyntheticStoreSize
 {
@@ -26,6 +30,14 @@ class SyntheticStore
 public:
     /** Creates the store at `path`, which must not exist yet. */
     static SyntheticStore generate(const QString &path, const SyntheticStoreSize &size = {});
+    /**
+     * The store of the default size in a temporary folder, generated on first use and kept
+     * until the program ends, so that the benchmarks of one program share it.
+     */
+    static const SyntheticStore &shared();
+
+    /** Opens the store as the application opens an existing store of the test environment. */
+    std::unique_ptr<PersistenceController> open() const;
 
     QString path;
     QList<QUuid> clientIDs;

@@ -1,0 +1,68 @@
+#include "OpenedStore.h"
+
+#include "persistence/ClientMO.h"
+#include "persistence/PersistenceController.h"
+#include "persistence/StoreContext.h"
+#include "persistence/VisitMO.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/**
+ * One of the rows loaded as its form loads it, with `note` changed. Rounds are counted across
+ * the whole run, which edits the one shared store, so every edit picks another row and text.
+ */
+template <typename Row, typename Draft>
+Edit<Draft> nextEdit(StoreContext &context, const QList<QUuid> &ids, QString Draft::*note)
+{
+    static qint64 round = 0;
+    ++round;
+    const QUuid id = ids[int(round * 7'919 % ids.size())];
+    const Draft baseline =
+        Draft::fromRecord(context.fetchObject<Row>(Row::entityName, id)->makeRecord());
+    Draft draft = baseline;
+    draft.*note = u"Runde "_s + QString::number(round);
+    return {id, draft, baseline};
+}
+
+// A save that changed nothing would leave the revision, and every kept read, as it was.
+void requireSaved(SaveOutcome outcome)
+{
+    if (outcome != SaveOutcome::Saved)
+        throw std::logic_error("the edit saved nothing");
+}
+
+} // namespace
+
+OpenedStore::OpenedStore()
+    : m_persistence(SyntheticStore::shared().open()),
+      m_repository(std::make_unique<CRMRepository>(*m_persistence))
+{
+}
+
+OpenedStore::~OpenedStore()
+{
+    m_repository.reset(); // before the store it reads
+}
+
+VisitEdit OpenedStore::nextVisitEdit()
+{
+    return nextEdit<VisitMO>(m_persistence->context(), SyntheticStore::shared().visitIDs,
+                             &VisitDraft::visitNote);
+}
+
+void OpenedStore::commitVisitEdit()
+{
+    const VisitEdit edit = nextVisitEdit();
+    requireSaved(m_repository->updateVisit(edit.id, edit.draft, edit.baseline));
+}
+
+void OpenedStore::commitClientEdit()
+{
+    const auto edit = nextEdit<ClientMO>(m_persistence->context(),
+                                         SyntheticStore::shared().clientIDs, &ClientDraft::note);
+    requireSaved(m_repository->updateClient(edit.id, edit.draft, edit.baseline));
+}
