@@ -13,8 +13,16 @@ QHash<QUuid, QList<DatasetVisit>> groupVisits(const QList<DatasetVisit> &visits,
     groups.reserve(sizes.size());
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
         groups[it.key()].reserve(it.value());
-    for (const DatasetVisit &visit : visits)
-        groups[key(visit)].append(visit);
+    QList<DatasetVisit> *group = nullptr;
+    QUuid groupKey;
+    for (const DatasetVisit &visit : visits) {
+        // A pet's visits often follow each other.
+        if (!group || key(visit) != groupKey) {
+            groupKey = key(visit);
+            group = &groups[groupKey];
+        }
+        group->append(visit);
+    }
     return groups;
 }
 

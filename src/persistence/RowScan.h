@@ -72,9 +72,14 @@ public:
     const T &get(QByteArrayView utf8, Convert &&convert)
     {
         const std::string_view key(utf8.data(), size_t(utf8.size()));
-        if (const auto found = m_values.find(key); found != m_values.end())
-            return found->second;
-        return m_values.emplace(std::string(key), convert(QString::fromUtf8(utf8))).first->second;
+        // Neighbouring rows often repeat a text; the last one is found without hashing.
+        if (m_last && m_last->first == key)
+            return m_last->second;
+        auto found = m_values.find(key);
+        if (found == m_values.end())
+            found = m_values.emplace(std::string(key), convert(QString::fromUtf8(utf8))).first;
+        m_last = &*found;
+        return found->second;
     }
 
 private:
@@ -87,6 +92,7 @@ private:
         }
     };
     std::unordered_map<std::string, T, Hash, std::equal_to<>> m_values;
+    const std::pair<const std::string, T> *m_last = nullptr; // stays valid: nodes never move
 };
 
 /** The text itself, made once per distinct text. */
