@@ -30,6 +30,14 @@ public:
     {
         setValue(m_createdAt + 3, StoreValue::fromOptional(revision));
     }
+    /** A new row's bookkeeping: version 1 made at `now`, unknown to the server. */
+    void stampNew(const QDateTime &now)
+    {
+        setCreatedAt(now);
+        setUpdatedAt(now);
+        setLocalVersion(1);
+        setServerRevision(std::nullopt);
+    }
 
     /** No value when createdAt or updatedAt is missing. */
     std::optional<SyncMetadata> syncMetadata() const;

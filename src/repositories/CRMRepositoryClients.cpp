@@ -179,10 +179,7 @@ ClientMO &CRMRepository::stageNewClient(const QUuid &id, const ClientFields &fie
     client.setDisplayName(fields.displayName);
     client.setCity(fields.city);
     client.setNote(fields.note);
-    client.setCreatedAt(commit.now);
-    client.setUpdatedAt(commit.now);
-    client.setLocalVersion(1);
-    client.setServerRevision(std::nullopt);
+    client.stampNew(commit.now);
     client.setIsDemoRecord(isDemo);
     OutboxWriter::enqueue(clientPayload(client.makeRecord()), MutationOperation::Create,
                           ClientFields::allFieldNames(), std::nullopt, 1, commit);
@@ -201,10 +198,7 @@ ContactMO &CRMRepository::stageNewContact(const ContactFields &fields, qint64 so
     contact.setNormalizedValue(ContactNormalizer::normalizedValue(fields.kind, fields.rawValue));
     contact.setLabel(fields.label);
     contact.setSortIndex(sortIndex);
-    contact.setCreatedAt(commit.now);
-    contact.setUpdatedAt(commit.now);
-    contact.setLocalVersion(1);
-    contact.setServerRevision(std::nullopt);
+    contact.stampNew(commit.now);
     contact.setClient(&client);
     OutboxWriter::enqueue(contact.makePayload(), MutationOperation::Create,
                           ContactFields::allFieldNames(), std::nullopt, 1, commit);

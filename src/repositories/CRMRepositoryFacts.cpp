@@ -114,10 +114,7 @@ QUuid CRMRepository::recordFact(const QUuid &petID, const PetFactDraft &draft)
         fact.setIntakeID(std::nullopt);
         fact.setVisitID(std::nullopt);
         apply(draft, fact);
-        fact.setCreatedAt(commit.now);
-        fact.setUpdatedAt(commit.now);
-        fact.setLocalVersion(1);
-        fact.setServerRevision(std::nullopt);
+        fact.stampNew(commit.now);
         fact.setIsDemoRecord(false);
         OutboxWriter::enqueue(fact.makePayload(), MutationOperation::Create,
                               BookingFieldNames::observationAll(), std::nullopt, 1, commit);

@@ -34,10 +34,7 @@ QUuid CRMRepository::createPet(const PetDraft &draft)
         pet.setBreed(fields.breed);
         pet.setSex(fields.sex.rawValue());
         pet.setNote(fields.note);
-        pet.setCreatedAt(commit.now);
-        pet.setUpdatedAt(commit.now);
-        pet.setLocalVersion(1);
-        pet.setServerRevision(std::nullopt);
+        pet.stampNew(commit.now);
         pet.setIsDemoRecord(false);
         pet.setClient(owner);
         OutboxWriter::enqueue(pet.makePayload(), MutationOperation::Create, PetFields::allFieldNames(),

@@ -134,10 +134,7 @@ CustomSectionMO &CRMRepository::stageNewCustomSection(const QUuid &id,
         sortIndex = highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest;
     }
     section.setSortIndex(sortIndex);
-    section.setCreatedAt(commit.now);
-    section.setUpdatedAt(commit.now);
-    section.setLocalVersion(1);
-    section.setServerRevision(std::nullopt);
+    section.stampNew(commit.now);
     section.setIsDemoRecord(isDemo);
     parent.attach(section);
     OutboxWriter::enqueue(section.makePayload(), MutationOperation::Create,

@@ -44,15 +44,6 @@ QString quoted(const TagDefinitionRecord &definition)
     return u"„"_s + definition.displayName() + u"“"_s;
 }
 
-/** A new row's bookkeeping: version 1 at the commit's time, unknown to the server. */
-void stampNew(SyncedStoredObject &row, const CommitContext &commit)
-{
-    row.setCreatedAt(commit.now);
-    row.setUpdatedAt(commit.now);
-    row.setLocalVersion(1);
-    row.setServerRevision(std::nullopt);
-}
-
 TagDefinitionMO *fetchDefinition(StoreContext &context, const QUuid &id)
 {
     return context.fetchObject<TagDefinitionMO>(TagDefinitionMO::entityName, id);
@@ -229,7 +220,7 @@ SaveOutcome CRMRepository::stageSetTag(const QUuid &definitionID, const SectionO
     assignment.setOwner(owner);
     assignment.setIsActive(true);
     assignment.setNote(std::nullopt);
-    stampNew(assignment, commit);
+    assignment.stampNew(commit.now);
     assignment.setIsDemoRecord(false);
     OutboxWriter::enqueue(assignment.makePayload(), MutationOperation::Create,
                           TagFieldNames::assignmentAll(), std::nullopt, 1, commit);
@@ -277,7 +268,7 @@ SaveOutcome CRMRepository::stageStandardColor(const TagColor &color, const Commi
     // Palette position from 1; anything else would follow the palette.
     const qsizetype position = StandardColor::palette().indexOf(color);
     definition.setSortIndex(position >= 0 ? position + 1 : StandardColor::palette().size() + 1);
-    stampNew(definition, commit);
+    definition.stampNew(commit.now);
     definition.setIsDemoRecord(false);
     OutboxWriter::enqueue(definition.makePayload(), MutationOperation::Create,
                           TagFieldNames::definitionAll(), std::nullopt, 1, commit);

@@ -75,10 +75,7 @@ VisitMO &CRMRepository::stageNewVisit(const QUuid &id, const VisitFields &fields
                                              : std::nullopt);
     visit->setSourceRecordID(fields.provenance ? std::optional(fields.provenance->sourceRecordID)
                                                : std::nullopt);
-    visit->setCreatedAt(commit.now);
-    visit->setUpdatedAt(commit.now);
-    visit->setLocalVersion(1);
-    visit->setServerRevision(std::nullopt);
+    visit->stampNew(commit.now);
     visit->setIsDemoRecord(isDemo);
     visit->setPet(&pet);
     visit->setCareProducts(fields.careProducts);
