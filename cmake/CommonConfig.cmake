@@ -19,3 +19,21 @@ if(TANDOR_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tandor_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)
+set(TANDOR_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
+if(TANDOR_UNITY_BUILD)
+  # In a batch every file but the first counts as a header, and GCC then warns about each
+  # test fixture that lives in an anonymous namespace.
+  target_compile_options(tandor_common INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+option(TANDOR_WERROR "Treat warnings as errors" OFF)
+if(TANDOR_WERROR)
+  target_compile_options(tandor_common INTERFACE -Werror)
+endif()
+
+# mold links the large sanitizer test programs several times faster than ld.bfd.
+find_program(TANDOR_MOLD mold)
+if(TANDOR_MOLD)
+  target_link_options(tandor_common INTERFACE -fuse-ld=mold)
+endif()

@@ -1,27 +1,30 @@
-# tandor_add_layer(<target> DIR <folder> [DEPS <targets>...])
-# Builds one layer from the sources of one folder (with RECURSE also its sub-folders;
-# without, sub-folders are layers of their own). A layer without sources yet is an interface library, so the ones above
-# it link the same way either way.
+# Most of a translation unit's time goes to the Qt and standard headers, so the files of a
+# target are compiled in batches of one unit each.
+function(tandor_unity target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${TANDOR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TANDOR_UNITY_BATCH})
+endfunction()
+
+# tandor_add_layer(<target> DIR <folder> [DEPS <targets>...] [EXCLUDE <files>...] [EXCLUDE_DIRS <folders>...])
+# Builds one layer from the sources of a folder and its sub-folders; a sub-folder that is a
+# layer of its own is named in EXCLUDE_DIRS. A layer without sources yet is an interface
+# library, so the ones above it link the same way either way.
 function(tandor_add_layer target)
-  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPS;PCH;EXCLUDE" ${ARGN})
-  if(ARG_RECURSE)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-      ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS
-      ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
-  endif()
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE;EXCLUDE_DIRS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${ARG_DIR}/${excluded})
+  endforeach()
+  foreach(excluded IN LISTS ARG_EXCLUDE_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${ARG_DIR}/${excluded}/")
   endforeach()
   set(impl ${sources})
   list(FILTER impl INCLUDE REGEX "\\.cpp$")
   if(impl)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC tandor_common ${ARG_DEPS})
-    target_precompile_headers(${target} PRIVATE
-      <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
-      <QtCore/QByteArray> <optional> <vector> <variant> <functional> ${ARG_PCH})
+    tandor_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE tandor_common ${ARG_DEPS})
@@ -32,7 +35,7 @@ endfunction()
 # One test program per test folder; CTest runs it as one test.
 function(tandor_add_test target)
   cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;ENV" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   set(impl ${sources})
   list(FILTER impl INCLUDE REGEX "\\.cpp$")
   if(NOT impl)
@@ -45,8 +48,7 @@ function(tandor_add_test target)
     target_link_libraries(${target} PRIVATE tandor_test_main)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
-  target_precompile_headers(${target} PRIVATE
-    <gtest/gtest.h> <QtCore/QString> <QtCore/QList> <QtCore/QDateTime> <optional> <vector>)
+  tandor_unity(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 600)

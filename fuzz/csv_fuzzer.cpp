@@ -1,4 +1,4 @@
-#include "import/CSVTable.h"
+#include "import/archive/CSVTable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "import/HTMLDocument.h"
+#include "import/archive/HTMLDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "import/ZipArchive.h"
+#include "import/archive/ZipArchive.h"
 
 #include <cstdint>
 #include <cstdlib>

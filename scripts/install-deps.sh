@@ -11,7 +11,7 @@ packages=(
   qtkeychain-qt6-dev
   libsqlite3-dev libssl-dev zlib1g-dev
   libhunspell-dev hunspell-de-de bootstrap-icons
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev mold
   tzdata fonts-dejavu-core
   zip unzip python3
   "$@"

@@ -5,10 +5,10 @@
 // process, so it shows the reader's own work without the cost of faulting in fresh pages.
 // The DifferingDates load writes every page's date as Notion shows it ("@12. März 2023"), so
 // that no CSV row pairs exactly and every row goes through the approximate pairing.
-#include "import/CSVTable.h"
-#include "import/HTMLDocument.h"
-#include "import/ImportSourceLoader.h"
-#include "import/ZipArchive.h"
+#include "import/archive/CSVTable.h"
+#include "import/archive/HTMLDocument.h"
+#include "import/source/ImportSourceLoader.h"
+#include "import/archive/ZipArchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -5,14 +5,14 @@
 
 #include "SyntheticStore.h"
 
-#include "persistence/ClientMO.h"
-#include "persistence/CommitContext.h"
-#include "persistence/OutboxWriter.h"
-#include "persistence/RecordMapping.h"
-#include "persistence/StoreContext.h"
-#include "persistence/StoreMetadataMO.h"
-#include "persistence/StoreModel.h"
-#include "persistence/VisitMO.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/CommitContext.h"
+#include "persistence/model/OutboxWriter.h"
+#include "persistence/model/RecordMapping.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/model/VisitMO.h"
 
 #include <QtCore/QTimeZone>
 

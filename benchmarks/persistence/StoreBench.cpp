@@ -1,7 +1,7 @@
 // Store figures on a file store with 100,000 visit-like rows: opening it, and one update
 // commit (fetch by id, change three columns, save with fsync).
 
-#include "persistence/StoreContext.h"
+#include "persistence/store/StoreContext.h"
 
 #include <QtCore/QTemporaryDir>
 

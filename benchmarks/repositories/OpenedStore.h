@@ -2,8 +2,8 @@
 
 #include "SyntheticStore.h"
 
-#include "domain/ClientDraft.h"
-#include "domain/VisitDraft.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/visits/VisitDraft.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtCore/QUuid>

@@ -1,13 +1,13 @@
 #include "SyntheticStore.h"
 
-#include "persistence/ClientMO.h"
-#include "persistence/ContactMO.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/PetMO.h"
-#include "persistence/StoreContext.h"
-#include "persistence/StoreMetadataMO.h"
-#include "persistence/StoreModel.h"
-#include "persistence/VisitMO.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/ContactMO.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/model/VisitMO.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>

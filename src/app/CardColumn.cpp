@@ -1,9 +1,9 @@
 #include "app/CardColumn.h"
 
 #include "app/MainSplitModel.h"
-#include "features/shared/CardPathView.h"
-#include "features/shared/ContentUnavailableView.h"
-#include "features/shared/MainNavigation.h"
+#include "features/shared/navigation/CardPathView.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/navigation/MainNavigation.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -2,8 +2,8 @@
 
 #include "app/CardWindowNavigation.h"
 #include "features/session/AppDependencies.h"
-#include "features/shared/CardPathView.h"
-#include "features/shared/NavigationEnvironment.h"
+#include "features/shared/navigation/CardPathView.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/DetailRoute.h"
+#include "domain/navigation/DetailRoute.h"
 
 #include <QtWidgets/QWidget>
 

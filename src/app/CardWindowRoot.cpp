@@ -2,9 +2,9 @@
 
 #include "app/CardWindowContent.h"
 #include "features/session/AppSession.h"
-#include "features/shared/CardPathView.h"
-#include "features/shared/ContentUnavailableView.h"
-#include "features/shared/DetailRouteView.h"
+#include "features/shared/navigation/CardPathView.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/navigation/DetailRouteView.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/DetailRoute.h"
-#include "persistence/StoreSelection.h"
+#include "domain/navigation/DetailRoute.h"
+#include "persistence/stores/StoreSelection.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

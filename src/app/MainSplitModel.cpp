@@ -1,12 +1,12 @@
 #include "app/MainSplitModel.h"
 
-#include "domain/Logging.h"
+#include "base/app/Logging.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
-#include "features/shared/MainNavigation.h"
-#include "features/shared/SidebarModel.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreContext.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/SidebarModel.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 
 using namespace Qt::StringLiterals;

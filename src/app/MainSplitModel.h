@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/SidebarSection.h"
-#include "domain/TagDefinitionRecord.h"
+#include "domain/navigation/SidebarSection.h"
+#include "domain/tags/TagDefinitionRecord.h"
 #include "features/session/StoreDisplayInfo.h"
 
 #include <QtCore/QObject>

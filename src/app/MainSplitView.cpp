@@ -3,9 +3,9 @@
 #include "app/CardColumn.h"
 #include "app/MainSplitModel.h"
 #include "app/SidebarView.h"
-#include "features/shared/ContentUnavailableView.h"
-#include "features/shared/MainNavigation.h"
-#include "features/shared/NavigationEnvironment.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>

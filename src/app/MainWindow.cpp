@@ -2,7 +2,7 @@
 
 #include "app/CardWindows.h"
 #include "app/RootView.h"
-#include "domain/AppIdentity.h"
+#include "base/app/AppIdentity.h"
 #include "features/session/AppSession.h"
 
 MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, QWidget *parent)

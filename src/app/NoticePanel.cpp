@@ -1,6 +1,6 @@
 #include "app/NoticePanel.h"
 
-#include "features/shared/SymbolLabel.h"
+#include "features/shared/brand/SymbolLabel.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "app/NoticePanel.h"
 #include "features/session/AppSession.h"
-#include "features/shared/MessageBox.h"
+#include "features/shared/widgets/MessageBox.h"
 
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>

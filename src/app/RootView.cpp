@@ -7,7 +7,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/session/StoreDisplayInfo.h"
-#include "persistence/PersistenceController.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

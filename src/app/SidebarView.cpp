@@ -2,8 +2,8 @@
 
 #include "app/MainSplitModel.h"
 #include "app/SidebarDelegate.h"
-#include "features/shared/MainNavigation.h"
-#include "features/shared/SidebarModel.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/SidebarModel.h"
 #include "features/trash/SidebarBottomBlock.h"
 
 #include <QtGui/QPainter>

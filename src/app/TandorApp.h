@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/AppFlavor.h"
+#include "persistence/stores/AppFlavor.h"
 
 #include <QtCore/QProcessEnvironment>
 

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/TandorApp.h"
-#include "domain/AppIdentity.h"
+#include "base/app/AppIdentity.h"
 #include "platform/UserDefaults.h"
 
 #include <QtWidgets/QApplication>

@@ -1,11 +1,11 @@
 #include "repositories/CRMRepository.h"
 
-#include "domain/Logging.h"
-#include "persistence/CRMError.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreContext.h"
-#include "persistence/StoreMetadataAccess.h"
-#include "persistence/StoreMetadataMO.h"
+#include "base/app/Logging.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/StoreMetadataAccess.h"
+#include "persistence/model/StoreMetadataMO.h"
 #include "repositories/CommitHook.h"
 
 namespace {

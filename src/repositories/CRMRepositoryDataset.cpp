@@ -2,12 +2,12 @@
 
 #include "repositories/CRMRepository.h"
 
-#include "domain/DeletionIndex.h"
-#include "persistence/CRMError.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreContext.h"
-#include "persistence/TrashStore.h"
-#include "persistence/VisitMO.h"
+#include "domain/trash/DeletionIndex.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/TrashStore.h"
+#include "persistence/model/VisitMO.h"
 #include "repositories/ClientRows.h"
 
 using namespace Qt::StringLiterals;

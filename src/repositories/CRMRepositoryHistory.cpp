@@ -2,16 +2,16 @@
 
 #include "repositories/CRMRepository.h"
 
-#include "domain/DisplayText.h"
-#include "domain/TextInput.h"
-#include "domain/UuidText.h"
-#include "persistence/ClientMO.h"
-#include "persistence/PendingMutationMO.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/PetMO.h"
-#include "persistence/RecordMapping.h"
-#include "persistence/StoreContext.h"
-#include "persistence/VisitMO.h"
+#include "domain/values/DisplayText.h"
+#include "domain/values/TextInput.h"
+#include "base/text/UuidText.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/RecordMapping.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/VisitMO.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

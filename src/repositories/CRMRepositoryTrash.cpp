@@ -1,7 +1,7 @@
 #include "repositories/CRMRepository.h"
 
-#include "persistence/CRMError.h"
-#include "persistence/TrashStore.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/TrashStore.h"
 
 void CRMRepository::requireNotDeleted(SyncEntityType type, const QUuid &id, StoreContext &context)
 {

@@ -1,9 +1,9 @@
 #include "repositories/ClientRows.h"
 
-#include "persistence/ClientMO.h"
-#include "persistence/ContactMO.h"
-#include "persistence/PetMO.h"
-#include "persistence/StoreContext.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/ContactMO.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/store/StoreContext.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/PetSex.h"
-#include "domain/PetSpecies.h"
+#include "domain/pets/PetSex.h"
+#include "domain/pets/PetSpecies.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>

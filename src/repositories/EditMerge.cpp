@@ -1,6 +1,6 @@
 #include "repositories/EditMerge.h"
 
-#include "persistence/CRMError.h"
+#include "persistence/errors/CRMError.h"
 
 void EditMerge::throwIfConflicting(SyncEntityType entity) const
 {

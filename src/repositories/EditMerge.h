@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/SyncEntityType.h"
+#include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/TextInput.h"
+#include "domain/values/TextInput.h"
 #include "repositories/EditMerge.h"
-#include "sync/EntityPayload.h"
+#include "sync/payloads/EntityPayload.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

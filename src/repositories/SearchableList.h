@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/SearchNormalizer.h"
+#include "domain/values/SearchNormalizer.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,10 +1,10 @@
 #include "repositories/SectionParent.h"
 
-#include "persistence/ClientMO.h"
-#include "persistence/CustomSectionMO.h"
-#include "persistence/MappingSupport.h"
-#include "persistence/PetMO.h"
-#include "persistence/VisitMO.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/CustomSectionMO.h"
+#include "persistence/model/MappingSupport.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/VisitMO.h"
 
 using namespace Qt::StringLiterals;
 

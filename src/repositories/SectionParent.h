@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/SectionOwner.h"
+#include "domain/sections/SectionOwner.h"
 
 #include <QtCore/QList>
 

@@ -1,6 +1,6 @@
 #include "sync/MutationEnvelope.h"
 
-#include "domain/JsonObjectWriter.h"
+#include "base/json/JsonObjectWriter.h"
 
 #include <tuple>
 #include <type_traits>

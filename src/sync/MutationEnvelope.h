@@ -1,11 +1,11 @@
 #pragma once
 
-#include "domain/JsonObjectReader.h"
-#include "domain/JsonWriter.h"
-#include "domain/MutationOperation.h"
-#include "domain/SyncEntityType.h"
-#include "domain/TandorError.h"
-#include "sync/EntityPayload.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonWriter.h"
+#include "domain/sync/MutationOperation.h"
+#include "domain/sync/SyncEntityType.h"
+#include "base/error/TandorError.h"
+#include "sync/payloads/EntityPayload.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

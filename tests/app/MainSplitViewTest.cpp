@@ -4,14 +4,14 @@
 #include "app/SidebarView.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
-#include "features/shared/CardPathView.h"
-#include "features/shared/ContentUnavailableView.h"
-#include "features/shared/DetailRouteView.h"
-#include "features/shared/MainNavigation.h"
-#include "features/shared/NavigationEnvironment.h"
-#include "features/shared/SidebarModel.h"
+#include "features/shared/navigation/CardPathView.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/navigation/DetailRouteView.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/navigation/SidebarModel.h"
 #include "features/trash/SidebarBottomBlock.h"
-#include "persistence/PersistenceController.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include "SessionFixture.h"
 #include "support/TestSupport.h"
@@ -27,8 +27,8 @@ namespace {
 using S = SidebarSection;
 using Layout = MainSplitModel::Layout;
 
-const DetailRoute client = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
-const DetailRoute pet = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
+const DetailRoute mainSplitViewClient = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+const DetailRoute mainSplitViewPet = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
 
 QString titleOf(QWidget *widget)
 {
@@ -78,7 +78,7 @@ TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)
 TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
 {
     navigation().selectSection(S::Visits, false);
-    navigation().selectEntry(DetailRoute::visit(pet.id()), false);
+    navigation().selectEntry(DetailRoute::visit(mainSplitViewPet.id()), false);
     navigation().selectSection(S::Statistics, false);
     EXPECT_EQ(view->cardColumn(), nullptr);
     EXPECT_EQ(titleOf(view->mainColumn()), u"Statistik"_s);
@@ -90,24 +90,24 @@ TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
 
 TEST_F(MainSplitViewTest, TheCardColumnShowsTheSelectionsStackAndGoesBack)
 {
-    navigation().selectEntry(client, false);
+    navigation().selectEntry(mainSplitViewClient, false);
     CardPathView *stack = view->cardColumn()->pathView();
     ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->card()->route(), client);
+    EXPECT_EQ(stack->card()->route(), mainSplitViewClient);
 
     // A card link inside the main window pushes onto the main navigation.
     NavigationEnvironment::Values environment = NavigationEnvironment::of(stack->card());
     EXPECT_FALSE(environment.cardWindowPush);
-    environment.mainNavigation->push(pet);
-    EXPECT_EQ(stack->card()->route(), pet);
+    environment.mainNavigation->push(mainSplitViewPet);
+    EXPECT_EQ(stack->card()->route(), mainSplitViewPet);
     EXPECT_TRUE(stack->hasBackBar());
 
     Q_EMIT stack->backRequested();
-    EXPECT_EQ(stack->card()->route(), client);
+    EXPECT_EQ(stack->card()->route(), mainSplitViewClient);
     EXPECT_TRUE(navigation().detailPath().isEmpty());
 
-    environment.openWindow(pet);
-    EXPECT_EQ(opened, QList<DetailRoute>{pet});
+    environment.openWindow(mainSplitViewPet);
+    EXPECT_EQ(opened, QList<DetailRoute>{mainSplitViewPet});
 }
 
 TEST_F(MainSplitViewTest, EverySectionChangeIsRememberedByTheSession)

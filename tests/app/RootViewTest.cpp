@@ -7,9 +7,9 @@
 #include "app/RootView.h"
 #include "app/StoreErrorView.h"
 #include "app/TandorApp.h"
-#include "features/shared/AppUpdater.h"
-#include "features/shared/MainNavigation.h"
-#include "features/shared/MessageBox.h"
+#include "features/shared/update/AppUpdater.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/widgets/MessageBox.h"
 
 #include "SessionFixture.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
-#include "domain/ContactKind.h"
-#include "domain/JsonReader.h"
-#include "domain/PaymentMethod.h"
-#include "domain/PetSex.h"
-#include "domain/PetSpecies.h"
-#include "domain/Provenance.h"
-#include "domain/VisitStatus.h"
+#include "domain/clients/ContactKind.h"
+#include "base/json/JsonReader.h"
+#include "domain/visits/PaymentMethod.h"
+#include "domain/pets/PetSex.h"
+#include "domain/pets/PetSpecies.h"
+#include "domain/values/Provenance.h"
+#include "domain/visits/VisitStatus.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/LegacyField.h"
-#include "import/ZipArchive.h"
+#include "domain/legacy/LegacyField.h"
+#include "import/archive/ZipArchive.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

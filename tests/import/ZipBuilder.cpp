@@ -1,6 +1,6 @@
 #include "ZipBuilder.h"
 
-#include "import/CRC32.h"
+#include "import/archive/CRC32.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ZipArchive.h"
+#include "import/archive/ZipArchive.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -1,5 +1,5 @@
 // The reader against archives written by Info-ZIP zip and Python's zipfile, not by our builder.
-#include "import/ZipArchive.h"
+#include "import/archive/ZipArchive.h"
 
 #include "ZipBuilder.h"
 #include "support/TestSupport.h"

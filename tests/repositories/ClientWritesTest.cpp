@@ -1,11 +1,11 @@
 #include "RepositoryStore.h"
 #include "WriteChecks.h"
 
-#include "domain/ClientDraft.h"
-#include "domain/ClientFields.h"
-#include "domain/ContactFields.h"
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/clients/ClientFields.h"
+#include "domain/clients/ContactFields.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
 
 #include "support/TestSupport.h"
 

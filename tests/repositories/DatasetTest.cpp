@@ -1,8 +1,8 @@
 #include "QueryCounter.h"
 #include "ReadsFixture.h"
 
-#include "domain/CRMDataset.h"
-#include "persistence/CRMError.h"
+#include "domain/dataset/CRMDataset.h"
+#include "persistence/errors/CRMError.h"
 
 #include <QtCore/QHash>
 

@@ -1,4 +1,4 @@
-#include "persistence/CRMError.h"
+#include "persistence/errors/CRMError.h"
 #include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"
 

@@ -1,13 +1,13 @@
 #include "QueryCounter.h"
 #include "ReadsFixture.h"
 
-#include "domain/ChangeHistoryPresentation.h"
-#include "domain/ClientDraft.h"
-#include "domain/PetDraft.h"
-#include "domain/UuidText.h"
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
-#include "persistence/VisitMO.h"
+#include "domain/history/ChangeHistoryPresentation.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/pets/PetDraft.h"
+#include "base/text/UuidText.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/VisitMO.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 
 #include "RepositoryStore.h"
 
-#include "domain/PetFactKind.h"
-#include "domain/PetFactSource.h"
-#include "domain/PetFactStatus.h"
+#include "domain/pets/facts/PetFactKind.h"
+#include "domain/pets/facts/PetFactSource.h"
+#include "domain/pets/facts/PetFactStatus.h"
 
 #include <gtest/gtest.h>
 

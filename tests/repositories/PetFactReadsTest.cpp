@@ -1,6 +1,6 @@
 #include "PetFactFixture.h"
 
-#include "persistence/CRMError.h"
+#include "persistence/errors/CRMError.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::StringLiterals;

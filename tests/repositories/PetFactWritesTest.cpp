@@ -1,9 +1,9 @@
 #include "PetFactFixture.h"
 #include "WriteChecks.h"
 
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
-#include "sync/BookingFieldNames.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "sync/fields/BookingFieldNames.h"
 #include "support/TestSupport.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
 
 #include "RepositoryStore.h"
 #include "WriteChecks.h"
@@ -118,7 +118,7 @@ TEST_F(PetWrites, RefusalsStoreNothing)
 
 using Edit = std::function<void(PetDraft &)>;
 
-struct UpdateCase
+struct PetWritesUpdateCase
 {
     const char *situation;
     /** What the row held when the form loaded it. */
@@ -133,18 +133,18 @@ struct UpdateCase
     Edit expectStored;
 };
 
-void PrintTo(const UpdateCase &row, std::ostream *out)
+void PrintTo(const PetWritesUpdateCase &row, std::ostream *out)
 {
     *out << row.situation;
 }
 
-class PetUpdate : public PetFixture, public testing::TestWithParam<UpdateCase>
+class PetUpdate : public PetFixture, public testing::TestWithParam<PetWritesUpdateCase>
 {
 };
 
 TEST_P(PetUpdate, WritesOnlyWhatTheUserChangedAndNobodyElse)
 {
-    const UpdateCase &row = GetParam();
+    const PetWritesUpdateCase &row = GetParam();
     if (row.beforeLoad) {
         row.beforeLoad(*bello);
         context().save();
@@ -187,27 +187,27 @@ const Edit nothing = [](PetDraft &) {};
 INSTANTIATE_TEST_SUITE_P(
     Cases, PetUpdate,
     testing::Values(
-        UpdateCase{"untouched form", {}, {}, nothing, std::nullopt, {}, {}},
-        UpdateCase{"name changed only in surrounding spaces", {}, {},
+        PetWritesUpdateCase{"untouched form", {}, {}, nothing, std::nullopt, {}, {}},
+        PetWritesUpdateCase{"name changed only in surrounding spaces", {}, {},
                    [](PetDraft &d) { d.name = u" Bello "_s; }, std::nullopt, {}, {}},
-        UpdateCase{"note written, breed changed underneath stays", {},
+        PetWritesUpdateCase{"note written, breed changed underneath stays", {},
                    [](PetMO &p) { p.setBreed(u"Pudel"_s); },
                    [](PetDraft &d) { d.note = u" beißt "_s; }, QStringList{u"note"_s}, {},
                    [](PetDraft &d) {
                        d.breed = u"Pudel"_s;
                        d.note = u"beißt"_s;
                    }},
-        UpdateCase{"species and name refused when the species was changed otherwise", {},
+        PetWritesUpdateCase{"species and name refused when the species was changed otherwise", {},
                    [](PetMO &p) { p.setSpecies(u"unknown"_s); },
                    [](PetDraft &d) {
                        d.species = PetSpeciesValue::Cat;
                        d.name = u"Bella"_s;
                    },
                    std::nullopt, {u"species"_s}, [](PetDraft &d) { d.species = PetSpeciesValue::Unknown; }},
-        UpdateCase{"same species chosen on both sides", {}, [](PetMO &p) { p.setSpecies(u"cat"_s); },
+        PetWritesUpdateCase{"same species chosen on both sides", {}, [](PetMO &p) { p.setSpecies(u"cat"_s); },
                    [](PetDraft &d) { d.species = PetSpeciesValue::Cat; }, std::nullopt, {},
                    [](PetDraft &d) { d.species = PetSpeciesValue::Cat; }},
-        UpdateCase{"conflicts listed in merge order", {},
+        PetWritesUpdateCase{"conflicts listed in merge order", {},
                    [](PetMO &p) {
                        p.setName(u"Rex"_s);
                        p.setNote(u"alt"_s);
@@ -222,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                        d.name = u"Rex"_s;
                        d.note = u"alt"_s;
                    }},
-        UpdateCase{"unknown species text kept and written back", [](PetMO &p) { p.setSpecies(u"hamster"_s); },
+        PetWritesUpdateCase{"unknown species text kept and written back", [](PetMO &p) { p.setSpecies(u"hamster"_s); },
                    {}, [](PetDraft &d) { d.sex = PetSexValue::Male; }, QStringList{u"sex"_s}, {},
                    [](PetDraft &d) { d.sex = PetSexValue::Male; }},
-        UpdateCase{"another owner in the draft is ignored", {}, {},
+        PetWritesUpdateCase{"another owner in the draft is ignored", {}, {},
                    [](PetDraft &d) {
                        d.ownerID = QUuid::createUuid();
                        d.breed = u"Mops"_s;

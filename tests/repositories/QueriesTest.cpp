@@ -1,9 +1,9 @@
 #include "QueryCounter.h"
 #include "ReadsFixture.h"
 
-#include "domain/UuidText.h"
-#include "persistence/CRMError.h"
-#include "persistence/StoreMetadataAccess.h"
+#include "base/text/UuidText.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/StoreMetadataAccess.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/SqliteDatabase.h"
-#include "persistence/StoreContext.h"
+#include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/StoreContext.h"
 
 #include <QtCore/QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "ReadsFixture.h"
 
-#include "persistence/PendingMutationMO.h"
+#include "persistence/model/PendingMutationMO.h"
 
 using namespace Qt::StringLiterals;
 

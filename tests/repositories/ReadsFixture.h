@@ -2,9 +2,9 @@
 
 #include "RepositoryStore.h"
 
-#include "domain/MutationState.h"
-#include "domain/PendingMutationRecord.h"
-#include "persistence/CommitContext.h"
+#include "domain/sync/MutationState.h"
+#include "domain/sync/PendingMutationRecord.h"
+#include "persistence/model/CommitContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

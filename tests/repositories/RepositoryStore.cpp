@@ -1,6 +1,6 @@
 #include "RepositoryStore.h"
 
-#include "persistence/StoreModel.h"
+#include "persistence/model/StoreModel.h"
 
 RepositoryStore::RepositoryStore()
     : persistence(StoreModel::schema(), StoreLocation::onDisk(files.path()),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 #include "support/ModelStore.h"
 

@@ -1,9 +1,9 @@
 #include "RepositoryStore.h"
 #include "WriteChecks.h"
 
-#include "domain/CustomSectionDraft.h"
-#include "domain/CustomSectionFields.h"
-#include "persistence/CRMError.h"
+#include "domain/sections/CustomSectionDraft.h"
+#include "domain/sections/CustomSectionFields.h"
+#include "persistence/errors/CRMError.h"
 
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
 #include "RepositoryStore.h"
 #include "WriteChecks.h"
 
-#include "domain/StandardColor.h"
-#include "domain/TagAssignmentIdentity.h"
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
-#include "sync/TagFieldNames.h"
+#include "domain/tags/StandardColor.h"
+#include "domain/tags/TagAssignmentIdentity.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "sync/fields/TagFieldNames.h"
 
 #include "support/TestSupport.h"
 
@@ -19,17 +19,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /** One outbox row reduced to what tells the writes apart. */
-struct Queued
+struct TagWritesQueued
 {
     SyncEntityType entity;
     MutationOperation operation;
     QUuid id;
     QStringList fields;
 
-    friend bool operator==(const Queued &, const Queued &) = default;
+    friend bool operator==(const TagWritesQueued &, const TagWritesQueued &) = default;
 };
 
-void PrintTo(const Queued &queued, std::ostream *out)
+void PrintTo(const TagWritesQueued &queued, std::ostream *out)
 {
     *out << enumRawValue(queued.entity).toStdString() << ' '
          << enumRawValue(queued.operation).toStdString() << ' '
@@ -37,19 +37,19 @@ void PrintTo(const Queued &queued, std::ostream *out)
          << queued.fields.join(u',').toStdString() << ']';
 }
 
-Queued definitionCreate(const QUuid &id)
+TagWritesQueued definitionCreate(const QUuid &id)
 {
     return {SyncEntityType::TagDefinition, MutationOperation::Create, id,
             TagFieldNames::definitionAll()};
 }
 
-Queued assignmentCreate(const QUuid &definitionID, const SectionOwner &owner)
+TagWritesQueued assignmentCreate(const QUuid &definitionID, const SectionOwner &owner)
 {
     return {SyncEntityType::TagAssignment, MutationOperation::Create,
             TagAssignmentIdentity::id(definitionID, owner), TagFieldNames::assignmentAll()};
 }
 
-Queued switched(const QUuid &definitionID, const SectionOwner &owner)
+TagWritesQueued switched(const QUuid &definitionID, const SectionOwner &owner)
 {
     return {SyncEntityType::TagAssignment, MutationOperation::Update,
             TagAssignmentIdentity::id(definitionID, owner), {u"isActive"_s}};
@@ -121,9 +121,9 @@ protected:
             TagAssignmentMO::entityName, TagAssignmentIdentity::id(definitionID, owner));
         return row ? std::optional(row->makeRecord()) : std::nullopt;
     }
-    QList<Queued> queued(qsizetype from = 0)
+    QList<TagWritesQueued> queued(qsizetype from = 0)
     {
-        QList<Queued> result;
+        QList<TagWritesQueued> result;
         for (const SavedMutation &mutation : savedMutations(context()).mid(from))
             result.append({mutation.payload.entityType(), mutation.operation,
                            mutation.payload.entityID(), mutation.changedFields});
@@ -223,7 +223,7 @@ TEST_F(TagWrites, AnArchivedTagOnACardCanStillBeTakenOff)
     TagDefinitionMO *archived = define(u"flag"_s, u"Alt"_s, u"client"_s, true);
     assign(archived, client);
     EXPECT_EQ(repository().setTag(*archived->id(), client, false), SaveOutcome::Saved);
-    EXPECT_EQ(queued(), QList<Queued>{switched(*archived->id(), client)});
+    EXPECT_EQ(queued(), QList<TagWritesQueued>{switched(*archived->id(), client)});
 }
 
 TEST_F(TagWrites, RefusedWritesLeaveTheStoreAsItWas)
@@ -309,7 +309,7 @@ TEST_F(TagWrites, TheFirstUseOfAColourCreatesItsDefinitionBeforeTheAssignment)
     EXPECT_EQ(repository().setCardColor(TagColorValue::Red, client), SaveOutcome::Saved);
 
     const QUuid red = colorID(TagColorValue::Red);
-    EXPECT_EQ(queued(), (QList<Queued>{definitionCreate(red), assignmentCreate(red, client)}));
+    EXPECT_EQ(queued(), (QList<TagWritesQueued>{definitionCreate(red), assignmentCreate(red, client)}));
     const QList<SavedMutation> mutations = savedMutations(context());
     const TagDefinitionPayloadV4 *definition = mutations[0].payload.get<TagDefinitionPayloadV4>();
     ASSERT_TRUE(definition);
@@ -338,7 +338,7 @@ TEST_F(TagWrites, ANewColourReplacesTheOldOneAndTheSameColourChangesNothing)
     EXPECT_EQ(repository().setCardColor(TagColorValue::Blue, client), SaveOutcome::Saved);
     const QUuid red = colorID(TagColorValue::Red);
     const QUuid blue = colorID(TagColorValue::Blue);
-    EXPECT_EQ(queued(before), (QList<Queued>{definitionCreate(blue), switched(red, client),
+    EXPECT_EQ(queued(before), (QList<TagWritesQueued>{definitionCreate(blue), switched(red, client),
                                              assignmentCreate(blue, client)}));
     EXPECT_EQ(names(repository().cardTags(client).markers), QStringList{u"Blau"_s});
 
@@ -392,7 +392,7 @@ TEST_F(TagWrites, AnArchivedStandardColourIsRevivedAndWidenedToEveryCard)
     EXPECT_EQ(payload->scopes, (QStringList{u"client"_s, u"pet"_s, u"visit"_s, u"kennel"_s}));
     EXPECT_FALSE(payload->isArchived);
     EXPECT_EQ(payload->updatedAt, store.now);
-    EXPECT_EQ(queued(1), QList<Queued>{assignmentCreate(colorID(TagColorValue::Red), pet)});
+    EXPECT_EQ(queued(1), QList<TagWritesQueued>{assignmentCreate(colorID(TagColorValue::Red), pet)});
 }
 
 } // namespace

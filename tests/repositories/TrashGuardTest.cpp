@@ -1,4 +1,4 @@
-#include "persistence/CRMError.h"
+#include "persistence/errors/CRMError.h"
 
 #include "RepositoryStore.h"
 #include "support/TestSupport.h"

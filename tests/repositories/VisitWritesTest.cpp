@@ -1,10 +1,10 @@
 #include "RepositoryStore.h"
 
-#include "domain/VisitDraft.h"
-#include "domain/VisitFields.h"
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
-#include "persistence/UserFacingMessage.h"
+#include "domain/visits/VisitDraft.h"
+#include "domain/visits/VisitFields.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /** One outbox row as the sync server will read it. */
-struct Queued
+struct VisitWritesQueued
 {
     MutationOperation operation = MutationOperation::Create;
     QStringList fields;
@@ -26,10 +26,10 @@ struct Queued
     std::optional<qint64> baseRevision;
     qint64 localVersion = 0;
 
-    friend bool operator==(const Queued &, const Queued &) = default;
+    friend bool operator==(const VisitWritesQueued &, const VisitWritesQueued &) = default;
 };
 
-void PrintTo(const Queued &queued, std::ostream *out)
+void PrintTo(const VisitWritesQueued &queued, std::ostream *out)
 {
     *out << (queued.operation == MutationOperation::Create ? "create " : "update ")
          << qPrintable(queued.fields.join(u',')) << " schema " << queued.schemaVersion
@@ -80,7 +80,7 @@ public:
     }
 
     /** The only outbox row and its envelope, which must hold this visit. */
-    std::pair<Queued, MutationEnvelope> onlyQueued()
+    std::pair<VisitWritesQueued, MutationEnvelope> onlyQueued()
     {
         const QList<PendingMutationMO *> rows = outboxRows();
         EXPECT_EQ(rows.size(), 1);
@@ -157,7 +157,7 @@ TEST_P(CreateVisit, StoresTheRowAndQueuesItsCreateAtTheSchemaOfItsExtras)
     EXPECT_FALSE(created->isDemoRecord());
 
     const auto [queued, envelope] = onlyQueued();
-    EXPECT_EQ(queued, (Queued{MutationOperation::Create, newVisitFields + row.extraFields,
+    EXPECT_EQ(queued, (VisitWritesQueued{MutationOperation::Create, newVisitFields + row.extraFields,
                               row.schemaVersion, std::nullopt, 1}));
     EXPECT_EQ(envelope.visit, created->makePayload(row.productsCarried, row.bladesCarried));
     EXPECT_EQ(store.savedCount(PendingMutationMO::entityName), 1);
@@ -196,7 +196,7 @@ TEST_F(VisitWrites, NewVisitOfTheImportKeepsItsOriginDemoFlagAndSource)
 
 // --- update ---
 
-struct UpdateCase
+struct VisitWritesUpdateCase
 {
     const char *name;
     std::function<void(VisitDraft &)> edit;
@@ -204,13 +204,13 @@ struct UpdateCase
     int schemaVersion;
 };
 
-class UpdateVisit : public VisitWrites, public testing::WithParamInterface<UpdateCase>
+class UpdateVisit : public VisitWrites, public testing::WithParamInterface<VisitWritesUpdateCase>
 {
 };
 
 TEST_P(UpdateVisit, WritesOnlyTheChangedFieldsAndQueuesThem)
 {
-    const UpdateCase &row = GetParam();
+    const VisitWritesUpdateCase &row = GetParam();
     VisitDraft draft = loaded;
     row.edit(draft);
 
@@ -231,7 +231,7 @@ TEST_P(UpdateVisit, WritesOnlyTheChangedFieldsAndQueuesThem)
     EXPECT_EQ(visit->pet(), pet);
     const auto [queued, envelope] = onlyQueued();
     EXPECT_EQ(queued,
-              (Queued{MutationOperation::Update, row.written, row.schemaVersion, 41, 2}));
+              (VisitWritesQueued{MutationOperation::Update, row.written, row.schemaVersion, 41, 2}));
     EXPECT_EQ(envelope.visit,
               visit->makePayload(row.written.contains(u"careProducts"_s),
                                  row.written.contains(u"clipperBlades"_s)));
@@ -242,14 +242,14 @@ TEST_P(UpdateVisit, WritesOnlyTheChangedFieldsAndQueuesThem)
 INSTANTIATE_TEST_SUITE_P(
     Fields, UpdateVisit,
     testing::Values(
-        UpdateCase{"nothing", [](VisitDraft &) {}, {}, 2},
-        UpdateCase{"spacesOnly", [](VisitDraft &d) { d.serviceText = u" Baden "_s; }, {}, 2},
-        UpdateCase{"amountSpelledDifferently", [](VisitDraft &d) { d.amountText = u"45,5"_s; },
+        VisitWritesUpdateCase{"nothing", [](VisitDraft &) {}, {}, 2},
+        VisitWritesUpdateCase{"spacesOnly", [](VisitDraft &d) { d.serviceText = u" Baden "_s; }, {}, 2},
+        VisitWritesUpdateCase{"amountSpelledDifferently", [](VisitDraft &d) { d.amountText = u"45,5"_s; },
                    {}, 2},
-        UpdateCase{"otherPetIgnored", [](VisitDraft &d) { d.petID = QUuid::createUuid(); }, {}, 2},
-        UpdateCase{"serviceText", [](VisitDraft &d) { d.serviceText = u"Scheren"_s; },
+        VisitWritesUpdateCase{"otherPetIgnored", [](VisitDraft &d) { d.petID = QUuid::createUuid(); }, {}, 2},
+        VisitWritesUpdateCase{"serviceText", [](VisitDraft &d) { d.serviceText = u"Scheren"_s; },
                    {u"serviceText"_s}, 2},
-        UpdateCase{"everyPlainField",
+        VisitWritesUpdateCase{"everyPlainField",
                    [](VisitDraft &d) {
                        d.status = VisitStatusValue::Cancelled;
                        d.paymentMethod = PaymentMethod::fromRawValue(u"voucher"_s);
@@ -265,11 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
                     u"durationSourceText"_s, u"amountCents"_s, u"tipCents"_s, u"paymentMethod"_s,
                     u"status"_s},
                    2},
-        UpdateCase{"careProducts", [](VisitDraft &d) { d.careProducts = u"Shampoo"_s; },
+        VisitWritesUpdateCase{"careProducts", [](VisitDraft &d) { d.careProducts = u"Shampoo"_s; },
                    {u"careProducts"_s}, 8},
-        UpdateCase{"clipperBlades", [](VisitDraft &d) { d.clipperBlades = u"10er"_s; },
+        VisitWritesUpdateCase{"clipperBlades", [](VisitDraft &d) { d.clipperBlades = u"10er"_s; },
                    {u"clipperBlades"_s}, 9}),
-    caseName<UpdateCase>);
+    caseName<VisitWritesUpdateCase>);
 
 TEST_F(VisitWrites, UpdateWritesTheMergedValuesInStoredForm)
 {
@@ -521,7 +521,7 @@ TEST_F(VisitWrites, StatusChangeWritesOnlyTheStatus)
     EXPECT_EQ(visit->status(), u"noShow"_s);
     EXPECT_EQ(repository.revision(), 1);
     EXPECT_EQ(onlyQueued().first,
-              (Queued{MutationOperation::Update, {u"status"_s}, 2, 41, 2}));
+              (VisitWritesQueued{MutationOperation::Update, {u"status"_s}, 2, 41, 2}));
 }
 
 // Imported visits can lack a date; their status and other fields stay editable.

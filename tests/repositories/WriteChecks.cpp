@@ -2,9 +2,9 @@
 
 #include "RepositoryStore.h"
 
-#include "persistence/CRMError.h"
-#include "persistence/PendingMutationMO.h"
-#include "persistence/StoreContext.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/store/StoreContext.h"
 #include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
 

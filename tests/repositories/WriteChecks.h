@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/MutationOperation.h"
-#include "domain/SyncEntityType.h"
-#include "sync/EntityPayload.h"
+#include "domain/sync/MutationOperation.h"
+#include "domain/sync/SyncEntityType.h"
+#include "sync/payloads/EntityPayload.h"
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>

@@ -1,8 +1,8 @@
 #include "support/ModelStore.h"
 
-#include "domain/TagAssignmentIdentity.h"
-#include "domain/TrashIdentity.h"
-#include "persistence/StoreModel.h"
+#include "domain/tags/TagAssignmentIdentity.h"
+#include "domain/trash/TrashIdentity.h"
+#include "persistence/model/StoreModel.h"
 
 #include <QtCore/QTimeZone>
 #include <QtCore/QUuid>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "persistence/BookingIntakeMO.h"
-#include "persistence/ClientMO.h"
-#include "persistence/ContactMO.h"
-#include "persistence/CustomSectionMO.h"
-#include "persistence/PetMO.h"
-#include "persistence/PetObservationMO.h"
-#include "persistence/StoreContext.h"
-#include "persistence/StoreMetadataMO.h"
-#include "persistence/TagAssignmentMO.h"
-#include "persistence/TagDefinitionMO.h"
-#include "persistence/TrashEntryMO.h"
-#include "persistence/VisitMO.h"
+#include "persistence/model/BookingIntakeMO.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/ContactMO.h"
+#include "persistence/model/CustomSectionMO.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/PetObservationMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/TagAssignmentMO.h"
+#include "persistence/model/TagDefinitionMO.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/VisitMO.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>

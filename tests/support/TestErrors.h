@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/AppIdentity.h"
-#include "domain/TandorError.h"
+#include "base/app/AppIdentity.h"
+#include "base/error/TandorError.h"
 
 /**
  * Stands in for the sync ledger's error, which lives in a higher layer: the commit path knows

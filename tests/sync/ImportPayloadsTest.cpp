@@ -1,5 +1,5 @@
-#include "domain/JsonReader.h"
-#include "sync/ImportJSON.h"
+#include "base/json/JsonReader.h"
+#include "sync/payloads/ImportJSON.h"
 #include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
 
@@ -144,7 +144,7 @@ const char summaryJson[] =
     R"("statusCancelled":30,"statusCompleted":29,"statusNeedsReview":31,"tipsExact":25,"tipsUnknown":26,)"
     R"("toDefer":10,"toImport":9,"unchanged":7,"weightsSeparated":32})";
 
-struct GoldenRow
+struct ImportPayloadsGoldenRow
 {
     const char *name;
     std::function<EntityPayload()> payload;
@@ -155,7 +155,7 @@ struct GoldenRow
 
 // Written by hand: sorted keys at every level, explicit nulls in the payload, none inside the
 // nested import values, "/" as "\/", upper-case UUIDs, UTC dates with whole seconds.
-const GoldenRow goldenRows[] = {
+const ImportPayloadsGoldenRow importPayloadsGoldenRows[] = {
     {"sourceRecord", record, MutationOperation::Update, {u"resolution"_s, u"clientID"_s},
      R"({"changedFields":["resolution","clientID"],"entityID":"5A0C1E2D-3B4F-4A6B-8C7D-9E0F1A2B3C4D",)"
      R"("entityType":"importSourceRecord","importSourceRecord":{"clientID":"6F1C2B3A-0D4E-4F5A-8B6C-7D8E9F0A1B2C",)"
@@ -180,7 +180,7 @@ const GoldenRow goldenRows[] = {
      + std::string(summaryJson) + R"(,"updatedAt":"2026-03-01T09:30:00Z"},"operation":"create","schemaVersion":3})"},
 };
 
-class ImportEnvelopeGolden : public testing::TestWithParam<GoldenRow>
+class ImportEnvelopeGolden : public testing::TestWithParam<ImportPayloadsGoldenRow>
 {
 };
 
@@ -188,14 +188,14 @@ class ImportEnvelopeGolden : public testing::TestWithParam<GoldenRow>
 
 TEST_P(ImportEnvelopeGolden, WritesExactBytesAndReadsThemBack)
 {
-    const GoldenRow &row = GetParam();
+    const ImportPayloadsGoldenRow &row = GetParam();
     const MutationEnvelope envelope = MutationEnvelope::forChange(row.payload(), row.operation, row.changedFields);
     EXPECT_EQ(envelope.schemaVersion, 3);
     EXPECT_EQ(envelope.encoded().toStdString(), row.expected);
     EXPECT_EQ(MutationEnvelope::decodeStored(QByteArray::fromStdString(row.expected)), envelope);
 }
 
-INSTANTIATE_TEST_SUITE_P(PerKind, ImportEnvelopeGolden, testing::ValuesIn(goldenRows), sample::RowName());
+INSTANTIATE_TEST_SUITE_P(PerKind, ImportEnvelopeGolden, testing::ValuesIn(importPayloadsGoldenRows), sample::RowName());
 
 TEST(ImportPayloadRoundTrip, EveryShapeReadsBackEqual)
 {

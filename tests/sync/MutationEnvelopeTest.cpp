@@ -1,4 +1,4 @@
-#include "domain/EncodingError.h"
+#include "base/error/EncodingError.h"
 #include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
 
@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = DecodingError::Kind;
+using MutationEnvelopeKind = DecodingError::Kind;
 
 struct SchemaRow
 {
@@ -62,7 +62,7 @@ struct BrokenEnvelopeRow
     const char *name;
     QString key;
     std::optional<JSONValue> replacement;
-    std::optional<Kind> expected;
+    std::optional<MutationEnvelopeKind> expected;
 };
 
 JSONValue text(const QString &value)
@@ -72,24 +72,24 @@ JSONValue text(const QString &value)
 
 // clang-format off
 const BrokenEnvelopeRow brokenEnvelopeRows[] = {
-    {"versionAsText", u"schemaVersion"_s, text(u"2"_s), Kind::TypeMismatch},
-    {"versionMissing", u"schemaVersion"_s, std::nullopt, Kind::KeyNotFound},
-    {"versionFraction", u"schemaVersion"_s, JSONValue::fromDouble(2.5), Kind::DataCorrupted},
+    {"versionAsText", u"schemaVersion"_s, text(u"2"_s), MutationEnvelopeKind::TypeMismatch},
+    {"versionMissing", u"schemaVersion"_s, std::nullopt, MutationEnvelopeKind::KeyNotFound},
+    {"versionFraction", u"schemaVersion"_s, JSONValue::fromDouble(2.5), MutationEnvelopeKind::DataCorrupted},
     {"versionWholeDoubleReads", u"schemaVersion"_s, JSONValue::fromDouble(2.0), std::nullopt},
-    {"kindMissing", u"entityType"_s, std::nullopt, Kind::KeyNotFound},
-    {"kindCapitalised", u"entityType"_s, text(u"Pet"_s), Kind::DataCorrupted},
-    {"kindWithBlank", u"entityType"_s, text(u" pet"_s), Kind::DataCorrupted},
-    {"kindNull", u"entityType"_s, JSONValue(), Kind::ValueNotFound},
-    {"idNotAUuid", u"entityID"_s, text(u"A1B2C3D4-E5F6-4789-9ABC-DEF01234567"_s), Kind::DataCorrupted},
-    {"operationDelete", u"operation"_s, text(u"delete"_s), Kind::DataCorrupted},
-    {"operationMissing", u"operation"_s, std::nullopt, Kind::KeyNotFound},
-    {"changesMissing", u"changedFields"_s, std::nullopt, Kind::KeyNotFound},
-    {"changesNull", u"changedFields"_s, JSONValue(), Kind::ValueNotFound},
-    {"changesOfNumbers", u"changedFields"_s, JSONValue::fromArray({JSONValue::fromInt(1)}), Kind::TypeMismatch},
-    {"payloadAsText", u"pet"_s, text(u"{}"_s), Kind::TypeMismatch},
+    {"kindMissing", u"entityType"_s, std::nullopt, MutationEnvelopeKind::KeyNotFound},
+    {"kindCapitalised", u"entityType"_s, text(u"Pet"_s), MutationEnvelopeKind::DataCorrupted},
+    {"kindWithBlank", u"entityType"_s, text(u" pet"_s), MutationEnvelopeKind::DataCorrupted},
+    {"kindNull", u"entityType"_s, JSONValue(), MutationEnvelopeKind::ValueNotFound},
+    {"idNotAUuid", u"entityID"_s, text(u"A1B2C3D4-E5F6-4789-9ABC-DEF01234567"_s), MutationEnvelopeKind::DataCorrupted},
+    {"operationDelete", u"operation"_s, text(u"delete"_s), MutationEnvelopeKind::DataCorrupted},
+    {"operationMissing", u"operation"_s, std::nullopt, MutationEnvelopeKind::KeyNotFound},
+    {"changesMissing", u"changedFields"_s, std::nullopt, MutationEnvelopeKind::KeyNotFound},
+    {"changesNull", u"changedFields"_s, JSONValue(), MutationEnvelopeKind::ValueNotFound},
+    {"changesOfNumbers", u"changedFields"_s, JSONValue::fromArray({JSONValue::fromInt(1)}), MutationEnvelopeKind::TypeMismatch},
+    {"payloadAsText", u"pet"_s, text(u"{}"_s), MutationEnvelopeKind::TypeMismatch},
     {"payloadNullReads", u"pet"_s, JSONValue(), std::nullopt},
-    {"payloadEmpty", u"pet"_s, JSONValue::fromObject({}), Kind::KeyNotFound},
-    {"otherSlotBroken", u"client"_s, JSONValue::fromObject({}), Kind::KeyNotFound},
+    {"payloadEmpty", u"pet"_s, JSONValue::fromObject({}), MutationEnvelopeKind::KeyNotFound},
+    {"otherSlotBroken", u"client"_s, JSONValue::fromObject({}), MutationEnvelopeKind::KeyNotFound},
     {"unknownKeyReads", u"serverRevision"_s, JSONValue::fromInt(4), std::nullopt},
 };
 // clang-format on
@@ -193,8 +193,8 @@ TEST(MutationEnvelope, ReadsWithoutAnyPayload)
 
 TEST(MutationEnvelope, RefusesDocumentsThatAreNoObject)
 {
-    EXPECT_EQ(sample::decodingFailureOf([] { MutationEnvelope::decode("[]"); }), Kind::TypeMismatch);
-    EXPECT_EQ(sample::decodingFailureOf([] { MutationEnvelope::decode(R"({"schemaVersion":2)"); }), Kind::DataCorrupted);
+    EXPECT_EQ(sample::decodingFailureOf([] { MutationEnvelope::decode("[]"); }), MutationEnvelopeKind::TypeMismatch);
+    EXPECT_EQ(sample::decodingFailureOf([] { MutationEnvelope::decode(R"({"schemaVersion":2)"); }), MutationEnvelopeKind::DataCorrupted);
 }
 
 TEST(MutationEnvelope, DropsFractionsOfASecond)

@@ -1,7 +1,7 @@
-#include "domain/JsonWriter.h"
-#include "domain/TrashIdentity.h"
+#include "base/json/JsonWriter.h"
+#include "domain/trash/TrashIdentity.h"
 #include "sync/MutationEnvelope.h"
-#include "sync/TrashFieldNames.h"
+#include "sync/fields/TrashFieldNames.h"
 #include "support/TestSupport.h"
 
 #include "SamplePayloads.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "domain/DecodingError.h"
-#include "domain/JsonObjectReader.h"
-#include "domain/JsonReader.h"
-#include "domain/JsonWriter.h"
+#include "base/error/DecodingError.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonReader.h"
+#include "base/json/JsonWriter.h"
 
 #include "SamplePayloads.h"
 

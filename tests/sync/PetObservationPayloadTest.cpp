@@ -1,6 +1,6 @@
-#include "sync/BookingFieldNames.h"
-#include "sync/PetObservationPayloadV5.h"
-#include "sync/WirePayload.h"
+#include "sync/fields/BookingFieldNames.h"
+#include "sync/payloads/PetObservationPayloadV5.h"
+#include "sync/payloads/WirePayload.h"
 
 #include "PayloadTestSupport.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sync/EntityPayload.h"
-#include "sync/WirePayload.h"
+#include "sync/payloads/EntityPayload.h"
+#include "sync/payloads/WirePayload.h"
 
 #include <gtest/gtest.h>
 

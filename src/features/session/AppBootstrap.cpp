@@ -1,14 +1,14 @@
 #include "features/session/AppBootstrap.h"
 
-#include "domain/Logging.h"
-#include "domain/TandorError.h"
+#include "base/app/Logging.h"
+#include "base/error/TandorError.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
-#include "persistence/StoreLocator.h"
-#include "persistence/StoreModel.h"
+#include "persistence/stores/StoreLocator.h"
+#include "persistence/model/StoreModel.h"
 #include "platform/UserDefaults.h"
 #include "repositories/CRMRepository.h"
-#include "persistence/UserFacingMessage.h"
+#include "persistence/errors/UserFacingMessage.h"
 
 #include <QtCore/QFileInfo>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "domain/StoreEnvironment.h"
+#include "domain/sync/StoreEnvironment.h"
 #include "features/session/AppLaunchState.h"
-#include "persistence/AppFlavor.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreSelection.h"
+#include "persistence/stores/AppFlavor.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreSelection.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLatin1StringView>

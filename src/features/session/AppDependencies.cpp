@@ -1,6 +1,6 @@
 #include "features/session/AppDependencies.h"
 
-#include "persistence/PersistenceController.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persistence,

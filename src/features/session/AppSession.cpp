@@ -1,12 +1,12 @@
 #include "features/session/AppSession.h"
 
-#include "domain/AppIdentity.h"
+#include "base/app/AppIdentity.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
-#include "features/shared/OpenFormRegistry.h"
-#include "persistence/PersistenceController.h"
-#include "persistence/StoreContext.h"
-#include "persistence/StoreLocator.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/StoreLocator.h"
 
 using namespace Qt::StringLiterals;
 

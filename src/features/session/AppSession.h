@@ -1,10 +1,10 @@
 #pragma once
 
-#include "domain/SidebarSection.h"
-#include "domain/TandorError.h"
+#include "domain/navigation/SidebarSection.h"
+#include "base/error/TandorError.h"
 #include "features/session/AppLaunchState.h"
-#include "persistence/AppFlavor.h"
-#include "persistence/StoreSelection.h"
+#include "persistence/stores/AppFlavor.h"
+#include "persistence/stores/StoreSelection.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

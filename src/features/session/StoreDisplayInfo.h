@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/StoreEnvironment.h"
-#include "persistence/StoreLocation.h"
+#include "domain/sync/StoreEnvironment.h"
+#include "persistence/stores/StoreLocation.h"
 
 #include <QtCore/QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/StoreEnvironment.h"
+#include "domain/sync/StoreEnvironment.h"
 
 #include <QtWidgets/QWidget>
 

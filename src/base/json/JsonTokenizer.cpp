@@ -1,0 +1,211 @@
+#include "base/json/JsonTokenizer.h"
+
+#include "base/text/DigitText.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+DecodingError JsonTokenizer::malformed(qsizetype offset)
+{
+    return DecodingError::dataCorrupted(QStringLiteral("The given data was not valid JSON (character %1).").arg(offset));
+}
+
+void JsonTokenizer::fail() const
+{
+    throw malformed(m_pos);
+}
+
+void JsonTokenizer::skipWhitespace()
+{
+    while (m_pos < m_text.size()) {
+        const QChar c = m_text[m_pos];
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return;
+        ++m_pos;
+    }
+}
+
+JsonTokenizer::Token JsonTokenizer::next()
+{
+    skipWhitespace();
+    Token token;
+    token.offset = m_pos;
+    if (m_pos == m_text.size())
+        return token;
+    switch (m_text[m_pos].unicode()) {
+    case u'{': token.kind = Kind::BeginObject; break;
+    case u'}': token.kind = Kind::EndObject; break;
+    case u'[': token.kind = Kind::BeginArray; break;
+    case u']': token.kind = Kind::EndArray; break;
+    case u':': token.kind = Kind::Colon; break;
+    case u',': token.kind = Kind::Comma; break;
+    case u'"': return readString();
+    case u't': return readLiteral(QLatin1StringView("true"), Kind::True);
+    case u'f': return readLiteral(QLatin1StringView("false"), Kind::False);
+    case u'n': return readLiteral(QLatin1StringView("null"), Kind::Null);
+    default:
+        if (m_text[m_pos] == u'-' || DigitText::isAsciiDigit(m_text[m_pos]))
+            return readNumber();
+        fail();
+    }
+    ++m_pos;
+    return token;
+}
+
+JsonTokenizer::Token JsonTokenizer::readLiteral(QLatin1StringView word, Kind kind)
+{
+    Token token;
+    token.kind = kind;
+    token.offset = m_pos;
+    if (!m_text.sliced(m_pos).startsWith(word))
+        fail();
+    m_pos += word.size();
+    return token;
+}
+
+char16_t JsonTokenizer::readHexQuad()
+{
+    if (m_text.size() - m_pos < 4)
+        fail();
+    char16_t value = 0;
+    for (int i = 0; i < 4; ++i, ++m_pos) {
+        const char16_t c = m_text[m_pos].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            fail();
+        value = char16_t(value << 4 | digit);
+    }
+    return value;
+}
+
+JsonTokenizer::Token JsonTokenizer::readString()
+{
+    Token token;
+    token.kind = Kind::String;
+    token.offset = m_pos;
+    ++m_pos; // opening quote
+    qsizetype runStart = m_pos;
+    while (true) {
+        if (m_pos == m_text.size())
+            fail();
+        const QChar c = m_text[m_pos];
+        if (c == u'"') {
+            token.text += m_text.sliced(runStart, m_pos - runStart);
+            ++m_pos;
+            return token;
+        }
+        if (c.unicode() < 0x20)
+            fail();
+        if (c != u'\\') {
+            ++m_pos;
+            continue;
+        }
+        token.text += m_text.sliced(runStart, m_pos - runStart);
+        ++m_pos;
+        if (m_pos == m_text.size())
+            fail();
+        const char16_t escape = m_text[m_pos++].unicode();
+        switch (escape) {
+        case u'"': token.text += u'"'; break;
+        case u'\\': token.text += u'\\'; break;
+        case u'/': token.text += u'/'; break;
+        case u'b': token.text += u'\b'; break;
+        case u'f': token.text += u'\f'; break;
+        case u'n': token.text += u'\n'; break;
+        case u'r': token.text += u'\r'; break;
+        case u't': token.text += u'\t'; break;
+        case u'u': {
+            // Surrogates must come as a complete pair; a lone one is refused rather than
+            // carried into text that could not be written back as UTF-8.
+            const char16_t unit = readHexQuad();
+            if (QChar::isLowSurrogate(unit))
+                fail();
+            token.text += QChar(unit);
+            if (QChar::isHighSurrogate(unit)) {
+                if (!m_text.sliced(m_pos).startsWith(u"\\u"))
+                    fail();
+                m_pos += 2;
+                const char16_t low = readHexQuad();
+                if (!QChar::isLowSurrogate(low))
+                    fail();
+                token.text += QChar(low);
+            }
+            break;
+        }
+        default:
+            --m_pos;
+            fail();
+        }
+        runStart = m_pos;
+    }
+}
+
+JsonTokenizer::Token JsonTokenizer::readNumber()
+{
+    Token token;
+    token.offset = m_pos;
+    const auto digitsFrom = [this](qsizetype from) {
+        while (from < m_text.size() && DigitText::isAsciiDigit(m_text[from]))
+            ++from;
+        return from;
+    };
+    qsizetype end = m_pos;
+    if (m_text[end] == u'-')
+        ++end;
+    if (end == m_text.size() || !DigitText::isAsciiDigit(m_text[end])) {
+        m_pos = end;
+        fail();
+    }
+    // No leading zeros: "0" stands alone, "01" leaves "1" as a stray token.
+    end = m_text[end] == u'0' ? end + 1 : digitsFrom(end);
+    bool whole = true;
+    if (end < m_text.size() && m_text[end] == u'.') {
+        whole = false;
+        const qsizetype fractionEnd = digitsFrom(end + 1);
+        if (fractionEnd == end + 1) {
+            m_pos = fractionEnd;
+            fail();
+        }
+        end = fractionEnd;
+    }
+    if (end < m_text.size() && (m_text[end] == u'e' || m_text[end] == u'E')) {
+        whole = false;
+        qsizetype exponent = end + 1;
+        if (exponent < m_text.size() && (m_text[exponent] == u'+' || m_text[exponent] == u'-'))
+            ++exponent;
+        const qsizetype exponentEnd = digitsFrom(exponent);
+        if (exponentEnd == exponent) {
+            m_pos = exponentEnd;
+            fail();
+        }
+        end = exponentEnd;
+    }
+    const QStringView literal = m_text.sliced(m_pos, end - m_pos);
+    if (whole) {
+        bool ok = false;
+        token.integer = literal.toLongLong(&ok);
+        if (ok) {
+            token.kind = Kind::Integer;
+            m_pos = end;
+            return token;
+        }
+    }
+    bool ok = false;
+    token.number = QLocale::c().toDouble(literal, &ok);
+    if (!ok) {
+        // Too large for a double is refused; too small is zero, as on every other reader.
+        if (std::isinf(token.number))
+            fail();
+        token.number = literal.startsWith(u'-') ? -0.0 : 0.0;
+    }
+    token.kind = Kind::Double;
+    m_pos = end;
+    return token;
+}

@@ -1,0 +1,108 @@
+#include "domain/legacy/LegacyValues.h"
+
+#include "base/json/JsonFormHelpers.h"
+#include "base/text/UnicodeText.h"
+
+using namespace Qt::StringLiterals;
+
+LegacyValues::LegacyValues(const QMap<QString, QString> &values)
+{
+    // Keys are looked up by their composed spelling.
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_values.insert(it.key().normalized(QString::NormalizationForm_C), it.value());
+}
+
+LegacyValues LegacyValues::fromFields(const QMap<LegacyField, QString> &texts,
+                                      const QList<LegacyField> &fields)
+{
+    LegacyValues result;
+    for (const LegacyField field : fields)
+        result.set(field, texts.value(field));
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (!fields.contains(it.key()))
+            result.set(it.key(), it.value());
+    }
+    return result;
+}
+
+void LegacyValues::set(LegacyField field, const QString &text)
+{
+    m_values.insert(LegacyFields::name(field), text);
+}
+
+bool LegacyValues::has(LegacyField field) const
+{
+    return m_values.contains(LegacyFields::name(field));
+}
+
+std::optional<QString> LegacyValues::value(LegacyField field) const
+{
+    const auto it = m_values.constFind(LegacyFields::name(field));
+    if (it == m_values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QList<LegacyField> LegacyValues::fields() const
+{
+    QList<LegacyField> present;
+    for (const LegacyField field : LegacyFields::all()) {
+        if (has(field))
+            present.append(field);
+    }
+    return present;
+}
+
+QList<LegacyField> LegacyValues::differingFields(const LegacyValues &other) const
+{
+    QList<LegacyField> differing;
+    for (const LegacyField field : LegacyFields::all()) {
+        if (!has(field) && !other.has(field))
+            continue;
+        if (!UnicodeText::canonicallyEqual(value(field).value_or(QString()),
+                                  other.value(field).value_or(QString())))
+            differing.append(field);
+    }
+    return differing;
+}
+
+bool LegacyValues::isCompletelyEmpty() const
+{
+    for (const QString &text : m_values) {
+        if (!text.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString LegacyValues::matchKey() const
+{
+    QStringList pieces;
+    for (const LegacyField field : fields())
+        pieces.append(LegacyFields::name(field) + u'=' + value(field)->normalized(QString::NormalizationForm_C));
+    return pieces.join(QChar(0x1F));
+}
+
+bool operator==(const LegacyValues &a, const LegacyValues &b)
+{
+    if (a.m_values.size() != b.m_values.size())
+        return false;
+    for (auto it = a.m_values.cbegin(), other = b.m_values.cbegin(); it != a.m_values.cend();
+         ++it, ++other) {
+        if (it.key() != other.key() || !UnicodeText::canonicallyEqual(it.value(), other.value()))
+            return false;
+    }
+    return true;
+}
+
+JsonObjectWriter LegacyValues::toJson() const
+{
+    JsonObjectWriter object;
+    object.setObject(u"values", JsonFormHelpers::stringMap(m_values));
+    return object;
+}
+
+LegacyValues LegacyValues::fromJson(const JsonObjectReader &object)
+{
+    return LegacyValues(JsonFormHelpers::stringMap(object.requireObject(u"values")));
+}

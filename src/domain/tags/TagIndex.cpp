@@ -1,0 +1,62 @@
+#include "domain/tags/TagIndex.h"
+
+#include "domain/tags/TagDefinitionOrder.h"
+
+#include <algorithm>
+
+TagIndex::TagIndex(QHash<QUuid, TagDefinitionRecord> definitions,
+                   const QList<TagAssignmentRecord> &assignments)
+    : m_definitions(std::move(definitions))
+{
+    for (const TagAssignmentRecord &assignment : assignments) {
+        const auto definition = m_definitions.constFind(assignment.definitionID);
+        if (!assignment.isActive || definition == m_definitions.cend())
+            continue;
+        m_byOwner[assignment.owner].append(AppliedTag{assignment, *definition, std::nullopt});
+    }
+    for (QList<AppliedTag> &tags : m_byOwner) {
+        std::stable_sort(tags.begin(), tags.end(), [](const AppliedTag &a, const AppliedTag &b) {
+            return TagDefinitionOrder::before(a.definition, b.definition);
+        });
+    }
+}
+
+QSet<QUuid> TagIndex::definitionIDs(const SectionOwner &owner) const
+{
+    QSet<QUuid> ids;
+    for (const AppliedTag &tag : m_byOwner.value(owner))
+        ids.insert(tag.assignment.definitionID);
+    return ids;
+}
+
+CardTags TagIndex::cardTags(const SectionOwner &owner, const QList<SectionOwner> &ancestors) const
+{
+    CardTags tags;
+    for (const AppliedTag &tag : m_byOwner.value(owner)) {
+        const std::optional<TagKindValue> kind = tag.definition.kind.known();
+        if (kind == TagKindValue::Group)
+            tags.groups.append(tag);
+        else if (kind == TagKindValue::Flag)
+            tags.flags.append(tag);
+        else
+            tags.markers.append(tag);
+    }
+    for (const SectionOwner &ancestor : ancestors) {
+        for (AppliedTag tag : m_byOwner.value(ancestor)) {
+            if (tag.definition.kind.known() != TagKindValue::Flag)
+                continue;
+            tag.inheritedFrom = TagScope::forOwner(ancestor);
+            tags.inheritedFlags.append(tag);
+        }
+    }
+    return tags;
+}
+
+QList<std::pair<SectionOwner, QList<AppliedTag>>> TagIndex::allOwners() const
+{
+    QList<std::pair<SectionOwner, QList<AppliedTag>>> owners;
+    owners.reserve(m_byOwner.size());
+    for (auto it = m_byOwner.cbegin(); it != m_byOwner.cend(); ++it)
+        owners.append({it.key(), it.value()});
+    return owners;
+}

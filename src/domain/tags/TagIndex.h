@@ -1,0 +1,53 @@
+#pragma once
+
+#include "domain/tags/AppliedTag.h"
+#include "domain/tags/CardTags.h"
+#include "domain/sections/SectionOwner.h"
+#include "domain/tags/TagAssignmentRecord.h"
+#include "domain/tags/TagDefinitionRecord.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
+
+#include <utility>
+
+/**
+ * The active tags of every card, joined with their definitions: what lists, filters,
+ * statistics and cards read. Each card's tags are sorted once here, in definition order, so
+ * reading them is a lookup.
+ */
+class TagIndex
+{
+public:
+    TagIndex() = default;
+    /**
+     * Keeps the active assignments whose definition is among `definitions`; the caller leaves
+     * deleted definitions and the cards the trash hides out beforehand.
+     */
+    TagIndex(QHash<QUuid, TagDefinitionRecord> definitions,
+             const QList<TagAssignmentRecord> &assignments);
+
+    static TagIndex empty() { return {}; }
+
+    const QHash<QUuid, TagDefinitionRecord> &definitions() const { return m_definitions; }
+    /** Every card with at least one tag; none of these tags is inherited. */
+    const QHash<SectionOwner, QList<AppliedTag>> &byOwner() const { return m_byOwner; }
+
+    /** Empty for a card without tags. */
+    QSet<QUuid> definitionIDs(const SectionOwner &owner) const;
+    /**
+     * The card's tags by role, with the flags of `ancestors` (in the order given) as inherited
+     * flags. Tags of an unknown kind count as markers.
+     */
+    CardTags cardTags(const SectionOwner &owner, const QList<SectionOwner> &ancestors) const;
+    /** In no promised order. */
+    QList<std::pair<SectionOwner, QList<AppliedTag>>> allOwners() const;
+
+    friend bool operator==(const TagIndex &, const TagIndex &) = default;
+
+private:
+    QHash<QUuid, TagDefinitionRecord> m_definitions;
+    QHash<SectionOwner, QList<AppliedTag>> m_byOwner;
+};

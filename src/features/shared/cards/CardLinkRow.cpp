@@ -1,0 +1,61 @@
+#include "features/shared/cards/CardLinkRow.h"
+
+#include "features/shared/menus/CardOpenMenuItems.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/brand/SystemColor.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+
+using namespace Qt::StringLiterals;
+
+CardLinkRow::CardLinkRow(const DetailRoute &route, QWidget *label, QWidget *parent)
+    : QAbstractButton(parent), m_route(route)
+{
+    auto *chevron = new SymbolLabel(u"chevron.forward"_s, this);
+    QFont footnote = chevron->font();
+    footnote.setPointSizeF(footnote.pointSizeF() * 10.0 / 13.0);
+    footnote.setWeight(QFont::DemiBold);
+    chevron->setFont(footnote);
+    chevron->setColor(SystemColor::secondary(palette()));
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // The padding is part of the button, so a click in the margin around the row opens it too.
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(rowPadding, rowPadding, rowPadding, rowPadding);
+    layout->setSpacing(8);
+    layout->addWidget(label, 1);
+    layout->addWidget(chevron, 0, Qt::AlignVCenter);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, &CardLinkRow::open);
+}
+
+void CardLinkRow::open()
+{
+    const NavigationEnvironment::Values environment = NavigationEnvironment::of(this);
+    if (environment.cardWindowPush)
+        environment.cardWindowPush(m_route);
+    else if (environment.mainNavigation)
+        environment.mainNavigation->push(m_route);
+}
+
+QSize CardLinkRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+void CardLinkRow::paintEvent(QPaintEvent *)
+{
+    // Plain style: the row draws only its label and chevron.
+}
+
+void CardLinkRow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    CardOpenMenuItems::addTo(&menu, this, m_route, [this] { open(); });
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,41 @@
+#include "features/shared/navigation/CardPathView.h"
+
+#include "features/session/AppDependencies.h"
+#include "features/shared/navigation/CardBackBar.h"
+#include "features/shared/navigation/DetailRouteView.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+CardPathView::CardPathView(std::shared_ptr<AppDependencies> dependencies, QWidget *parent)
+    : QWidget(parent), m_dependencies(std::move(dependencies)), m_backBar(new CardBackBar(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_backBar);
+    m_backBar->hide();
+    connect(m_backBar, &CardBackBar::backRequested, this, &CardPathView::backRequested);
+}
+
+CardPathView::~CardPathView() = default;
+
+void CardPathView::showStack(const DetailRoute &root, const QList<DetailRoute> &path)
+{
+    const CardPathPosition position = CardPathPosition::of(root, path);
+    if (position == m_position)
+        return;
+    m_position = position;
+    m_backBar->setVisible(position.depth > 0);
+    // A new position starts the card over with its own state.
+    delete m_card;
+    m_card = new DetailRouteView(position.route, m_dependencies, this);
+    connect(m_card, &DetailRouteView::cardTitleChanged, this, &CardPathView::cardTitleChanged);
+    layout()->addWidget(m_card);
+    m_card->show();
+    Q_EMIT cardTitleChanged(m_card->cardTitle());
+}
+
+bool CardPathView::hasBackBar() const
+{
+    return !m_backBar->isHidden();
+}

@@ -1,0 +1,143 @@
+#include "features/shared/navigation/SidebarModel.h"
+
+#include "features/shared/brand/SymbolIcon.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QStringView groupSymbol = u"folder.fill";
+
+} // namespace
+
+SidebarModel::SidebarModel(StoreEnvironment environment, QObject *parent)
+    : QAbstractListModel(parent)
+    // The shop is switched off in this product, so the gate's answer is not consulted.
+    , m_sections(SidebarSection::visible(environment, std::nullopt))
+{
+}
+
+int SidebarModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    const int groupRows = m_pinnedGroups.isEmpty() ? 0 : int(m_pinnedGroups.size()) + 1;
+    return int(m_sections.size()) + groupRows;
+}
+
+SidebarModel::RowKind SidebarModel::kindOf(int row) const
+{
+    if (row < m_sections.size())
+        return RowKind::Section;
+    return row == m_sections.size() ? RowKind::GroupHeader : RowKind::Group;
+}
+
+QVariant SidebarModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const int row = index.row();
+    switch (kindOf(row)) {
+    case RowKind::Section: {
+        const SidebarSection section = m_sections[row];
+        switch (role) {
+        case Qt::DisplayRole:
+            return section.title();
+        case Qt::DecorationRole:
+            return SymbolIcon::icon(section.systemImage());
+        case SymbolNameRole:
+            return section.systemImage();
+        case SectionRole:
+            return section.rawValue();
+        case BadgeRole:
+            return section == SidebarSection::BookingIntake && m_intakeBadge > 0
+                ? QString::number(m_intakeBadge)
+                : QString();
+        default:
+            return {};
+        }
+    }
+    case RowKind::GroupHeader:
+        return role == Qt::DisplayRole ? QVariant(u"Gruppen"_s) : QVariant();
+    case RowKind::Group: {
+        const TagDefinitionRecord &group = m_pinnedGroups[row - groupsStart()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return group.displayName();
+        case Qt::ToolTipRole:
+            return QString(u"Schnellfilter: "_s + group.displayName());
+        case Qt::DecorationRole:
+            return SymbolIcon::icon(groupSymbol);
+        case SymbolNameRole:
+            return groupSymbol.toString();
+        case GroupIdRole:
+            return group.id;
+        default:
+            return {};
+        }
+    }
+    }
+    return {};
+}
+
+Qt::ItemFlags SidebarModel::flags(const QModelIndex &index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    switch (kindOf(index.row())) {
+    case RowKind::Section:
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    case RowKind::GroupHeader:
+        return Qt::NoItemFlags;
+    case RowKind::Group:
+        return Qt::ItemIsEnabled;
+    }
+    return Qt::NoItemFlags;
+}
+
+std::optional<SidebarSection> SidebarModel::sectionAt(int row) const
+{
+    if (row < 0 || row >= m_sections.size())
+        return std::nullopt;
+    return m_sections[row];
+}
+
+int SidebarModel::rowOf(SidebarSection section) const
+{
+    return int(m_sections.indexOf(section));
+}
+
+std::optional<TagDefinitionRecord> SidebarModel::groupAt(int row) const
+{
+    if (row < 0 || row >= rowCount() || kindOf(row) != RowKind::Group)
+        return std::nullopt;
+    return m_pinnedGroups[row - groupsStart()];
+}
+
+void SidebarModel::setIntakeBadge(int count)
+{
+    if (count == m_intakeBadge)
+        return;
+    m_intakeBadge = count;
+    const int row = rowOf(SidebarSection::BookingIntake);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row), {BadgeRole});
+}
+
+void SidebarModel::setPinnedGroups(const QList<TagDefinitionRecord> &groups)
+{
+    if (groups == m_pinnedGroups)
+        return;
+    // Rows after the sections are rebuilt whole: groups come and go with their header.
+    const int first = int(m_sections.size());
+    if (!m_pinnedGroups.isEmpty()) {
+        beginRemoveRows({}, first, rowCount() - 1);
+        m_pinnedGroups.clear();
+        endRemoveRows();
+    }
+    if (!groups.isEmpty()) {
+        beginInsertRows({}, first, first + int(groups.size()));
+        m_pinnedGroups = groups;
+        endInsertRows();
+    }
+}

@@ -1,0 +1,13 @@
+#include "features/shared/text/NoteEditor.h"
+
+#include "platform/UserDefaults.h"
+
+NoteEditor::NoteEditor(const QString &title, const QString &prompt, int minLines, int maxLines,
+                       UserDefaults &defaults, QWidget *parent)
+    : NoteTextView(prompt, minLines, maxLines, parent)
+{
+    setAccessibleName(title);
+    setOptions(TextInputOptions::stored(defaults));
+    connect(&defaults, &UserDefaults::changed, this,
+            [this, &defaults] { setOptions(TextInputOptions::stored(defaults)); });
+}

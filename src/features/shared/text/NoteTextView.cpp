@@ -1,0 +1,108 @@
+#include "features/shared/text/NoteTextView.h"
+
+#include "features/shared/text/SpellCheckHighlighter.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int inset = 6;
+constexpr int maxSuggestions = 6;
+
+} // namespace
+
+NoteTextView::NoteTextView(const QString &prompt, int minLines, int maxLines, QWidget *parent)
+    : QTextEdit(parent)
+    , m_height(minLines, maxLines, QFontMetricsF(font()).lineSpacing(), inset)
+    , m_highlighter(new SpellCheckHighlighter(document(), SpellChecker::german()))
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setPlaceholderText(prompt);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(inset);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        Q_EMIT noteTextChanged(toPlainText());
+        measure();
+    });
+    setOptions({});
+    applyHeight();
+}
+
+void NoteTextView::setNoteText(const QString &text)
+{
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+}
+
+void NoteTextView::setOptions(const TextInputOptions &options)
+{
+    if (options == m_options)
+        return;
+    m_options = options;
+    m_highlighter->setEnabled(options.spellChecking);
+}
+
+void NoteTextView::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    // A new width wraps the text anew.
+    measure();
+}
+
+void NoteTextView::measure()
+{
+    const qreal laidOut = document()->size().height() - 2 * document()->documentMargin();
+    if (m_height.takeMeasurement(std::max<qreal>(0, laidOut)))
+        applyHeight();
+}
+
+void NoteTextView::applyHeight()
+{
+    setFixedHeight(int(std::ceil(m_height.height())) + 2 * frameWidth());
+}
+
+void NoteTextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    addSuggestions(*menu, event->pos());
+    menu->exec(event->globalPos());
+}
+
+void NoteTextView::addSuggestions(QMenu &menu, const QPoint &position)
+{
+    SpellChecker *checker = m_highlighter->checker();
+    if (!checker || !m_highlighter->isEnabled())
+        return;
+    QTextCursor word = cursorForPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    const QString text = word.selectedText();
+    if (text.isEmpty() || checker->misspelledWords(text).isEmpty())
+        return;
+
+    QAction *first = menu.actions().value(0);
+    const QStringList suggestions = checker->suggestions(text).mid(0, maxSuggestions);
+    if (suggestions.isEmpty()) {
+        QAction *none = new QAction(u"Keine Vorschläge"_s, &menu);
+        none->setEnabled(false);
+        menu.insertAction(first, none);
+    }
+    for (const QString &suggestion : suggestions) {
+        QAction *replace = new QAction(suggestion, &menu);
+        connect(replace, &QAction::triggered, this, [word, suggestion]() mutable {
+            word.insertText(suggestion);
+        });
+        menu.insertAction(first, replace);
+    }
+    menu.insertSeparator(first);
+}

@@ -1,0 +1,127 @@
+#include "features/shared/widgets/FormSheet.h"
+
+#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/widgets/MessageBox.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/widgets/SheetFrame.h"
+
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+FormSheet::FormSheet(const QString &title, EditFormModel *form, QWidget *content,
+                     QWidget *parent, OpenFormRegistry *registry)
+    : QDialog(parent),
+      m_form(form),
+      m_registry(registry ? registry : &OpenFormRegistry::shared())
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_cancel = buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole);
+    m_save = buttons->addButton(u"Speichern"_s, QDialogButtonBox::AcceptRole);
+    // Return saves wherever the focus is; it must never land on "Abbrechen".
+    m_cancel->setAutoDefault(false);
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, &FormSheet::requestSave);
+    connect(m_cancel, &QPushButton::clicked, this, &FormSheet::requestCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    crmSheetFrame(this);
+
+    connect(m_form, &EditFormModel::stateChanged, this, &FormSheet::updateState);
+    connect(m_form, &EditFormModel::errorChanged, this, [this] {
+        if (!m_saving)
+            presentErrorIfRaised();
+    });
+    connect(m_form, &QObject::destroyed, this, [this] { m_form = nullptr; });
+    updateState();
+}
+
+FormSheet::~FormSheet()
+{
+    leaveRegistry();
+}
+
+void FormSheet::requestSave()
+{
+    if (!m_form || !m_form->canSave())
+        return;
+    m_saving = true;
+    const bool saved = m_form->save();
+    m_saving = false;
+    if (saved)
+        QDialog::done(Accepted);
+    else
+        presentErrorIfRaised();
+}
+
+void FormSheet::requestCancel()
+{
+    if (m_form && m_form->hasChanges()
+        && !MessageBox::confirmDestructive(this, u"Änderungen verwerfen?"_s,
+                                           u"Die Eingaben wurden noch nicht gespeichert."_s,
+                                           u"Verwerfen"_s, u"Weiter bearbeiten"_s)) {
+        return;
+    }
+    QDialog::done(Rejected);
+}
+
+void FormSheet::reject()
+{
+    requestCancel();
+}
+
+void FormSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_registration == 0) {
+        m_registration = m_registry->formOpened(windowTitle());
+        updateState();
+    }
+}
+
+void FormSheet::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Minimising hides spontaneously; the form is still open then.
+    if (!event->spontaneous())
+        leaveRegistry();
+}
+
+void FormSheet::updateState()
+{
+    m_save->setEnabled(m_form && m_form->canSave());
+    if (m_registration != 0)
+        m_registry->setHasChanges(m_registration, m_form && m_form->hasChanges());
+}
+
+void FormSheet::presentErrorIfRaised()
+{
+    if (!m_form || !m_form->isShowingError() || m_presentingError)
+        return;
+    m_presentingError = true;
+    MessageBox::alert(this, u"Nicht gespeichert"_s, m_form->errorMessage().value_or(QString()));
+    m_presentingError = false;
+    if (m_form)
+        m_form->setShowingError(false);
+}
+
+void FormSheet::leaveRegistry()
+{
+    if (m_registration == 0)
+        return;
+    m_registry->formClosed(std::exchange(m_registration, 0));
+}

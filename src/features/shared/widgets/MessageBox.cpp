@@ -1,0 +1,107 @@
+#include "features/shared/widgets/MessageBox.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <deque>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Seam
+{
+    std::deque<MessageBox::Answer> queued;
+    std::optional<MessageBox::Answer> unattended;
+    QList<MessageBox::Shown> shown;
+};
+
+Seam &seam()
+{
+    static Seam instance;
+    return instance;
+}
+
+/** The seam's answer when tests answer this question; none when a real dialog is due. */
+std::optional<MessageBox::Answer> seamAnswer(const MessageBox::Shown &shown)
+{
+    Seam &s = seam();
+    std::optional<MessageBox::Answer> answer;
+    if (!s.queued.empty()) {
+        answer = s.queued.front();
+        s.queued.pop_front();
+    } else {
+        answer = s.unattended;
+    }
+    if (answer)
+        s.shown.append(shown);
+    return answer;
+}
+
+/** Stored texts reach these boxes, so no label may read them as markup. */
+void preparePlainBox(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setWindowModality(Qt::WindowModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(title);
+    box.setInformativeText(text);
+    const auto labels = box.findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        label->setTextFormat(Qt::PlainText);
+}
+
+} // namespace
+
+bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const QString &text,
+                                    const QString &confirmButton, const QString &cancelButton)
+{
+    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}}))
+        return *answer == Answer::Confirm;
+
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    preparePlainBox(box, title, text);
+    QPushButton *confirm = box.addButton(confirmButton, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(cancelButton, QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == confirm;
+}
+
+void MessageBox::alert(QWidget *parent, const QString &title, const QString &text)
+{
+    const QString ok = u"OK"_s;
+    if (seamAnswer({title, text, {ok}}))
+        return;
+
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    preparePlainBox(box, title, text);
+    QPushButton *button = box.addButton(ok, QMessageBox::RejectRole);
+    box.setDefaultButton(button);
+    box.setEscapeButton(button);
+    box.exec();
+}
+
+void MessageBox::setNextAnswer(Answer answer)
+{
+    seam().queued.push_back(answer);
+}
+
+void MessageBox::setUnattendedAnswer(Answer answer)
+{
+    seam().unattended = answer;
+}
+
+void MessageBox::reset()
+{
+    seam() = Seam{};
+}
+
+QList<MessageBox::Shown> MessageBox::takeShown()
+{
+    return std::exchange(seam().shown, {});
+}

@@ -1,0 +1,115 @@
+#include "features/shared/widgets/StatusBadge.h"
+
+#include "features/shared/brand/SymbolIcon.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+namespace {
+
+constexpr int horizontalPadding = 7;
+constexpr int verticalPadding = 2;
+constexpr int spacing = 4;
+constexpr qreal outlineWidth = 0.75;
+
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+} // namespace
+
+StatusBadge::StatusBadge(const QString &text, const QString &symbolName, StatusTone tone,
+                         QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setStatus(text, symbolName, tone);
+}
+
+void StatusBadge::setStatus(const QString &text, const QString &symbolName, StatusTone tone)
+{
+    m_text = text;
+    m_symbolName = symbolName;
+    m_tone = tone;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+qreal StatusBadge::fillOpacity(StatusTone tone)
+{
+    return tone == StatusTone::Neutral ? 0.10 : 0.12;
+}
+
+QColor StatusBadge::fillColor() const
+{
+    return withOpacity(statusToneColor(m_tone, palette()), fillOpacity(m_tone));
+}
+
+QColor StatusBadge::outlineColor() const
+{
+    return withOpacity(statusToneColor(m_tone, palette()), outlineOpacity);
+}
+
+QSize StatusBadge::sizeHint() const
+{
+    const QFontMetrics metrics(textFont());
+    int width = metrics.horizontalAdvance(m_text);
+    if (!m_symbolName.isEmpty())
+        width += symbolSide() + spacing;
+    const int height = std::max(metrics.height(), m_symbolName.isEmpty() ? 0 : symbolSide());
+    return {width + 2 * horizontalPadding, height + 2 * verticalPadding};
+}
+
+QSize StatusBadge::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void StatusBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2,
+                                                  -outlineWidth / 2, -outlineWidth / 2);
+    const qreal radius = bounds.height() / 2;
+    painter.setPen(QPen(outlineColor(), outlineWidth));
+    painter.setBrush(fillColor());
+    painter.drawRoundedRect(bounds, radius, radius);
+
+    const QColor tone = statusToneColor(m_tone, palette());
+    int x = horizontalPadding;
+    if (!m_symbolName.isEmpty()) {
+        const int side = symbolSide();
+        const QPixmap symbol =
+            SymbolIcon::icon(m_symbolName, tone).pixmap(QSize(side, side), devicePixelRatioF());
+        painter.drawPixmap(x, (height() - side) / 2, symbol);
+        x += side + spacing;
+    }
+    painter.setPen(tone);
+    painter.setFont(textFont());
+    painter.drawText(QRect(x, 0, width() - x - horizontalPadding, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+}
+
+QFont StatusBadge::textFont() const
+{
+    QFont caption = font();
+    caption.setPointSizeF(caption.pointSizeF() * 10.0 / 13.0);
+    return caption;
+}
+
+QFont StatusBadge::symbolFont() const
+{
+    QFont symbol = font();
+    symbol.setPointSizeF(9);
+    symbol.setWeight(QFont::DemiBold);
+    return symbol;
+}
+
+int StatusBadge::symbolSide() const
+{
+    return QFontMetrics(symbolFont()).ascent();
+}

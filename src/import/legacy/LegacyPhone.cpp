@@ -1,0 +1,69 @@
+#include "import/legacy/LegacyPhone.h"
+
+#include "import/legacy/LegacyText.h"
+
+#include <QtCore/QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString core(const QString &text)
+{
+    QString digits = LegacyText::digits(LegacyPhone::matchKey(text));
+    if (digits.startsWith(u"49") && digits.size() > 11)
+        digits.remove(0, 2);
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits.at(zeros) == u'0')
+        ++zeros;
+    return digits.mid(zeros);
+}
+
+} // namespace
+
+QString LegacyPhone::matchKey(const QString &text)
+{
+    const QString trimmed = LegacyText::trimmedOfBlanks(text);
+    const QString digits = LegacyText::digits(trimmed);
+    if (trimmed.startsWith(u'+')) {
+        if (digits.startsWith(u"49"))
+            return u'0' + digits.mid(2);
+        if (digits.startsWith(u"0049"))
+            return u'0' + digits.mid(4);
+        return u'+' + digits;
+    }
+    if (digits.startsWith(u"0049"))
+        return u'0' + digits.mid(4);
+    return digits;
+}
+
+QStringList LegacyPhone::numbers(const QString &text)
+{
+    // A CR LF line end separates numbers as well; the CR is trimmed off with the piece.
+    static const QRegularExpression separators(u"[,;\\n]"_s);
+    QStringList result;
+    for (const QString &piece : text.trimmed().split(separators, Qt::SkipEmptyParts)) {
+        const QString trimmed = piece.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!isPhoneLike(trimmed))
+            return {};
+        result.append(trimmed);
+    }
+    return result;
+}
+
+bool LegacyPhone::isPhoneLike(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const bool onlyAllowed = std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || QStringView(u" +-/().").contains(c);
+    });
+    return onlyAllowed && LegacyText::digits(trimmed).size() >= 6;
+}
+
+bool LegacyPhone::looselyEqual(const QString &a, const QString &b)
+{
+    const QString coreA = core(a);
+    return coreA.size() >= 6 && coreA == core(b);
+}

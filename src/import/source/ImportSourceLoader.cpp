@@ -1,0 +1,128 @@
+#include "import/source/ImportSourceLoader.h"
+
+#include "base/app/AppIdentity.h"
+#include "import/source/NotionExportReader.h"
+#include "import/archive/SHA256.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 readChunkBytes = 8 * 1024 * 1024;
+
+bool hasSuffix(const QString &path, QStringView suffix)
+{
+    return path.toLower().endsWith(suffix);
+}
+
+// An export packed twice holds only ZIP files at its top level; their files replace it.
+QList<ZipArchive::Entry> unwrapped(const ZipArchive &archive, const ZipArchive::Limits &limits)
+{
+    const QList<ZipArchive::Entry> &entries = archive.entries();
+    const bool hasPages = std::any_of(entries.cbegin(), entries.cend(), [](const ZipArchive::Entry &entry) {
+        return hasSuffix(entry.path(), u".html");
+    });
+    const bool hasArchives = std::any_of(entries.cbegin(), entries.cend(), [](const ZipArchive::Entry &entry) {
+        return hasSuffix(entry.path(), u".zip");
+    });
+    if (hasPages || !hasArchives)
+        return entries;
+
+    QList<ZipArchive::Entry> kept;
+    qint64 totalBytes = 0;
+    for (const ZipArchive::Entry &outer : entries) {
+        if (!hasSuffix(outer.path(), u".zip"))
+            continue;
+        // Its entries share the nested archive's inflated bytes; nothing of it is copied again.
+        const ZipArchive nested(outer.data(), limits);
+        for (const ZipArchive::Entry &inner : nested.entries()) {
+            if (hasSuffix(inner.path(), u".zip"))
+                continue; // there is no second level
+            totalBytes += inner.size();
+            if (totalBytes > limits.maxTotalBytes)
+                throw ImportSourceLoader::Failure(ImportSourceLoader::Failure::Kind::NestedArchiveTooLarge);
+            // Empty files cost nothing in bytes, so the number of files is capped across archives too.
+            if (kept.size() >= limits.maxEntries)
+                throw ImportSourceLoader::Failure(
+                    ImportSourceLoader::Failure::Kind::NestedArchiveTooManyEntries);
+            kept.append(inner.renamed(outer.path() + u'/' + inner.path()));
+        }
+    }
+    return kept;
+}
+
+void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::Step step,
+            qint64 done = 0, qint64 total = 0)
+{
+    if (progress)
+        progress(step, done, total);
+}
+
+} // namespace
+
+ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, const QString &fileName,
+                                                    const ZipArchive::Limits &limits,
+                                                    const Progress &progress)
+{
+    Loaded loaded;
+    loaded.info.fileName = fileName;
+    loaded.info.sha256 = SHA256::hexDigest(data);
+    loaded.info.byteCount = data.size();
+
+    report(progress, Step::OpeningArchive);
+    const ZipArchive archive(data, limits);
+    const QList<ZipArchive::Entry> entries = unwrapped(archive, limits);
+
+    report(progress, Step::ReadingExport);
+    loaded.parsedExport = NotionExportReader::read(entries);
+    return loaded;
+}
+
+ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
+                                                        const ZipArchive::Limits &limits,
+                                                        const Progress &progress)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    // Only a regular file has a size to check before reading.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Failure(Failure::Kind::FileUnreadable);
+    const qint64 size = file.size();
+    if (size > limits.maxArchiveBytes)
+        throw ZipArchive::Failure(ZipArchive::Failure::Kind::ArchiveTooLarge);
+
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 done = 0;
+    report(progress, Step::ReadingFile, done, size);
+    while (done < size) {
+        const qint64 read = file.read(data.data() + done, std::min(readChunkBytes, size - done));
+        if (read < 0)
+            throw Failure(Failure::Kind::FileUnreadable);
+        if (read == 0)
+            break; // the file shrank while it was read
+        done += read;
+        report(progress, Step::ReadingFile, done, size);
+    }
+    data.truncate(done);
+    char extra = 0;
+    if (file.read(&extra, 1) != 0)
+        throw Failure(Failure::Kind::FileUnreadable); // it grew, or reading failed at the end
+    file.close();
+
+    return load(data, info.fileName(), limits, progress);
+}
+
+std::optional<QString> ImportSourceLoader::Failure::germanDescription() const
+{
+    if (m_kind == Kind::FileUnreadable)
+        return u"Datei nicht lesbar"_s;
+    return std::nullopt;
+}
+
+QString ImportSourceLoader::Failure::domain() const
+{
+    return AppIdentity::errorDomain(".ImportSourceLoader"_L1);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "import/source/ExportedRecord.h"
+#include "import/archive/ZipArchive.h"
+
+#include <QtCore/QList>
+
+#include <optional>
+
+/** Picks the CSV file of an export and pairs its rows with the records, exactly or by similarity. */
+class NotionCSVPairing
+{
+public:
+    struct Counts
+    {
+        /** Non-empty rows of the chosen file. */
+        int rowCount = 0;
+        int unmatchedRows = 0;
+    };
+
+    NotionCSVPairing() = delete;
+
+    /**
+     * Uses the first file that reads and carries all required columns, and fills `csv` and
+     * `csvMatch` of the paired records. Nothing when no file fits.
+     */
+    static std::optional<Counts> pair(QList<ExportedRecord> &records,
+                                      const QList<const ZipArchive::Entry *> &csvFiles,
+                                      const QList<LegacyField> &presentFields);
+};

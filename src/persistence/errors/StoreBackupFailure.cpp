@@ -1,0 +1,28 @@
+#include "persistence/errors/StoreBackupFailure.h"
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> StoreBackupFailure::germanDescription() const
+{
+    switch (m_kind) {
+    case Kind::BackupExists:
+        return u"Eine Sicherung „"_s + m_value
+            + u"“ existiert bereits. Bitte kurz warten und erneut versuchen."_s;
+    case Kind::VerificationFailed:
+        return u"Die Sicherung konnte nicht bestätigt werden ("_s + m_value
+            + u"). Der Import wurde nicht ausgeführt."_s;
+    case Kind::StoreMissing:
+        return u"Die Datenbankdatei wurde nicht gefunden. Es wurde keine Sicherung angelegt."_s;
+    case Kind::RestoreTargetMissing:
+        return u"Die ausgewählte Sicherung ist unvollständig. Es wurde nichts verändert."_s;
+    case Kind::BackupInsideStoreFolder:
+        return u"Der Sicherungsordner darf nicht im Datenbankordner liegen. Es wurde keine "
+               u"Sicherung angelegt."_s;
+    }
+    return std::nullopt;
+}
+
+QString StoreBackupFailure::domain() const
+{
+    return u"Tandor.StoreBackup.Failure"_s;
+}

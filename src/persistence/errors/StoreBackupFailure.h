@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/error/TandorError.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+/** Why a backup was not made or not confirmed; each case with its German message. */
+class StoreBackupFailure : public TandorError
+{
+public:
+    enum class Kind {
+        BackupExists,
+        VerificationFailed,
+        StoreMissing,
+        RestoreTargetMissing,
+        BackupInsideStoreFolder,
+    };
+
+    static StoreBackupFailure backupExists(QString folderName)
+    {
+        return StoreBackupFailure(Kind::BackupExists, std::move(folderName));
+    }
+    /** `reason` is the German reason shown in brackets. */
+    static StoreBackupFailure verificationFailed(QString reason)
+    {
+        return StoreBackupFailure(Kind::VerificationFailed, std::move(reason));
+    }
+    static StoreBackupFailure storeMissing() { return StoreBackupFailure(Kind::StoreMissing); }
+    static StoreBackupFailure restoreTargetMissing()
+    {
+        return StoreBackupFailure(Kind::RestoreTargetMissing);
+    }
+    static StoreBackupFailure backupInsideStoreFolder()
+    {
+        return StoreBackupFailure(Kind::BackupInsideStoreFolder);
+    }
+
+    Kind kind() const { return m_kind; }
+    /** The folder name of BackupExists, the reason of VerificationFailed; else empty. */
+    const QString &value() const { return m_value; }
+
+    std::optional<QString> germanDescription() const override;
+    QString domain() const override;
+    int code() const override { return int(m_kind); }
+
+    friend bool operator==(const StoreBackupFailure &a, const StoreBackupFailure &b)
+    {
+        return a.m_kind == b.m_kind && a.m_value == b.m_value;
+    }
+
+private:
+    explicit StoreBackupFailure(Kind kind, QString value = {})
+        : m_kind(kind), m_value(std::move(value))
+    {
+    }
+
+    Kind m_kind;
+    QString m_value;
+};

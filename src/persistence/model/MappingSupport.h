@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/error/EncodingError.h"
+#include "domain/sync/SyncEntityType.h"
+#include "base/text/UnicodeText.h"
+#include "persistence/store/EntityDescription.h"
+#include "persistence/store/StoredObject.h"
+#include "persistence/errors/CRMError.h"
+#include "sync/payloads/ImportJSON.h"
+
+#include <QtCore/QList>
+
+#include <optional>
+
+// Shared by the entity classes' conversions of rows into records and payloads.
+
+/** The value, or CRMError::corruptRecord of the row's kind when the row lacks it. */
+template <typename T>
+T requireValue(std::optional<T> value, SyncEntityType kind)
+{
+    if (!value)
+        throw CRMError::corruptRecord(kind);
+    return *std::move(value);
+}
+
+/**
+ * For comparing a row with a payload: both absent, or both present and canonically equal (an
+ * empty text and an absent one differ).
+ */
+inline bool sameText(const std::optional<QString> &stored, const std::optional<QString> &other)
+{
+    if (!stored || !other)
+        return !stored && !other;
+    return UnicodeText::canonicallyEqual(*stored, *other);
+}
+
+/** The stored JSON text of an import value; CRMError::payloadEncodingFailed when it cannot be written. */
+template <typename T>
+QString importJSONText(const T &value)
+{
+    try {
+        return ImportJSON::encode(value);
+    } catch (const EncodingError &) {
+        throw CRMError::payloadEncodingFailed();
+    }
+}
+
+/** The object as its entity's class; null stays null. CRMError::modelMisconfigured otherwise. */
+template <typename T>
+T *objectOfClass(StoredObject *object)
+{
+    if (!object)
+        return nullptr;
+    T *typed = dynamic_cast<T *>(object);
+    if (!typed)
+        throw CRMError::modelMisconfigured(object->entity().name());
+    return typed;
+}
+
+template <typename T>
+QList<T *> objectsOfClass(const QList<StoredObject *> &objects)
+{
+    QList<T *> typed;
+    typed.reserve(objects.size());
+    for (StoredObject *object : objects)
+        typed.append(objectOfClass<T>(object));
+    return typed;
+}

@@ -1,0 +1,336 @@
+#include "persistence/model/TrashStore.h"
+
+#include "base/time/CalendarDate.h"
+#include "domain/values/DisplayText.h"
+#include "domain/trash/TrashIdentity.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/ContactMO.h"
+#include "persistence/model/CustomSectionMO.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/PetObservationMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/model/TagAssignmentMO.h"
+#include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/VisitMO.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString entityName(TrashRootType root)
+{
+    switch (root) {
+    case TrashRootType::Pet:
+        return PetMO::entityName;
+    case TrashRootType::Visit:
+        return VisitMO::entityName;
+    case TrashRootType::Client:
+        break;
+    }
+    return ClientMO::entityName;
+}
+
+/** The card the row belongs to; none when the row cannot name it. */
+template <typename Row>
+std::optional<SectionOwner> readableOwner(const Row &row)
+{
+    try {
+        return row.storedOwner();
+    } catch (const CRMError &) {
+        return std::nullopt;
+    }
+}
+
+QString clientName(const ClientMO *client)
+{
+    return DisplayText::clientName(client ? client->displayName().value_or(QString()) : QString());
+}
+
+/** Blank or missing names read "Ohne Namen"; a usable name stays as stored. */
+QString petName(const PetMO *pet)
+{
+    return DisplayText::petName(pet ? pet->name() : std::nullopt);
+}
+
+QString petTitle(const PetMO *pet)
+{
+    return petName(pet) + u" ("_s + clientName(pet ? pet->client() : nullptr) + u')';
+}
+
+QString visitTitle(const VisitMO *visit)
+{
+    const std::optional<QString> dayText = visit ? visit->visitDate() : std::nullopt;
+    const std::optional<CalendarDate> day =
+        dayText ? CalendarDate::fromIsoString(*dayText) : std::nullopt;
+    return u"Besuch "_s + (day ? day->germanDisplay() : u"ohne Datum"_s) + u" – "_s
+        + petName(visit ? visit->pet() : nullptr);
+}
+
+QList<StoreValue> storeValues(const QSet<QUuid> &ids)
+{
+    QList<StoreValue> values;
+    values.reserve(ids.size());
+    for (const QUuid &id : ids)
+        values.append(id);
+    return values;
+}
+
+template <typename T>
+std::optional<QUuid> idOf(const T *row)
+{
+    return row ? row->id() : std::nullopt;
+}
+
+} // namespace
+
+const QSet<SyncEntityType> &TrashStore::memberTypes()
+{
+    static const QSet<SyncEntityType> types = {
+        SyncEntityType::Client,        SyncEntityType::Contact,       SyncEntityType::Pet,
+        SyncEntityType::Visit,         SyncEntityType::CustomSection, SyncEntityType::TagAssignment,
+        SyncEntityType::PetObservation,
+    };
+    return types;
+}
+
+QList<TrashEntryMO *> TrashStore::entries(StoreContext &context, const QSet<TrashState> &states)
+{
+    QList<StoreValue> stateTexts;
+    for (const TrashState state : states)
+        stateTexts.append(enumRawValue(state));
+    return context.fetch<TrashEntryMO>(
+        FetchRequest(TrashEntryMO::entityName, Condition::in(u"state"_s, stateTexts)));
+}
+
+QList<TrashEntryRecord> TrashStore::records(StoreContext &context, const QSet<TrashState> &states)
+{
+    QList<TrashEntryRecord> result;
+    for (const TrashEntryMO *entry : entries(context, states)) {
+        try {
+            result.append(entry->makeRecord());
+        } catch (const CRMError &) {
+            // A damaged entry hides nothing and is not listed.
+        }
+    }
+    return result;
+}
+
+DeletionIndex TrashStore::index(StoreContext &context, const std::optional<QUuid> &excluding,
+                                const std::optional<QSet<QUuid>> &only)
+{
+    QList<TrashRoot> roots;
+    for (const TrashEntryMO *entry : entries(context, {TrashState::Trashed, TrashState::Purged})) {
+        const std::optional<QUuid> id = entry->id();
+        const std::optional<TrashRootType> root = entry->root();
+        const std::optional<QUuid> rootID = entry->rootID();
+        if (!id || id == excluding || (only && !only->contains(*id)) || !root || !rootID)
+            continue;
+        roots.append({*root, *rootID});
+    }
+    return index(roots, context);
+}
+
+DeletionIndex TrashStore::index(const QList<TrashEntryRecord> &entries, StoreContext &context)
+{
+    QList<TrashRoot> roots;
+    roots.reserve(entries.size());
+    for (const TrashEntryRecord &entry : entries)
+        roots.append({entry.root, entry.rootID});
+    return index(roots, context);
+}
+
+DeletionIndex TrashStore::index(const QList<TrashRoot> &roots, StoreContext &context)
+{
+    DeletionIndex index;
+    for (const TrashRoot &root : roots) {
+        switch (root.type) {
+        case TrashRootType::Client:
+            index.clientIDs.insert(root.id);
+            break;
+        case TrashRootType::Pet:
+            index.petIDs.insert(root.id);
+            break;
+        case TrashRootType::Visit:
+            index.visitIDs.insert(root.id);
+            break;
+        }
+    }
+    if (index.clientIDs.isEmpty() && index.petIDs.isEmpty())
+        return index;
+
+    // The links point at rows, so the pets are fetched as rows: the roots among them and,
+    // through the hidden clients' rows, their pets.
+    Condition petCondition = Condition::in(u"id"_s, storeValues(index.petIDs));
+    if (!index.clientIDs.isEmpty()) {
+        const QList<StoredObject *> clients = context.fetch(
+            FetchRequest(ClientMO::entityName, Condition::in(u"id"_s, storeValues(index.clientIDs))));
+        petCondition = petCondition || Condition::relatedToAny(u"client"_s, clients);
+    }
+    QList<StoredObject *> pets;
+    for (PetMO *pet : context.fetch<PetMO>(FetchRequest(PetMO::entityName, petCondition))) {
+        if (const std::optional<QUuid> id = pet->id()) {
+            index.petIDs.insert(*id);
+            pets.append(pet);
+        }
+    }
+    if (pets.isEmpty())
+        return index;
+    for (const VisitMO *visit : context.fetch<VisitMO>(
+             FetchRequest(VisitMO::entityName, Condition::relatedToAny(u"pet"_s, pets)))) {
+        if (const std::optional<QUuid> id = visit->id())
+            index.visitIDs.insert(*id);
+    }
+    return index;
+}
+
+bool TrashStore::hides(SyncEntityType type, const QUuid &id, const DeletionIndex &index,
+                       StoreContext &context)
+{
+    if (index.isEmpty())
+        return false;
+    switch (type) {
+    case SyncEntityType::Client:
+        return index.clientIDs.contains(id);
+    case SyncEntityType::Pet:
+        return index.petIDs.contains(id);
+    case SyncEntityType::Visit:
+        return index.visitIDs.contains(id);
+    case SyncEntityType::Contact: {
+        const ContactMO *contact = context.fetchObject<ContactMO>(ContactMO::entityName, id);
+        const std::optional<QUuid> clientID = idOf(contact ? contact->client() : nullptr);
+        return clientID && index.clientIDs.contains(*clientID);
+    }
+    case SyncEntityType::CustomSection: {
+        const CustomSectionMO *section =
+            context.fetchObject<CustomSectionMO>(CustomSectionMO::entityName, id);
+        const std::optional<SectionOwner> owner = section ? readableOwner(*section) : std::nullopt;
+        return owner && index.contains(*owner);
+    }
+    case SyncEntityType::TagAssignment: {
+        const TagAssignmentMO *assignment =
+            context.fetchObject<TagAssignmentMO>(TagAssignmentMO::entityName, id);
+        const std::optional<SectionOwner> owner =
+            assignment ? readableOwner(*assignment) : std::nullopt;
+        return owner && index.contains(*owner);
+    }
+    case SyncEntityType::PetObservation: {
+        const PetObservationMO *fact =
+            context.fetchObject<PetObservationMO>(PetObservationMO::entityName, id);
+        const std::optional<QUuid> petID = fact ? fact->petID() : std::nullopt;
+        if (!petID)
+            return false;
+        const std::optional<QUuid> visitID = fact->visitID();
+        return index.petIDs.contains(*petID) || (visitID && index.visitIDs.contains(*visitID));
+    }
+    case SyncEntityType::ImportSourceRecord:
+    case SyncEntityType::ImportBatch:
+    case SyncEntityType::TagDefinition:
+    case SyncEntityType::BookingIntake:
+    case SyncEntityType::ShopProduct:
+    case SyncEntityType::ShopSale:
+    case SyncEntityType::ShopSaleLine:
+    case SyncEntityType::ShopStockMovement:
+    case SyncEntityType::TrashEntry:
+        break;
+    }
+    return false;
+}
+
+QList<TrashRoot> TrashStore::owners(const TrashEntryRecord &entry, StoreContext &context)
+{
+    switch (entry.root) {
+    case TrashRootType::Client:
+        return {};
+    case TrashRootType::Pet: {
+        const PetMO *pet = context.fetchObject<PetMO>(PetMO::entityName, entry.rootID);
+        if (const std::optional<QUuid> clientID = idOf(pet ? pet->client() : nullptr))
+            return {{TrashRootType::Client, *clientID}};
+        return {};
+    }
+    case TrashRootType::Visit: {
+        const VisitMO *visit = context.fetchObject<VisitMO>(VisitMO::entityName, entry.rootID);
+        const PetMO *pet = visit ? visit->pet() : nullptr;
+        const std::optional<QUuid> petID = idOf(pet);
+        if (!petID)
+            return {};
+        QList<TrashRoot> cards;
+        if (const std::optional<QUuid> clientID = idOf(pet->client()))
+            cards.append({TrashRootType::Client, *clientID});
+        cards.append({TrashRootType::Pet, *petID});
+        return cards;
+    }
+    }
+    return {};
+}
+
+QList<TrashEntryRecord> TrashStore::ownerRecords(const TrashEntryRecord &entry,
+                                                 StoreContext &context,
+                                                 const QSet<TrashState> &states)
+{
+    QList<TrashEntryRecord> result;
+    for (const TrashRoot &owner : owners(entry, context)) {
+        try {
+            const TrashEntryMO *row = context.fetchObject<TrashEntryMO>(
+                TrashEntryMO::entityName, TrashIdentity::entryID(owner.type, owner.id));
+            if (!row)
+                continue;
+            const TrashEntryRecord record = row->makeRecord();
+            if (states.contains(record.state))
+                result.append(record);
+        } catch (const TandorError &) {
+            // An owner whose entry cannot be read counts as not in the trash.
+        }
+    }
+    return result;
+}
+
+QList<TrashEntryRecord> TrashStore::listedRecords(StoreContext &context)
+{
+    QList<TrashEntryRecord> result;
+    for (const TrashEntryRecord &record : records(context, {TrashState::Trashed})) {
+        if (context.fetchObject(entityName(record.root), record.rootID)
+            && ownerRecords(record, context, {TrashState::Purged}).isEmpty())
+            result.append(record);
+    }
+    return result;
+}
+
+QString TrashStore::title(TrashRootType root, const QUuid &id, StoreContext &context)
+{
+    switch (root) {
+    case TrashRootType::Client:
+        return clientName(context.fetchObject<ClientMO>(ClientMO::entityName, id));
+    case TrashRootType::Pet:
+        return petTitle(context.fetchObject<PetMO>(PetMO::entityName, id));
+    case TrashRootType::Visit:
+        return visitTitle(context.fetchObject<VisitMO>(VisitMO::entityName, id));
+    }
+    return {};
+}
+
+QString TrashStore::name(TrashRootType root, const QUuid &id, StoreContext &context)
+{
+    if (root == TrashRootType::Pet)
+        return petName(context.fetchObject<PetMO>(PetMO::entityName, id));
+    return title(root, id, context);
+}
+
+bool TrashStore::isTombstoned(SyncEntityType type, const QUuid &id, StoreContext &context)
+{
+    return context.count(TombstoneMO::entityName,
+                         Condition::equals(u"key"_s, TombstoneMO::keyFor(type, id)))
+        > 0;
+}
+
+QSet<QString> TrashStore::tombstoneKeys(StoreContext &context)
+{
+    QSet<QString> keys;
+    for (const TombstoneMO *tombstone :
+         context.fetch<TombstoneMO>(FetchRequest(TombstoneMO::entityName))) {
+        if (const std::optional<QString> key = tombstone->key())
+            keys.insert(*key);
+    }
+    return keys;
+}

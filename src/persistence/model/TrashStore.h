@@ -1,0 +1,77 @@
+#pragma once
+
+#include "domain/trash/DeletionIndex.h"
+#include "domain/sync/SyncEntityType.h"
+#include "domain/trash/TrashEntryRecord.h"
+#include "domain/trash/TrashRoot.h"
+#include "domain/trash/TrashState.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <optional>
+
+class StoreContext;
+class TrashEntryMO;
+
+/**
+ * The trash over the store context. Moving a card to the trash writes only its trash entry;
+ * the card and its subtree keep their rows, and every query leaves out what an open entry
+ * (trashed or purged) covers. Main thread only; store errors are thrown unless said otherwise.
+ */
+class TrashStore
+{
+public:
+    TrashStore() = delete;
+
+    /** The kinds that go to the trash with a card. */
+    static const QSet<SyncEntityType> &memberTypes();
+
+    /** The trash entry rows in those states, in store order. */
+    static QList<TrashEntryMO *> entries(StoreContext &context, const QSet<TrashState> &states);
+    /** The same as records; rows that cannot be read are left out. */
+    static QList<TrashEntryRecord> records(StoreContext &context, const QSet<TrashState> &states);
+
+    /**
+     * What the open entries hide, down the ownership chain. `excluding` leaves one entry out;
+     * `only` restricts the entries to those ids. At most a few fetches however large the trash.
+     */
+    static DeletionIndex index(StoreContext &context, const std::optional<QUuid> &excluding = {},
+                               const std::optional<QSet<QUuid>> &only = {});
+    /** What the given entries hide, whatever their state. */
+    static DeletionIndex index(const QList<TrashEntryRecord> &entries, StoreContext &context);
+
+    /**
+     * Whether the record is hidden: clients, pets and visits by the index; contacts, sections,
+     * tag assignments and pet facts through the card they belong to; other kinds never. Reads
+     * nothing while the index is empty.
+     */
+    static bool hides(SyncEntityType type, const QUuid &id, const DeletionIndex &index,
+                      StoreContext &context);
+
+    /** The cards the entry's root belongs to, the client before the pet. */
+    static QList<TrashRoot> owners(const TrashEntryRecord &entry, StoreContext &context);
+    /** The trash entries of those cards in the given states; unreadable ones count as none. */
+    static QList<TrashEntryRecord> ownerRecords(const TrashEntryRecord &entry,
+                                                StoreContext &context,
+                                                const QSet<TrashState> &states);
+    /**
+     * The trashed entries the trash list offers: the root row still exists and no card it
+     * belongs to was removed for good.
+     */
+    static QList<TrashEntryRecord> listedRecords(StoreContext &context);
+
+    /** "Bello (Anna Muster)", "Besuch 03.02.2025 – Bello": how confirmations and rows name a card. */
+    static QString title(TrashRootType root, const QUuid &id, StoreContext &context);
+    /** The name inside a sentence: a pet's own name, otherwise the title. */
+    static QString name(TrashRootType root, const QUuid &id, StoreContext &context);
+
+    /** Whether the record was removed for good; counts the context's unsaved rows too. */
+    static bool isTombstoned(SyncEntityType type, const QUuid &id, StoreContext &context);
+    static QSet<QString> tombstoneKeys(StoreContext &context);
+
+private:
+    static DeletionIndex index(const QList<TrashRoot> &roots, StoreContext &context);
+};

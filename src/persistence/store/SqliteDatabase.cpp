@@ -1,0 +1,226 @@
+#include "persistence/store/SqliteDatabase.h"
+
+#include "base/app/Logging.h"
+#include "persistence/store/StoreError.h"
+#include "persistence/store/StoreFiles.h"
+#include "persistence/store/StoreFolderLock.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Enough for every statement shape of a running session; beyond it statements are one-off.
+constexpr size_t statementCacheLimit = 512;
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m_mode(mode)
+{
+    int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    if (isInMemory()) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
+    } else if (mode == Mode::ReadOnly) {
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        const QString folder = QFileInfo(path).absolutePath();
+        StoreFiles::createOwnerOnlyFolder(folder);
+        m_lock = std::make_unique<StoreFolderLock>(folder);
+        // Made before SQLite sees it: its WAL and shared-memory files copy the file's mode.
+        StoreFiles::createOwnerOnlyFile(path);
+        flags |= SQLITE_OPEN_READWRITE;
+    }
+
+    const QByteArray name = isInMemory() ? QByteArray(":memory:") : QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_lock.reset();
+        throw StoreError::sqlite(code, u"open failed: "_s + message);
+    }
+    try {
+        configure();
+    } catch (...) {
+        finalizeStatements();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_lock.reset();
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    try {
+        close();
+    } catch (const StoreError &error) {
+        qCWarning(lcPersistence, "Store close failed: %s", error.what());
+        // A statement still in use must outlive us; close_v2 waits for it.
+        for (auto &[sql, entry] : m_statements) {
+            if (!entry.busy)
+                sqlite3_finalize(entry.statement);
+        }
+        m_statements.clear();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqliteDatabase::configure()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    // Temporary tables (long IN lists) must work on read-only connections too.
+    execute(u"PRAGMA temp_store = MEMORY"_s);
+    if (m_mode == Mode::ReadOnly && !isInMemory())
+        return;
+    execute(u"PRAGMA foreign_keys = ON"_s);
+    if (isInMemory())
+        return;
+    auto journal = prepare(u"PRAGMA journal_mode = WAL"_s);
+    if (!journal.step() || journal.columnText(0).compare(u"wal"_s, Qt::CaseInsensitive) != 0)
+        throw StoreError::sqlite(SQLITE_ERROR, u"WAL mode unavailable"_s);
+    execute(u"PRAGMA synchronous = FULL"_s);
+    // The snapshot and the lists read whole tables after every commit; a page cache that
+    // holds a large store (64 MiB, against SQLite's 2 MB) keeps those reads out of the file.
+    execute(u"PRAGMA cache_size = -65536"_s);
+}
+
+void SqliteDatabase::close()
+{
+    if (!m_db)
+        return;
+    for (const auto &[sql, entry] : m_statements) {
+        if (entry.busy)
+            throw StoreError(StoreError::Kind::InvalidRequest, u"statement still in use: "_s + sql);
+    }
+    if (inTransaction())
+        execute(u"ROLLBACK"_s);
+    if (!isInMemory() && m_mode == Mode::ReadWrite) {
+        // Leaves the store whole in one file: backups and copies need nothing beside it.
+        auto checkpoint = prepare(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        checkpoint.run();
+    }
+    finalizeStatements();
+    const int rc = sqlite3_close(m_db);
+    if (rc != SQLITE_OK)
+        fail(u"close"_s);
+    m_db = nullptr;
+    m_lock.reset();
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void SqliteDatabase::execute(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw StoreError::sqlite(sqlite3_extended_errcode(m_db), text + u" in: "_s + sql);
+    }
+}
+
+SqliteStatement SqliteDatabase::prepare(const QString &sql)
+{
+    if (!m_db)
+        throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
+    const auto found = m_statements.find(sql);
+    if (found != m_statements.end() && !found->second.busy)
+        return SqliteStatement(m_db, found->second.statement, &found->second.busy);
+
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        throw StoreError::sqlite(sqlite3_extended_errcode(m_db),
+                                 QString::fromUtf8(sqlite3_errmsg(m_db)) + u" in: "_s + sql);
+    if (found != m_statements.end() || m_statements.size() >= statementCacheLimit)
+        return SqliteStatement(m_db, statement, nullptr);
+    CachedStatement &entry = m_statements[sql];
+    entry.statement = statement;
+    return SqliteStatement(m_db, statement, &entry.busy);
+}
+
+void SqliteDatabase::copyTo(const QString &destinationPath)
+{
+    if (!m_db)
+        throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
+    if (!StoreFiles::createOwnerOnlyFile(destinationPath))
+        throw StoreError::fileSystem(EEXIST, u"the copy's file exists already"_s);
+
+    sqlite3 *destination = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(destinationPath).constData(), &destination,
+                             flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(destination, "main", m_db, "main");
+        if (backup) {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = stepped == SQLITE_DONE ? finished : stepped;
+            // The copy takes the store's WAL flag; without it, the copy is one file that even a
+            // read-only check opens without making companions beside it. Opening it for
+            // writing turns WAL on again.
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(destination, "PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                                  nullptr);
+        } else {
+            rc = sqlite3_extended_errcode(destination);
+        }
+    } else if (destination) {
+        rc = sqlite3_extended_errcode(destination);
+    }
+    const QString message = destination && rc != SQLITE_OK
+        ? QString::fromUtf8(sqlite3_errmsg(destination))
+        : QString();
+    if (sqlite3_close(destination) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK)
+        throw StoreError::sqlite(rc, u"copy failed: "_s + message);
+}
+
+int SqliteDatabase::userVersion()
+{
+    auto statement = prepare(u"PRAGMA user_version"_s);
+    statement.step();
+    return int(statement.columnInt64(0));
+}
+
+void SqliteDatabase::setUserVersion(int version)
+{
+    // PRAGMA takes no parameters; the number is ours, not data.
+    execute(u"PRAGMA user_version = "_s + QString::number(version));
+}
+
+int SqliteDatabase::parameterLimit() const
+{
+    return sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void SqliteDatabase::fail(const QString &what) const
+{
+    throw StoreError::sqlite(sqlite3_extended_errcode(m_db),
+                             what + u": "_s + QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void SqliteDatabase::finalizeStatements()
+{
+    for (auto &[sql, entry] : m_statements)
+        sqlite3_finalize(entry.statement);
+    m_statements.clear();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "persistence/store/SqliteStatement.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <unordered_map>
+
+class StoreFolderLock;
+struct sqlite3;
+
+/**
+ * One SQLite connection. A read-write file store runs in WAL mode with synchronous=FULL and
+ * foreign keys on, holds the lock of its folder and is created owner-only; a clean close
+ * checkpoints the WAL into the database file. ":memory:" opens a private in-memory database.
+ */
+class SqliteDatabase
+{
+public:
+    enum class Mode {
+        /** Creates the file (and its folder) when missing. */
+        ReadWrite,
+        /** Never writes and never creates; takes no lock. For checks before opening. */
+        ReadOnly,
+    };
+
+    static constexpr QLatin1StringView inMemoryPath{":memory:"};
+
+    /** Throws StoreError. */
+    SqliteDatabase(const QString &path, Mode mode);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    /** Rolls back an open transaction, checkpoints a WAL store, then closes. Throws on failure. */
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    const QString &path() const { return m_path; }
+    bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
+    bool isInMemory() const { return m_path == inMemoryPath; }
+    bool inTransaction() const;
+
+    /** Runs SQL without parameters and without results (may hold several statements). */
+    void execute(const QString &sql);
+    /** A statement from the cache (or a fresh one while the cached one is in use). */
+    SqliteStatement prepare(const QString &sql);
+
+    /**
+     * Writes a consistent copy of the database into a new owner-only file through SQLite's
+     * online backup, so that the copy is whole even while other connections use the store.
+     * Throws StoreError; a file already at `destinationPath` is refused, never overwritten.
+     */
+    void copyTo(const QString &destinationPath);
+
+    int userVersion();
+    void setUserVersion(int version);
+    /** The most parameters one statement may have. */
+    int parameterLimit() const;
+
+    /** Throws the connection's last error as StoreError. */
+    [[noreturn]] void fail(const QString &what) const;
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    struct CachedStatement
+    {
+        struct sqlite3_stmt *statement = nullptr;
+        bool busy = false;
+    };
+    struct TextHash
+    {
+        size_t operator()(const QString &text) const { return qHash(text); }
+    };
+
+    void configure();
+    void finalizeStatements();
+
+    QString m_path;
+    Mode m_mode;
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<StoreFolderLock> m_lock;
+    std::unordered_map<QString, CachedStatement, TextHash> m_statements;
+};

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "persistence/store/FetchRequest.h"
+#include "persistence/store/RowScan.h"
+#include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/StoreSchema.h"
+#include "persistence/store/StoredObject.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QUuid>
+
+#include <memory>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+/**
+ * The one store context, used on the main thread only. It opens the store (creating or
+ * upgrading it to the schema's version), keeps one object per row, and collects the changes
+ * of one commit: from the first write on it keeps a SQLite transaction open and writes into
+ * it before every read, so reads inside a commit see the commit's own inserts, changes and
+ * deletions. save() checks every changed object and COMMITs; rollback() ROLLBACKs and gives
+ * every touched object back its saved state.
+ *
+ * All failures are thrown as StoreError, or as the error of an object's save-time check.
+ */
+class StoreContext
+{
+public:
+    /**
+     * Opens the store at `path` (SqliteDatabase::inMemoryPath for a private in-memory store).
+     * Read-write opening creates or upgrades the store; read-only opening neither writes nor
+     * checks the schema, so that a check can read a store of any version.
+     */
+    StoreContext(std::shared_ptr<const StoreSchema> schema, const QString &path,
+                 SqliteDatabase::Mode mode = SqliteDatabase::Mode::ReadWrite);
+    ~StoreContext();
+    StoreContext(const StoreContext &) = delete;
+    StoreContext &operator=(const StoreContext &) = delete;
+
+    /** Discards unsaved changes and closes the store (checkpointing its WAL). Idempotent. */
+    void close();
+    bool isClosed() const { return !m_database; }
+    bool isReadOnly() const { return m_readOnly; }
+    const StoreSchema &schema() const { return *m_schema; }
+    /** The schema version the store carries (for checks on read-only stores). */
+    int storedSchemaVersion();
+    /** The connection, for schema-level helpers and fault injection in tests. */
+    SqliteDatabase &database();
+
+    /** A new object with the entity's default values. */
+    StoredObject *insert(QStringView entity);
+    /** Null when the entity's objects are not of class T. */
+    template <typename T>
+    T *insert(QStringView entity)
+    {
+        return dynamic_cast<T *>(insert(entity));
+    }
+    /** Deletes the object and, by the declared rules, cascades to or unlinks its dependants. */
+    void deleteObject(StoredObject *object);
+
+    QList<StoredObject *> fetch(const FetchRequest &request);
+    /** Throws StoreError(InvalidRequest) when an object is not of class T. */
+    template <typename T>
+    QList<T *> fetch(const FetchRequest &request)
+    {
+        QList<T *> typed;
+        for (StoredObject *object : fetch(request))
+            typed.append(requireClass<T>(object));
+        return typed;
+    }
+    /** The first object of the request, or null. */
+    StoredObject *fetchFirst(FetchRequest request);
+    /**
+     * The object of the entity whose "id" attribute is `id`, or null; the current commit's
+     * inserts count, its deletions do not. Throws StoreError(InvalidRequest) for an entity
+     * without "id".
+     */
+    StoredObject *fetchObject(const QString &entity, const QUuid &id);
+    /** Throws StoreError(InvalidRequest) when the object is not of class T. */
+    template <typename T>
+    T *fetchObject(const QString &entity, const QUuid &id)
+    {
+        StoredObject *object = fetchObject(entity, id);
+        return object ? requireClass<T>(object) : nullptr;
+    }
+    /**
+     * Every row of the entity with the named attributes and to-one relationships, in row
+     * order, read without making objects; the current commit's changes count. Objects already
+     * in memory are neither used nor changed. Throws StoreError(InvalidRequest) for an unknown
+     * name.
+     */
+    RowScan scan(QStringView entity, const QStringList &properties);
+    /** Counts in the store without loading rows. */
+    qint64 count(const QString &entity, const Condition &condition = {});
+
+    // Batched reads of relationships, so that mapping many rows costs a few queries, not one
+    // per row. The objects must all be of one entity; detached ones are skipped.
+
+    /**
+     * The objects of the to-many relationship `inverseName` of every object, in one fetch.
+     * Every object that is not detached has an entry; each list is in row order.
+     */
+    QHash<const StoredObject *, QList<StoredObject *>>
+    fetchRelated(const QList<StoredObject *> &objects, QStringView inverseName);
+    /** The sizes of those lists, counted in one query without loading rows. */
+    QHash<const StoredObject *, qint64> countRelated(const QList<StoredObject *> &objects,
+                                                     QStringView inverseName);
+    /** Loads the targets of a to-one relationship in one fetch, so related() finds them in memory. */
+    void prefetchRelated(const QList<StoredObject *> &objects, QStringView relationship);
+    template <typename T>
+    static QList<StoredObject *> asStored(const QList<T *> &objects)
+    {
+        return QList<StoredObject *>(objects.begin(), objects.end());
+    }
+
+    /**
+     * A number that grows with every save that changed rows of the entity (0 for an unknown
+     * one): what was read of a few entities stays right while their numbers stay.
+     */
+    qint64 changeStamp(QStringView entity) const;
+
+    /** Whether any object differs from its saved state. */
+    bool hasChanges() const;
+    /**
+     * Checks every inserted and changed object, writes and commits. Gives false and writes
+     * nothing when nothing differs from the saved state. On failure nothing is written and
+     * the context keeps its changes; rollback() discards them.
+     */
+    bool save();
+    /** Discards every change since the last save; deleted objects come back. */
+    void rollback();
+    /** rollback(), then forgets every object: pointers handed out before become invalid. */
+    void reset();
+
+private:
+    friend class StoredObject;
+
+    template <typename T>
+    static T *requireClass(StoredObject *object)
+    {
+        T *typed = dynamic_cast<T *>(object);
+        if (!typed)
+            throwWrongClass(object);
+        return typed;
+    }
+    [[noreturn]] static void throwWrongClass(const StoredObject *object);
+
+    const EntityDescription &requireEntity(QStringView name) const;
+    /** The inverse of `objects`' entity with the source entity and relationship it mirrors. */
+    const InverseRelationship &requireInverse(const QList<StoredObject *> &objects,
+                                              QStringView inverseName) const;
+    void checkOpen() const;
+    void checkWritable() const;
+    void willChange(const StoredObject *object);
+    void touch(StoredObject *object);
+    /** `column` counts attributes, then relationships; -1 for inserts and deletions. */
+    void markDirty(StoredObject *object, int column = -1);
+
+    void flush();
+    void writeObject(StoredObject *object);
+    void beginTransactionIfNeeded();
+    void recoverIfTransactionLost();
+    void finishCommit();
+    void detach(StoredObject *object);
+
+    qint64 nextRowId(const EntityDescription &entity);
+    StoredObject *objectFromRow(const EntityDescription &entity, const SqliteStatement &row);
+    StoredObject *loadObject(int entityIndex, qint64 rowId);
+    QList<StoredObject *> runFetch(const EntityDescription &entity, const Condition &condition,
+                                   const QList<SortKey> &sortKeys, qint64 limit);
+    qint64 runCount(const EntityDescription &entity, const Condition &condition);
+    template <typename Run>
+    auto withTemporaryLists(const QList<QList<StoreValue>> &lists, Run run) -> decltype(run());
+
+    std::shared_ptr<const StoreSchema> m_schema;
+    std::unique_ptr<SqliteDatabase> m_database;
+    bool m_readOnly = false;
+    bool m_transactionOpen = false;
+    std::thread::id m_thread;
+    std::vector<std::unordered_map<qint64, std::unique_ptr<StoredObject>>> m_objects;
+    std::vector<std::unique_ptr<StoredObject>> m_detached;
+    std::vector<StoredObject *> m_touched;
+    std::vector<StoredObject *> m_dirty;
+    std::vector<qint64> m_nextRowIds; // 0 while unknown
+    std::vector<qint64> m_changeStamps;
+    std::vector<QString> m_selectColumns;
+};

@@ -1,0 +1,142 @@
+// The batched relationship reads of StoreContext.
+
+#include "persistence/store/FetchSql.h"
+#include "persistence/store/SchemaSql.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreError.h"
+
+#include <QtCore/QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<StoredObject *> attached(const QList<StoredObject *> &objects)
+{
+    QList<StoredObject *> result;
+    result.reserve(objects.size());
+    for (StoredObject *object : objects) {
+        if (!object->isDetached())
+            result.append(object);
+    }
+    return result;
+}
+
+} // namespace
+
+const InverseRelationship &StoreContext::requireInverse(const QList<StoredObject *> &objects,
+                                                        QStringView inverseName) const
+{
+    checkOpen();
+    const EntityDescription &entity = objects.first()->entity();
+    for (const StoredObject *object : objects) {
+        if (object->m_context != this || &object->entity() != &entity)
+            throw StoreError(StoreError::Kind::InvalidRequest,
+                             u"batched read over objects of several entities or contexts"_s);
+    }
+    const int index = entity.inverseRelationshipIndex(inverseName);
+    if (index < 0)
+        throw StoreError(StoreError::Kind::InvalidRequest,
+                         entity.name() + u": no to-many relationship "_s + inverseName);
+    return entity.inverseRelationships()[index];
+}
+
+QHash<const StoredObject *, QList<StoredObject *>>
+StoreContext::fetchRelated(const QList<StoredObject *> &objects, QStringView inverseName)
+{
+    QHash<const StoredObject *, QList<StoredObject *>> result;
+    const QList<StoredObject *> parents = attached(objects);
+    if (parents.isEmpty())
+        return result;
+    const InverseRelationship &inverse = requireInverse(parents, inverseName);
+    const EntityDescription &source = m_schema->entityAt(inverse.sourceEntity);
+    const QString &relationship = source.relationships()[inverse.sourceRelationship].name;
+
+    QHash<qint64, const StoredObject *> byRowId;
+    for (const StoredObject *parent : parents) {
+        byRowId.insert(parent->rowId(), parent);
+        result.insert(parent, {});
+    }
+    const auto children = runFetch(source, Condition::relatedToAny(relationship, parents), {}, 0);
+    for (StoredObject *child : children)
+        result[byRowId.value(child->m_links[size_t(inverse.sourceRelationship)])].append(child);
+    return result;
+}
+
+QHash<const StoredObject *, qint64> StoreContext::countRelated(const QList<StoredObject *> &objects,
+                                                               QStringView inverseName)
+{
+    QHash<const StoredObject *, qint64> result;
+    const QList<StoredObject *> parents = attached(objects);
+    if (parents.isEmpty())
+        return result;
+    const InverseRelationship &inverse = requireInverse(parents, inverseName);
+    const EntityDescription &source = m_schema->entityAt(inverse.sourceEntity);
+    const QString column =
+        SchemaSql::quoted(source.relationships()[inverse.sourceRelationship].name);
+
+    QHash<qint64, const StoredObject *> byRowId;
+    for (const StoredObject *parent : parents) {
+        byRowId.insert(parent->rowId(), parent);
+        result.insert(parent, 0);
+    }
+    flush();
+    // Chunks short enough for inline parameters; no temporary tables needed.
+    for (qsizetype start = 0; start < parents.size(); start += FetchSql::inlineListLimit) {
+        const FetchSql sql(source,
+                           Condition::relatedToAny(source.relationships()[inverse.sourceRelationship].name,
+                                                   parents.mid(start, FetchSql::inlineListLimit)));
+        auto statement = m_database->prepare(u"SELECT "_s + column + u", count(*) FROM "_s
+                                             + SchemaSql::quoted(source.name()) + u" WHERE "_s
+                                             + sql.where() + u" GROUP BY "_s + column);
+        for (qsizetype i = 0; i < sql.parameters().size(); ++i)
+            statement.bind(int(i + 1), sql.parameters()[i]);
+        while (statement.step())
+            result[byRowId.value(statement.columnInt64(0))] = statement.columnInt64(1);
+    }
+    return result;
+}
+
+void StoreContext::prefetchRelated(const QList<StoredObject *> &objects, QStringView relationship)
+{
+    const QList<StoredObject *> sources = attached(objects);
+    if (sources.isEmpty())
+        return;
+    checkOpen();
+    const EntityDescription &entity = sources.first()->entity();
+    const int index = entity.relationshipIndex(relationship);
+    if (index < 0)
+        throw StoreError(StoreError::Kind::InvalidRequest,
+                         entity.name() + u": no relationship "_s + relationship);
+    const int targetIndex = entity.relationships()[index].targetIndex;
+    const auto &loaded = m_objects[size_t(targetIndex)];
+
+    // Targets already in memory may hold unsaved changes and must not be read again.
+    QSet<qint64> seen;
+    QList<qint64> missing;
+    for (const StoredObject *object : sources) {
+        if (&object->entity() != &entity)
+            throw StoreError(StoreError::Kind::InvalidRequest,
+                             u"batched read over objects of several entities"_s);
+        const qint64 target = object->m_links[size_t(index)];
+        if (target != 0 && !loaded.contains(target) && !seen.contains(target)) {
+            seen.insert(target);
+            missing.append(target);
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    const EntityDescription &target = m_schema->entityAt(targetIndex);
+    const QString select = u"SELECT "_s + m_selectColumns[size_t(targetIndex)] + u" FROM "_s
+        + SchemaSql::quoted(target.name()) + u" WHERE "_s
+        + SchemaSql::quoted(SchemaSql::rowIdColumn) + u" IN ("_s;
+    for (qsizetype start = 0; start < missing.size(); start += FetchSql::inlineListLimit) {
+        const QList<qint64> chunk = missing.mid(start, FetchSql::inlineListLimit);
+        QStringList placeholders(chunk.size(), u"?"_s);
+        auto statement = m_database->prepare(select + placeholders.join(u", "_s) + u')');
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            statement.bind(int(i + 1), chunk[i]);
+        while (statement.step())
+            objectFromRow(target, statement);
+    }
+}

@@ -1,0 +1,66 @@
+#include "persistence/store/StoreFiles.h"
+
+#include "persistence/store/StoreError.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace StoreFiles {
+
+void createOwnerOnlyFolder(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).isDir())
+        return;
+    createOwnerOnlyFolder(QFileInfo(absolute).path());
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) != 0 && errno != EEXIST)
+        throw StoreError::fileSystem(errno, u"cannot create the store folder"_s);
+    if (!QFileInfo(absolute).isDir())
+        throw StoreError::fileSystem(ENOTDIR, u"the store folder is not a folder"_s);
+}
+
+bool createOwnerOnlyFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw StoreError::fileSystem(errno, u"cannot create the store file"_s);
+    }
+    ::close(fd);
+    return true;
+}
+
+void copyOwnerOnly(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw StoreError::fileSystem(EACCES, u"cannot read the file to copy"_s);
+    if (!createOwnerOnlyFile(to))
+        throw StoreError::fileSystem(EEXIST, u"the copy's file exists already"_s);
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw StoreError::fileSystem(EACCES, u"cannot write the copy"_s);
+    constexpr qint64 chunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray bytes = source.read(chunk);
+        if (bytes.isEmpty())
+            throw StoreError::fileSystem(EIO, u"cannot read the file to copy"_s);
+        if (target.write(bytes) != bytes.size())
+            throw StoreError::fileSystem(EIO, u"cannot write the copy"_s);
+    }
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        throw StoreError::fileSystem(EIO, u"cannot write the copy"_s);
+}
+
+} // namespace StoreFiles

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "domain/sync/StoreEnvironment.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+class SqliteDatabase;
+class StoreSchema;
+
+/**
+ * Decides, without writing, whether a store file may be opened and upgraded: it must carry the
+ * current schema version, or an older one the schema upgrades from, and then its metadata row
+ * must name the expected environment. A current store's environment is checked after the open.
+ */
+namespace MigrationPreflight {
+
+/**
+ * Throws PersistenceError for a store of an unknown version or of another environment, and
+ * StoreError for a file that is plainly not a store of ours (empty, or a foreign database)
+ * or whose older metadata row cannot be read. A missing or unreadable file passes: the open
+ * that follows reports what is wrong.
+ */
+void check(const QString &path, const StoreSchema &current, StoreEnvironment expected);
+
+/** The metadata row's environment text; none when the row or its value is missing. */
+std::optional<QString> readEnvironment(SqliteDatabase &database, const StoreSchema &schema);
+
+} // namespace MigrationPreflight

@@ -1,0 +1,222 @@
+#include "persistence/stores/StoreBackup.h"
+
+#include "domain/calendar/SalonTime.h"
+#include "base/text/UuidText.h"
+#include "persistence/store/SchemaMigrator.h"
+#include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreError.h"
+#include "persistence/store/StoreFiles.h"
+#include "persistence/store/StoreFolderLock.h"
+#include "persistence/model/StoreModel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString folderNamePattern = u"yyyyMMdd-HHmmss"_s;
+
+bool hasFolderNameShape(const QString &name)
+{
+    static const QRegularExpression shape(u"^[0-9]{8}-[0-9]{6}$"_s);
+    return shape.match(name).hasMatch();
+}
+
+/**
+ * Copies a folder owner-only into a new folder. The store file goes through SQLite's backup;
+ * its journal, WAL and shared memory and the folder's lock belong to connections, not to the
+ * store, and are left out. Symbolic links are not followed.
+ */
+void copyFolder(const QString &from, const QString &to, const QString &storeFileName = {})
+{
+    const QFileInfo source(from);
+    if (!source.isDir() || !source.isReadable())
+        throw StoreError::fileSystem(ENOENT, u"the folder to copy cannot be read"_s);
+    StoreFiles::createOwnerOnlyFolder(to);
+
+    QSet<QString> leftOut;
+    if (!storeFileName.isEmpty())
+        leftOut = {storeFileName + u"-wal"_s, storeFileName + u"-shm"_s,
+                   storeFileName + u"-journal"_s, StoreFolderLock::fileName};
+    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const QString target = QDir(to).filePath(name);
+        if (entry.isSymLink() || leftOut.contains(name))
+            continue;
+        if (name == storeFileName)
+            SqliteDatabase(entry.filePath(), SqliteDatabase::Mode::ReadOnly).copyTo(target);
+        else if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (entry.isFile())
+            StoreFiles::copyOwnerOnly(entry.filePath(), target);
+    }
+}
+
+/**
+ * The absolute path with links resolved as far as it exists, and a trailing "/", so that
+ * neither a link nor a name that merely begins like another folder's fools the comparison.
+ */
+QString comparablePath(const QString &path)
+{
+    QFileInfo existing(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QStringList missing;
+    while (!existing.exists() && !existing.isRoot()) {
+        missing.prepend(existing.fileName());
+        existing = QFileInfo(existing.absolutePath());
+    }
+    QString resolved = existing.canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = existing.absoluteFilePath();
+    for (const QString &part : std::as_const(missing))
+        resolved = QDir(resolved).filePath(part);
+    return resolved + u'/';
+}
+
+/** Removes the check copy when verification ends, however it ends. */
+class RemovedAtEnd
+{
+public:
+    explicit RemovedAtEnd(QString path) : m_path(std::move(path)) {}
+    ~RemovedAtEnd() { QDir(m_path).removeRecursively(); }
+    RemovedAtEnd(const RemovedAtEnd &) = delete;
+    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, const QString &root,
+                                                   const EntityCounts &expectedCounts,
+                                                   const QDateTime &now)
+{
+    const QFileInfo storeFile(storePath);
+    const QString storeFolder = storeFile.absolutePath();
+    if (!storeFile.isFile())
+        throw Failure::storeMissing();
+    if (comparablePath(root).startsWith(comparablePath(storeFolder)))
+        throw Failure::backupInsideStoreFolder();
+
+    const QString name = folderName(now);
+    const QString backupFolder = QDir(root).filePath(name);
+    if (QFileInfo::exists(backupFolder))
+        throw Failure::backupExists(name);
+
+    StoreFiles::createOwnerOnlyFolder(root);
+    // Made exclusively: two backups racing for the same second cannot share a folder.
+    if (::mkdir(QFile::encodeName(backupFolder).constData(), 0700) != 0) {
+        if (errno == EEXIST)
+            throw Failure::backupExists(name);
+        throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
+    }
+    const QString copiedFolder = QDir(backupFolder).filePath(QFileInfo(storeFolder).fileName());
+    copyFolder(storeFolder, copiedFolder, storeFile.fileName());
+
+    verify(copiedFolder, storeFile.fileName(), expectedCounts, root);
+    return Backup{name, backupFolder, now, folderSize(copiedFolder)};
+}
+
+void StoreBackup::verify(const QString &backupFolder, const QString &storeFileName,
+                         const EntityCounts &expectedCounts, const QString &checkParent)
+{
+    const QString checkFolder = QDir(checkParent).filePath(
+        u"Tandor-backup-check-"_s + uuidUpperText(QUuid::createUuid()));
+    const RemovedAtEnd removal(checkFolder);
+    try {
+        copyFolder(backupFolder, checkFolder, storeFileName);
+    } catch (const StoreError &) {
+        throw Failure::verificationFailed(u"Kopie nicht lesbar"_s);
+    }
+
+    // Read-only: the copy is neither created nor upgraded, only a store of this model opens.
+    const std::shared_ptr<const StoreSchema> model = StoreModel::schema();
+    std::unique_ptr<StoreContext> store;
+    try {
+        store = std::make_unique<StoreContext>(model, QDir(checkFolder).filePath(storeFileName),
+                                               SqliteDatabase::Mode::ReadOnly);
+        if (store->storedSchemaVersion() != model->version())
+            throw StoreError(StoreError::Kind::UnsupportedSchemaVersion, QString());
+        SchemaMigrator::verify(store->database(), *model);
+    } catch (const StoreError &) {
+        throw Failure::verificationFailed(u"Datenbank lässt sich nicht öffnen"_s);
+    }
+
+    EntityCounts counts;
+    try {
+        counts = entityCounts(*store);
+    } catch (const StoreError &) {
+        throw Failure::verificationFailed(u"Datensätze nicht lesbar"_s);
+    }
+    store.reset();
+    if (counts != expectedCounts)
+        throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
+}
+
+StoreBackup::EntityCounts StoreBackup::entityCounts(StoreContext &context)
+{
+    EntityCounts counts;
+    for (const EntityDescription &entity : context.schema().entities())
+        counts.insert(entity.name(), context.count(entity.name()));
+    return counts;
+}
+
+QList<StoreBackup::Backup> StoreBackup::list(const QString &root)
+{
+    QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    names.removeIf([](const QString &name) { return !hasFolderNameShape(name); });
+    std::sort(names.begin(), names.end(), std::greater<>());
+
+    QList<Backup> backups;
+    for (const QString &name : std::as_const(names)) {
+        const QString folder = QDir(root).filePath(name);
+        backups.append(Backup{name, folder, date(name), folderSize(folder)});
+    }
+    return backups;
+}
+
+QString StoreBackup::folderName(const QDateTime &time)
+{
+    return QLocale::c().toString(time.toTimeZone(SalonTime::timeZone()), folderNamePattern);
+}
+
+std::optional<QDateTime> StoreBackup::date(const QString &folderName)
+{
+    if (!hasFolderNameShape(folderName))
+        return std::nullopt;
+    // Day and time apart: a whole parse would go through the machine's zone.
+    const QDate day = QDate::fromString(folderName.left(8), folderNamePattern.left(8));
+    const QTime time = QTime::fromString(folderName.mid(9), folderNamePattern.mid(9));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, SalonTime::timeZone());
+}
+
+qint64 StoreBackup::folderSize(const QString &path)
+{
+    qint64 size = 0;
+    QDirIterator items(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (items.hasNext()) {
+        const QFileInfo item = items.nextFileInfo();
+        if (item.isFile() && !item.isSymLink())
+            size += item.size();
+    }
+    return size;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "persistence/errors/StoreBackupFailure.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <optional>
+
+class StoreContext;
+
+/**
+ * Verified copies of a closed store's folder, one dated folder per backup under a root. A
+ * backup counts only when its copy opens as a store of the current model and holds exactly the
+ * rows counted in the live store just before it was closed. Main thread only.
+ *
+ * Folders and files made here are owner-only. The store file is copied through SQLite's online
+ * backup, never byte by byte.
+ */
+class StoreBackup
+{
+public:
+    StoreBackup() = delete;
+
+    using Failure = StoreBackupFailure;
+    /** Rows per entity name. */
+    using EntityCounts = QMap<QString, qint64>;
+
+    struct Backup
+    {
+        /** The dated folder's name. */
+        QString id;
+        QString folderPath;
+        /** Read back from the folder name; none when it does not parse. */
+        std::optional<QDateTime> createdAt;
+        /** The size of everything in the backup's copy. */
+        qint64 byteCount = 0;
+
+        friend bool operator==(const Backup &, const Backup &) = default;
+    };
+
+    /**
+     * Copies the folder of the store file at `storePath` into root/<folderName(now)>/ and
+     * verifies the copy against `expectedCounts`, taken by entityCounts before the store was
+     * closed. Throws Failure, or StoreError when a folder or the copy cannot be made. A backup
+     * that fails after its dated folder was made leaves that folder behind, so a second attempt
+     * within the same second is refused as existing.
+     */
+    static Backup backupClosedStore(const QString &storePath, const QString &root,
+                                    const EntityCounts &expectedCounts, const QDateTime &now);
+    /** The backups under the root, newest first; empty when the root cannot be read. */
+    static QList<Backup> list(const QString &root);
+    /** Every entity of the context's model with its row count. Throws StoreError. */
+    static EntityCounts entityCounts(StoreContext &context);
+    /** The time in the salon's zone as yyyyMMdd-HHmmss; such names sort in time order. */
+    static QString folderName(const QDateTime &time);
+    /**
+     * Proves one copied store folder: copies it into a new private folder below `checkParent`,
+     * opens the store file there read-only, without upgrading it, and compares its counts with
+     * `expectedCounts`. The check copy is removed in every case. Throws
+     * Failure::verificationFailed.
+     */
+    static void verify(const QString &backupFolder, const QString &storeFileName,
+                       const EntityCounts &expectedCounts, const QString &checkParent);
+
+private:
+    static std::optional<QDateTime> date(const QString &folderName);
+    static qint64 folderSize(const QString &path);
+};

@@ -1,0 +1,226 @@
+#include "import/source/ImportSourceLoadTask.h"
+#include "import/source/ImportSourceLoader.h"
+#include "import/source/NotionExportReader.h"
+
+#include "import/NotionExportFixture.h"
+#include "import/ZipBuilder.h"
+#include "support/TestSupport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QCryptographicHash>
+#include <QtTest/QSignalSpy>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Fixture = NotionExportFixture;
+using LoaderFailure = ImportSourceLoader::Failure;
+
+namespace {
+
+const ZipArchive::Limits importLimits;
+
+// One overview page, one record page and a CSV file, under `prefix`.
+ZipBuilder &addExport(ZipBuilder &zip, const QString &prefix, const QString &pageID)
+{
+    const QStringList headers = Fixture::allHeaders();
+    const QStringList cells = Fixture::cells(u"-"_s + pageID);
+    return zip
+        .file(prefix + u"Kunden.html"_s, Fixture::overviewPage(headers, {{pageID, cells}}).toUtf8())
+        .file(prefix + u"Kunden/"_s + pageID + u".html"_s,
+              Fixture::recordPage(pageID, headers, cells).toUtf8())
+        .file(prefix + u"Kunden.csv"_s, Fixture::csv(headers, {cells}));
+}
+
+QByteArray exportArchive(const QString &pageID = u"p1"_s)
+{
+    ZipBuilder zip;
+    return addExport(zip, u""_s, pageID).build();
+}
+
+template <typename Error>
+Error failureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Error &error) {
+        return error;
+    }
+    throw std::runtime_error("expected failure was not thrown");
+}
+
+} // namespace
+
+TEST(ImportSourceLoader, FingerprintsAndReadsTheFile)
+{
+    const QByteArray data = exportArchive();
+    const ImportSourceLoader::Loaded loaded = ImportSourceLoader::load(data, u"export.zip"_s, importLimits);
+    EXPECT_EQ(loaded.info.fileName, u"export.zip"_s);
+    EXPECT_EQ(loaded.info.byteCount, data.size());
+    EXPECT_EQ(loaded.info.sha256, QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(loaded.info.sha256.size(), 64);
+    ASSERT_EQ(loaded.parsedExport.records.size(), 1);
+    EXPECT_EQ(loaded.parsedExport.records[0].csvMatch, CSVMatch::exact());
+
+    EXPECT_EQ(ImportSourceLoader::load(data, u"export.zip"_s, importLimits).info.sha256, loaded.info.sha256);
+    QByteArray changed = data;
+    changed[changed.size() - 1] = 'x'; // the end record's comment length, which is never read
+    EXPECT_NE(ImportSourceLoader::load(changed, u"export.zip"_s, importLimits).info.sha256, loaded.info.sha256);
+}
+
+TEST(ImportSourceLoader, RefusesWhatIsNoZipArchive)
+{
+    const auto failure = failureOf<ZipArchive::Failure>(
+        [] { ImportSourceLoader::load("<html></html>", u"x.zip"_s, importLimits); });
+    EXPECT_EQ(failure.kind(), ZipArchive::Failure::Kind::NotAZipArchive);
+}
+
+TEST(ImportSourceLoader, UnwrapsOneLevelOfNestedArchivesOnlyWithoutTopLevelPages)
+{
+    ZipBuilder wrapper;
+    wrapper.file(u"Part-1.zip"_s, exportArchive(u"p1"_s))
+        .file(u"Part-2.zip"_s, [] {
+            ZipBuilder second;
+            second.file(u"Deeper.zip"_s, exportArchive(u"deep"_s))
+                .file(u"Kunden/p2.html"_s,
+                      Fixture::recordPage(u"p2"_s, Fixture::allHeaders(), Fixture::cells(u"-p2"_s)).toUtf8());
+            return second.build();
+        }())
+        .file(u"Beiseite.csv"_s, QByteArray("kaputt\"\n"));
+    const ParsedExport wrapped = ImportSourceLoader::load(wrapper.build(), u"w.zip"_s, importLimits).parsedExport;
+    ASSERT_EQ(wrapped.records.size(), 2);
+    EXPECT_EQ(wrapped.records[0].pagePath, u"Part-1.zip/Kunden/p1.html"_s);
+    EXPECT_EQ(wrapped.records[1].pagePath, u"Part-2.zip/Kunden/p2.html"_s);
+    // Neither the deeper archive nor the CSV file beside the archives is read.
+    EXPECT_EQ(wrapped.warnings,
+              QStringList{u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s});
+
+    // A top level with its own page is read as it is; the ZIP files in it are ignored.
+    ZipBuilder flat;
+    addExport(flat, u""_s, u"top"_s).file(u"Part-1.zip"_s, exportArchive(u"p1"_s));
+    const ParsedExport top = ImportSourceLoader::load(flat.build(), u"f.zip"_s, importLimits).parsedExport;
+    ASSERT_EQ(top.records.size(), 1);
+    EXPECT_EQ(top.records[0].pageID, u"top"_s);
+
+    // Only ".html" marks a top level: an ".htm" page beside a ZIP file is not read.
+    ZipBuilder htm;
+    htm.file(u"Alt.htm"_s, "<html></html>").file(u"Part-1.zip"_s, exportArchive(u"p1"_s));
+    EXPECT_EQ(ImportSourceLoader::load(htm.build(), u"h.zip"_s, importLimits).parsedExport.records[0].pagePath,
+              u"Part-1.zip/Kunden/p1.html"_s);
+}
+
+TEST(ImportSourceLoader, CapsNestedArchivesInBytesAndFilesTogether)
+{
+    const auto nested = [](int files, int bytesEach) {
+        ZipBuilder zip;
+        for (int i = 0; i < files; ++i)
+            zip.file(u"f"_s + QString::number(i) + u".txt"_s, QByteArray(bytesEach, 'a'));
+        return zip.build();
+    };
+    const auto wrapperOf = [](const QByteArray &first, const QByteArray &second) {
+        ZipBuilder zip;
+        zip.file(u"a.zip"_s, first, ZipBuilder::stored).file(u"b.zip"_s, second, ZipBuilder::stored);
+        return zip.build();
+    };
+    ZipArchive::Limits limits;
+    limits.maxTotalBytes = 20'000;
+    limits.maxEntries = 10;
+
+    // Each nested archive alone stays within both limits; together they do not.
+    const auto tooLarge = failureOf<LoaderFailure>([&] {
+        ImportSourceLoader::load(wrapperOf(nested(1, 15'000), nested(1, 15'000)), u"x.zip"_s, limits);
+    });
+    EXPECT_EQ(tooLarge.kind(), LoaderFailure::Kind::NestedArchiveTooLarge);
+    const auto tooMany = failureOf<LoaderFailure>([&] {
+        ImportSourceLoader::load(wrapperOf(nested(6, 0), nested(5, 0)), u"x.zip"_s, limits);
+    });
+    EXPECT_EQ(tooMany.kind(), LoaderFailure::Kind::NestedArchiveTooManyEntries);
+    // Ten files pass the file cap (the export reader then finds no table).
+    EXPECT_EQ(failureOf<NotionExportReader::Failure>([&] {
+                  ImportSourceLoader::load(wrapperOf(nested(5, 0), nested(5, 0)), u"x.zip"_s, limits);
+              }),
+              NotionExportReader::Failure::noCollectionTable());
+}
+
+class ImportSourceFileTest : public testing::Test
+{
+protected:
+    QString write(const QString &name, const QByteArray &data)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return file.fileName();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImportSourceFileTest, RefusesAnOversizedFileBeforeReadingIt)
+{
+    // A sparse file of 4 GiB: reading it whole would exhaust the test's memory.
+    QFile huge(dir.filePath(u"huge.zip"_s));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(4) << 30));
+    huge.close();
+    const auto failure = failureOf<ZipArchive::Failure>(
+        [&] { ImportSourceLoader::loadFile(huge.fileName(), importLimits); });
+    EXPECT_EQ(failure.kind(), ZipArchive::Failure::Kind::ArchiveTooLarge);
+
+    ZipArchive::Limits limits;
+    const QByteArray data = exportArchive();
+    limits.maxArchiveBytes = data.size();
+    const QString exact = write(u"genau.zip"_s, data);
+    EXPECT_EQ(ImportSourceLoader::loadFile(exact, limits).info.fileName, u"genau.zip"_s);
+    limits.maxArchiveBytes = data.size() - 1;
+    EXPECT_EQ(failureOf<ZipArchive::Failure>([&] { ImportSourceLoader::loadFile(exact, limits); }).kind(),
+              ZipArchive::Failure::Kind::ArchiveTooLarge);
+}
+
+TEST_F(ImportSourceFileTest, ReportsAnUnreadableFile)
+{
+    for (const QString &path : {dir.filePath(u"fehlt.zip"_s), dir.path()}) {
+        const auto failure =
+            failureOf<LoaderFailure>([&] { ImportSourceLoader::loadFile(path, importLimits); });
+        EXPECT_EQ(failure.kind(), LoaderFailure::Kind::FileUnreadable);
+        EXPECT_EQ(failure.germanDescription(), u"Datei nicht lesbar"_s);
+    }
+    EXPECT_EQ(LoaderFailure(LoaderFailure::Kind::NestedArchiveTooLarge).germanDescription(), std::nullopt);
+}
+
+TEST_F(ImportSourceFileTest, LoadsOffTheMainThreadAndHandsTheResultBack)
+{
+    const QByteArray data = exportArchive();
+    const QString path = write(u"export.zip"_s, data);
+    ImportSourceLoadTask task;
+    QThread *deliveredOn = nullptr;
+    QObject::connect(&task, &ImportSourceLoadTask::finished, &task,
+                     [&deliveredOn] { deliveredOn = QThread::currentThread(); });
+    QSignalSpy progress(&task, &ImportSourceLoadTask::progressChanged);
+    QSignalSpy finished(&task, &ImportSourceLoadTask::finished);
+
+    ASSERT_TRUE(task.start(path, importLimits));
+    EXPECT_TRUE(task.isRunning());
+    EXPECT_FALSE(task.start(path, importLimits));
+    ASSERT_TRUE(finished.wait(30'000));
+
+    EXPECT_FALSE(task.isRunning());
+    EXPECT_EQ(deliveredOn, QThread::currentThread());
+    ASSERT_FALSE(task.outcome().error);
+    ASSERT_TRUE(task.outcome().loaded.has_value());
+    EXPECT_EQ(task.outcome().loaded->info.byteCount, data.size());
+    ASSERT_GE(progress.size(), 3);
+    const QList<QVariant> lastRead = progress.at(progress.size() - 3);
+    EXPECT_EQ(lastRead.at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingFile);
+    EXPECT_EQ(lastRead.at(1).toLongLong(), data.size());
+    EXPECT_EQ(progress.last().at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingExport);
+
+    // A failed load travels back as the loader's own error.
+    ASSERT_TRUE(task.start(dir.filePath(u"fehlt.zip"_s), importLimits));
+    ASSERT_TRUE(finished.wait(30'000));
+    ASSERT_TRUE(task.outcome().error);
+    EXPECT_FALSE(task.outcome().loaded.has_value());
+    EXPECT_THROW(std::rethrow_exception(task.outcome().error), LoaderFailure);
+}

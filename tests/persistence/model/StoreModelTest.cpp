@@ -1,0 +1,75 @@
+#include "support/ModelStore.h"
+
+#include "persistence/model/StoreModel.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(StoreModel, HasTheTwentyFiveEntities)
+{
+    EXPECT_EQ(StoreModel::entityNames(),
+              (QStringList{u"Client"_s, u"Contact"_s, u"Pet"_s, u"Visit"_s, u"CustomSection"_s,
+                           u"PendingMutation"_s, u"StoreMetadata"_s, u"TagDefinition"_s,
+                           u"TagAssignment"_s, u"TrashEntry"_s, u"Tombstone"_s,
+                           u"ImportSourceRecord"_s, u"ImportBatch"_s, u"ImportDecision"_s,
+                           u"BookingIntake"_s, u"PetObservation"_s, u"ShopProduct"_s,
+                           u"ShopSale"_s, u"ShopSaleLine"_s, u"ShopStockMovement"_s,
+                           u"SyncState"_s, u"SyncDelivery"_s, u"SyncConflict"_s, u"SyncShadow"_s,
+                           u"SyncInboxEvent"_s}));
+    EXPECT_EQ(StoreModel::currentVersionName(), u"v10"_s);
+    EXPECT_EQ(StoreModel::schema()->version(), 10);
+    EXPECT_EQ(StoreModel::schemaAtVersion(11), nullptr);
+}
+
+TEST(StoreModel, EveryRowOfANewStoreCanBeCounted)
+{
+    ModelStore store;
+    auto context = store.open();
+    for (const QString &entity : StoreModel::entityNames())
+        EXPECT_EQ(context->count(entity), 0) << entity.toStdString();
+}
+
+// A store written by any earlier version opens with the current model and keeps its rows.
+class EarlierStore : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(EarlierStore, IsUpgradedStepByStep)
+{
+    const int version = GetParam();
+    ModelStore store;
+    {
+        StoreContext old(StoreModel::schemaAtVersion(version), store.path());
+        StoredObject *client = old.insert(u"Client");
+        client->setValue(u"id", QUuid::createUuid());
+        client->setValue(u"displayName", u"Anna"_s);
+        StoredObject *pet = old.insert(u"Pet");
+        pet->setValue(u"id", QUuid::createUuid());
+        pet->setRelated(u"client", client);
+        old.save();
+    }
+
+    auto context = store.open();
+    EXPECT_EQ(context->storedSchemaVersion(), StoreModel::currentVersion);
+    const QList<ClientMO *> clients = context->fetch<ClientMO>({ClientMO::entityName});
+    ASSERT_EQ(clients.size(), 1);
+    EXPECT_EQ(clients[0]->displayName(), u"Anna"_s);
+    PetMO *pet = clients[0]->petObjects().value(0);
+    ASSERT_TRUE(pet);
+    VisitMO *visit = addVisit(pet);
+    visit->setCareProducts(u"Shampoo"_s);
+    visit->setClipperBlades(u"10"_s);
+    addSection(*context)->setVisit(visit);
+    context->insert(u"SyncState")->setValue(u"key", u"main"_s);
+    EXPECT_TRUE(context->save());
+    EXPECT_EQ(store.savedCount(VisitMO::entityName, Condition::equals(u"clipperBlades"_s, u"10"_s)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EarlierStore, testing::Range(1, StoreModel::currentVersion));
+
+} // namespace

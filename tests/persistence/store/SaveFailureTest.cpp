@@ -1,0 +1,142 @@
+#include "persistence/store/TestSchema.h"
+
+#include "base/app/AppIdentity.h"
+#include "persistence/store/IntegrityError.h"
+#include "support/SaveFaultInjector.h"
+#include "persistence/store/StoreError.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One saved owner with one pet; each test starts a commit that touches several rows and
+// makes its save fail in another way.
+class SaveFailure : public testing::Test
+{
+protected:
+    SaveFailure()
+    {
+        context = store.open();
+        owner = insertOwner(*context, u"Anna"_s);
+        pet = insertPet(*context, owner, u"Bello"_s);
+        context->save();
+    }
+
+    void startCommit()
+    {
+        owner->setValue(u"city", u"Bonn"_s);
+        insertOwner(*context, u"Ben"_s);
+        StoredObject *visit = context->insert(u"Visit");
+        visit->setRelated(u"pet", pet);
+    }
+
+    // The store holds what the first save wrote, whatever the open context holds.
+    void expectStoreAsBefore()
+    {
+        EXPECT_EQ(savedCount(store, u"Owner"_s), 1);
+        EXPECT_EQ(savedCount(store, u"Visit"_s), 0);
+    }
+
+    void expectRollbackRestores()
+    {
+        context->rollback();
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(owner->value(u"city"), StoreValue());
+        EXPECT_EQ(context->count(u"Owner"_s), 1);
+        EXPECT_EQ(context->count(u"Visit"_s), 0);
+    }
+
+    TempStore store;
+    std::unique_ptr<StoreContext> context;
+    StoredObject *owner = nullptr;
+    StoredObject *pet = nullptr;
+};
+
+TEST_F(SaveFailure, IntegrityCheckOfANewObjectFailsTheWholeSave)
+{
+    startCommit();
+    context->insert(u"Pet"); // no owner
+    const auto error = thrownBy<IntegrityError>([&] { context->save(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), AppIdentity::errorDomain(".TestIntegrity"_L1));
+    EXPECT_EQ(error->code(), PetObject::NoOwner);
+    EXPECT_TRUE(context->hasChanges());
+    expectStoreAsBefore();
+    expectRollbackRestores();
+}
+
+TEST_F(SaveFailure, UpdateCheckSeesChangedPropertiesAndSavedValues)
+{
+    StoredObject *other = insertOwner(*context, u"Ben"_s);
+    context->save();
+
+    pet->setValue(u"name", u"Rex"_s);
+    EXPECT_TRUE(context->save());
+
+    pet->setRelated(u"owner", other);
+    const auto error = thrownBy<IntegrityError>([&] { context->save(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), PetObject::OwnerChanged);
+    context->rollback();
+    EXPECT_EQ(pet->related(u"owner"), owner);
+}
+
+TEST_F(SaveFailure, MissingRequiredValueFailsTheSave)
+{
+    startCommit();
+    context->insert(u"Owner"); // no name
+    const auto error = thrownBy<StoreError>([&] { context->save(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), StoreError::Kind::MandatoryValueMissing);
+    EXPECT_EQ(error->detail(), u"Owner.name"_s);
+    expectStoreAsBefore();
+    expectRollbackRestores();
+}
+
+TEST_F(SaveFailure, RaisingTriggerLeavesTheStoreAsBefore)
+{
+    {
+        SaveFaultInjector injector(*context);
+        injector.failWritesTo(u"Visit"_s);
+        startCommit();
+        const auto error = thrownBy<StoreError>([&] { context->save(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain(), u"SQLite"_s);
+        EXPECT_EQ(error->code(), SQLITE_CONSTRAINT_TRIGGER);
+        EXPECT_TRUE(error->detail().contains(SaveFaultInjector::failureMessage()));
+        expectStoreAsBefore();
+        expectRollbackRestores();
+    }
+    startCommit();
+    EXPECT_TRUE(context->save());
+    EXPECT_EQ(savedCount(store, u"Visit"_s), 1);
+}
+
+TEST_F(SaveFailure, FailedCommitKeepsTheChangesForAnotherTry)
+{
+    SaveFaultInjector injector(*context);
+    injector.failNextCommit();
+    startCommit();
+    context->deleteObject(pet);
+    const auto error = thrownBy<StoreError>([&] { context->save(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), SQLITE_CONSTRAINT_COMMITHOOK);
+    expectStoreAsBefore();
+    EXPECT_EQ(savedCount(store, u"Pet"_s), 1);
+    EXPECT_TRUE(context->hasChanges());
+
+    // SQLite dropped the transaction; the context writes the same changes again.
+    EXPECT_EQ(context->count(u"Owner"_s), 2);
+    EXPECT_TRUE(context->save());
+    EXPECT_EQ(savedCount(store, u"Owner"_s), 2);
+    EXPECT_EQ(savedCount(store, u"Visit"_s), 0); // went with the pet
+    EXPECT_EQ(savedCount(store, u"Pet"_s), 0);
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "support/ModelStore.h"
+#include "persistence/store/TestSchema.h"
+
+#include "persistence/store/SqliteDatabase.h"
+#include "persistence/stores/StoreBackup.h"
+#include "persistence/model/StoreModel.h"
+
+#include "support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString storeFileName = u"Tandor.sqlite"_s;
+
+QDateTime utc(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
+}
+
+void storeBackupWriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void addAClient(const ModelStore &store)
+{
+    auto context = store.open();
+    addClient(*context, u"Carla"_s);
+    context->save();
+}
+
+/** A file store with a client and its contact, pet and visit, a second client and metadata. */
+struct FilledStore
+{
+    ModelStore store;
+    StoreBackup::EntityCounts counts;
+    const QDateTime now = utc(2025, 7, 14, 7, 30, 5);
+
+    FilledStore()
+    {
+        auto context = store.open();
+        addMetadata(*context);
+        ClientMO *anna = addClient(*context, u"Anna"_s);
+        addContact(anna, u"030 1234567"_s);
+        addVisit(addPet(anna, u"Bello"_s));
+        addClient(*context, u"Bernd"_s);
+        context->save();
+        counts = StoreBackup::entityCounts(*context);
+    }
+
+    QString storeFolder() const { return store.dir.filePath(u"Store"_s); }
+    // Beside the store folder, and named so that it begins like it.
+    QString root() const { return store.dir.filePath(u"Store-Sicherungen"_s); }
+    StoreBackup::Backup backup() const
+    {
+        return StoreBackup::backupClosedStore(store.path(), root(), counts, now);
+    }
+};
+
+TEST(StoreBackup, CopiesTheStoreFolderOwnerOnlyAndVerifiesIt)
+{
+    FilledStore filled;
+    EXPECT_EQ(filled.counts.size(), StoreModel::entityNames().size());
+    EXPECT_EQ(filled.counts.value(u"Client"_s), 2);
+    storeBackupWriteFile(filled.storeFolder() + u"/Notiz.txt"_s, "hallo");
+
+    const StoreBackup::Backup backup = filled.backup();
+    EXPECT_EQ(backup.id, u"20250714-093005"_s);
+    EXPECT_EQ(backup.createdAt, filled.now);
+    EXPECT_GT(backup.byteCount, 0);
+    EXPECT_EQ(StoreBackup::list(filled.root()), QList<StoreBackup::Backup>{backup});
+
+    // Only the store and the other files; nothing of the check copy is left in the root.
+    EXPECT_EQ(entriesOf(filled.root()), QStringList{backup.id});
+    const QString copied = backup.folderPath + u"/Store"_s;
+    EXPECT_EQ(entriesOf(copied), (QStringList{u"Notiz.txt"_s, storeFileName}));
+    for (const QString &path : {filled.root(), backup.folderPath, copied})
+        EXPECT_EQ(modeOf(path), 0700) << qPrintable(path);
+    for (const QString &name : {storeFileName, u"Notiz.txt"_s})
+        EXPECT_EQ(modeOf(copied + u'/' + name), 0600) << qPrintable(name);
+
+    StoreContext copy(StoreModel::schema(), copied + u'/' + storeFileName,
+                      SqliteDatabase::Mode::ReadOnly);
+    EXPECT_EQ(StoreBackup::entityCounts(copy), filled.counts);
+}
+
+TEST(StoreBackup, CopiesWhatAnOpenStoreHasSavedOnlyInItsLog)
+{
+    FilledStore filled;
+    auto context = filled.store.open();
+    addClient(*context, u"Carla"_s);
+    context->save();
+    EXPECT_GT(QFileInfo(filled.store.path() + u"-wal"_s).size(), 0);
+
+    EXPECT_NO_THROW(StoreBackup::backupClosedStore(filled.store.path(), filled.root(),
+                                                   StoreBackup::entityCounts(*context),
+                                                   filled.now));
+}
+
+TEST(StoreBackup, FailedVerificationKeepsTheDatedFolderAndASecondTryInTheSameSecondIsRefused)
+{
+    FilledStore filled;
+    addAClient(filled.store);
+
+    const auto failure = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
+    EXPECT_EQ(failure, StoreBackup::Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s));
+    const QString dated = filled.root() + u"/20250714-093005"_s;
+    EXPECT_EQ(entriesOf(filled.root()), QStringList{u"20250714-093005"_s});
+    EXPECT_EQ(entriesOf(dated), QStringList{u"Store"_s});
+
+    QDir(dated + u"/Store"_s).removeRecursively();
+    const auto again = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
+    EXPECT_EQ(again, StoreBackup::Failure::backupExists(u"20250714-093005"_s));
+    EXPECT_TRUE(entriesOf(dated).isEmpty());
+}
+
+TEST(StoreBackup, RefusalsTouchNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString storeFile;
+        QString root;
+        StoreBackup::Failure expected;
+    };
+    FilledStore filled;
+    const QString folder = filled.storeFolder();
+    const QList<Case> cases{
+        {"no store file", folder + u"/Fehlt.sqlite"_s, filled.root(),
+         StoreBackup::Failure::storeMissing()},
+        {"root is the store folder", filled.store.path(), folder + u'/',
+         StoreBackup::Failure::backupInsideStoreFolder()},
+        {"root inside the store folder", filled.store.path(), folder + u"/Sicherungen"_s,
+         StoreBackup::Failure::backupInsideStoreFolder()},
+        {"root inside by a detour", filled.store.path(), folder + u"/../Store/./Sicherungen"_s,
+         StoreBackup::Failure::backupInsideStoreFolder()},
+    };
+    const QStringList before = entriesOf(folder);
+    for (const Case &row : cases) {
+        const auto failure = thrownBy<StoreBackup::Failure>([&] {
+            StoreBackup::backupClosedStore(row.storeFile, row.root, filled.counts, filled.now);
+        });
+        EXPECT_EQ(failure, row.expected) << row.name;
+        EXPECT_EQ(entriesOf(folder), before) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(filled.root())) << row.name;
+    }
+}
+
+TEST(StoreBackup, VerificationNamesWhatFailedAndRemovesItsCheckCopy)
+{
+    struct Case
+    {
+        const char *name;
+        /** Prepares what is verified and gives its folder. */
+        std::function<QString(FilledStore &)> prepare;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {"one more client in the copy",
+         [](FilledStore &filled) {
+             addAClient(filled.store);
+             return filled.storeFolder();
+         },
+         u"Anzahl der Datensätze weicht ab"_s},
+        {"expected counts lack an entity",
+         [](FilledStore &filled) {
+             filled.counts.remove(filled.counts.lastKey());
+             return filled.storeFolder();
+         },
+         u"Anzahl der Datensätze weicht ab"_s},
+        {"no such folder",
+         [](FilledStore &filled) { return filled.store.dir.filePath(u"Fehlt"_s); },
+         u"Kopie nicht lesbar"_s},
+        {"not a database",
+         [](FilledStore &filled) {
+             QFile::remove(filled.store.path());
+             storeBackupWriteFile(filled.store.path(), QByteArray(4096, 'x'));
+             return filled.storeFolder();
+         },
+         u"Kopie nicht lesbar"_s},
+        {"no store file",
+         [](FilledStore &filled) {
+             QFile::remove(filled.store.path());
+             return filled.storeFolder();
+         },
+         u"Datenbank lässt sich nicht öffnen"_s},
+        {"an older model",
+         [](FilledStore &filled) {
+             const QString older = filled.store.dir.filePath(u"Alt"_s);
+             StoreContext(StoreModel::schemaAtVersion(StoreModel::currentVersion - 1),
+                          older + u'/' + storeFileName);
+             return older;
+         },
+         u"Datenbank lässt sich nicht öffnen"_s},
+        {"rows that cannot be counted",
+         [](FilledStore &filled) {
+             // Same columns, but reading the rows fails (abs overflows).
+             SqliteDatabase(filled.store.path(), SqliteDatabase::Mode::ReadWrite)
+                 .execute(u"ALTER TABLE Client RENAME TO ClientRows; "
+                          u"CREATE VIEW Client AS SELECT * FROM ClientRows "
+                          u"WHERE abs(-9223372036854775807 - 1) > 0"_s);
+             return filled.storeFolder();
+         },
+         u"Datensätze nicht lesbar"_s},
+    };
+    for (const Case &row : cases) {
+        FilledStore filled;
+        const QString folder = row.prepare(filled);
+        const QString checkParent = filled.store.dir.filePath(u"Pruefung"_s);
+        const auto failure = thrownBy<StoreBackup::Failure>([&] {
+            StoreBackup::verify(folder, storeFileName, filled.counts, checkParent);
+        });
+        EXPECT_EQ(failure, StoreBackup::Failure::verificationFailed(row.reason)) << row.name;
+        EXPECT_TRUE(entriesOf(checkParent).isEmpty()) << row.name;
+    }
+}
+
+TEST(StoreBackup, FailuresSayWhatWasNotDoneInGerman)
+{
+    const QList<std::pair<StoreBackup::Failure, QString>> cases{
+        {StoreBackup::Failure::backupExists(u"20250714-093005"_s),
+         u"Eine Sicherung „20250714-093005“ existiert bereits. Bitte kurz warten und erneut "
+         u"versuchen."_s},
+        {StoreBackup::Failure::verificationFailed(u"Kopie nicht lesbar"_s),
+         u"Die Sicherung konnte nicht bestätigt werden (Kopie nicht lesbar). Der Import wurde "
+         u"nicht ausgeführt."_s},
+        {StoreBackup::Failure::storeMissing(),
+         u"Die Datenbankdatei wurde nicht gefunden. Es wurde keine Sicherung angelegt."_s},
+        {StoreBackup::Failure::restoreTargetMissing(),
+         u"Die ausgewählte Sicherung ist unvollständig. Es wurde nichts verändert."_s},
+        {StoreBackup::Failure::backupInsideStoreFolder(),
+         u"Der Sicherungsordner darf nicht im Datenbankordner liegen. Es wurde keine Sicherung "
+         u"angelegt."_s},
+    };
+    for (const auto &[failure, text] : cases)
+        EXPECT_EQ(failure.germanDescription(), text);
+}
+
+TEST(StoreBackup, FolderNamesAreTheSalonsLocalTime)
+{
+    EXPECT_EQ(StoreBackup::folderName(utc(2025, 7, 14, 7, 30, 5)), u"20250714-093005"_s);
+    EXPECT_EQ(StoreBackup::folderName(utc(2025, 3, 14, 8, 30, 5)), u"20250314-093005"_s);
+}
+
+TEST(StoreBackup, ListsDatedFoldersNewestFirst)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(u"Sicherungen"_s);
+    EXPECT_TRUE(StoreBackup::list(root).isEmpty());
+
+    for (const QString &name : {u"20250114-080000"_s, u"20250314-080000"_s, u"20251314-080000"_s,
+                                u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s})
+        QDir().mkpath(root + u'/' + name);
+    storeBackupWriteFile(root + u"/20250314-080000/Store/Tandor.sqlite"_s, "12345");
+    storeBackupWriteFile(root + u"/20250114-080000/.versteckt"_s, "12");
+
+    const QList<StoreBackup::Backup> expected{
+        {u"20251314-080000"_s, root + u"/20251314-080000"_s, std::nullopt, 0},
+        {u"20250314-080000"_s, root + u"/20250314-080000"_s, utc(2025, 3, 14, 7, 0, 0), 5},
+        {u"20250114-080000"_s, root + u"/20250114-080000"_s, utc(2025, 1, 14, 7, 0, 0), 2},
+    };
+    EXPECT_EQ(StoreBackup::list(root), expected);
+}
+
+} // namespace
