@@ -7,8 +7,8 @@
 // that no CSV row pairs exactly and every row goes through the approximate pairing.
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
-#include "import/source/ImportSourceLoader.h"
 #include "import/archive/ZipArchive.h"
+#include "import/source/ImportSourceLoader.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

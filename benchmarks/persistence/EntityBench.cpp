@@ -9,10 +9,10 @@
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/OutboxWriter.h"
 #include "persistence/model/RecordMapping.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
 
 #include <QtCore/QTimeZone>
 

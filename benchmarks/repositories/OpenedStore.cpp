@@ -1,9 +1,9 @@
 #include "OpenedStore.h"
 
 #include "persistence/model/ClientMO.h"
-#include "persistence/stores/PersistenceController.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include <stdexcept>
 

@@ -2,12 +2,12 @@
 
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/model/PetMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>

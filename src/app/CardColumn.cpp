@@ -2,8 +2,9 @@
 
 #include "app/MainSplitModel.h"
 #include "features/shared/navigation/CardPathView.h"
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -32,8 +33,7 @@ void CardColumn::showNavigation()
     const std::optional<DetailRoute> selection = navigation.selection();
     m_placeholder->setVisible(!selection);
     if (!selection) {
-        delete m_pathView;
-        m_pathView = nullptr;
+        disposeWidget(std::exchange(m_pathView, nullptr));
         return;
     }
     if (!m_pathView) {

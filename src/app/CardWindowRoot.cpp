@@ -3,8 +3,8 @@
 #include "app/CardWindowContent.h"
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/CardPathView.h"
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/DetailRouteView.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -5,8 +5,8 @@
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 using namespace Qt::StringLiterals;

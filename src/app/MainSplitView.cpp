@@ -3,9 +3,10 @@
 #include "app/CardColumn.h"
 #include "app/MainSplitModel.h"
 #include "app/SidebarView.h"
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
@@ -62,10 +63,8 @@ void MainSplitView::showEvent(QShowEvent *event)
 void MainSplitView::showSection()
 {
     const std::optional<SidebarSection> section = m_model->navigation().section();
-    delete m_mainColumn;
-    delete m_cardColumn;
-    m_mainColumn = nullptr;
-    m_cardColumn = nullptr;
+    disposeWidget(std::exchange(m_mainColumn, nullptr));
+    disposeWidget(std::exchange(m_cardColumn, nullptr));
 
     QList<int> sizes{MainSplitModel::sidebarWidth.ideal};
     if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {

@@ -14,11 +14,11 @@ ProductionSetupView::ProductionSetupView(const QString &locationDescription, App
     : QWidget(parent),
       m_session(session),
       m_panel(new NoticePanel(
-          u"Keine Produktivdatenbank auf diesem Rechner"_s, u"externaldrive.badge.questionmark"_s,
-          {u"Auf diesem Rechner ist noch keine Kundendatenbank eingerichtet. Wenn dies ein "
+          u"Keine Produktivdatenbank auf diesem Gerät"_s, u"externaldrive.badge.questionmark"_s,
+          {u"Auf diesem Gerät ist noch keine Kundendatenbank eingerichtet. Wenn dies ein "
            u"weiteres Gerät ist, legen Sie eine neue, leere Installation an und geben danach den "
            u"Gerätezugang ein – die Kundendaten werden dann vom Server geladen."_s,
-           u"Wenn auf diesem Rechner schon mit der Kundendatenbank gearbeitet wurde, bitte NICHT "
+           u"Wenn auf diesem Gerät schon mit der Kundendatenbank gearbeitet wurde, bitte NICHT "
            u"neu einrichten, sondern die App beenden und das Problem prüfen lassen."_s},
           locationDescription, this)),
       m_setupButton(m_panel->addAction(u"Neue Installation einrichten …"_s))

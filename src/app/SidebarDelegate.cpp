@@ -1,7 +1,7 @@
 #include "app/SidebarDelegate.h"
 
-#include "features/shared/navigation/SidebarModel.h"
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/navigation/SidebarModel.h"
 
 #include <QtGui/QPainter>
 

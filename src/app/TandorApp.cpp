@@ -5,9 +5,9 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
 #include "features/shared/brand/AppPalette.h"
+#include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
-#include "features/shared/text/TextInputPolicy.h"
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
 

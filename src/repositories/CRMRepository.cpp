@@ -2,10 +2,10 @@
 
 #include "base/app/Logging.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/stores/PersistenceController.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CommitHook.h"
 
 namespace {

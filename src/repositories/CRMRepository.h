@@ -1,29 +1,29 @@
 #pragma once
 
-#include "domain/dataset/CRMDataset.h"
-#include "domain/tags/CardTags.h"
-#include "domain/history/ChangeHistoryPresentation.h"
 #include "domain/clients/ClientDetail.h"
 #include "domain/clients/ClientListItem.h"
-#include "domain/sections/CustomSectionRecord.h"
-#include "domain/trash/DeletionIndex.h"
-#include "domain/sync/MutationOrigin.h"
 #include "domain/clients/OwnerChoice.h"
-#include "domain/sync/PendingMutationRecord.h"
-#include "domain/pets/PetChoice.h"
-#include "domain/pets/PetDetail.h"
-#include "domain/pets/PetDraft.h"
+#include "domain/dataset/CRMDataset.h"
+#include "domain/dataset/StoreSummary.h"
+#include "domain/history/ChangeHistoryPresentation.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "domain/pets/facts/PetFactRecord.h"
 #include "domain/pets/facts/PetFactSummary.h"
+#include "domain/pets/PetChoice.h"
+#include "domain/pets/PetDetail.h"
+#include "domain/pets/PetDraft.h"
 #include "domain/pets/PetListItem.h"
+#include "domain/sections/CustomSectionRecord.h"
 #include "domain/sections/SectionOwner.h"
-#include "domain/dataset/StoreSummary.h"
+#include "domain/sync/MutationOrigin.h"
+#include "domain/sync/PendingMutationRecord.h"
 #include "domain/sync/SyncEntityType.h"
+#include "domain/tags/CardTags.h"
 #include "domain/tags/TagColor.h"
 #include "domain/tags/TagDefinitionRecord.h"
 #include "domain/tags/TagIndex.h"
 #include "domain/tags/TagKind.h"
+#include "domain/trash/DeletionIndex.h"
 #include "domain/visits/VisitRecord.h"
 #include "domain/visits/VisitStatus.h"
 #include "persistence/model/CommitContext.h"
@@ -285,7 +285,7 @@ public:
     /** Outbox rows the server has not confirmed (pending, sending, failed, conflict), newest first. */
     QList<PendingMutationRecord> unconfirmedMutations(qint64 limit) const;
     /**
-     * This Mac's part of the change history: the entries of the 500 newest unconfirmed outbox
+     * This device's part of the change history: the entries of the 500 newest unconfirmed outbox
      * rows, newest first. Any read or mapping error fails the whole call.
      */
     QList<ChangeHistoryEntry> unconfirmedHistoryEntries(const QString &thisDevice) const;

@@ -4,10 +4,10 @@
 
 #include "domain/trash/DeletionIndex.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/stores/PersistenceController.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/TrashStore.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/ClientRows.h"
 
 using namespace Qt::StringLiterals;

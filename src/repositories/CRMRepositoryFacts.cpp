@@ -2,15 +2,15 @@
 
 #include "domain/pets/facts/PetFactOrderKey.h"
 #include "domain/pets/facts/PetFacts.h"
-#include "domain/values/TextInput.h"
 #include "domain/pets/WeightValue.h"
+#include "domain/values/TextInput.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/NewRow.h"
 #include "persistence/model/OutboxWriter.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/RowMerge.h"
 #include "sync/fields/BookingFieldNames.h"
 

@@ -1,17 +1,17 @@
-// This Mac's unconfirmed changes from the outbox, and the card names the history shows for them.
+// This device's unconfirmed changes from the outbox, and the card names the history shows for them.
 
 #include "repositories/CRMRepository.h"
 
+#include "base/text/UuidText.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
-#include "base/text/UuidText.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/RecordMapping.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

@@ -1,7 +1,7 @@
 #include "repositories/CRMRepository.h"
 
-#include "domain/values/DraftValidation.h"
 #include "domain/pets/PetFields.h"
+#include "domain/values/DraftValidation.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/NewRow.h"

@@ -2,10 +2,10 @@
 
 #include "repositories/CRMRepository.h"
 
-#include "domain/trash/DeletionIndex.h"
-#include "domain/values/DisplayText.h"
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
+#include "domain/trash/DeletionIndex.h"
+#include "domain/values/DisplayText.h"
 #include "domain/visits/VisitOrder.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
@@ -13,14 +13,14 @@
 #include "persistence/model/CustomSectionMO.h"
 #include "persistence/model/MappingSupport.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/RecordMapping.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/ClientRows.h"
 
 #include <QtCore/QHash>

@@ -8,8 +8,8 @@
 #include "persistence/model/NewRow.h"
 #include "persistence/model/OutboxWriter.h"
 #include "persistence/model/PetMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
 #include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"
 

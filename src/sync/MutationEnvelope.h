@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/error/TandorError.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonWriter.h"
 #include "domain/sync/MutationOperation.h"
 #include "domain/sync/SyncEntityType.h"
-#include "base/error/TandorError.h"
 #include "sync/payloads/EntityPayload.h"
 
 #include <QtCore/QByteArray>

@@ -3,9 +3,9 @@
 #include "app/CardWindowRoot.h"
 #include "app/CardWindows.h"
 #include "features/shared/navigation/CardPathView.h"
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/DetailRouteView.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
 
 #include "SessionFixture.h"
 #include "support/TestSupport.h"

@@ -5,17 +5,18 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
 #include "features/shared/navigation/CardPathView.h"
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/DetailRouteView.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/SidebarBottomBlock.h"
 #include "persistence/stores/PersistenceController.h"
 
 #include "SessionFixture.h"
 #include "support/TestSupport.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
@@ -27,8 +28,8 @@ namespace {
 using S = SidebarSection;
 using Layout = MainSplitModel::Layout;
 
-const DetailRoute mainSplitViewClient = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
-const DetailRoute mainSplitViewPet = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
+const DetailRoute clientRoute = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+const DetailRoute petRoute = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
 
 QString titleOf(QWidget *widget)
 {
@@ -78,7 +79,7 @@ TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)
 TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
 {
     navigation().selectSection(S::Visits, false);
-    navigation().selectEntry(DetailRoute::visit(mainSplitViewPet.id()), false);
+    navigation().selectEntry(DetailRoute::visit(petRoute.id()), false);
     navigation().selectSection(S::Statistics, false);
     EXPECT_EQ(view->cardColumn(), nullptr);
     EXPECT_EQ(titleOf(view->mainColumn()), u"Statistik"_s);
@@ -90,24 +91,40 @@ TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
 
 TEST_F(MainSplitViewTest, TheCardColumnShowsTheSelectionsStackAndGoesBack)
 {
-    navigation().selectEntry(mainSplitViewClient, false);
+    navigation().selectEntry(clientRoute, false);
     CardPathView *stack = view->cardColumn()->pathView();
     ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->card()->route(), mainSplitViewClient);
+    EXPECT_EQ(stack->card()->route(), clientRoute);
 
     // A card link inside the main window pushes onto the main navigation.
     NavigationEnvironment::Values environment = NavigationEnvironment::of(stack->card());
     EXPECT_FALSE(environment.cardWindowPush);
-    environment.mainNavigation->push(mainSplitViewPet);
-    EXPECT_EQ(stack->card()->route(), mainSplitViewPet);
+    environment.mainNavigation->push(petRoute);
+    EXPECT_EQ(stack->card()->route(), petRoute);
     EXPECT_TRUE(stack->hasBackBar());
 
     Q_EMIT stack->backRequested();
-    EXPECT_EQ(stack->card()->route(), mainSplitViewClient);
+    EXPECT_EQ(stack->card()->route(), clientRoute);
     EXPECT_TRUE(navigation().detailPath().isEmpty());
 
-    environment.openWindow(mainSplitViewPet);
-    EXPECT_EQ(opened, QList<DetailRoute>{mainSplitViewPet});
+    environment.openWindow(petRoute);
+    EXPECT_EQ(opened, QList<DetailRoute>{petRoute});
+}
+
+TEST_F(MainSplitViewTest, AColumnThatChangesTheSectionFromItsOwnSignalOutlivesThatSignal)
+{
+    QPointer<QWidget> list = view->mainColumn();
+    bool aliveInItsSignal = false;
+    QObject::connect(list, &QObject::objectNameChanged, list, [&] {
+        navigation().selectSection(S::Pets, false);
+        aliveInItsSignal = !list.isNull();
+    });
+    list->setObjectName(u"list"_s);
+
+    EXPECT_TRUE(aliveInItsSignal);
+    EXPECT_NE(view->mainColumn(), list.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
 }
 
 TEST_F(MainSplitViewTest, EverySectionChangeIsRememberedByTheSession)

@@ -7,8 +7,8 @@
 #include "app/RootView.h"
 #include "app/StoreErrorView.h"
 #include "app/TandorApp.h"
-#include "features/shared/update/AppUpdater.h"
 #include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include "SessionFixture.h"

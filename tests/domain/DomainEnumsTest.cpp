@@ -1,9 +1,9 @@
-#include "domain/clients/ContactKind.h"
 #include "base/json/JsonReader.h"
-#include "domain/visits/PaymentMethod.h"
+#include "domain/clients/ContactKind.h"
 #include "domain/pets/PetSex.h"
 #include "domain/pets/PetSpecies.h"
 #include "domain/values/Provenance.h"
+#include "domain/visits/PaymentMethod.h"
 #include "domain/visits/VisitStatus.h"
 
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 // The reader against archives written by Info-ZIP zip and Python's zipfile, not by our builder.
 #include "import/archive/ZipArchive.h"
 
-#include "ZipBuilder.h"
 #include "support/TestSupport.h"
+#include "ZipBuilder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

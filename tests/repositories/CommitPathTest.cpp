@@ -2,13 +2,13 @@
 
 #include "base/app/Logging.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/errors/PersistenceError.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/OutboxWriter.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "persistence/errors/PersistenceError.h"
-#include "support/SaveFaultInjector.h"
 #include "persistence/model/StoreMetadataAccess.h"
-#include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CommitHook.h"
+#include "support/SaveFaultInjector.h"
 
 #include "support/LogCapture.h"
 #include "support/TestErrors.h"

@@ -1,10 +1,10 @@
 #include "QueryCounter.h"
 #include "ReadsFixture.h"
 
-#include "domain/history/ChangeHistoryPresentation.h"
-#include "domain/clients/ClientDraft.h"
-#include "domain/pets/PetDraft.h"
 #include "base/text/UuidText.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/history/ChangeHistoryPresentation.h"
+#include "domain/pets/PetDraft.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/VisitMO.h"
@@ -47,7 +47,7 @@ TEST_F(History, UnconfirmedMutationsStopAtTheLimit)
 
 TEST_F(History, UnconfirmedEntriesAreTheNamedChangesNewestFirst)
 {
-    EXPECT_TRUE(repository().unconfirmedHistoryEntries(u"Dieser Mac"_s).isEmpty());
+    EXPECT_TRUE(repository().unconfirmedHistoryEntries(u"Dieses Gerät"_s).isEmpty());
     ClientDraft client;
     client.displayName = u"Anna"_s;
     client.city = u"Köln"_s;
@@ -62,7 +62,7 @@ TEST_F(History, UnconfirmedEntriesAreTheNamedChangesNewestFirst)
     repository().updatePet(bello, noted, pet);
 
     const QList<ChangeHistoryEntry> entries =
-        repository().unconfirmedHistoryEntries(u"Dieser Mac"_s);
+        repository().unconfirmedHistoryEntries(u"Dieses Gerät"_s);
 
     ASSERT_EQ(entries.size(), 3);
     QStringList titles;
@@ -70,7 +70,7 @@ TEST_F(History, UnconfirmedEntriesAreTheNamedChangesNewestFirst)
     for (const ChangeHistoryEntry &entry : entries) {
         titles.append(entry.title);
         order.append(std::get<ChangeHistoryEntry::LocalSource>(entry.source).sequence);
-        EXPECT_EQ(entry.deviceText, u"Dieser Mac"_s);
+        EXPECT_EQ(entry.deviceText, u"Dieses Gerät"_s);
     }
     EXPECT_EQ(titles, (QStringList{u"Tier geändert"_s, u"Tier angelegt"_s, u"Kunde angelegt"_s}));
     EXPECT_GT(order.at(0), order.at(1));
@@ -100,7 +100,7 @@ TEST_F(History, UnconfirmedEntriesAreTheNewest500)
         for (qint64 sequence = 1; sequence <= 600; ++sequence)
             addOutboxRow(context, sequence, MutationState::Pending);
     });
-    const QList<ChangeHistoryEntry> entries = repository().unconfirmedHistoryEntries(u"Mac"_s);
+    const QList<ChangeHistoryEntry> entries = repository().unconfirmedHistoryEntries(u"Gerät"_s);
     ASSERT_EQ(entries.size(), 500);
     EXPECT_EQ(std::get<ChangeHistoryEntry::LocalSource>(entries.first().source).sequence, 600);
     EXPECT_EQ(std::get<ChangeHistoryEntry::LocalSource>(entries.last().source).sequence, 101);
@@ -128,7 +128,7 @@ TEST_P(DamagedHistory, FailsAsAWhole)
         row->setEntityID(*visit->id());
         GetParam().damage(row, visit);
     });
-    const auto error = thrownBy<CRMError>([&] { repository().unconfirmedHistoryEntries(u"Mac"_s); });
+    const auto error = thrownBy<CRMError>([&] { repository().unconfirmedHistoryEntries(u"Gerät"_s); });
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, GetParam().error);
 }

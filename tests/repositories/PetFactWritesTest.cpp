@@ -3,8 +3,8 @@
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "sync/fields/BookingFieldNames.h"
 #include "support/TestSupport.h"
+#include "sync/fields/BookingFieldNames.h"
 
 #include <functional>
 

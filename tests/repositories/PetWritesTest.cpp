@@ -2,8 +2,8 @@
 #include "persistence/model/PendingMutationMO.h"
 
 #include "RepositoryStore.h"
-#include "WriteChecks.h"
 #include "support/TestSupport.h"
+#include "WriteChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "support/ModelStore.h"
 

@@ -3,8 +3,8 @@
 #include "domain/visits/VisitDraft.h"
 #include "domain/visits/VisitFields.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/PendingMutationMO.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"

@@ -5,8 +5,8 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
-#include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
+#include "sync/MutationEnvelope.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "persistence/model/CustomSectionMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "sync/MutationEnvelope.h"
-#include "support/TestSupport.h"
 #include "SamplePayloads.h"
+#include "support/TestSupport.h"
+#include "sync/MutationEnvelope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "base/json/JsonReader.h"
-#include "sync/payloads/ImportJSON.h"
-#include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
+#include "sync/MutationEnvelope.h"
+#include "sync/payloads/ImportJSON.h"
 
 #include "SamplePayloads.h"
 

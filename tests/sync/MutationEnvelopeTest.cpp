@@ -1,6 +1,6 @@
 #include "base/error/EncodingError.h"
-#include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
+#include "sync/MutationEnvelope.h"
 
 #include "SamplePayloads.h"
 

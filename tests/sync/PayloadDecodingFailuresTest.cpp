@@ -1,5 +1,5 @@
-#include "sync/MutationEnvelope.h"
 #include "support/TestSupport.h"
+#include "sync/MutationEnvelope.h"
 
 #include "SamplePayloads.h"
 

@@ -1,8 +1,8 @@
 #include "base/json/JsonWriter.h"
 #include "domain/trash/TrashIdentity.h"
-#include "sync/MutationEnvelope.h"
-#include "sync/fields/TrashFieldNames.h"
 #include "support/TestSupport.h"
+#include "sync/fields/TrashFieldNames.h"
+#include "sync/MutationEnvelope.h"
 
 #include "SamplePayloads.h"
 

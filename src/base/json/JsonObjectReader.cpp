@@ -1,8 +1,8 @@
 #include "base/json/JsonObjectReader.h"
 
-#include "base/time/IsoInstant.h"
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
+#include "base/time/IsoInstant.h"
 
 #include <cmath>
 #include <limits>

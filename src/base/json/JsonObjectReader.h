@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/error/DecodingError.h"
-#include "base/text/EnumText.h"
 #include "base/json/JSONValue.h"
+#include "base/text/EnumText.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>

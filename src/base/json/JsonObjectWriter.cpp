@@ -1,9 +1,9 @@
 #include "base/json/JsonObjectWriter.h"
 
 #include "base/error/EncodingError.h"
-#include "base/time/IsoInstant.h"
 #include "base/json/JsonWriter.h"
 #include "base/text/UuidText.h"
+#include "base/time/IsoInstant.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <variant>
 
-/** One row of the change history: a confirmed server event or one of this Mac's outbox rows. */
+/** One row of the change history: a confirmed server event or one of this device's outbox rows. */
 struct ChangeHistoryEntry
 {
     // The sources have no member initialisers: a defaulted variant needs its first case to be

@@ -1,9 +1,9 @@
 #include "domain/history/ChangeHistoryPresentation.h"
 
-#include "domain/history/ChangeHistoryText.h"
 #include "base/error/DecodingError.h"
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
+#include "domain/history/ChangeHistoryText.h"
 
 #include <algorithm>
 

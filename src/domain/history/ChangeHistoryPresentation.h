@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/json/JSONValue.h"
 #include "domain/history/ChangeHistoryCardLink.h"
 #include "domain/history/ChangeHistoryEntry.h"
-#include "base/json/JSONValue.h"
 #include "domain/sync/PendingMutationRecord.h"
 
 #include <QtCore/QString>
@@ -10,13 +10,13 @@
 
 #include <optional>
 
-/** Turns server history events and this Mac's unconfirmed changes into history entries. */
+/** Turns server history events and this device's unconfirmed changes into history entries. */
 class ChangeHistoryPresentation
 {
 public:
     ChangeHistoryPresentation() = delete;
 
-    /** The card names of one local outbox row, as the store on this Mac knows them. */
+    /** The card names of one local outbox row, as the store on this device knows them. */
     struct LocalNames
     {
         std::optional<QString> subject;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/history/ChangeHistoryAction.h"
 #include "base/json/JSONValue.h"
+#include "domain/history/ChangeHistoryAction.h"
 
 #include <QtCore/QString>
 

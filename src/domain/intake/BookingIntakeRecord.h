@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/json/JSONValue.h"
 #include "base/time/CalendarDate.h"
 #include "domain/intake/IntakeCandidates.h"
 #include "domain/intake/IntakeDecision.h"
 #include "domain/intake/IntakeState.h"
 #include "domain/intake/IntakeSuggestion.h"
-#include "base/json/JSONValue.h"
 #include "domain/sync/SyncMetadata.h"
 
 #include <QtCore/QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/text/EnumText.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
+#include "base/text/EnumText.h"
 
 #include <QtCore/QUuid>
 

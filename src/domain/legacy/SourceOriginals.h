@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/legacy/CSVMatch.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
+#include "domain/legacy/CSVMatch.h"
 #include "domain/legacy/LegacyValues.h"
 
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/text/EnumText.h"
 #include "base/json/JSONValue.h"
+#include "base/text/EnumText.h"
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QMetaType>

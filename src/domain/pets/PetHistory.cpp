@@ -1,8 +1,8 @@
 #include "domain/pets/PetHistory.h"
 
+#include "base/text/UuidText.h"
 #include "domain/values/SearchNormalizer.h"
 #include "domain/values/TextInput.h"
-#include "base/text/UuidText.h"
 #include "domain/visits/VisitOrder.h"
 
 #include <QtCore/QHash>

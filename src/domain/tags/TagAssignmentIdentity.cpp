@@ -1,8 +1,8 @@
 #include "domain/tags/TagAssignmentIdentity.h"
 
+#include "base/text/UuidText.h"
 #include "domain/sections/SectionOwner.h"
 #include "domain/sync/SyncEntityType.h"
-#include "base/text/UuidText.h"
 
 #include <QtCore/QCryptographicHash>
 

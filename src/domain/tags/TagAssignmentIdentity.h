@@ -7,7 +7,7 @@ class SectionOwner;
 
 /**
  * Name-based (version 5) identifiers. Every device derives the same id from the same
- * namespace and name, so records created on two Macs meet under one id.
+ * namespace and name, so records created on two devices meet under one id.
  */
 class TagAssignmentIdentity
 {

@@ -1,8 +1,8 @@
 #include "domain/tags/TagDefinitionOrder.h"
 
-#include "domain/tags/TagDefinitionRecord.h"
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
+#include "domain/tags/TagDefinitionRecord.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "domain/tags/TagDefinitionRecord.h"
 
-#include "domain/values/DisplayText.h"
 #include "domain/tags/TagIcon.h"
+#include "domain/values/DisplayText.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/sections/SectionOwner.h"
 #include "domain/tags/AppliedTag.h"
 #include "domain/tags/CardTags.h"
-#include "domain/sections/SectionOwner.h"
 #include "domain/tags/TagAssignmentRecord.h"
 #include "domain/tags/TagDefinitionRecord.h"
 

@@ -1,7 +1,7 @@
 #include "domain/trash/TrashIdentity.h"
 
-#include "domain/tags/TagAssignmentIdentity.h"
 #include "base/text/UuidText.h"
+#include "domain/tags/TagAssignmentIdentity.h"
 
 using namespace Qt::StringLiterals;
 

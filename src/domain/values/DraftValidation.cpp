@@ -1,11 +1,11 @@
 #include "domain/values/DraftValidation.h"
 
 #include "domain/clients/ClientDraft.h"
-#include "domain/sections/CustomSectionDraft.h"
-#include "domain/visits/DurationInput.h"
-#include "domain/values/Money.h"
 #include "domain/pets/PetDraft.h"
+#include "domain/sections/CustomSectionDraft.h"
+#include "domain/values/Money.h"
 #include "domain/values/TextInput.h"
+#include "domain/visits/DurationInput.h"
 #include "domain/visits/VisitDraft.h"
 
 #include <algorithm>

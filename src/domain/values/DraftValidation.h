@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/visits/ParsedVisitInput.h"
 #include "domain/values/ValidationIssue.h"
+#include "domain/visits/ParsedVisitInput.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,7 @@
 #include "domain/visits/VisitFields.h"
 
-#include "domain/visits/ParsedVisitInput.h"
 #include "domain/values/TextInput.h"
+#include "domain/visits/ParsedVisitInput.h"
 #include "domain/visits/VisitDraft.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/time/CalendarDate.h"
-#include "domain/visits/PaymentMethod.h"
 #include "domain/values/Provenance.h"
+#include "domain/visits/PaymentMethod.h"
 #include "domain/visits/VisitStatus.h"
 
 #include <QtCore/QString>

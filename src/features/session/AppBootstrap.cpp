@@ -4,11 +4,11 @@
 #include "base/error/TandorError.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
-#include "persistence/stores/StoreLocator.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/stores/StoreLocator.h"
 #include "platform/UserDefaults.h"
 #include "repositories/CRMRepository.h"
-#include "persistence/errors/UserFacingMessage.h"
 
 #include <QtCore/QFileInfo>
 

@@ -4,8 +4,8 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/navigation/SidebarSection.h"
 #include "base/error/TandorError.h"
+#include "domain/navigation/SidebarSection.h"
 #include "features/session/AppLaunchState.h"
 #include "persistence/stores/AppFlavor.h"
 #include "persistence/stores/StoreSelection.h"

@@ -1,7 +1,7 @@
 #include "features/trash/SidebarBottomBlock.h"
 
-#include "features/shared/widgets/LocalModeBadge.h"
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/widgets/LocalModeBadge.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

@@ -3,13 +3,13 @@
 #include "domain/legacy/ImportSummary.h"
 #include "import/plan/ImportDecisions.h"
 #include "import/plan/ImportDispute.h"
-#include "import/source/ImportSourceInfo.h"
 #include "import/plan/PlannedClient.h"
 #include "import/plan/PlannedPet.h"
 #include "import/plan/PlannedSection.h"
 #include "import/plan/PlannedSourceRecord.h"
 #include "import/plan/PlannedSpeciesUpdate.h"
 #include "import/plan/PlannedVisit.h"
+#include "import/source/ImportSourceInfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -47,7 +47,7 @@ struct ImportPlan
     bool hasChanges() const;
 
     /**
-     * The id of the remark section a legacy record produces: the same on every Mac for the same
+     * The id of the remark section a legacy record produces: the same on every device for the same
      * source key (SHA-256 based, version 5 and variant bits set).
      */
     static QUuid remarkSectionID(const QString &sourceKey);

@@ -1,8 +1,8 @@
 #include "import/source/ImportSourceLoader.h"
 
 #include "base/app/AppIdentity.h"
-#include "import/source/NotionExportReader.h"
 #include "import/archive/SHA256.h"
+#include "import/source/NotionExportReader.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

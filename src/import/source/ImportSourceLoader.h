@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/error/TandorError.h"
+#include "import/archive/ZipArchive.h"
 #include "import/source/ImportSourceInfo.h"
 #include "import/source/ParsedExport.h"
-#include "import/archive/ZipArchive.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMetaType>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/source/ExportedRecord.h"
 #include "import/archive/ZipArchive.h"
+#include "import/source/ExportedRecord.h"
 
 #include <QtCore/QList>
 

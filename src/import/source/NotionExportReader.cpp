@@ -3,11 +3,11 @@
 #include "base/app/AppIdentity.h"
 #include "base/json/JSONValue.h"
 #include "base/json/JsonWriter.h"
-#include "import/archive/CSVTable.h"
 #include "base/text/UnicodeText.h"
+#include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
-#include "import/source/NotionCSVPairing.h"
 #include "import/archive/SHA256.h"
+#include "import/source/NotionCSVPairing.h"
 
 #include <QtCore/QSet>
 

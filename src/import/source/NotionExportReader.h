@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/error/TandorError.h"
-#include "import/source/ParsedExport.h"
 #include "import/archive/ZipArchive.h"
+#include "import/source/ParsedExport.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -208,8 +208,8 @@ std::optional<QString> CRMError::germanDescription() const
         return u"Die Exportdatei hat sich seit der Vorschau verändert. Bitte die Datei neu "
                u"auswählen. Es wurde nichts gespeichert."_s;
     case Kind::ShopNotEnabled:
-        return u"Der Shop ist auf diesem Mac noch nicht freigeschaltet (der Server wird erst "
-               u"umgestellt, wenn beide Macs 1.8.0 verwenden). Es wurde nichts gespeichert."_s;
+        return u"Der Shop ist auf diesem Gerät noch nicht freigeschaltet (der Server wird erst "
+               u"umgestellt, wenn beide Geräte 1.8.0 verwenden). Es wurde nichts gespeichert."_s;
     }
     return QString();
 }

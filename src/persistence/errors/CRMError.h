@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/error/TandorError.h"
 #include "domain/sync/StoreEnvironment.h"
 #include "domain/sync/SyncEntityType.h"
-#include "base/error/TandorError.h"
 #include "domain/values/ValidationIssue.h"
 #include "persistence/errors/ErrorSummary.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/sync/StoreEnvironment.h"
 #include "base/error/TandorError.h"
+#include "domain/sync/StoreEnvironment.h"
 #include "persistence/errors/ErrorSummary.h"
 
 #include <QtCore/QString>

@@ -4,8 +4,8 @@
 #include "base/json/JsonReader.h"
 #include "base/json/JsonWriter.h"
 #include "persistence/errors/BookingIntegrityError.h"
-#include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

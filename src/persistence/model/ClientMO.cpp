@@ -1,12 +1,12 @@
 #include "persistence/model/ClientMO.h"
 
-#include "domain/values/DisplayText.h"
-#include "domain/sections/PositionOrder.h"
 #include "base/text/UnicodeText.h"
+#include "domain/sections/PositionOrder.h"
+#include "domain/values/DisplayText.h"
 #include "persistence/model/ContactMO.h"
-#include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/store/EntityDescription.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "persistence/model/ContactMO.h"
 
-#include "persistence/model/ClientMO.h"
-#include "persistence/store/EntityDescription.h"
-#include "persistence/model/MappingSupport.h"
 #include "persistence/errors/MissingParentLinkError.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 #include <limits>
 

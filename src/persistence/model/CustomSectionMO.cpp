@@ -1,11 +1,11 @@
 #include "persistence/model/CustomSectionMO.h"
 
-#include "persistence/model/ClientMO.h"
 #include "persistence/errors/CustomSectionParentError.h"
-#include "persistence/store/EntityDescription.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/MappingSupport.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "persistence/model/ImportBatchMO.h"
 
-#include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

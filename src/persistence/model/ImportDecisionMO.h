@@ -7,7 +7,7 @@
 
 class EntityDescription;
 
-/** A review question of the import answered on this Mac; one row per key, never synchronised. */
+/** A review question of the import answered on this device; one row per key, never synchronised. */
 class ImportDecisionMO : public StoredObject
 {
 public:

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/error/EncodingError.h"
-#include "domain/sync/SyncEntityType.h"
 #include "base/text/UnicodeText.h"
+#include "domain/sync/SyncEntityType.h"
+#include "persistence/errors/CRMError.h"
 #include "persistence/store/EntityDescription.h"
 #include "persistence/store/StoredObject.h"
-#include "persistence/errors/CRMError.h"
 #include "sync/payloads/ImportJSON.h"
 
 #include <QtCore/QList>

@@ -2,12 +2,12 @@
 
 #include "base/error/EncodingError.h"
 #include "domain/sync/MutationState.h"
+#include "persistence/errors/CRMError.h"
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/NewRow.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/StoreMetadataMO.h"
-#include "persistence/errors/CRMError.h"
+#include "persistence/store/StoreContext.h"
 #include "sync/MutationEnvelope.h"
 
 #include <QtCore/QUuid>

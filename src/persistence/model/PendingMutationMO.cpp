@@ -1,7 +1,7 @@
 #include "persistence/model/PendingMutationMO.h"
 
-#include "persistence/store/EntityDescription.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

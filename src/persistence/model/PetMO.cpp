@@ -1,10 +1,10 @@
 #include "persistence/model/PetMO.h"
 
+#include "persistence/errors/MissingParentLinkError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
-#include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
-#include "persistence/errors/MissingParentLinkError.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "persistence/model/PetObservationMO.h"
 
 #include "persistence/errors/BookingIntegrityError.h"
-#include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/MappingSupport.h"
 #include "persistence/model/PetMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
 
 #include <QtCore/QSet>
 

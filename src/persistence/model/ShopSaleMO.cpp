@@ -1,8 +1,8 @@
 #include "persistence/model/ShopSaleMO.h"
 
-#include "persistence/store/EntityDescription.h"
-#include "persistence/model/MappingSupport.h"
 #include "persistence/errors/ShopIntegrityError.h"
+#include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
 #include "persistence/model/StoreMetadataAccess.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/errors/PersistenceError.h"
-#include "persistence/store/StoreContext.h"
+#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreContext.h"
 
 using namespace Qt::StringLiterals;
 

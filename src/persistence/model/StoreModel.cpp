@@ -9,20 +9,20 @@
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/ModelEntities.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/PetObservationMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/PetObservationMO.h"
 #include "persistence/model/SchemaUpgrade.h"
 #include "persistence/model/ShopProductMO.h"
 #include "persistence/model/ShopSaleLineMO.h"
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/ShopStockMovementMO.h"
-#include "persistence/store/SqliteDatabase.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/SqliteDatabase.h"
 
 #include <QtCore/QSet>
 

@@ -1,9 +1,9 @@
 #include "persistence/model/TagAssignmentMO.h"
 
 #include "domain/tags/TagAssignmentIdentity.h"
-#include "persistence/store/EntityDescription.h"
-#include "persistence/model/MappingSupport.h"
 #include "persistence/errors/TagIntegrityError.h"
+#include "persistence/model/MappingSupport.h"
+#include "persistence/store/EntityDescription.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 
 class EntityDescription;
 
-/** A record deleted for good on this Mac, so that the sync engine does not bring it back. */
+/** A record deleted for good on this device, so that the sync engine does not bring it back. */
 class TombstoneMO : public StoredObject
 {
 public:

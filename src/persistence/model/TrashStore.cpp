@@ -1,19 +1,19 @@
 #include "persistence/model/TrashStore.h"
 
 #include "base/time/CalendarDate.h"
-#include "domain/values/DisplayText.h"
 #include "domain/trash/TrashIdentity.h"
+#include "domain/values/DisplayText.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/CustomSectionMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/StoreContext.h"
 
 using namespace Qt::StringLiterals;
 

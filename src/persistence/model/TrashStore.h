@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/trash/DeletionIndex.h"
 #include "domain/sync/SyncEntityType.h"
+#include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashEntryRecord.h"
 #include "domain/trash/TrashRoot.h"
 #include "domain/trash/TrashState.h"

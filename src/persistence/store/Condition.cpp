@@ -1,8 +1,8 @@
 #include "persistence/store/Condition.h"
 
 #include "persistence/store/EntityDescription.h"
-#include "persistence/store/StoreError.h"
 #include "persistence/store/StoredObject.h"
+#include "persistence/store/StoreError.h"
 
 struct Condition::Node
 {

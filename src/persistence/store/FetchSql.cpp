@@ -2,8 +2,8 @@
 
 #include "persistence/store/EntityDescription.h"
 #include "persistence/store/SchemaSql.h"
-#include "persistence/store/StoreError.h"
 #include "persistence/store/StoredObject.h"
+#include "persistence/store/StoreError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "persistence/store/SchemaMigrator.h"
 
 #include "base/app/Logging.h"
-#include "persistence/store/SchemaSql.h"
 #include "persistence/model/SchemaUpgrade.h"
+#include "persistence/store/SchemaSql.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreSchema.h"

@@ -3,8 +3,8 @@
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/SqliteDatabase.h"
-#include "persistence/store/StoreSchema.h"
 #include "persistence/store/StoredObject.h"
+#include "persistence/store/StoreSchema.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

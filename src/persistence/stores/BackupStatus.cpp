@@ -1,8 +1,8 @@
 #include "persistence/stores/BackupStatus.h"
 
 #include "base/error/DecodingError.h"
-#include "base/time/IsoInstant.h"
 #include "base/json/JsonObjectReader.h"
+#include "base/time/IsoInstant.h"
 #include "persistence/stores/StoreLocator.h"
 
 #include <QtCore/QFile>

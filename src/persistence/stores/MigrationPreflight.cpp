@@ -1,11 +1,11 @@
 #include "persistence/stores/MigrationPreflight.h"
 
 #include "persistence/errors/PersistenceError.h"
+#include "persistence/model/StoreMetadataMO.h"
 #include "persistence/store/SchemaMigrator.h"
 #include "persistence/store/SchemaSql.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreError.h"
-#include "persistence/model/StoreMetadataMO.h"
 #include "persistence/store/StoreSchema.h"
 
 #include <QtCore/QFileInfo>

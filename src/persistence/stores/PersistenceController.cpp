@@ -1,12 +1,12 @@
 #include "persistence/stores/PersistenceController.h"
 
 #include "base/app/Logging.h"
-#include "persistence/stores/MigrationPreflight.h"
 #include "persistence/errors/PersistenceError.h"
+#include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFiles.h"
-#include "persistence/model/StoreMetadataAccess.h"
+#include "persistence/stores/MigrationPreflight.h"
 
 #include <QtCore/QFileInfo>
 

@@ -1,14 +1,14 @@
 #include "persistence/stores/StoreBackup.h"
 
-#include "domain/calendar/SalonTime.h"
 #include "base/text/UuidText.h"
+#include "domain/calendar/SalonTime.h"
+#include "persistence/model/StoreModel.h"
 #include "persistence/store/SchemaMigrator.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFiles.h"
 #include "persistence/store/StoreFolderLock.h"
-#include "persistence/model/StoreModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>

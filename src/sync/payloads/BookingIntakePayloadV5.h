@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+#include "base/json/JSONValue.h"
 #include "domain/intake/IntakeCandidates.h"
 #include "domain/intake/IntakeDecision.h"
 #include "domain/intake/IntakeSuggestion.h"
-#include "base/json/JSONValue.h"
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/legacy/ImportSummary.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
+#include "domain/legacy/ImportSummary.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>

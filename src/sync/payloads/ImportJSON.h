@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/legacy/ImportSummary.h"
 #include "base/json/JsonObjectWriter.h"
+#include "domain/legacy/ImportSummary.h"
 #include "domain/legacy/PendingSourceChange.h"
 #include "domain/legacy/SourceInterpretation.h"
 #include "domain/legacy/SourceOriginals.h"

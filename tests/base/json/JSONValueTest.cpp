@@ -1,5 +1,5 @@
-#include "base/json/JSONValue.h"
 #include "base/json/JsonReader.h"
+#include "base/json/JSONValue.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "base/text/EnumText.h"
 #include "base/json/JsonObjectReader.h"
+#include "base/text/EnumText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "base/time/CalendarDate.h"
 #include "base/error/DecodingError.h"
 #include "base/json/JsonReader.h"
+#include "base/time/CalendarDate.h"
 
 #include "support/TestSupport.h"
 

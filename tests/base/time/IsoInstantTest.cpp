@@ -1,6 +1,6 @@
 #include "base/error/DecodingError.h"
-#include "base/time/IsoInstant.h"
 #include "base/json/JSONValue.h"
+#include "base/time/IsoInstant.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "domain/history/ChangeHistoryPresentation.h"
 #include "base/text/UuidText.h"
+#include "domain/history/ChangeHistoryPresentation.h"
 
 #include "support/TestSupport.h"
 
@@ -56,7 +56,7 @@ TEST_P(LocalEntry, ClassifiesAndListsTheChangedFields)
     const LocalCase &row = GetParam();
     const ChangeHistoryEntry entry = ChangeHistoryPresentation::localEntry(
         outboxRow(row.type, row.operation, envelope(row.type, row.changedFields, row.entity)), {},
-        u"Dieser Mac"_s);
+        u"Dieses Gerät"_s);
     EXPECT_EQ(entry.action, row.action);
     EXPECT_EQ(entry.area, row.area);
     EXPECT_EQ(entry.entityType, enumRawValue(row.type));
@@ -177,11 +177,11 @@ TEST(LocalEntry, TakesTheRowsIdentityTimeStateAndNames)
     for (const auto &[state, note] : states) {
         record.state = state;
         const ChangeHistoryEntry entry =
-            ChangeHistoryPresentation::localEntry(record, names, u"Dieser Mac"_s);
+            ChangeHistoryPresentation::localEntry(record, names, u"Dieses Gerät"_s);
         EXPECT_EQ(entry.id, u"local-"_s + uuidUpperText(record.operationID));
         EXPECT_EQ(entry.source, ChangeHistoryEntry::Source(ChangeHistoryEntry::LocalSource{42, state}));
         EXPECT_EQ(entry.deviceID, std::nullopt);
-        EXPECT_EQ(entry.deviceText, u"Dieser Mac"_s);
+        EXPECT_EQ(entry.deviceText, u"Dieses Gerät"_s);
         EXPECT_EQ(entry.changedAt, enqueued);
         EXPECT_EQ(entry.recordedAt, std::nullopt);
         EXPECT_EQ(entry.subject, names.subject);
@@ -196,7 +196,7 @@ TEST(ChangeHistoryEntry, SearchTextIsLowerCaseWithSingleBlanks)
     ChangeHistoryEntry entry;
     entry.title = u"Tier geändert"_s;
     entry.subject = u"Tier:   Bello\n· Pudel"_s;
-    entry.deviceText = u"Mac im Salon"_s;
+    entry.deviceText = u"Gerät im Salon"_s;
     entry.related = {u"Kunde: Anna"_s};
     entry.fields = {{u"note"_s, u"Besonderheiten"_s, Old::known(u"Alt"_s), u"Neu"_s},
                     {u"city"_s, u"Ort"_s, Old::unknown(), std::nullopt}};

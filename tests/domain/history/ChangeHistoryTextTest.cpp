@@ -1,6 +1,6 @@
+#include "base/json/JsonReader.h"
 #include "domain/history/ChangeHistoryArea.h"
 #include "domain/history/ChangeHistoryText.h"
-#include "base/json/JsonReader.h"
 
 #include "support/TestSupport.h"
 

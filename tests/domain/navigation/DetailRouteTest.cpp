@@ -1,6 +1,6 @@
-#include "domain/navigation/DetailRoute.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonReader.h"
+#include "domain/navigation/DetailRoute.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "base/text/UuidText.h"
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "domain/trash/TrashIdentity.h"
-#include "base/text/UuidText.h"
 
 #include "support/TestSupport.h"
 

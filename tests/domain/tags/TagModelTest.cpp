@@ -1,8 +1,8 @@
+#include "base/text/UuidText.h"
 #include "domain/tags/CardTags.h"
 #include "domain/tags/ListRowTags.h"
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "domain/tags/TagDefinitionDraft.h"
-#include "base/text/UuidText.h"
 
 #include "support/TestSupport.h"
 

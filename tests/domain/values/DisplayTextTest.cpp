@@ -1,10 +1,10 @@
 #include "domain/clients/ClientDetail.h"
-#include "domain/sections/CustomSectionRecord.h"
-#include "domain/values/DisplayText.h"
 #include "domain/clients/OwnerChoice.h"
 #include "domain/pets/PetChoice.h"
 #include "domain/pets/PetDetail.h"
 #include "domain/pets/PetListItem.h"
+#include "domain/sections/CustomSectionRecord.h"
+#include "domain/values/DisplayText.h"
 #include "domain/visits/VisitOrder.h"
 
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 #include "domain/clients/ClientDraft.h"
 #include "domain/clients/ClientRecord.h"
+#include "domain/pets/PetDraft.h"
 #include "domain/sections/CustomSectionDraft.h"
 #include "domain/values/DraftValidation.h"
-#include "domain/pets/PetDraft.h"
 
 #include "support/TestSupport.h"
 

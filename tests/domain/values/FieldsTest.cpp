@@ -1,10 +1,10 @@
 #include "domain/clients/ClientDraft.h"
 #include "domain/clients/ClientFields.h"
 #include "domain/clients/ContactFields.h"
-#include "domain/sections/CustomSectionDraft.h"
-#include "domain/sections/CustomSectionFields.h"
 #include "domain/pets/PetDraft.h"
 #include "domain/pets/PetFields.h"
+#include "domain/sections/CustomSectionDraft.h"
+#include "domain/sections/CustomSectionFields.h"
 #include "domain/values/TextInput.h"
 
 #include "support/TestSupport.h"

@@ -2,10 +2,10 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
-#include "persistence/stores/PersistenceController.h"
 #include "persistence/errors/PersistenceError.h"
-#include "persistence/store/StoreContext.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include "features/StoreSandbox.h"
 #include "support/TestSupport.h"

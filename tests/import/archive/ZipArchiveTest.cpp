@@ -1,7 +1,7 @@
 #include "import/archive/ZipArchive.h"
 
-#include "import/ZipBuilder.h"
 #include "import/archive/CRC32.h"
+#include "import/ZipBuilder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "import/source/ImportSourceLoadTask.h"
 #include "import/source/ImportSourceLoader.h"
+#include "import/source/ImportSourceLoadTask.h"
 #include "import/source/NotionExportReader.h"
 
 #include "import/NotionExportFixture.h"

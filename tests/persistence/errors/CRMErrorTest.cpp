@@ -47,8 +47,8 @@ TEST(CRMError, MessagesAndCodes)
          u"Die Änderung konnte nicht für die Warteschlange vorbereitet werden. Es wurde nichts gespeichert."_s,
          17},
         {CRMError::plain(CRMError::Kind::ShopNotEnabled),
-         u"Der Shop ist auf diesem Mac noch nicht freigeschaltet (der Server wird erst umgestellt, "
-         u"wenn beide Macs 1.8.0 verwenden). Es wurde nichts gespeichert."_s,
+         u"Der Shop ist auf diesem Gerät noch nicht freigeschaltet (der Server wird erst umgestellt, "
+         u"wenn beide Geräte 1.8.0 verwenden). Es wurde nichts gespeichert."_s,
          24},
     };
     for (const MessageCase &row : table) {

@@ -2,8 +2,8 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/MissingParentLinkError.h"
 #include "persistence/errors/PersistenceError.h"
-#include "persistence/store/StoreError.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/store/StoreError.h"
 
 #include "support/TestErrors.h"
 #include "support/TestSupport.h"

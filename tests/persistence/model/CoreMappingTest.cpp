@@ -1,9 +1,9 @@
-#include "support/ModelStore.h"
 #include "persistence/store/TestSchema.h"
+#include "support/ModelStore.h"
 
 #include "base/text/UuidText.h"
-#include "persistence/model/RecordMapping.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/model/RecordMapping.h"
 
 #include "support/TestSupport.h"
 

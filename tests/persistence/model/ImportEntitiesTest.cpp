@@ -1,5 +1,5 @@
-#include "support/ModelStore.h"
 #include "persistence/store/TestSchema.h"
+#include "support/ModelStore.h"
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ImportBatchMO.h"

@@ -1,13 +1,13 @@
-#include "support/ModelStore.h"
 #include "persistence/store/TestSchema.h"
+#include "support/ModelStore.h"
 
+#include "persistence/errors/CRMError.h"
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/OutboxWriter.h"
 #include "persistence/model/PendingMutationMO.h"
-#include "support/SaveFaultInjector.h"
-#include "persistence/store/StoreError.h"
 #include "persistence/model/StoreModel.h"
-#include "persistence/errors/CRMError.h"
+#include "persistence/store/StoreError.h"
+#include "support/SaveFaultInjector.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "support/ModelStore.h"
 #include "persistence/store/TestSchema.h"
+#include "support/ModelStore.h"
 
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/errors/CRMError.h"

@@ -2,8 +2,8 @@
 
 #include "base/app/AppIdentity.h"
 #include "persistence/store/IntegrityError.h"
-#include "support/SaveFaultInjector.h"
 #include "persistence/store/StoreError.h"
+#include "support/SaveFaultInjector.h"
 
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "persistence/store/StoreContext.h"
-#include "persistence/store/StoreSchema.h"
 #include "persistence/store/StoredObject.h"
+#include "persistence/store/StoreSchema.h"
 
 #include "support/TestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "persistence/stores/PersistenceController.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/errors/PersistenceError.h"
+#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SchemaUpgrade.h"
-#include "persistence/store/StoreContext.h"
-#include "persistence/store/StoreError.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreError.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include "persistence/store/TestSchema.h"
 

@@ -1,9 +1,9 @@
-#include "support/ModelStore.h"
 #include "persistence/store/TestSchema.h"
+#include "support/ModelStore.h"
 
+#include "persistence/model/StoreModel.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/stores/StoreBackup.h"
-#include "persistence/model/StoreModel.h"
 
 #include "support/TestSupport.h"
 

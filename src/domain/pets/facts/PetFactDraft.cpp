@@ -1,8 +1,8 @@
 #include "domain/pets/facts/PetFactDraft.h"
 
 #include "domain/pets/facts/PetFactRecord.h"
-#include "domain/values/TextInput.h"
 #include "domain/pets/WeightValue.h"
+#include "domain/values/TextInput.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "domain/pets/facts/PetFactOrderKey.h"
 
-#include "domain/pets/facts/PetFactRecord.h"
 #include "base/text/UuidText.h"
+#include "domain/pets/facts/PetFactRecord.h"
 
 PetFactOrderKey PetFactOrderKey::of(const PetFactRecord &fact)
 {

@@ -4,8 +4,8 @@
 #include "domain/pets/facts/PetFactKind.h"
 #include "domain/pets/facts/PetFactSource.h"
 #include "domain/pets/facts/PetFactStatus.h"
-#include "domain/sync/SyncMetadata.h"
 #include "domain/pets/WeightValue.h"
+#include "domain/sync/SyncMetadata.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUuid>

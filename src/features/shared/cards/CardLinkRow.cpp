@@ -1,10 +1,10 @@
 #include "features/shared/cards/CardLinkRow.h"
 
+#include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/brand/SystemColor.h"
 #include "features/shared/menus/CardOpenMenuItems.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
-#include "features/shared/brand/SymbolLabel.h"
-#include "features/shared/brand/SystemColor.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QHBoxLayout>

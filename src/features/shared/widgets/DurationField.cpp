@@ -4,8 +4,8 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 
-#include "domain/visits/DurationInput.h"
 #include "domain/values/TextInput.h"
+#include "domain/visits/DurationInput.h"
 
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QHBoxLayout>

@@ -1,6 +1,6 @@
+#include "features/shared/brand/SystemColor.h"
 #include "features/shared/cards/ColorMarkedFrame.h"
 #include "features/shared/cards/ColorMarking.h"
-#include "features/shared/brand/SystemColor.h"
 
 #include "support/TestSupport.h"
 

@@ -1,12 +1,12 @@
+#include "features/shared/cards/NamedMultilineField.h"
+#include "features/shared/cards/TechnicalMetadataSection.h"
+#include "features/shared/cards/ValueRow.h"
+#include "features/shared/cards/VisitStatusLabel.h"
+#include "features/shared/navigation/ReloadKey.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
 #include "features/shared/widgets/LoadState.h"
 #include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/shared/widgets/LocalModeBadge.h"
-#include "features/shared/cards/NamedMultilineField.h"
-#include "features/shared/navigation/ReloadKey.h"
-#include "features/shared/cards/TechnicalMetadataSection.h"
-#include "features/shared/cards/ValueRow.h"
-#include "features/shared/cards/VisitStatusLabel.h"
 
 #include "support/TestSupport.h"
 

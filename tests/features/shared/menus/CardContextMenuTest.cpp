@@ -1,8 +1,8 @@
+#include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/menus/ContactCopyMenuItems.h"
 #include "features/shared/menus/ContextMenuFailureAlert.h"
-#include "features/shared/widgets/MessageBox.h"
-#include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/menus/TagContextMenuItems.h"
+#include "features/shared/widgets/MessageBox.h"
 
 #include "domain/tags/TagIcon.h"
 

@@ -1,7 +1,7 @@
+#include "features/shared/brand/SystemColor.h"
 #include "features/shared/cards/EmptyStateRow.h"
 #include "features/shared/widgets/StatusBadge.h"
 #include "features/shared/widgets/StatusLine.h"
-#include "features/shared/brand/SystemColor.h"
 
 #include "support/TestSupport.h"
 
