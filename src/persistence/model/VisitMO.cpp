@@ -1,5 +1,6 @@
 #include "persistence/model/VisitMO.h"
 
+#include "domain/values/Money.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/store/EntityDescription.h"
 #include "persistence/model/MappingSupport.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr SyncEntityType visitRowKind = SyncEntityType::Visit;
 
-const QString defaultCurrency = u"EUR"_s;
 const QString defaultStatus = u"needsReview"_s;
 
 } // namespace
@@ -76,7 +76,7 @@ VisitRecord VisitMO::makeRecord() const
     record.durationSourceText = durationSourceText();
     record.amountCents = amountCents();
     record.tipCents = tipCents();
-    record.currencyCode = currencyCode().value_or(defaultCurrency);
+    record.currencyCode = currencyCode().value_or(Money::currencyCode);
     if (const auto method = paymentMethod())
         record.paymentMethod = PaymentMethod::fromRawValue(*method);
     record.status = VisitStatus::fromRawValue(status().value_or(defaultStatus));
@@ -108,7 +108,7 @@ VisitPayloadV2 VisitMO::makePayload(bool withCareProducts, bool withClipperBlade
     payload.durationSourceText = durationSourceText();
     payload.amountCents = amountCents();
     payload.tipCents = tipCents();
-    payload.currencyCode = currencyCode().value_or(defaultCurrency);
+    payload.currencyCode = currencyCode().value_or(Money::currencyCode);
     payload.paymentMethod = PaymentMethodPayloadField::value(paymentMethod());
     payload.status = status().value_or(defaultStatus);
     payload.sourceSystem = sourceSystem();
