@@ -13,7 +13,7 @@ namespace {
 
 constexpr SyncEntityType visitRowKind = SyncEntityType::Visit;
 
-const QString defaultStatus = u"needsReview"_s;
+const QString defaultStatus = enumRawValue(VisitStatusValue::NeedsReview);
 
 } // namespace
 
