@@ -82,8 +82,8 @@ VisitMO &CRMRepository::stageNewVisit(const QUuid &id, const VisitFields &fields
     visit->setCareProducts(fields.careProducts);
     visit->setClipperBlades(fields.clipperBlades);
 
-    // Care products travel along with clipper blades, so the server never reads a schema-9
-    // visit without them.
+    // Care products travel along with clipper blades, so the server never reads a visit of the
+    // clipper blades' schema without them.
     const bool withBlades = fields.clipperBlades.has_value();
     const bool withProducts = withBlades || fields.careProducts.has_value();
     QStringList changed = VisitFields::allFieldNames();

@@ -36,9 +36,9 @@ EntityDescription VisitMO::describe(int modelVersion)
         .optional(u"sourceRecordID"_s, AttributeType::Text);
     describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool);
-    if (modelVersion >= 8)
+    if (modelVersion >= VisitPayloadV2::careProductsSchemaVersion)
         entity.optional(u"careProducts"_s, AttributeType::Text);
-    if (modelVersion >= 9)
+    if (modelVersion >= VisitPayloadV2::clipperBladesSchemaVersion)
         entity.optional(u"clipperBlades"_s, AttributeType::Text);
     // Lists and statistics read periods by day; the import looks visits up by their source.
     entity.toOne(u"pet"_s, PetMO::entityName, u"visits"_s, DeleteRule::Nullify)
