@@ -5,11 +5,10 @@
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "persistence/model/ShopProductMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-
-using namespace Qt::StringLiterals;
 
 MainSplitModel::ColumnWidth MainSplitModel::listColumnWidth(SidebarSection section)
 {
@@ -57,7 +56,7 @@ void MainSplitModel::refresh()
     // and the count with the trash; until those exist their fallbacks stand.
     StoreContext &context = m_dependencies->persistence().context();
     try {
-        m_hasShopData = context.count(u"ShopProduct"_s) > 0;
+        m_hasShopData = context.count(ShopProductMO::entityName) > 0;
     } catch (const std::exception &error) {
         qCDebug(lcApp, "Sidebar refresh could not count shop products: %s", error.what());
         m_hasShopData = false;

@@ -137,7 +137,7 @@ private:
     };
 
     QHash<qint64, Owners> m_owners; // by the pet's row id
-    const VisitStatus m_missingStatus = VisitStatus::fromRawValue(u"needsReview"_s);
+    const VisitStatus m_missingStatus = VisitStatusValue::NeedsReview;
     TextMemo<std::optional<CalendarDate>> m_dates;
     TextMemo<VisitStatus> m_statuses;
     TextMemo<PaymentMethod> m_methods;

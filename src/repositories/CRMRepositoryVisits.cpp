@@ -1,6 +1,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "domain/values/DraftValidation.h"
+#include "domain/values/Money.h"
 #include "domain/visits/VisitDraft.h"
 #include "domain/visits/VisitFields.h"
 #include "persistence/errors/CRMError.h"
@@ -68,7 +69,7 @@ VisitMO &CRMRepository::stageNewVisit(const QUuid &id, const VisitFields &fields
     visit->setDurationSourceText(fields.durationSourceText);
     visit->setAmountCents(fields.amountCents);
     visit->setTipCents(fields.tipCents);
-    visit->setCurrencyCode(u"EUR"_s);
+    visit->setCurrencyCode(Money::currencyCode);
     visit->setPaymentMethod(rawText(fields.paymentMethod));
     visit->setStatus(fields.status.rawValue());
     visit->setSourceSystem(fields.provenance ? std::optional(fields.provenance->sourceSystem)
@@ -81,8 +82,8 @@ VisitMO &CRMRepository::stageNewVisit(const QUuid &id, const VisitFields &fields
     visit->setCareProducts(fields.careProducts);
     visit->setClipperBlades(fields.clipperBlades);
 
-    // Care products travel along with clipper blades, so the server never reads a schema-9
-    // visit without them.
+    // Care products travel along with clipper blades, so the server never reads a visit of the
+    // clipper blades' schema without them.
     const bool withBlades = fields.clipperBlades.has_value();
     const bool withProducts = withBlades || fields.careProducts.has_value();
     QStringList changed = VisitFields::allFieldNames();

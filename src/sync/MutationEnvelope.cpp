@@ -80,8 +80,8 @@ int MutationEnvelope::schemaVersionFor(const EntityPayload &payload)
     case SyncEntityType::Visit: {
         const VisitPayloadV2 &visit = *payload.get<VisitPayloadV2>();
         if (visit.clipperBlades.isValue())
-            return 9;
-        return visit.careProducts.isValue() ? 8 : 2;
+            return VisitPayloadV2::clipperBladesSchemaVersion;
+        return visit.careProducts.isValue() ? VisitPayloadV2::careProductsSchemaVersion : 2;
     }
     case SyncEntityType::ImportSourceRecord:
     case SyncEntityType::ImportBatch:

@@ -69,9 +69,9 @@ struct MutationEnvelope
     std::optional<TrashEntryPayloadV7> trashEntry;
 
     /**
-     * The schema version of the envelope carrying the payload. A visit is 9 when it carries
-     * clipper blades, else 8 when it carries care products, else 2; a field counts when it is a
-     * value, with or without text.
+     * The schema version of the envelope carrying the payload. A visit has the clipper blades'
+     * version when it carries them, else the care products' version when it carries those,
+     * else 2; a field counts when it is a value, with or without text.
      */
     static int schemaVersionFor(const EntityPayload &payload);
 

@@ -29,8 +29,8 @@ QStringView withoutCurrencySuffix(QStringView text)
 {
     if (text.endsWith(u'€'))
         return trimmedBlanks(text.chopped(1));
-    if (text.endsWith(u"EUR", Qt::CaseInsensitive))
-        return trimmedBlanks(text.chopped(3));
+    if (text.endsWith(Money::currencyCode, Qt::CaseInsensitive))
+        return trimmedBlanks(text.chopped(Money::currencyCode.size()));
     return text;
 }
 

@@ -33,6 +33,9 @@ public:
         QString domain() const override;
     };
 
+    /** The currency of every amount, as a visit stores it. */
+    static inline const QString currencyCode = QStringLiteral("EUR");
+
     /** Largest amount the parser accepts: ten million euros. */
     static constexpr qint64 maximumParsedCents = 1'000'000'000;
 

@@ -1,5 +1,6 @@
 #include "persistence/model/VisitMO.h"
 
+#include "domain/values/Money.h"
 #include "persistence/errors/MissingParentLinkError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/MappingSupport.h"
@@ -12,8 +13,7 @@ namespace {
 
 constexpr SyncEntityType visitRowKind = SyncEntityType::Visit;
 
-const QString defaultCurrency = u"EUR"_s;
-const QString defaultStatus = u"needsReview"_s;
+const QString defaultStatus = enumRawValue(VisitStatusValue::NeedsReview);
 
 } // namespace
 
@@ -36,9 +36,9 @@ EntityDescription VisitMO::describe(int modelVersion)
         .optional(u"sourceRecordID"_s, AttributeType::Text);
     describeSyncColumns(entity);
     entity.required(u"isDemoRecord"_s, AttributeType::Bool);
-    if (modelVersion >= 8)
+    if (modelVersion >= VisitPayloadV2::careProductsSchemaVersion)
         entity.optional(u"careProducts"_s, AttributeType::Text);
-    if (modelVersion >= 9)
+    if (modelVersion >= VisitPayloadV2::clipperBladesSchemaVersion)
         entity.optional(u"clipperBlades"_s, AttributeType::Text);
     // Lists and statistics read periods by day; the import looks visits up by their source.
     entity.toOne(u"pet"_s, PetMO::entityName, u"visits"_s, DeleteRule::Nullify)
@@ -76,7 +76,7 @@ VisitRecord VisitMO::makeRecord() const
     record.durationSourceText = durationSourceText();
     record.amountCents = amountCents();
     record.tipCents = tipCents();
-    record.currencyCode = currencyCode().value_or(defaultCurrency);
+    record.currencyCode = currencyCode().value_or(Money::currencyCode);
     if (const auto method = paymentMethod())
         record.paymentMethod = PaymentMethod::fromRawValue(*method);
     record.status = VisitStatus::fromRawValue(status().value_or(defaultStatus));
@@ -108,7 +108,7 @@ VisitPayloadV2 VisitMO::makePayload(bool withCareProducts, bool withClipperBlade
     payload.durationSourceText = durationSourceText();
     payload.amountCents = amountCents();
     payload.tipCents = tipCents();
-    payload.currencyCode = currencyCode().value_or(defaultCurrency);
+    payload.currencyCode = currencyCode().value_or(Money::currencyCode);
     payload.paymentMethod = PaymentMethodPayloadField::value(paymentMethod());
     payload.status = status().value_or(defaultStatus);
     payload.sourceSystem = sourceSystem();

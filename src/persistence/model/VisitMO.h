@@ -22,7 +22,8 @@ public:
         CareProducts, ClipperBlades,
     };
     enum Relationship : int { PetLink };
-    /** Stores of model versions before 8 had no care products, before 9 no clipper blades. */
+    /** Care products and clipper blades come with the schema versions of the payload that
+     *  brought them; older stores lack those columns. */
     static EntityDescription describe(int modelVersion);
 
     std::optional<QUuid> id() const { return value(Id).toUuid(); }

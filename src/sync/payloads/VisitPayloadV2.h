@@ -19,6 +19,9 @@
 struct VisitPayloadV2
 {
     static constexpr SyncEntityType entityType = SyncEntityType::Visit;
+    /** The versions that brought care products and clipper blades, to payloads and stores alike. */
+    static constexpr int careProductsSchemaVersion = 8;
+    static constexpr int clipperBladesSchemaVersion = 9;
 
     QUuid id;
     QUuid petID;
