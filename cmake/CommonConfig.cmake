@@ -21,7 +21,7 @@ if(TANDOR_SANITIZE)
 endif()
 
 option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)
-set(TANDOR_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
+set(TANDOR_UNITY_BATCH 32 CACHE STRING "Files per unity batch")
 if(TANDOR_UNITY_BUILD)
   # In a batch every file but the first counts as a header, and GCC then warns about each
   # test fixture that lives in an anonymous namespace.
