@@ -31,7 +31,6 @@
 #include "repositories/SaveOutcome.h"
 #include "repositories/SearchableList.h"
 #include "repositories/SectionParent.h"
-#include "sync/payloads/PetObservationPayloadV5.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -53,6 +52,7 @@ struct CustomSectionDraft;
 struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
+struct PetObservationPayloadV5;
 class PetObservationMO;
 class TagAssignmentMO;
 class TagDefinitionMO;

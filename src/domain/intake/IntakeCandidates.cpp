@@ -1,5 +1,8 @@
 #include "domain/intake/IntakeCandidates.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter IntakeCandidates::toJson() const
 {
     JsonObjectWriter object;

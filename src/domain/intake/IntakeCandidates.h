@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
-
 #include <QtCore/QList>
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * The server's candidate clients, pets and visits for a booking, each list in the server's

@@ -1,5 +1,8 @@
 #include "domain/intake/IntakeDecision.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter IntakeDecision::toJson() const
 {
     JsonObjectWriter object;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "base/text/EnumText.h"
 
 #include <QtCore/QUuid>
 
 #include <array>
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** The user's decision on one booking, queued for the server to carry out. */
 struct IntakeDecision

@@ -1,5 +1,8 @@
 #include "domain/intake/IntakeSuggestion.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter IntakeSuggestion::toJson() const
 {
     JsonObjectWriter object;

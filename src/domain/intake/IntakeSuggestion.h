@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
-
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** A field change that a booking suggests for an existing client or pet card. */
 struct IntakeSuggestion

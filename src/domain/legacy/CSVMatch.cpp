@@ -1,5 +1,8 @@
 #include "domain/legacy/CSVMatch.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 #include <QtCore/QStringList>
 
 using namespace Qt::StringLiterals;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/LegacyField.h"
 
 #include <QtCore/QList>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** How the CSV row of a record was found. */
 class CSVMatch

@@ -1,5 +1,8 @@
 #include "domain/legacy/ImportSummary.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 const std::array<std::pair<QStringView, ImportSummary::Counter>, 36> &ImportSummary::counters()
 {
     static const std::array<std::pair<QStringView, Counter>, 36> table{{

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
-
 #include <QtCore/QStringView>
 
 #include <array>
 #include <utility>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** The counters of one import run for the summary view; all 0 when planning starts. */
 struct ImportSummary

@@ -1,6 +1,8 @@
 #include "domain/legacy/LegacyValues.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "base/text/UnicodeText.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/LegacyField.h"
 
 #include <QtCore/QList>
@@ -9,6 +7,9 @@
 #include <QtCore/QString>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * The text cells of one record as seen in one place of the export. A column present with an

@@ -1,5 +1,8 @@
 #include "domain/legacy/PendingSourceChange.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter PendingSourceChange::toJson() const
 {
     JsonObjectWriter object;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/SourceOriginals.h"
 
 #include <QtCore/QString>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** A changed version of an imported record, waiting for review. */
 struct PendingSourceChange

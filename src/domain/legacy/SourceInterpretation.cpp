@@ -1,6 +1,8 @@
 #include "domain/legacy/SourceInterpretation.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 
 JsonObjectWriter SourceInterpretation::toJson() const
 {

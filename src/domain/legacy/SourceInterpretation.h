@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
-
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** What the planner read out of one legacy record. */
 struct SourceInterpretation

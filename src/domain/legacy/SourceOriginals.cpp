@@ -1,6 +1,8 @@
 #include "domain/legacy/SourceOriginals.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 
 JsonObjectWriter SourceOriginals::toJson() const
 {

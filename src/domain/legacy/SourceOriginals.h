@@ -1,13 +1,14 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/CSVMatch.h"
 #include "domain/legacy/LegacyValues.h"
 
 #include <QtCore/QString>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** The cells of one exported record as they were in the file. */
 struct SourceOriginals

@@ -1,6 +1,8 @@
 #include "persistence/model/BookingIntakeMO.h"
 
 #include "base/error/DecodingError.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "base/json/JsonReader.h"
 #include "base/json/JsonWriter.h"
 #include "persistence/errors/BookingIntegrityError.h"

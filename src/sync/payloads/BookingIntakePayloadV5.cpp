@@ -1,6 +1,8 @@
 #include "sync/payloads/BookingIntakePayloadV5.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 
 namespace {
 

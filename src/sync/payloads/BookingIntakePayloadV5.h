@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "base/json/JSONValue.h"
 #include "domain/intake/IntakeCandidates.h"
 #include "domain/intake/IntakeDecision.h"
@@ -15,6 +13,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * A booking intake on the wire, decoded from server snapshots and encoded into the outbox alike.

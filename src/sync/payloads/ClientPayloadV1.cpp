@@ -1,5 +1,8 @@
 #include "sync/payloads/ClientPayloadV1.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ClientPayloadV1::toJson() const
 {
     JsonObjectWriter object;

@@ -1,5 +1,8 @@
 #include "sync/payloads/ContactPayloadV1.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ContactPayloadV1::toJson() const
 {
     JsonObjectWriter object;

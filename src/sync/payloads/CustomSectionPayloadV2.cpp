@@ -1,5 +1,8 @@
 #include "sync/payloads/CustomSectionPayloadV2.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter CustomSectionPayloadV2::toJson() const
 {
     JsonObjectWriter object;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * A free-titled section of a card on the wire. Every field is required. The owner kind is read

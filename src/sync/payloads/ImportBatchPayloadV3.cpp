@@ -1,6 +1,8 @@
 #include "sync/payloads/ImportBatchPayloadV3.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 
 JsonObjectWriter ImportBatchPayloadV3::toJson() const
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/ImportSummary.h"
 #include "domain/sync/SyncEntityType.h"
 
@@ -9,6 +7,9 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** One applied import run on the wire: the file's identity, its counters and the dispute answers. */
 struct ImportBatchPayloadV3

@@ -1,6 +1,8 @@
 #include "sync/payloads/ImportSourceRecordPayloadV3.h"
 
 #include "base/json/JsonFormHelpers.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 
 JsonObjectWriter ImportSourceRecordPayloadV3::toJson() const
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/PendingSourceChange.h"
 #include "domain/legacy/SourceInterpretation.h"
 #include "domain/legacy/SourceOriginals.h"
@@ -12,6 +10,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * One record of the legacy export on the wire: its original cells, what the planner read out

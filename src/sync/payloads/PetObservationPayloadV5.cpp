@@ -1,5 +1,8 @@
 #include "sync/payloads/PetObservationPayloadV5.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter PetObservationPayloadV5::toJson() const
 {
     JsonObjectWriter object;

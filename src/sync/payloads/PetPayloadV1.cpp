@@ -1,5 +1,8 @@
 #include "sync/payloads/PetPayloadV1.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter PetPayloadV1::toJson() const
 {
     JsonObjectWriter object;

@@ -1,5 +1,8 @@
 #include "sync/payloads/ShopProductPayloadV6.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ShopProductPayloadV6::toJson() const
 {
     JsonObjectWriter object;

@@ -1,5 +1,8 @@
 #include "sync/payloads/ShopSaleLinePayloadV6.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ShopSaleLinePayloadV6::toJson() const
 {
     JsonObjectWriter object;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>
@@ -9,6 +7,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /** One line of a shop sale on the wire, with the product's name and prices of the sale day. */
 struct ShopSaleLinePayloadV6

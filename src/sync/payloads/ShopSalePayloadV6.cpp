@@ -1,5 +1,8 @@
 #include "sync/payloads/ShopSalePayloadV6.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ShopSalePayloadV6::toJson() const
 {
     JsonObjectWriter object;

@@ -1,5 +1,8 @@
 #include "sync/payloads/ShopStockMovementPayloadV6.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter ShopStockMovementPayloadV6::toJson() const
 {
     JsonObjectWriter object;

@@ -1,5 +1,8 @@
 #include "sync/payloads/TagAssignmentPayloadV4.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter TagAssignmentPayloadV4::toJson() const
 {
     JsonObjectWriter object;

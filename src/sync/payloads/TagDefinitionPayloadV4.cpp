@@ -1,5 +1,8 @@
 #include "sync/payloads/TagDefinitionPayloadV4.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter TagDefinitionPayloadV4::toJson() const
 {
     JsonObjectWriter object;

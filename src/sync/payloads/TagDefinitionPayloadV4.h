@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>
@@ -10,6 +8,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * A tag definition on the wire. Kind, colour, importance and scopes travel as the stored texts,

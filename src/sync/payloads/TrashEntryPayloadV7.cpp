@@ -1,5 +1,8 @@
 #include "sync/payloads/TrashEntryPayloadV7.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter TrashEntryPayloadV7::toJson() const
 {
     JsonObjectWriter object;

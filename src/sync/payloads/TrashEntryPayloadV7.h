@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 
 #include <QtCore/QDateTime>
@@ -9,6 +7,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * A trash entry on the wire. Root type and state travel as stored texts; the entity mapping,

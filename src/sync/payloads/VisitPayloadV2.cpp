@@ -1,5 +1,8 @@
 #include "sync/payloads/VisitPayloadV2.h"
 
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+
 JsonObjectWriter VisitPayloadV2::toJson() const
 {
     JsonObjectWriter object;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncEntityType.h"
 #include "sync/payloads/PayloadField.h"
 
@@ -10,6 +8,9 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * A visit's whole state on the wire. Texts travel as stored: the day is not parsed, payment

@@ -1,3 +1,5 @@
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "domain/intake/IntakeCandidates.h"
 #include "domain/intake/IntakeDecision.h"
 #include "domain/intake/IntakeSuggestion.h"

@@ -1,3 +1,5 @@
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "domain/legacy/CSVMatch.h"
 #include "domain/legacy/ImportSummary.h"
 #include "domain/legacy/LegacyValues.h"
