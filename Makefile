@@ -16,6 +16,8 @@ build-debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
+	@if [ -n "$${SUDO_USER:-}" ]; then \
+	  echo "Bitte ohne sudo starten (make run): Tandor legt seine Daten im eigenen Benutzerordner an." >&2; exit 1; fi
 	./build/release/src/tandor
 
 test: build-debug

@@ -28,11 +28,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Packages are installed as root; a person at their desktop is asked for the sudo password once.
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Fehlende Pakete: ${missing[*]} (bitte als root ausführen)" >&2
-  exit 1
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+    echo "Fehlende Pakete werden mit sudo installiert: ${missing[*]}" >&2
+  else
+    echo "Fehlende Pakete: ${missing[*]}" >&2
+    echo "Bitte als root ausführen: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
