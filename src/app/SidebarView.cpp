@@ -19,8 +19,6 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
       m_list(new QListView(this)),
       m_bottom(new SidebarBottomBlock(model.storeInfo().environment, this))
 {
-    setMinimumWidth(MainSplitModel::sidebarWidth.minimum);
-
     auto *title = new QLabel(u"Tandor"_s, this);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
