@@ -5,6 +5,7 @@
 #include "base/app/Logging.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
+#include "features/shared/brand/AppIcon.h"
 #include "features/shared/brand/AppPalette.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
@@ -25,6 +26,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
 {
     TextInputPolicy::install(application);
     installQtTranslation(application);
+    QApplication::setWindowIcon(AppIcon::icon());
     if (!m_isTestHost)
         AppPalette::apply(defaults.value(UserDefaults::appearanceMode));
 
