@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6
-  qt6-l10n-tools qt6-qpa-plugins libgl-dev libqt6opengl6-dev
+  qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev libqt6opengl6-dev
   qtkeychain-qt6-dev
   libsqlite3-dev libssl-dev zlib1g-dev
   libhunspell-dev hunspell-de-de bootstrap-icons

@@ -16,7 +16,6 @@ CardColumn::CardColumn(MainSplitModel &model, QWidget *parent)
       m_placeholder(new ContentUnavailableView(u"Nichts ausgewählt"_s, u"sidebar.squares.right"_s,
                                                u"Wählen Sie links einen Eintrag aus."_s, this))
 {
-    setMinimumWidth(MainSplitModel::cardColumnWidth.minimum);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_placeholder);

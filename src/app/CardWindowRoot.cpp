@@ -1,5 +1,6 @@
 #include "app/CardWindowRoot.h"
 
+#include "app/AppMenuBar.h"
 #include "app/CardWindowContent.h"
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/CardPathView.h"
@@ -19,13 +20,14 @@ const QString cardWindowTitle = u"Karte"_s;
 CardWindowRoot::CardWindowRoot(std::optional<DetailRoute> route, AppSession *session,
                                OpenWindow openWindow, QWidget *parent)
     : QWidget(parent), m_route(std::move(route)), m_session(session),
-      m_openWindow(std::move(openWindow))
+      m_openWindow(std::move(openWindow)), m_menuBar(AppMenuBar::forCardWindow(this))
 {
     setWindowTitle(cardWindowTitle);
     setMinimumSize(480, 480);
     resize(defaultSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(m_menuBar);
     if (m_session) {
         connect(m_session, &AppSession::generationChanged, this, &CardWindowRoot::scheduleRebuild);
         connect(m_session, &AppSession::stateChanged, this, &CardWindowRoot::scheduleRebuild);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AppMenuBar;
 class AppSession;
 
 /**
@@ -34,6 +35,7 @@ public:
     /** The generation the shown content was built for; absent while unavailable. */
     std::optional<int> contentGeneration() const { return m_contentGeneration; }
     QWidget *content() const { return m_content; }
+    AppMenuBar *menuBar() const { return m_menuBar; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,4 +53,5 @@ private:
     bool m_rebuildScheduled = false;
     bool m_built = false;
     QWidget *m_content = nullptr;
+    AppMenuBar *m_menuBar;
 };

@@ -10,10 +10,13 @@
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
+#include <numeric>
+
 MainSplitModel::ColumnWidth MainSplitModel::listColumnWidth(SidebarSection section)
 {
+    // The visit table wants room for its columns, but not more than the smallest window has.
     if (section == SidebarSection::Visits)
-        return {520, 760};
+        return {320, 760};
     return {300, 380};
 }
 
@@ -22,6 +25,16 @@ MainSplitModel::Layout MainSplitModel::layoutFor(std::optional<SidebarSection> s
     if (!section || section->hasListColumn())
         return Layout::ListAndCard;
     return Layout::FullPage;
+}
+
+QList<MainSplitModel::Column> MainSplitModel::columnsFor(std::optional<SidebarSection> section)
+{
+    const Column sidebar{ColumnRole::Sidebar, sidebarWidth};
+    if (layoutFor(section) == Layout::FullPage)
+        return {sidebar, {ColumnRole::Page, pageWidth}};
+    return {sidebar,
+            {ColumnRole::List, listColumnWidth(section.value_or(SidebarSection::Clients))},
+            {ColumnRole::Card, cardColumnWidth}};
 }
 
 MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
@@ -48,6 +61,55 @@ MainSplitModel::~MainSplitModel() = default;
 MainSplitModel::Layout MainSplitModel::layout() const
 {
     return layoutFor(m_navigation->section());
+}
+
+QList<int> MainSplitModel::columnWidths(int available) const
+{
+    const QList<Column> columns = columnsFor(m_navigation->section());
+    QList<int> widths;
+    int used = 0;
+    for (qsizetype index = 0; index + 1 < columns.size(); ++index) {
+        const ColumnWidth width = columns[index].width;
+        widths.append(std::max(width.minimum, keptWidth(columns[index].role).value_or(width.ideal)));
+        used += widths.constLast();
+    }
+    widths.append(std::max(columns.constLast().width.minimum, available - used));
+    int excess = std::accumulate(widths.cbegin(), widths.cend(), 0) - available;
+    for (qsizetype index = widths.size() - 1; index >= 0 && excess > 0; --index) {
+        const int given = std::min(excess, widths[index] - columns[index].width.minimum);
+        widths[index] -= given;
+        excess -= given;
+    }
+    return widths;
+}
+
+void MainSplitModel::keepDraggedWidths(const QList<int> &widths, int divider)
+{
+    const QList<Column> columns = columnsFor(m_navigation->section());
+    if (widths.size() != columns.size() || divider < 1 || divider >= columns.size())
+        return;
+    for (const int index : {divider - 1, divider}) {
+        if (index + 1 == columns.size())
+            continue;
+        if (columns[index].role == ColumnRole::Sidebar)
+            m_keptSidebarWidth = widths[index];
+        else if (columns[index].role == ColumnRole::List)
+            m_keptListWidth = widths[index];
+    }
+}
+
+std::optional<int> MainSplitModel::keptWidth(ColumnRole role) const
+{
+    switch (role) {
+    case ColumnRole::Sidebar:
+        return m_keptSidebarWidth;
+    case ColumnRole::List:
+        return m_keptListWidth;
+    case ColumnRole::Card:
+    case ColumnRole::Page:
+        break;
+    }
+    return std::nullopt;
 }
 
 void MainSplitModel::refresh()

@@ -17,8 +17,9 @@ class SidebarModel;
 
 /**
  * The state of the main window over an open store: its navigation, the sidebar rows with the
- * intake badge and pinned groups, and the trash count. It tells the session which section is
- * shown and refreshes the sidebar after every saved change. Main thread only.
+ * intake badge and pinned groups, the trash count, and the widths of its columns. It tells the
+ * session which section is shown and refreshes the sidebar after every saved change. Main
+ * thread only.
  */
 class MainSplitModel : public QObject
 {
@@ -27,17 +28,30 @@ class MainSplitModel : public QObject
 public:
     enum class Layout { ListAndCard, FullPage };
 
+    enum class ColumnRole { Sidebar, List, Card, Page };
+
     struct ColumnWidth
     {
         int minimum;
         int ideal;
     };
+    struct Column
+    {
+        ColumnRole role;
+        ColumnWidth width;
+    };
+
+    // The minimums of every section fit beside each other in the smallest main window.
     static constexpr ColumnWidth sidebarWidth{180, 210};
-    static constexpr ColumnWidth cardColumnWidth{420, 560};
+    static constexpr ColumnWidth cardColumnWidth{380, 560};
+    static constexpr ColumnWidth pageWidth{480, 480};
+    static constexpr int dividerWidth = 1;
     static ColumnWidth listColumnWidth(SidebarSection section);
 
     /** The list sections and no section show list and card; the rest are full pages. */
     static Layout layoutFor(std::optional<SidebarSection> section);
+    /** The columns of a section, left to right; the last one takes what the others leave. */
+    static QList<Column> columnsFor(std::optional<SidebarSection> section);
 
     MainSplitModel(StoreDisplayInfo storeInfo, std::shared_ptr<AppDependencies> dependencies,
                    std::optional<SidebarSection> section, AppSession *session,
@@ -49,6 +63,21 @@ public:
     MainNavigation &navigation() const { return *m_navigation; }
     SidebarModel &sidebar() const { return *m_sidebar; }
     Layout layout() const;
+
+    /**
+     * The widths of the shown section's columns in `available` pixels between the dividers.
+     * The sidebar and the list ask for the width the user dragged them to, else their ideal;
+     * the last column takes the rest. When that is short, the columns give up width from the
+     * right, each down to its minimum.
+     */
+    QList<int> columnWidths(int available) const;
+    /**
+     * Keeps what the user dragged: the widths of the two columns beside divider `divider`
+     * (1 is the sidebar's), except the last column's, which only ever takes the rest. Kept per
+     * role for the life of the window, so a list keeps its width across sections.
+     */
+    void keepDraggedWidths(const QList<int> &widths, int divider);
+    std::optional<int> keptWidth(ColumnRole role) const;
 
     int trashCount() const { return m_trashCount; }
     bool hasShopData() const { return m_hasShopData; }
@@ -72,6 +101,8 @@ private:
     MainNavigation *m_navigation;
     SidebarModel *m_sidebar;
     QList<TagDefinitionRecord> m_pinnedGroups;
+    std::optional<int> m_keptSidebarWidth;
+    std::optional<int> m_keptListWidth;
     bool m_hasShopData = false;
     int m_trashCount = 0;
 };

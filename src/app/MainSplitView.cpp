@@ -41,8 +41,10 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
     m_sidebar = new SidebarView(*m_model, m_splitter);
     m_splitter->addWidget(m_sidebar);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setHandleWidth(1);
-    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setHandleWidth(MainSplitModel::dividerWidth);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int divider) {
+        m_model->keepDraggedWidths(m_splitter->sizes(), divider);
+    });
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,35 +62,45 @@ void MainSplitView::showEvent(QShowEvent *event)
         m_model->refresh();
 }
 
+void MainSplitView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyColumnWidths();
+}
+
 void MainSplitView::showSection()
 {
     const std::optional<SidebarSection> section = m_model->navigation().section();
     disposeWidget(std::exchange(m_mainColumn, nullptr));
     disposeWidget(std::exchange(m_cardColumn, nullptr));
 
-    QList<int> sizes{MainSplitModel::sidebarWidth.ideal};
     if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);
         m_splitter->addWidget(m_mainColumn);
-        sizes.append(width() - sizes.constFirst());
     } else {
-        const MainSplitModel::ColumnWidth listWidth =
-            section ? MainSplitModel::listColumnWidth(*section) : MainSplitModel::listColumnWidth(SidebarSection::Clients);
         m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
                                : chooseSectionPlaceholder(m_splitter);
-        m_mainColumn->setMinimumWidth(listWidth.minimum);
         m_cardColumn = new CardColumn(*m_model, m_splitter);
         m_splitter->addWidget(m_mainColumn);
         m_splitter->addWidget(m_cardColumn);
-        sizes << listWidth.ideal << std::max(MainSplitModel::cardColumnWidth.ideal,
-                                             width() - sizes.constFirst() - listWidth.ideal);
     }
-    for (int index = 1; index < m_splitter->count(); ++index) {
-        m_splitter->setStretchFactor(index, 1);
+    const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
+    for (int index = 0; index < m_splitter->count(); ++index) {
+        m_splitter->widget(index)->setMinimumWidth(columns[index].width.minimum);
+        // Only the last column grows with the window; the others keep their width.
+        m_splitter->setStretchFactor(index, index + 1 == m_splitter->count() ? 1 : 0);
+        if (index == 0)
+            continue;
         // A hairline between the columns.
         QSplitterHandle *handle = m_splitter->handle(index);
         handle->setAutoFillBackground(true);
         handle->setBackgroundRole(QPalette::Mid);
     }
-    m_splitter->setSizes(sizes);
+    applyColumnWidths();
+}
+
+void MainSplitView::applyColumnWidths()
+{
+    const int dividers = (m_splitter->count() - 1) * m_splitter->handleWidth();
+    m_splitter->setSizes(m_model->columnWidths(m_splitter->contentsRect().width() - dividers));
 }

@@ -32,12 +32,15 @@ public:
     QWidget *mainColumn() const { return m_mainColumn; }
     /** Null on a full page. */
     CardColumn *cardColumn() const { return m_cardColumn; }
+    QSplitter *splitter() const { return m_splitter; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showSection();
+    void applyColumnWidths();
 
     MainSplitModel *m_model;
     QSplitter *m_splitter;

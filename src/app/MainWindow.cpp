@@ -1,14 +1,17 @@
 #include "app/MainWindow.h"
 
+#include "app/AppMenuBar.h"
 #include "app/CardWindows.h"
 #include "app/RootView.h"
 #include "base/app/AppIdentity.h"
 #include "features/session/AppSession.h"
 
-MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, QWidget *parent)
+MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater,
+                       QWidget *parent)
     : QMainWindow(parent), m_session(session), m_cardWindows(cardWindows)
 {
     setWindowTitle(AppIdentity::applicationName);
+    setMenuBar(AppMenuBar::forMainWindow(updater, this));
     resize(defaultSize);
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);

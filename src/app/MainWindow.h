@@ -4,6 +4,7 @@
 #include <QtWidgets/QMainWindow>
 
 class AppSession;
+class AppUpdater;
 class CardWindows;
 class RootView;
 
@@ -18,7 +19,9 @@ class MainWindow : public QMainWindow
 public:
     static constexpr QSize defaultSize{1180, 760};
 
-    MainWindow(AppSession &session, CardWindows &cardWindows, QWidget *parent = nullptr);
+    /** Without an updater the menus offer no update check. */
+    MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater = nullptr,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     RootView *rootView() const;

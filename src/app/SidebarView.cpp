@@ -2,6 +2,7 @@
 
 #include "app/MainSplitModel.h"
 #include "app/SidebarDelegate.h"
+#include "features/shared/brand/AppPalette.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/trash/SidebarBottomBlock.h"
@@ -19,8 +20,6 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
       m_list(new QListView(this)),
       m_bottom(new SidebarBottomBlock(model.storeInfo().environment, this))
 {
-    setMinimumWidth(MainSplitModel::sidebarWidth.minimum);
-
     auto *title = new QLabel(u"Tandor"_s, this);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
@@ -71,11 +70,9 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
 
 void SidebarView::paintEvent(QPaintEvent *)
 {
-    // A shade apart from the columns beside it, read from the palette in force.
+    // Read from the palette in force.
     QPainter painter(this);
-    QColor shade = palette().color(QPalette::WindowText);
-    shade.setAlphaF(0.04f);
-    painter.fillRect(rect(), shade);
+    painter.fillRect(rect(), AppPalette::sidebarBackground(palette()));
 }
 
 void SidebarView::rowActivated(int row)

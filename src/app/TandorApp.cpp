@@ -2,8 +2,10 @@
 
 #include "app/CardWindows.h"
 #include "app/MainWindow.h"
+#include "base/app/Logging.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
+#include "features/shared/brand/AppIcon.h"
 #include "features/shared/brand/AppPalette.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
@@ -11,13 +13,20 @@
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
+
+using namespace Qt::StringLiterals;
 
 TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
                      const QProcessEnvironment &environment, UserDefaults &defaults)
     : m_isTestHost(AppBootstrap::isUnitTestHost(environment))
 {
     TextInputPolicy::install(application);
+    installQtTranslation(application);
+    QApplication::setWindowIcon(AppIcon::icon());
     if (!m_isTestHost)
         AppPalette::apply(defaults.value(UserDefaults::appearanceMode));
 
@@ -30,7 +39,20 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
                                              OpenFormRegistry::shared(), defaults, options);
     m_updater = std::make_unique<AppUpdater>(std::make_unique<UpdateFramework>(), !m_isTestHost);
     m_cardWindows = std::make_unique<CardWindows>(m_session.get());
-    m_mainWindow = std::make_unique<MainWindow>(*m_session, *m_cardWindows);
+    m_mainWindow = std::make_unique<MainWindow>(*m_session, *m_cardWindows, m_updater.get());
+}
+
+void TandorApp::installQtTranslation(QApplication &application)
+{
+    // Qt's own texts (shortcuts in menus, standard context menus) in German like the rest.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        application.installTranslator(translator.get());
+        m_qtTranslator = std::move(translator);
+    } else {
+        qCWarning(lcApp, "Qt's German translation was not found; its own texts stay English.");
+    }
 }
 
 // Windows first: they hold views of the session's store.

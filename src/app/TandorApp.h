@@ -11,6 +11,7 @@ class AppUpdater;
 class CardWindows;
 class MainWindow;
 class QApplication;
+class QTranslator;
 class UserDefaults;
 
 /**
@@ -34,7 +35,10 @@ public:
     MainWindow &mainWindow() const { return *m_mainWindow; }
 
 private:
+    void installQtTranslation(QApplication &application);
+
     bool m_isTestHost;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<AppSession> m_session;
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<CardWindows> m_cardWindows;

@@ -1,6 +1,8 @@
 #include "app/CardColumn.h"
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
 #include "app/SidebarView.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
@@ -20,6 +22,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -63,8 +68,105 @@ TEST(MainSplitModel, ListSectionsAndNoSectionShowListAndCardTheRestFullPages)
         EXPECT_EQ(MainSplitModel::layoutFor(section), list ? Layout::ListAndCard : Layout::FullPage)
             << qPrintable(section.rawValue());
     }
-    EXPECT_EQ(MainSplitModel::listColumnWidth(S::Visits).minimum, 520);
-    EXPECT_EQ(MainSplitModel::listColumnWidth(S::Pets).minimum, 300);
+}
+
+QList<std::optional<S>> everySectionAndNone()
+{
+    QList<std::optional<S>> sections{std::nullopt};
+    for (S section : S::allCases())
+        sections.append(section);
+    return sections;
+}
+
+QString nameOf(std::optional<S> section)
+{
+    return section ? section->rawValue() : u"(none)"_s;
+}
+
+int dividersOf(qsizetype columns)
+{
+    return int(columns - 1) * MainSplitModel::dividerWidth;
+}
+
+TEST(MainSplitModel, EverySectionsMinimumsFitTheSmallestWindow)
+{
+    for (const std::optional<S> section : everySectionAndNone()) {
+        int sum = 0;
+        const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
+        for (const MainSplitModel::Column &column : columns)
+            sum += column.width.minimum;
+        EXPECT_LE(sum + dividersOf(columns.size()), RootView::minimumContentSize.width())
+            << qPrintable(nameOf(section));
+    }
+}
+
+TEST_F(MainSplitViewTest, AtTheSmallestWindowEveryColumnKeepsItsMinimum)
+{
+    const int window = RootView::minimumContentSize.width();
+    for (const std::optional<S> section : everySectionAndNone()) {
+        navigation().selectSection(section, true);
+        const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
+        const int available = window - dividersOf(columns.size());
+        // As the window opens, and after the user dragged the sidebar and list far too wide.
+        for (const bool dragged : {false, true}) {
+            if (dragged)
+                view->model().keepDraggedWidths(QList<int>(columns.size(), 2000), 1);
+            const QList<int> widths = view->model().columnWidths(available);
+            ASSERT_EQ(widths.size(), columns.size());
+            EXPECT_EQ(std::accumulate(widths.cbegin(), widths.cend(), 0), available)
+                << qPrintable(nameOf(section));
+            for (qsizetype index = 0; index < columns.size(); ++index)
+                EXPECT_GE(widths[index], columns[index].width.minimum) << qPrintable(nameOf(section));
+        }
+    }
+}
+
+struct WidthRow
+{
+    S section;
+    int window;
+    QList<int> widths;
+};
+
+TEST_F(MainSplitViewTest, ANarrowWindowTakesWidthFromTheRightmostColumnFirst)
+{
+    const WidthRow rows[] = {
+        {S::Clients, 1180, {210, 380, 588}},
+        // The visit table's ideal leaves the card at its minimum in the default window.
+        {S::Visits, 1180, {210, 588, 380}},
+        {S::Clients, 900, {210, 308, 380}},
+        {S::Visits, 900, {198, 320, 380}},
+        {S::Statistics, 900, {210, 689}},
+    };
+    for (const WidthRow &row : rows) {
+        navigation().selectSection(row.section, false);
+        const int available = row.window - dividersOf(row.widths.size());
+        EXPECT_EQ(view->model().columnWidths(available), row.widths) << qPrintable(row.section.rawValue());
+    }
+}
+
+TEST_F(MainSplitViewTest, DraggedWidthsOutliveSectionChanges)
+{
+    view->resize(MainWindow::defaultSize);
+    view->show();
+    QSplitter *splitter = view->splitter();
+    const auto drag = [splitter](const QList<int> &sizes, int divider) {
+        splitter->setSizes(sizes);
+        Q_EMIT splitter->splitterMoved(splitter->sizes().constFirst(), divider);
+    };
+    drag({210, 450, 518}, 2);
+    navigation().selectSection(S::Statistics, false);
+    EXPECT_EQ(splitter->sizes().constFirst(), MainSplitModel::sidebarWidth.ideal);
+
+    drag({260, 919}, 1);
+    navigation().selectSection(S::Pets, false);
+    EXPECT_EQ(splitter->sizes(), (QList<int>{260, 450, 468}));
+    EXPECT_EQ(view->model().keptWidth(MainSplitModel::ColumnRole::Card), std::nullopt);
+
+    // A list narrower than the visit table's minimum widens to it there.
+    drag({260, 310, 608}, 2);
+    navigation().selectSection(S::Visits, false);
+    EXPECT_EQ(splitter->sizes(), (QList<int>{260, 320, 598}));
 }
 
 TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)

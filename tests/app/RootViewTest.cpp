@@ -134,4 +134,14 @@ TEST_F(SessionFixture, ATestHostStartsWithoutStoreAndWithoutUpdates)
     EXPECT_EQ(app.mainWindow().rootView()->kind(), Kind::TestHost);
 }
 
+TEST_F(SessionFixture, TheApplicationCarriesItsIconAndGermanShortcutNames)
+{
+    QProcessEnvironment environment;
+    environment.insert(u"TANDOR_TEST_HOST"_s, u"1"_s);
+    TandorApp app(*qApp, AppFlavor::Production, environment, defaults);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(app.mainWindow().windowIcon().isNull());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText), u"Strg+Q"_s);
+}
+
 } // namespace

@@ -22,6 +22,14 @@ void setBrandRoles(QPalette &palette, Brand::Appearance appearance)
                      appearance == Brand::Appearance::Dark ? QColor(0x10, 0x20, 0x20) : QColor(Qt::white));
 }
 
+// Secondary texts are small, so they keep the 4.5:1 contrast of body text against the window,
+// the lists and the sidebar; disabled ones keep the style's fainter colour.
+void setSecondaryText(QPalette &palette, const QColor &color)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText, color);
+}
+
 // The palette the platform gave, taken before the first of ours replaces it.
 const QPalette &systemPalette()
 {
@@ -36,6 +44,7 @@ QPalette AppPalette::light()
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
     QPalette palette = fusion ? fusion->standardPalette() : QPalette(QColor(0xef, 0xef, 0xef));
     setBrandRoles(palette, Brand::Appearance::Light);
+    setSecondaryText(palette, QColor(0x5f, 0x5f, 0x5f));
     return palette;
 }
 
@@ -55,13 +64,27 @@ QPalette AppPalette::dark()
     palette.setColor(QPalette::PlaceholderText, disabledText);
     palette.setColor(QPalette::BrightText, QColor(0xff, 0x6b, 0x6b));
     palette.setColor(QPalette::Shadow, Qt::black);
+    // Column dividers and panel borders; the derived mid tone would vanish into the window.
+    palette.setColor(QPalette::Mid, QColor(0x57, 0x5b, 0x60));
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, disabledText);
     }
     setBrandRoles(palette, Brand::Appearance::Dark);
+    setSecondaryText(palette, QColor(0xa0, 0xa4, 0xa9));
     palette.setColor(QPalette::Disabled, QPalette::Highlight, button);
     return palette;
+}
+
+QColor AppPalette::sidebarBackground(const QPalette &palette)
+{
+    // A shade apart from the columns beside it.
+    const QColor shade = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    constexpr float share = 0.04f;
+    return QColor::fromRgbF(window.redF() + (shade.redF() - window.redF()) * share,
+                            window.greenF() + (shade.greenF() - window.greenF()) * share,
+                            window.blueF() + (shade.blueF() - window.blueF()) * share);
 }
 
 QPalette AppPalette::forMode(AppearanceMode mode, const QPalette &systemPalette)

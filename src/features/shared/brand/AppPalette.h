@@ -17,6 +17,8 @@ public:
     static QPalette light();
     static QPalette dark();
     static QPalette forMode(AppearanceMode mode, const QPalette &systemPalette);
+    /** The sidebar's ground: the window with a trace of the text colour. */
+    static QColor sidebarBackground(const QPalette &palette);
 
     /** Sets the Fusion style and the palette of the mode on the running application. */
     static void apply(AppearanceMode mode);

@@ -25,6 +25,11 @@ QColor SystemColor::secondary(const QPalette &palette)
     return palette.color(QPalette::PlaceholderText);
 }
 
+QColor SystemColor::warningText(const QPalette &palette)
+{
+    return isDark(palette) ? color(Orange, true) : QColor(0x8f, 0x4f, 0x00);
+}
+
 bool SystemColor::isDark(const QPalette &palette)
 {
     return palette.color(QPalette::Window).lightness() < 128;

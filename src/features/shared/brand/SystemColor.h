@@ -15,6 +15,8 @@ public:
     static QColor color(Name name, bool dark = false);
     /** The dimmed text colour of the palette. */
     static QColor secondary(const QPalette &palette);
+    /** Orange for text: the system orange is too light to read on a light ground. */
+    static QColor warningText(const QPalette &palette);
     /** Whether the palette is a dark appearance. */
     static bool isDark(const QPalette &palette);
 };

@@ -25,8 +25,7 @@ LocalModeBadge::LocalModeBadge(StoreEnvironment environment, QWidget *parent) : 
             footnote.setWeight(QFont::DemiBold);
         text->setFont(footnote);
         symbol->setFont(footnote);
-        const QColor color = line.isWarning ? SystemColor::color(SystemColor::Orange)
-                                            : SystemColor::secondary(palette());
+        const QColor color = lineColor(line, palette());
         symbol->setColor(color);
         QPalette textPalette = text->palette();
         textPalette.setColor(QPalette::WindowText, color);
@@ -52,6 +51,11 @@ QList<LocalModeBadge::Line> LocalModeBadge::lines(StoreEnvironment environment)
         result.append({u"Importprüfung · echte Daten"_s, u"lock.shield"_s, true});
     result.append({u"Nur lokal gespeichert"_s, u"internaldrive"_s, false});
     return result;
+}
+
+QColor LocalModeBadge::lineColor(const Line &line, const QPalette &palette)
+{
+    return line.isWarning ? SystemColor::warningText(palette) : SystemColor::secondary(palette);
 }
 
 QString LocalModeBadge::helpText()

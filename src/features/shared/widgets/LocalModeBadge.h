@@ -25,5 +25,7 @@ public:
 
     /** Top to bottom. */
     static QList<Line> lines(StoreEnvironment environment);
+    /** The colour of a line's text and symbol, readable on the sidebar of the palette. */
+    static QColor lineColor(const Line &line, const QPalette &palette);
     static QString helpText();
 };
