@@ -66,6 +66,17 @@ void writeForeignDatabase(const QString &path, int userVersion)
                  + QString::number(userVersion));
 }
 
+/** Which of SQLite's -wal and -shm files stand beside the store file. */
+QStringList companionsOf(const QString &path)
+{
+    QStringList present;
+    for (const QString &suffix : {u"-wal"_s, u"-shm"_s}) {
+        if (QFileInfo::exists(path + suffix))
+            present.append(suffix);
+    }
+    return present;
+}
+
 /** A store of `version` whose metadata row names `environment` (no row when absent). */
 void writeStore(const QString &path, int version, std::optional<QString> environment,
                 const QString &modelVersion = u"v10"_s)
@@ -156,11 +167,14 @@ TEST_F(PersistenceControllerTest, RefusesBadStoreFilesAndLeavesThemAsTheyWere)
     };
     for (const BadStoreRow &row : rows) {
         SCOPED_TRACE(row.name);
-        QFile::remove(path());
+        for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s})
+            QFile::remove(path() + suffix);
         row.write(path());
         const QByteArray before = contentOf(path());
+        const QStringList companionsBefore = companionsOf(path());
         EXPECT_EQ(refusal(), row.expected);
         EXPECT_EQ(contentOf(path()), before);
+        EXPECT_EQ(companionsOf(path()), companionsBefore);
     }
 }
 
