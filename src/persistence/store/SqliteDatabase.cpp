@@ -7,6 +7,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 
 #include <sqlite3.h>
 
@@ -19,15 +20,46 @@ namespace {
 // Enough for every statement shape of a running session; beyond it statements are one-off.
 constexpr size_t statementCacheLimit = 512;
 
+/**
+ * Whether a read-only connection may treat the file as immutable. Even a read-only connection
+ * makes -wal and -shm files beside a WAL database and leaves them behind. A WAL database
+ * without a -wal file is held by no connection and whole in its file, so nothing is missed by
+ * reading only the file; a -wal file may hold commits, which need the usual reading.
+ */
+bool isIdleWalDatabase(const QString &path)
+{
+    if (QFileInfo::exists(path + u"-wal"_s))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Bytes 18 and 19 of the header are the write and read versions; 2 means WAL.
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2
+        && header[19] == 2;
+}
+
+/** The name that sqlite3_open_v2 takes for the file. */
+QByteArray openName(const QString &path, bool immutable)
+{
+    if (!immutable)
+        return QFile::encodeName(path);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(u"immutable=1"_s);
+    return url.toEncoded();
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m_mode(mode)
 {
     int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    bool immutable = false;
     if (isInMemory()) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
     } else if (mode == Mode::ReadOnly) {
-        flags |= SQLITE_OPEN_READONLY;
+        immutable = isIdleWalDatabase(path);
+        flags |= SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
     } else {
         const QString folder = QFileInfo(path).absolutePath();
         StoreFiles::createOwnerOnlyFolder(folder);
@@ -37,7 +69,7 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
         flags |= SQLITE_OPEN_READWRITE;
     }
 
-    const QByteArray name = isInMemory() ? QByteArray(":memory:") : QFile::encodeName(path);
+    const QByteArray name = isInMemory() ? QByteArray(":memory:") : openName(path, immutable);
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;

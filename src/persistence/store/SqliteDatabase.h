@@ -21,7 +21,10 @@ public:
     enum class Mode {
         /** Creates the file (and its folder) when missing. */
         ReadWrite,
-        /** Never writes and never creates; takes no lock. For checks before opening. */
+        /**
+         * Never writes and never creates, not even SQLite's -wal and -shm files of a store
+         * that no connection holds; takes no lock. For checks before opening.
+         */
         ReadOnly,
     };
 

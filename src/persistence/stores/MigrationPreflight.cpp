@@ -65,8 +65,12 @@ void check(const QString &path, const StoreSchema &current, StoreEnvironment exp
         return;
     }
 
-    if (shape.version == current.version())
+    if (shape.version == current.version()) {
+        // Our version number alone does not make the file ours, and the open would set our
+        // journal mode on it before finding our tables missing.
+        SchemaMigrator::verify(*database, current);
         return;
+    }
     if (shape.version == 0) {
         // Never ours: opening it would set our journal mode on someone else's database.
         if (shape.hasTables)

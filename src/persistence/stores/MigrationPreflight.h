@@ -11,16 +11,18 @@ class StoreSchema;
 
 /**
  * Decides, without writing, whether a store file may be opened and upgraded: it must carry the
- * current schema version, or an older one the schema upgrades from, and then its metadata row
- * must name the expected environment. A current store's environment is checked after the open.
+ * current schema version and its tables, or an older version the schema upgrades from, and
+ * then its metadata row must name the expected environment. A current store's environment is
+ * checked after the open.
  */
 namespace MigrationPreflight {
 
 /**
  * Throws PersistenceError for a store of an unknown version or of another environment, and
- * StoreError for a file that is plainly not a store of ours (empty, or a foreign database)
- * or whose older metadata row cannot be read. A missing or unreadable file passes: the open
- * that follows reports what is wrong.
+ * StoreError for a file that is plainly not a store of ours (empty, a foreign database, or one
+ * that carries the current version without the schema's tables and columns) or whose older
+ * metadata row cannot be read. A missing or unreadable file passes: the open that follows
+ * reports what is wrong.
  */
 void check(const QString &path, const StoreSchema &current, StoreEnvironment expected);
 

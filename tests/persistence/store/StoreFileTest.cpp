@@ -90,6 +90,38 @@ TEST(StoreFile, ReadOnlyOpeningNeitherCreatesNorWrites)
     EXPECT_FALSE(context->save());
 }
 
+TEST(StoreFile, ReadOnlyOpeningOfAClosedStoreMakesNoFilesBesideIt)
+{
+    TempStore store;
+    // Characters that a file URI must escape.
+    const QString path = store.dir.filePath(u"Ablage #1 ?%20 Übung/Test.sqlite"_s);
+    {
+        StoreContext writer(testSchema(), path);
+        insertOwner(writer, u"Anna"_s);
+        writer.save();
+    }
+    const auto entries = [&] {
+        return QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+    };
+    const QStringList before = entries();
+    {
+        StoreContext reader(testSchema(), path, SqliteDatabase::Mode::ReadOnly);
+        EXPECT_EQ(reader.count(u"Owner"_s), 1);
+        EXPECT_EQ(entries(), before);
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+TEST(StoreFile, ReadOnlyOpeningSeesCommitsStillInTheWal)
+{
+    TempStore store;
+    auto writer = store.open();
+    insertOwner(*writer, u"Anna"_s);
+    writer->save();
+    ASSERT_GT(QFileInfo(store.path() + u"-wal"_s).size(), 0);
+    EXPECT_EQ(savedCount(store, u"Owner"_s), 1);
+}
+
 // A child commits in a loop and reports each save that returned; it is killed at some point
 // in the middle. Every reported commit must be there, and no commit only in part.
 TEST(StoreFile, KilledWriterNeverLeavesAPartOrLosesAReportedCommit)

@@ -57,6 +57,26 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+/** Another application's database, with a rollback journal, one table and `userVersion`. */
+void writeForeignDatabase(const QString &path, int userVersion)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
+        .execute(u"PRAGMA journal_mode = DELETE; CREATE TABLE notes(x); PRAGMA user_version = "_s
+                 + QString::number(userVersion));
+}
+
+/** Which of SQLite's -wal and -shm files stand beside the store file. */
+QStringList companionsOf(const QString &path)
+{
+    QStringList present;
+    for (const QString &suffix : {u"-wal"_s, u"-shm"_s}) {
+        if (QFileInfo::exists(path + suffix))
+            present.append(suffix);
+    }
+    return present;
+}
+
 /** A store of `version` whose metadata row names `environment` (no row when absent). */
 void writeStore(const QString &path, int version, std::optional<QString> environment,
                 const QString &modelVersion = u"v10"_s)
@@ -120,14 +140,19 @@ TEST_F(PersistenceControllerTest, RefusesBadStoreFilesAndLeavesThemAsTheyWere)
          E::storeOpenFailed({u"SQLite"_s, 26})},
         {"garbage", [](const QString &p) { writeFile(p, QByteArray(4096, 'x')); },
          E::storeOpenFailed({u"SQLite"_s, 26})},
-        {"foreign database",
-         [](const QString &p) {
-             QDir().mkpath(QFileInfo(p).absolutePath());
-             SqliteDatabase(p, SqliteDatabase::Mode::ReadWrite).execute(u"CREATE TABLE notes(x)"_s);
-         },
+        {"foreign database", [](const QString &p) { writeForeignDatabase(p, 0); },
          E::storeOpenFailed(ErrorSummary::of(
              StoreError(StoreError::Kind::UnsupportedSchemaVersion, QString())))},
-        {"future version", [](const QString &p) { writeStore(p, 4, u"development"_s); },
+        {"foreign database with our version number",
+         [](const QString &p) { writeForeignDatabase(p, 3); },
+         E::storeOpenFailed(
+             ErrorSummary::of(StoreError(StoreError::Kind::SchemaMismatch, QString())))},
+        {"foreign database with an older version number",
+         [](const QString &p) { writeForeignDatabase(p, 2); },
+         E::storeOpenFailed({u"SQLite"_s, 1})},
+        {"foreign database with a newer version number",
+         [](const QString &p) { writeForeignDatabase(p, 4); }, E::unsupportedStoreVersion()},
+        {"newer store of ours", [](const QString &p) { writeStore(p, 4, u"development"_s); },
          E::unsupportedStoreVersion()},
         {"version too old to upgrade", [](const QString &p) { writeStore(p, 1, u"development"_s); },
          E::unsupportedStoreVersion()},
@@ -142,11 +167,14 @@ TEST_F(PersistenceControllerTest, RefusesBadStoreFilesAndLeavesThemAsTheyWere)
     };
     for (const BadStoreRow &row : rows) {
         SCOPED_TRACE(row.name);
-        QFile::remove(path());
+        for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s})
+            QFile::remove(path() + suffix);
         row.write(path());
         const QByteArray before = contentOf(path());
+        const QStringList companionsBefore = companionsOf(path());
         EXPECT_EQ(refusal(), row.expected);
         EXPECT_EQ(contentOf(path()), before);
+        EXPECT_EQ(companionsOf(path()), companionsBefore);
     }
 }
 
