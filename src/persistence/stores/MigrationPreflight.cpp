@@ -69,6 +69,11 @@ void check(const QString &path, const StoreSchema &current, StoreEnvironment exp
         // Our version number alone does not make the file ours, and the open would set our
         // journal mode on it before finding our tables missing.
         SchemaMigrator::verify(*database, current);
+        // A store of another environment is refused before the open sets our journal mode on
+        // it; one without its row yet gets the row when it is opened.
+        const std::optional<QString> found = readEnvironment(*database, current);
+        if (found && *found != enumRawValue(expected))
+            throw PersistenceError::environmentMismatch(expected, *found);
         return;
     }
     if (shape.version == 0) {

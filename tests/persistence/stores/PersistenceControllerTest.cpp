@@ -164,6 +164,12 @@ TEST_F(PersistenceControllerTest, RefusesBadStoreFilesAndLeavesThemAsTheyWere)
         {"current store of another environment",
          [](const QString &p) { writeStore(p, 3, u"importReview"_s); },
          E::environmentMismatch(StoreEnvironment::Development, u"importReview"_s)},
+        {"current store of another environment with a rollback journal, as a backup copy is",
+         [](const QString &p) {
+             writeStore(p, 3, u"production"_s);
+             SqliteDatabase(p, SqliteDatabase::Mode::ReadWrite).execute(u"PRAGMA journal_mode = DELETE"_s);
+         },
+         E::environmentMismatch(StoreEnvironment::Development, u"production"_s)},
     };
     for (const BadStoreRow &row : rows) {
         SCOPED_TRACE(row.name);
