@@ -91,7 +91,10 @@ struct MutationEnvelope
     std::optional<EntityPayload> payload(SyncEntityType kind) const;
 
     JSONValue toJson() const;
-    /** UTF-8 text; throws EncodingError when a payload cannot be written (an invalid date). */
+    /**
+     * UTF-8 text; throws EncodingError when a payload cannot be written (a date that is invalid
+     * or outside the years 0001 to 9999).
+     */
     QByteArray encoded() const;
 
     /** Throws DecodingError for any key that breaks the rules of the envelope or its payloads. */
