@@ -102,7 +102,8 @@ struct MutationEnvelope
     static MutationEnvelope decode(const QByteArray &utf8);
     /**
      * For envelopes read back from the outbox: throws DecodingFailure for a schema version
-     * outside the readable range before looking at any payload, else reads like decode.
+     * outside the readable range before looking at any payload, else reads like decode. A
+     * version that is no whole number within 64 bits is a DecodingError, not a version.
      */
     static MutationEnvelope decodeStored(const QByteArray &utf8);
 
