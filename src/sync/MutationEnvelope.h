@@ -91,7 +91,10 @@ struct MutationEnvelope
     std::optional<EntityPayload> payload(SyncEntityType kind) const;
 
     JSONValue toJson() const;
-    /** UTF-8 text; throws EncodingError when a payload cannot be written (an invalid date). */
+    /**
+     * UTF-8 text; throws EncodingError when a payload cannot be written (a date that is invalid
+     * or outside the years 0001 to 9999).
+     */
     QByteArray encoded() const;
 
     /** Throws DecodingError for any key that breaks the rules of the envelope or its payloads. */
@@ -99,7 +102,8 @@ struct MutationEnvelope
     static MutationEnvelope decode(const QByteArray &utf8);
     /**
      * For envelopes read back from the outbox: throws DecodingFailure for a schema version
-     * outside the readable range before looking at any payload, else reads like decode.
+     * outside the readable range before looking at any payload, else reads like decode. A
+     * version that is no whole number within 64 bits is a DecodingError, not a version.
      */
     static MutationEnvelope decodeStored(const QByteArray &utf8);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimeZone>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +121,18 @@ TEST_F(ClientWrites, CreateStoresTheClientAndItsFilledContactsWithOneCreateEach)
         EXPECT_EQ(mutations[row].schemaVersion, 2);
         EXPECT_EQ(mutations[row].baseServerRevision, std::nullopt);
         EXPECT_EQ(mutations[row].entityLocalVersion, 1);
+    }
+}
+
+TEST_F(ClientWrites, ClockOutsideTheWritableYearsStoresNothing)
+{
+    const ClientDraft draft{u"Bert Meier"_s, {}, {}, {}};
+    for (const QDate &day : {QDate(10000, 1, 1), QDate(-1, 12, 31)}) {
+        store.now = QDateTime(day, QTime(12, 0), QTimeZone::utc());
+        expectRefused(store, ClientMO::entityName, [&] { store.repository.createClient(draft); },
+                      CRMError::payloadEncodingFailed(),
+                      u"Die Änderung konnte nicht für die Warteschlange vorbereitet werden. Es wurde "
+                      u"nichts gespeichert."_s);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -216,13 +218,32 @@ TEST(MutationEnvelope, RefusesToWriteAnInvalidDate)
 
 TEST(StoredEnvelope, RefusesSchemaVersionsOutsideOneToNine)
 {
-    for (const qint64 version : {qint64(0), qint64(-1), qint64(10), qint64(1) << 40}) {
+    for (const qint64 version : {qint64(0), qint64(-1), qint64(10), qint64(1) << 40,
+                                 std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}) {
         try {
             MutationEnvelope::decodeStored(envelopeWithVersion(version));
             ADD_FAILURE() << "read version " << version;
         } catch (const MutationEnvelope::DecodingFailure &failure) {
             EXPECT_EQ(failure.kind(), MutationEnvelope::DecodingFailure::Kind::UnsupportedSchemaVersion);
             EXPECT_EQ(failure.schemaVersion(), version);
+        }
+    }
+}
+
+TEST(StoredEnvelope, VersionThatIsNoWholeNumberWithinSixtyFourBitsIsADecodingError)
+{
+    for (const char *literal : {"9223372036854775808", "-9223372036854775809", "-9223372036854776832",
+                                "-9223372036854775808.9", "1e19", "2.5", "2.0000000000000001"}) {
+        QByteArray json = envelopeWithVersion(2);
+        const QByteArray member = "\"schemaVersion\":" + QByteArray(literal);
+        json.replace("\"schemaVersion\":2", member);
+        try {
+            MutationEnvelope::decodeStored(json);
+            ADD_FAILURE() << "read version " << literal;
+        } catch (const DecodingError &error) {
+            EXPECT_EQ(error.kind(), MutationEnvelopeKind::DataCorrupted) << literal;
+        } catch (const MutationEnvelope::DecodingFailure &failure) {
+            ADD_FAILURE() << literal << " read as unsupported version " << failure.schemaVersion();
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 template <typename T>
@@ -26,7 +28,15 @@ JSONValue JSONValue::fromInt(qint64 value)
 
 JSONValue JSONValue::fromDouble(double value)
 {
-    return holding(value);
+    // 2^63 is exact as a double; every whole double below it in magnitude converts exactly.
+    constexpr double limit = 9223372036854775808.0;
+    const bool whole = std::trunc(value) == value && value >= -limit && value < limit;
+    return fromDoubleLiteral(value, whole ? std::optional<qint64>(qint64(value)) : std::nullopt);
+}
+
+JSONValue JSONValue::fromDoubleLiteral(double value, std::optional<qint64> literalInteger)
+{
+    return holding(Number{value, literalInteger});
 }
 
 JSONValue JSONValue::fromString(QString value)
@@ -60,9 +70,16 @@ std::optional<qint64> JSONValue::asInt() const
 
 std::optional<double> JSONValue::asDouble() const
 {
-    if (const auto *value = std::get_if<double>(&m_data))
-        return *value;
+    if (const auto *number = std::get_if<Number>(&m_data))
+        return number->value;
     return std::nullopt;
+}
+
+std::optional<qint64> JSONValue::exactInteger() const
+{
+    if (const auto *number = std::get_if<Number>(&m_data))
+        return number->exactInteger;
+    return asInt();
 }
 
 const QString *JSONValue::asString() const

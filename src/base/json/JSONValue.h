@@ -30,6 +30,12 @@ public:
     static JSONValue fromBool(bool value);
     static JSONValue fromInt(qint64 value);
     static JSONValue fromDouble(double value);
+    /**
+     * A number read from a literal with a fraction or an exponent. `literalInteger` is the
+     * literal's own value when that is a whole number within 64 bits, which the double may
+     * have rounded away (-9223372036854775809, 2.0000000000000001).
+     */
+    static JSONValue fromDoubleLiteral(double value, std::optional<qint64> literalInteger);
     static JSONValue fromString(QString value);
     static JSONValue fromArray(Array value);
     static JSONValue fromObject(Object value);
@@ -41,6 +47,12 @@ public:
     std::optional<bool> asBool() const;
     std::optional<qint64> asInt() const;
     std::optional<double> asDouble() const;
+    /**
+     * The whole number the value stands for exactly, within 64 bits: an int's value; for a
+     * double its literal's when it was read (2.0 and 1e3 give one, 2.5 and 1e19 none), else
+     * its own.
+     */
+    std::optional<qint64> exactInteger() const;
     const QString *asString() const;
     const Array *asArray() const;
     const Object *asObject() const;
@@ -58,11 +70,17 @@ public:
     friend bool operator==(const JSONValue &a, const JSONValue &b);
 
 private:
+    struct Number
+    {
+        double value = 0;
+        std::optional<qint64> exactInteger;
+    };
+
     template <typename T>
     static JSONValue holding(T payload);
 
     // The index of each alternative is its Type.
-    std::variant<bool, qint64, double, QString, std::shared_ptr<const Array>,
+    std::variant<bool, qint64, Number, QString, std::shared_ptr<const Array>,
                  std::shared_ptr<const Object>, std::monostate>
         m_data{std::monostate{}};
 };

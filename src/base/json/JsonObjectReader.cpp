@@ -4,7 +4,6 @@
 #include "base/text/UuidText.h"
 #include "base/time/IsoInstant.h"
 
-#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -74,16 +73,10 @@ QString JsonObjectReader::stringOf(const JSONValue &value, QStringView key) cons
 
 qint64 JsonObjectReader::int64Of(const JSONValue &value, QStringView key) const
 {
-    if (const std::optional<qint64> integer = value.asInt())
+    if (const std::optional<qint64> integer = value.exactInteger())
         return *integer;
-    const std::optional<double> number = value.asDouble();
-    if (!number)
-        fail(DecodingError::Kind::TypeMismatch, key);
-    // 2^63 is exact as a double; everything below it with a whole value converts exactly.
-    constexpr double limit = 9223372036854775808.0;
-    if (std::trunc(*number) != *number || *number < -limit || *number >= limit)
-        fail(DecodingError::Kind::DataCorrupted, key);
-    return qint64(*number);
+    // A number with a fraction or outside 64 bits, at either end alike.
+    fail(value.asDouble() ? DecodingError::Kind::DataCorrupted : DecodingError::Kind::TypeMismatch, key);
 }
 
 int JsonObjectReader::intOf(const JSONValue &value, QStringView key) const

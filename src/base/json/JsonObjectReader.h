@@ -20,7 +20,9 @@
  * member's path from the document root, e.g. "visit.careProducts" or "suggestions[2].id".
  *
  * Numbers follow the platform decoder the other devices use: an integer accessor also takes a
- * double with a whole value in range (2.0), a double accessor also takes an integer.
+ * literal with a fraction or an exponent whose value is whole and in range (2.0, 1e3), judged
+ * on its digits, so 2.0000000000000001 or -9223372036854775809 is data corrupted however a
+ * double rounds it; a double accessor also takes an integer.
  */
 class JsonObjectReader
 {

@@ -86,7 +86,7 @@ JsonObjectWriter &JsonObjectWriter::setDate(QStringView key, const QDateTime &va
 {
     QString text = IsoInstant::format(value);
     if (text.isEmpty())
-        throw EncodingError(u"An invalid date for key \""_s + key + u'"');
+        throw EncodingError(u"A date that cannot be written for key \""_s + key + u'"');
     return setValue(key, JSONValue::fromString(std::move(text)));
 }
 

@@ -31,7 +31,7 @@ public:
     /** Upper-case hyphenated text. */
     JsonObjectWriter &setUuid(QStringView key, const QUuid &value);
     JsonObjectWriter &setUuid(QStringView key, const std::optional<QUuid> &value);
-    /** Whole seconds in UTC with "Z"; throws EncodingError for an invalid date. */
+    /** Whole seconds in UTC with "Z"; throws EncodingError for a date IsoInstant cannot write. */
     JsonObjectWriter &setDate(QStringView key, const QDateTime &value);
     JsonObjectWriter &setDate(QStringView key, const std::optional<QDateTime> &value);
     JsonObjectWriter &setStringArray(QStringView key, const QStringList &values);

@@ -30,8 +30,8 @@ private:
         case Kind::Null: return JSONValue();
         case Kind::True: return JSONValue::fromBool(true);
         case Kind::False: return JSONValue::fromBool(false);
-        case Kind::Integer: return JSONValue::fromInt(token.integer);
-        case Kind::Double: return JSONValue::fromDouble(token.number);
+        case Kind::Integer: return JSONValue::fromInt(*token.integer);
+        case Kind::Double: return JSONValue::fromDoubleLiteral(token.number, token.integer);
         case Kind::String: return JSONValue::fromString(std::move(token.text));
         case Kind::BeginArray: return parseArray(token, depth + 1);
         case Kind::BeginObject: return parseObject(token, depth + 1);

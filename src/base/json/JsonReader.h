@@ -6,7 +6,7 @@
 
 /**
  * The one strict JSON reader: UTF-8 text (a leading byte-order mark is skipped) to a JSONValue.
- * Integer literals that fit in 64 bits read as int, every other number as double. Refuses
+ * Integer literals that fit in 64 bits read as int, exactly, every other number as double. Refuses
  * invalid UTF-8, lone surrogate escapes, duplicate keys, trailing text and nesting deeper than
  * maxDepth. The caller caps the size before reading.
  */

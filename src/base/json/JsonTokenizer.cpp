@@ -4,7 +4,9 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 DecodingError JsonTokenizer::malformed(qsizetype offset)
 {
@@ -147,6 +149,45 @@ JsonTokenizer::Token JsonTokenizer::readString()
     }
 }
 
+namespace {
+
+// The value of a number literal when it is a whole number within 64 bits, worked out on its
+// digits: no double tells -9223372036854775809 or 2.0000000000000001 from a number nearby.
+std::optional<qint64> wholeValueOfLiteral(bool negative, QStringView whole, QStringView fraction,
+                                          qint64 exponent)
+{
+    const qsizetype count = whole.size() + fraction.size();
+    const auto digit = [&](qsizetype i) {
+        return (i < whole.size() ? whole[i] : fraction[i - whole.size()]).unicode() - u'0';
+    };
+    qsizetype first = 0;
+    while (first < count && digit(first) == 0)
+        ++first;
+    if (first == count)
+        return 0;
+    // Trailing zeros move into the power of ten; what then stays below the point is a fraction.
+    qsizetype end = count;
+    qint64 power = exponent - fraction.size();
+    while (digit(end - 1) == 0) {
+        --end;
+        ++power;
+    }
+    // 2^63 has 19 digits, and every number of 19 digits fits in an unsigned 64-bit integer.
+    if (power < 0 || end - first + power > 19)
+        return std::nullopt;
+    quint64 magnitude = 0;
+    for (qsizetype i = first; i < end; ++i)
+        magnitude = magnitude * 10 + quint64(digit(i));
+    for (qint64 i = 0; i < power; ++i)
+        magnitude *= 10;
+    const quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    if (magnitude > largest + (negative ? 1 : 0))
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+} // namespace
+
 JsonTokenizer::Token JsonTokenizer::readNumber()
 {
     Token token;
@@ -157,45 +198,54 @@ JsonTokenizer::Token JsonTokenizer::readNumber()
         return from;
     };
     qsizetype end = m_pos;
-    if (m_text[end] == u'-')
+    const bool negative = m_text[end] == u'-';
+    if (negative)
         ++end;
     if (end == m_text.size() || !DigitText::isAsciiDigit(m_text[end])) {
         m_pos = end;
         fail();
     }
     // No leading zeros: "0" stands alone, "01" leaves "1" as a stray token.
+    const qsizetype wholeStart = end;
     end = m_text[end] == u'0' ? end + 1 : digitsFrom(end);
-    bool whole = true;
+    const QStringView whole = m_text.sliced(wholeStart, end - wholeStart);
+    QStringView fraction;
     if (end < m_text.size() && m_text[end] == u'.') {
-        whole = false;
         const qsizetype fractionEnd = digitsFrom(end + 1);
         if (fractionEnd == end + 1) {
             m_pos = fractionEnd;
             fail();
         }
+        fraction = m_text.sliced(end + 1, fractionEnd - end - 1);
         end = fractionEnd;
     }
+    bool hasExponent = false;
+    qint64 exponent = 0;
     if (end < m_text.size() && (m_text[end] == u'e' || m_text[end] == u'E')) {
-        whole = false;
-        qsizetype exponent = end + 1;
-        if (exponent < m_text.size() && (m_text[exponent] == u'+' || m_text[exponent] == u'-'))
-            ++exponent;
-        const qsizetype exponentEnd = digitsFrom(exponent);
-        if (exponentEnd == exponent) {
+        hasExponent = true;
+        qsizetype exponentStart = end + 1;
+        const bool negativeExponent = exponentStart < m_text.size() && m_text[exponentStart] == u'-';
+        if (exponentStart < m_text.size() && (m_text[exponentStart] == u'+' || negativeExponent))
+            ++exponentStart;
+        const qsizetype exponentEnd = digitsFrom(exponentStart);
+        if (exponentEnd == exponentStart) {
             m_pos = exponentEnd;
             fail();
         }
+        // Capped far beyond any power of ten that matters, so a long exponent cannot overflow.
+        constexpr qint64 exponentCap = 1'000'000'000'000;
+        for (qsizetype i = exponentStart; i < exponentEnd; ++i)
+            exponent = std::min(exponent * 10 + (m_text[i].unicode() - u'0'), exponentCap);
+        if (negativeExponent)
+            exponent = -exponent;
         end = exponentEnd;
     }
     const QStringView literal = m_text.sliced(m_pos, end - m_pos);
-    if (whole) {
-        bool ok = false;
-        token.integer = literal.toLongLong(&ok);
-        if (ok) {
-            token.kind = Kind::Integer;
-            m_pos = end;
-            return token;
-        }
+    token.integer = wholeValueOfLiteral(negative, whole, fraction, exponent);
+    if (token.integer && fraction.isEmpty() && !hasExponent) {
+        token.kind = Kind::Integer;
+        m_pos = end;
+        return token;
     }
     bool ok = false;
     token.number = QLocale::c().toDouble(literal, &ok);
@@ -203,7 +253,7 @@ JsonTokenizer::Token JsonTokenizer::readNumber()
         // Too large for a double is refused; too small is zero, as on every other reader.
         if (std::isinf(token.number))
             fail();
-        token.number = literal.startsWith(u'-') ? -0.0 : 0.0;
+        token.number = negative ? -0.0 : 0.0;
     }
     token.kind = Kind::Double;
     m_pos = end;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 /** Splits JSON text into tokens; strict RFC 8259 grammar for strings, numbers and literals. */
 class JsonTokenizer
 {
@@ -17,7 +19,7 @@ public:
         Comma,
         String,
         Integer, ///< a literal without fraction or exponent that fits in 64 bits
-        Double,  ///< any other number
+        Double,  ///< any other number; `integer` holds its value when that is whole within 64 bits
         True,
         False,
         Null,
@@ -29,7 +31,7 @@ public:
         Kind kind = Kind::End;
         qsizetype offset = 0;
         QString text;
-        qint64 integer = 0;
+        std::optional<qint64> integer;
         double number = 0;
     };
 

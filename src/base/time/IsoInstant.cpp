@@ -1,6 +1,7 @@
 #include "base/time/IsoInstant.h"
 
 #include "base/error/DecodingError.h"
+#include "base/error/EncodingError.h"
 #include "base/json/JSONValue.h"
 
 #include <QtCore/QTimeZone>
@@ -62,6 +63,13 @@ private:
     qsizetype m_pos = 0;
 };
 
+// Four-digit years only: Qt counts the year before 1 as -1, and 10000 needs a fifth digit.
+bool hasFourDigitYear(const QDateTime &utc)
+{
+    const int year = utc.date().year();
+    return year >= 1 && year <= 9999;
+}
+
 std::optional<QDateTime> read(QStringView text, bool allowFraction)
 {
     Reader reader(text);
@@ -117,7 +125,11 @@ std::optional<QDateTime> read(QStringView text, bool allowFraction)
     const QTime time(*hour, *minute, *second, millis);
     if (*year < 1 || !date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc()).addSecs(-offsetSeconds);
+    // An offset may carry the instant past a year's end; what cannot be written back is refused.
+    const QDateTime instant = QDateTime(date, time, QTimeZone::utc()).addSecs(-offsetSeconds);
+    if (!hasFourDigitYear(instant))
+        return std::nullopt;
+    return instant;
 }
 
 } // namespace
@@ -129,6 +141,8 @@ QString IsoInstant::format(const QDateTime &instant)
     // Whole seconds: the fraction is cut off, as the reader of the other side expects none.
     QDateTime utc = instant.toTimeZone(QTimeZone::utc());
     utc = utc.addMSecs(-utc.time().msec());
+    if (!hasFourDigitYear(utc))
+        return {};
     const QDate date = utc.date();
     const QTime time = utc.time();
     return u"%1-%2-%3T%4:%5:%6Z"_s.arg(date.year(), 4, 10, QChar(u'0'))
@@ -151,7 +165,10 @@ std::optional<QDateTime> IsoInstant::parseAllowingFraction(QStringView text)
 
 JSONValue IsoInstant::toJson(const QDateTime &instant)
 {
-    return JSONValue::fromString(format(instant));
+    QString text = format(instant);
+    if (text.isEmpty())
+        throw EncodingError(u"An instant that cannot be written"_s);
+    return JSONValue::fromString(std::move(text));
 }
 
 QDateTime IsoInstant::fromJson(const JSONValue &value)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +110,58 @@ TEST(JsonObjectReader, RefusesWrongTypesAndValues)
     };
     for (const auto &row : rows)
         EXPECT_EQ(errorOf(row.read).kind(), row.kind);
+}
+
+TEST(JsonObjectReader, ReadsIntegersExactlyWithinSixtyFourBits)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    // No value: data corrupted.
+    const struct
+    {
+        const char *literal;
+        std::optional<qint64> expected;
+    } rows[] = {
+        {"9223372036854775807", max},
+        {"-9223372036854775808", min},
+        {"-9223372036854775808.0", min},
+        {"922337203685477580.7e1", max},
+        {"9007199254740993.0", 9007199254740993}, // no double holds it
+        {"2.0", 2},
+        {"1e3", 1000},
+        {"1250E-1", 125},
+        {"0.00e5", 0},
+        {"-0.0", 0},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"-9223372036854776832", std::nullopt},
+        {"-9223372036854775808.9", std::nullopt},
+        {"9223372036854775807.5", std::nullopt},
+        {"100000000000000000000000", std::nullopt},
+        {"1e19", std::nullopt},
+        {"-9.3e18", std::nullopt},
+        {"2.5", std::nullopt},
+        {"2.0000000000000001", std::nullopt},
+        {"1e-1", std::nullopt},
+        {"1e-400", std::nullopt},
+    };
+    for (const auto &row : rows) {
+        const QByteArray json = "{\"n\":" + QByteArray(row.literal) + '}';
+        const auto read = [&] { return JsonObjectReader::parse(json).requireInt64(u"n"); };
+        if (row.expected)
+            EXPECT_EQ(read(), *row.expected) << row.literal;
+        else
+            EXPECT_EQ(errorOf(read).kind(), DecodingError::Kind::DataCorrupted) << row.literal;
+    }
+
+    // A double made in code stands for its own value.
+    const auto fromDouble = [](double number) {
+        return JsonObjectReader(JSONValue::fromObject({{u"n"_s, JSONValue::fromDouble(number)}}));
+    };
+    EXPECT_EQ(fromDouble(2.0).requireInt64(u"n"), 2);
+    EXPECT_EQ(fromDouble(-9223372036854775808.0).requireInt64(u"n"), min);
+    for (const double number : {9223372036854775808.0, 0.5, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(errorOf([&] { fromDouble(number).requireInt64(u"n"); }).kind(), DecodingError::Kind::DataCorrupted);
 }
 
 TEST(JsonObjectReader, ErrorsNameTheMemberPath)

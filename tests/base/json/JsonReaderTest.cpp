@@ -23,6 +23,8 @@ TEST(JsonReader, ReadsEachCaseInItsOwnType)
         {"9223372036854775807", JSONValue::fromInt(std::numeric_limits<qint64>::max())},
         {"-9223372036854775808", JSONValue::fromInt(std::numeric_limits<qint64>::min())},
         {"9223372036854775808", JSONValue::fromDouble(9223372036854775808.0)},
+        {"-9223372036854775809", JSONValue::fromDouble(-9223372036854775808.0)},
+        {"-9223372036854775808.0", JSONValue::fromDouble(-9223372036854775808.0)},
         {"1.5", JSONValue::fromDouble(1.5)},
         {"1.0", JSONValue::fromDouble(1.0)},
         {"1e3", JSONValue::fromDouble(1000.0)},

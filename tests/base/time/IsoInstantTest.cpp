@@ -1,4 +1,5 @@
 #include "base/error/DecodingError.h"
+#include "base/error/EncodingError.h"
 #include "base/json/JSONValue.h"
 #include "base/time/IsoInstant.h"
 
@@ -29,11 +30,44 @@ TEST(IsoInstant, WritesUtcWithWholeSecondsAndZ)
 
 TEST(IsoInstant, ReadsBackWhatItWritesLosingOnlyTheFraction)
 {
-    const QDateTime written = utc(2026, 3, 1, 9, 30, 5, 750);
-    const auto read = IsoInstant::parse(IsoInstant::format(written));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, utc(2026, 3, 1, 9, 30, 5));
-    EXPECT_LT(read->msecsTo(written), 1000);
+    const struct
+    {
+        QDateTime instant;
+        QString text;
+        QDateTime read;
+    } rows[] = {
+        {utc(2026, 3, 1, 9, 30, 5, 750), u"2026-03-01T09:30:05Z"_s, utc(2026, 3, 1, 9, 30, 5)},
+        {utc(1, 1, 1, 0, 0, 0), u"0001-01-01T00:00:00Z"_s, utc(1, 1, 1, 0, 0, 0)},
+        {utc(1, 1, 1, 0, 0, 0, 1), u"0001-01-01T00:00:00Z"_s, utc(1, 1, 1, 0, 0, 0)},
+        {utc(9999, 12, 31, 23, 59, 59, 999), u"9999-12-31T23:59:59Z"_s, utc(9999, 12, 31, 23, 59, 59)},
+        {utc(1969, 12, 31, 23, 59, 59, 999), u"1969-12-31T23:59:59Z"_s, utc(1969, 12, 31, 23, 59, 59)},
+        {QDateTime(QDate(10000, 1, 1), QTime(0, 30), QTimeZone(3600)),
+         u"9999-12-31T23:30:00Z"_s, utc(9999, 12, 31, 23, 30, 0)},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(IsoInstant::format(row.instant), row.text);
+        EXPECT_EQ(IsoInstant::parse(row.text), row.read) << row.text.toStdString();
+        EXPECT_EQ(IsoInstant::fromJson(IsoInstant::toJson(row.instant)), row.read);
+        EXPECT_LT(row.read.msecsTo(row.instant), 1000);
+    }
+}
+
+TEST(IsoInstant, RefusesToWriteInstantsOutsideTheYearsOneTo9999)
+{
+    // Qt has no year 0: the year before 1 is -1.
+    const QDateTime rows[] = {
+        utc(-1, 12, 31, 23, 59, 59, 999),
+        utc(-1, 1, 1, 12, 0, 0),
+        utc(-10000, 1, 1, 0, 0, 0),
+        utc(10000, 1, 1, 0, 0, 0),
+        utc(275759, 1, 1, 0, 0, 0),
+        QDateTime(QDate(1, 1, 1), QTime(0, 30), QTimeZone(3600)),
+        QDateTime(),
+    };
+    for (const QDateTime &instant : rows) {
+        EXPECT_EQ(IsoInstant::format(instant), QString()) << instant.toString(Qt::ISODate).toStdString();
+        EXPECT_THROW(IsoInstant::toJson(instant), EncodingError);
+    }
 }
 
 TEST(IsoInstant, ReadsOnlyTheInternetDateTimeShape)
@@ -67,6 +101,13 @@ TEST(IsoInstant, ReadsOnlyTheInternetDateTimeShape)
         {u"2025-03-01T09:30:60Z"_s, std::nullopt, std::nullopt},
         {u"2025-03-01T09:30:00+24:00"_s, std::nullopt, std::nullopt},
         {u"0000-03-01T09:30:00Z"_s, std::nullopt, std::nullopt},
+        {u"0001-01-01T00:30:00+00:30"_s, utc(1, 1, 1, 0, 0, 0), utc(1, 1, 1, 0, 0, 0)},
+        {u"9999-12-31T23:59:59.999Z"_s, std::nullopt, utc(9999, 12, 31, 23, 59, 59, 999)},
+        // The offset would carry them outside the years that can be written back.
+        {u"0001-01-01T00:30:00+01:00"_s, std::nullopt, std::nullopt},
+        {u"9999-12-31T23:30:00-01:00"_s, std::nullopt, std::nullopt},
+        {u"10000-01-01T00:00:00Z"_s, std::nullopt, std::nullopt},
+        {u"-0001-01-01T00:00:00Z"_s, std::nullopt, std::nullopt},
         {u"2025-03-01"_s, std::nullopt, std::nullopt},
         {u""_s, std::nullopt, std::nullopt},
     };

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimeZone>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -189,15 +191,23 @@ TEST_F(Outbox, EntityOfAnotherClassInsertsNothing)
 
 TEST_F(Outbox, PayloadThatCannotBeWrittenInsertsNothing)
 {
-    PetPayloadV1 payload = pet->makePayload();
-    payload.updatedAt = QDateTime();
-    const auto error = thrownBy<CRMError>([&] {
-        OutboxWriter::enqueue(payload, MutationOperation::Update, {}, std::nullopt, 2, commit());
-    });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, CRMError::payloadEncodingFailed());
-    EXPECT_EQ(context->count(PendingMutationMO::entityName), 0);
-    EXPECT_EQ(metadata->nextMutationSequence(), 1);
+    // Invalid, or outside the four-digit years the envelope's reader takes back.
+    const QDateTime unwritable[] = {
+        QDateTime(),
+        QDateTime(QDate(-1, 12, 31), QTime(23, 59, 59), QTimeZone::utc()),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()),
+    };
+    for (const QDateTime &instant : unwritable) {
+        PetPayloadV1 payload = pet->makePayload();
+        payload.updatedAt = instant;
+        const auto error = thrownBy<CRMError>([&] {
+            OutboxWriter::enqueue(payload, MutationOperation::Update, {}, std::nullopt, 2, commit());
+        });
+        ASSERT_TRUE(error) << instant.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(*error, CRMError::payloadEncodingFailed());
+        EXPECT_EQ(context->count(PendingMutationMO::entityName), 0);
+        EXPECT_EQ(metadata->nextMutationSequence(), 1);
+    }
 }
 
 // Damaged outbox rows cannot be read back as records.
