@@ -12,11 +12,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /**
- * One of the rows loaded as its form loads it, with `note` changed. Rounds are counted across
- * the whole run, which edits the one shared store, so every edit picks another row and text.
+ * One of the rows loaded as its form loads it, with the text `field` changed. Rounds are
+ * counted across the whole run, which edits the one shared store, so every edit picks another
+ * row and text.
  */
 template <typename Row, typename Draft>
-Edit<Draft> nextEdit(StoreContext &context, const QList<QUuid> &ids, QString Draft::*note)
+Edit<Draft> nextEdit(StoreContext &context, const QList<QUuid> &ids, QString Draft::*field)
 {
     static qint64 round = 0;
     ++round;
@@ -24,7 +25,7 @@ Edit<Draft> nextEdit(StoreContext &context, const QList<QUuid> &ids, QString Dra
     const Draft baseline =
         Draft::fromRecord(context.fetchObject<Row>(Row::entityName, id)->makeRecord());
     Draft draft = baseline;
-    draft.*note = u"Runde "_s + QString::number(round);
+    draft.*field = u"Runde "_s + QString::number(round);
     return {id, draft, baseline};
 }
 
@@ -60,9 +61,25 @@ void OpenedStore::commitVisitEdit()
     requireSaved(m_repository->updateVisit(edit.id, edit.draft, edit.baseline));
 }
 
+void OpenedStore::commitVisitServiceEdit()
+{
+    const VisitEdit edit = nextEdit<VisitMO>(m_persistence->context(),
+                                             SyntheticStore::shared().visitIDs,
+                                             &VisitDraft::serviceText);
+    requireSaved(m_repository->updateVisit(edit.id, edit.draft, edit.baseline));
+}
+
 void OpenedStore::commitClientEdit()
 {
     const auto edit = nextEdit<ClientMO>(m_persistence->context(),
                                          SyntheticStore::shared().clientIDs, &ClientDraft::note);
+    requireSaved(m_repository->updateClient(edit.id, edit.draft, edit.baseline));
+}
+
+void OpenedStore::commitClientRename()
+{
+    const auto edit = nextEdit<ClientMO>(m_persistence->context(),
+                                         SyntheticStore::shared().clientIDs,
+                                         &ClientDraft::displayName);
     requireSaved(m_repository->updateClient(edit.id, edit.draft, edit.baseline));
 }

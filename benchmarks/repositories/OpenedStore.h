@@ -39,8 +39,12 @@ public:
     VisitEdit nextVisitEdit();
     /** Saves the next visit edit: one commit, which raises the revision. */
     void commitVisitEdit();
+    /** Saves a new service text of another visit each call: a value the snapshot carries. */
+    void commitVisitServiceEdit();
     /** Saves a new note of another client each call, as the client form does. */
     void commitClientEdit();
+    /** Renames another client each call, which moves it in the client list. */
+    void commitClientRename();
 
 private:
     std::unique_ptr<PersistenceController> m_persistence;

@@ -1,7 +1,7 @@
 // The repository's reads that every list reload and search keystroke pays, on the synthetic
 // file store (5,000 clients, 8,000 pets, 100,000 visits, 20,000 pet facts). Targets: the
-// snapshot under 250 ms when a commit made the kept one stale and under 1 ms when it is kept;
-// a client search keystroke under 16 ms, kept list or not.
+// snapshot under 100 ms after a commit and under 1 ms when it is kept; a client search
+// keystroke under 8 ms, also the first one after a save that changed clients.
 
 #include "OpenedStore.h"
 
@@ -19,20 +19,20 @@ void countSnapshot(benchmark::State &state, const CRMDataset &dataset)
 }
 
 // The list reload that follows every save: the commit made the kept snapshot stale.
-void BM_DatasetAfterCommit(benchmark::State &state)
+template <void (OpenedStore::*commit)()>
+void datasetAfter(benchmark::State &state)
 {
     OpenedStore store;
     CRMDataset dataset = store.repository().dataset();
     for (auto _ : state) {
         state.PauseTiming();
-        store.commitVisitEdit();
+        (store.*commit)();
         state.ResumeTiming();
 
         dataset = store.repository().dataset();
     }
     countSnapshot(state, dataset);
 }
-BENCHMARK(BM_DatasetAfterCommit)->Unit(benchmark::kMillisecond);
 
 // The first snapshot after the store was opened: nothing of it is in memory yet.
 void BM_DatasetFreshlyOpened(benchmark::State &state)
@@ -98,18 +98,28 @@ void firstKeystrokeAfter(benchmark::State &state)
     state.counters["matches"] = double(matches);
 }
 
-// A visit save leaves what the list shows as it was.
-void BM_ClientSearchFirstKeystrokeAfterVisitCommit(benchmark::State &state)
-{
-    firstKeystrokeAfter<&OpenedStore::commitVisitEdit>(state);
-}
-BENCHMARK(BM_ClientSearchFirstKeystrokeAfterVisitCommit)->Unit(benchmark::kMillisecond);
-
-// A client save makes the list read afresh.
-void BM_ClientSearchFirstKeystrokeAfterClientCommit(benchmark::State &state)
-{
-    firstKeystrokeAfter<&OpenedStore::commitClientEdit>(state);
-}
-BENCHMARK(BM_ClientSearchFirstKeystrokeAfterClientCommit)->Unit(benchmark::kMillisecond);
+// The reads after each kind of save, named after what they measure.
+const bool afterSavesRegistered = [] {
+    const std::pair<const char *, void (*)(benchmark::State &)> afterSaves[] = {
+        // A visit save, the most frequent one, of a note the snapshot does not carry.
+        {"BM_DatasetAfterCommit", datasetAfter<&OpenedStore::commitVisitEdit>},
+        // A visit save that changes what the snapshot shows of it.
+        {"BM_DatasetAfterVisitServiceCommit", datasetAfter<&OpenedStore::commitVisitServiceEdit>},
+        {"BM_DatasetAfterClientRename", datasetAfter<&OpenedStore::commitClientRename>},
+        {"BM_DatasetAfterClientCommit", datasetAfter<&OpenedStore::commitClientEdit>},
+        // A visit save leaves what the list shows as it was.
+        {"BM_ClientSearchFirstKeystrokeAfterVisitCommit",
+         firstKeystrokeAfter<&OpenedStore::commitVisitEdit>},
+        // A client save of a note the list does not show.
+        {"BM_ClientSearchFirstKeystrokeAfterClientCommit",
+         firstKeystrokeAfter<&OpenedStore::commitClientEdit>},
+        // A new name moves the client in the list.
+        {"BM_ClientSearchFirstKeystrokeAfterClientRename",
+         firstKeystrokeAfter<&OpenedStore::commitClientRename>},
+    };
+    for (const auto &[name, run] : afterSaves)
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CommitHook.h"
+#include "repositories/KeptClientList.h"
+#include "repositories/KeptDataset.h"
 
 namespace {
 
@@ -69,7 +71,9 @@ private:
 
 CRMRepository::CRMRepository(PersistenceController &persistence,
                              std::shared_ptr<CommitHook> commitHook, Clock clock, QObject *parent)
-    : QObject(parent), m_persistence(persistence), m_commitHook(std::move(commitHook)),
+    : QObject(parent), m_keptDataset(std::make_unique<KeptDataset>()),
+      m_keptClientList(std::make_unique<KeptClientList>()), m_persistence(persistence),
+      m_commitHook(std::move(commitHook)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 {
 }

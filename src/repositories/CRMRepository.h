@@ -59,6 +59,8 @@ class TagDefinitionMO;
 class VisitMO;
 struct VisitDraft;
 struct VisitFields;
+class KeptClientList;
+class KeptDataset;
 class PersistenceController;
 class StoreContext;
 
@@ -241,8 +243,9 @@ public:
 
     /**
      * Clients with their contacts, pets and visits, and the tag index, as one value without
-     * what the trash hides. Read from the store once per revision. Throws
-     * CRMError::corruptRecord for a damaged row and passes store errors on.
+     * what the trash hides. Kept per revision; a save makes it read the rows it changed, not
+     * the whole store. Throws CRMError::corruptRecord for a damaged row and passes store
+     * errors on.
      */
     CRMDataset dataset() const;
     /** The clients, pets and visits the trash hides; read once per revision. */
@@ -258,8 +261,9 @@ public:
     std::optional<VisitRecord> visitRecord(const QUuid &id) const;
     /**
      * The visible clients whose name, city, pet names, contact values or labels hold every
-     * word of `matching`, by name, creation time and id. The list is read again only after a
-     * save changed clients, contacts, pets or the trash; each search only filters it.
+     * word of `matching`, by name, creation time and id. The list is kept between saves; one
+     * that changed clients, contacts, pets or the trash makes the entries of those clients
+     * again, and each search only filters it.
      */
     QList<ClientListItem> clientList(const QString &matching) const;
     /** The visible pets whose name, breed or owner's name, city or contacts match, in petListOrder. */
@@ -395,15 +399,15 @@ private:
 
     /** Outside a commit: what was read at this revision is still what the store holds. */
     bool storeIsClean() const;
-    CRMDataset readDataset() const;
+    CRMDataset readDataset(KeptDataset &kept) const;
     mutable RevisionCache<CRMDataset> m_datasetCache;
+    std::unique_ptr<KeptDataset> m_keptDataset;
     mutable RevisionCache<DeletionIndex> m_deletionIndexCache;
 
     // Detail and list queries: helpers
 
-    SearchableList<ClientListItem> readClientList() const;
     SearchableList<PetListItem> readPetList() const;
-    mutable RevisionCache<SearchableList<ClientListItem>> m_clientListCache;
+    std::unique_ptr<KeptClientList> m_keptClientList;
     mutable RevisionCache<SearchableList<PetListItem>> m_petListCache;
 
     // Change history and pending mutations: helpers

@@ -17,16 +17,14 @@
 #include "persistence/model/RecordMapping.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
-#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
-#include "repositories/ClientRows.h"
+#include "repositories/KeptClientList.h"
 
 #include <QtCore/QHash>
 
 #include <algorithm>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -143,75 +141,19 @@ std::optional<VisitRecord> CRMRepository::visitRecord(const QUuid &id) const
 
 QList<ClientListItem> CRMRepository::clientList(const QString &matching) const
 {
-    // Kept while no save changes what the list shows: saves of visits, facts or the outbox,
-    // the most frequent ones, leave it as it was.
-    const StoreContext &context = m_persistence.context();
-    qint64 stamp = 0;
-    for (const QString &entity : {ClientMO::entityName, ContactMO::entityName, PetMO::entityName,
-                                  TrashEntryMO::entityName})
-        stamp += context.changeStamp(entity);
-    return m_clientListCache.get(stamp, storeIsClean(), [this] { return readClientList(); })
-        .matching(matching);
+    const auto hidden = [this] { return deletionIndex(); };
+    if (!storeIsClean()) {
+        // What a commit has not saved yet is read whole and kept nowhere.
+        KeptClientList once;
+        return once.current(m_persistence.context(), hidden).matching(matching);
+    }
+    return m_keptClientList->current(m_persistence.context(), hidden).matching(matching);
 }
 
 QList<PetListItem> CRMRepository::petList(const QString &matching) const
 {
     return m_petListCache.get(m_revision, storeIsClean(), [this] { return readPetList(); })
         .matching(matching);
-}
-
-SearchableList<ClientListItem> CRMRepository::readClientList() const
-{
-    const DeletionIndex hidden = deletionIndex();
-    StoreContext &context = m_persistence.context();
-    // Plain scans of the three tables: the list keeps no store objects, and every search
-    // keystroke after a commit reads it afresh.
-    const QList<ClientRow> rows = scanClients(context);
-    const RowsByClient<ContactRow> contacts = scanContacts(context);
-    const RowsByClient<std::optional<QString>> petNames = visiblePetNames(context, hidden.petIDs);
-
-    QList<ClientListItem> items;
-    items.reserve(rows.size());
-    for (const ClientRow &row : rows) {
-        if (row.id && hidden.clientIDs.contains(*row.id))
-            continue;
-        QStringList contactValues;
-        QStringList contactLabels;
-        for (const ContactRow &contact : contacts.of(row.rowId)) {
-            if (contact.rawValue)
-                contactValues.append(*contact.rawValue);
-            if (contact.label)
-                contactLabels.append(*contact.label);
-        }
-        // A pet in the trash is no part of its owner's row, so its name is neither shown nor found.
-        items.append(ClientMO::makeListItem(row.id, row.createdAt, row.displayName, row.city,
-                                            petNames.of(row.rowId), std::move(contactValues),
-                                            std::move(contactLabels)));
-    }
-    // The rows are sorted by position, which moves no item.
-    QList<qsizetype> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&items](qsizetype i, qsizetype j) {
-        const ClientListItem &a = std::as_const(items)[i];
-        const ClientListItem &b = std::as_const(items)[j];
-        if (const int byName = UnicodeText::germanCompare(a.displayName, b.displayName); byName != 0)
-            return byName < 0;
-        if (a.createdAt != b.createdAt)
-            return a.createdAt < b.createdAt;
-        return uuidUpperText(a.id) < uuidUpperText(b.id);
-    });
-
-    SearchableList<ClientListItem> list;
-    list.items.reserve(items.size());
-    list.fields.reserve(items.size());
-    for (const qsizetype i : order) {
-        ClientListItem &item = items[i];
-        QStringList fields{item.displayName, item.city.value_or(QString())};
-        fields.reserve(2 + item.petNames.size() + item.contactValues.size() + item.contactLabels.size());
-        fields << item.petNames << item.contactValues << item.contactLabels;
-        list.append(std::move(item), fields);
-    }
-    return list;
 }
 
 SearchableList<PetListItem> CRMRepository::readPetList() const

@@ -4,21 +4,19 @@
 #include "domain/pets/PetSpecies.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <optional>
-#include <span>
-#include <utility>
 
 class StoreContext;
 
-// The client, contact and pet rows that the snapshot and the client list read, each table in
-// one scan without making objects (StoreContext::scan). Values follow the objects' rules:
-// what ClientMO, ContactMO and PetMO would give. Links hold the target's row id, 0 for none.
+// The client, contact and pet rows that the snapshot and the client list are made of, each
+// table read in one scan without making objects (StoreContext::scan). Values follow the
+// objects' rules: what ClientMO, ContactMO and PetMO would give. Links hold the target's row
+// id, 0 for none.
 
 struct ClientRow
 {
@@ -27,14 +25,20 @@ struct ClientRow
     std::optional<QDateTime> createdAt;
     std::optional<QString> displayName;
     std::optional<QString> city;
+
+    friend bool operator==(const ClientRow &, const ClientRow &) = default;
 };
 
 struct ContactRow
 {
+    qint64 rowId = 0;
+    qint64 client = 0;
     int sortIndex = 0;
     std::optional<QString> kind;
     std::optional<QString> rawValue;
     std::optional<QString> label;
+
+    friend bool operator==(const ContactRow &, const ContactRow &) = default;
 };
 
 struct PetRow
@@ -47,98 +51,79 @@ struct PetRow
     PetSpecies species = PetSpeciesValue::Unknown;
     std::optional<QString> breed;
     PetSex sex = PetSexValue::Unknown;
+
+    friend bool operator==(const PetRow &, const PetRow &) = default;
 };
 
-/**
- * Rows grouped by the row id of the client they point at, all in one list: a client's group
- * keeps the order in which the rows were added. Thousands of clients with a few rows each
- * cost two allocations, not one list each.
- */
-template <typename Row>
-class RowsByClient
+// Each reads every row in row order, or with `rowIds` only the rows of those ids.
+QList<ClientRow> scanClients(StoreContext &context,
+                             const std::optional<QList<qint64>> &rowIds = std::nullopt);
+QList<ContactRow> scanContacts(StoreContext &context,
+                               const std::optional<QList<qint64>> &rowIds = std::nullopt);
+/** A missing species or sex reads as unknown. */
+QList<PetRow> scanPets(StoreContext &context,
+                       const std::optional<QList<qint64>> &rowIds = std::nullopt);
+
+/** Contact order: ascending sort index, equal ones in row order. */
+inline bool contactOrder(const ContactRow &a, const ContactRow &b)
 {
-public:
-    /** `scanned`: each row with its client's row id; rows without a client are left out. */
-    explicit RowsByClient(QList<std::pair<qint64, Row>> scanned)
-    {
-        for (const auto &[client, row] : std::as_const(scanned)) {
-            if (client != 0)
-                ++m_groups[client].size;
-        }
-        qsizetype start = 0;
-        for (Group &group : m_groups) {
-            group.start = start;
-            start += group.size;
-            group.size = 0;
-        }
-        m_rows.resize(start);
-        for (auto &[client, row] : scanned) {
-            if (client == 0)
-                continue;
-            Group &group = m_groups[client];
-            m_rows[group.start + group.size++] = std::move(row);
-        }
-    }
-
-    /** The client's rows; none for a client without any. */
-    std::span<const Row> of(qint64 client) const
-    {
-        const auto found = m_groups.constFind(client);
-        if (found == m_groups.cend())
-            return {};
-        return std::span<const Row>(m_rows.constData() + found->start, size_t(found->size));
-    }
-
-    /** Calls `change(std::span<Row>)` with every client's rows, to sort them. */
-    template <typename Change>
-    void changeEachGroup(Change &&change)
-    {
-        for (const Group &group : std::as_const(m_groups))
-            change(std::span<Row>(m_rows.data() + group.start, size_t(group.size)));
-    }
-
-private:
-    struct Group
-    {
-        qsizetype start = 0;
-        qsizetype size = 0;
-    };
-
-    QList<Row> m_rows;
-    QHash<qint64, Group> m_groups;
-};
-
-/** Every client row in row order. */
-QList<ClientRow> scanClients(StoreContext &context);
-/** Each client's contact rows in contact order: ascending sort index, equal ones in row order. */
-RowsByClient<ContactRow> scanContacts(StoreContext &context);
-/** Every pet row in row order; a missing species or sex reads as unknown. */
-QList<PetRow> scanPets(StoreContext &context);
-/** Each client's pets, in row order. */
-RowsByClient<const PetRow *> petsByClient(const QList<PetRow> &pets);
-/**
- * The stored names of each client's pets that the trash does not hide (a pet without id is
- * not hidden), in row order.
- */
-RowsByClient<std::optional<QString>> visiblePetNames(StoreContext &context,
-                                                     const QSet<QUuid> &hiddenPets);
-
-/** Row id to position in `rows`. */
-template <typename Row>
-QHash<qint64, qsizetype> positionsByRowId(const QList<Row> &rows)
-{
-    QHash<qint64, qsizetype> positions;
-    positions.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        positions.insert(rows[i].rowId, i);
-    return positions;
+    return a.sortIndex != b.sortIndex ? a.sortIndex < b.sortIndex : a.rowId < b.rowId;
 }
 
-/** The row with that row id, or null (a link to no row). */
+/** The row with that row id among rows in row order, or null. */
 template <typename Row>
-const Row *rowWithId(const QList<Row> &rows, const QHash<qint64, qsizetype> &positions,
-                     qint64 rowId)
+const Row *findRow(const QList<Row> &rows, qint64 rowId)
 {
-    const auto found = positions.constFind(rowId);
-    return found == positions.cend() ? nullptr : &rows[*found];
+    const auto found = std::lower_bound(rows.cbegin(), rows.cend(), rowId,
+                                        [](const Row &row, qint64 id) { return row.rowId < id; });
+    return found != rows.cend() && found->rowId == rowId ? &*found : nullptr;
+}
+
+/**
+ * Rows in row order brought up to date in a new list: the rows of `changed` (ascending)
+ * leave `kept`, and `fresh`, what is stored now under those ids in row order, takes their
+ * places.
+ */
+template <typename Row>
+QList<Row> mergedRows(const QList<Row> &kept, const QList<qint64> &changed, QList<Row> fresh)
+{
+    QList<Row> merged;
+    merged.reserve(kept.size() + fresh.size());
+    auto gone = changed.cbegin();
+    auto next = fresh.begin();
+    for (const Row &row : kept) {
+        for (; next != fresh.end() && next->rowId < row.rowId; ++next)
+            merged.append(std::move(*next));
+        gone = std::lower_bound(gone, changed.cend(), row.rowId);
+        if (gone == changed.cend() || *gone != row.rowId)
+            merged.append(row);
+    }
+    for (; next != fresh.end(); ++next)
+        merged.append(std::move(*next));
+    return merged;
+}
+
+/** mergedRows() in the list itself. */
+template <typename Row>
+void replaceRows(QList<Row> &rows, const QList<qint64> &changed, QList<Row> fresh)
+{
+    // A few changes are made in place: a search each, and a move of the rows after it only
+    // for a row that comes or goes. Many are merged in one pass.
+    if (changed.size() > 64) {
+        rows = mergedRows(rows, changed, std::move(fresh));
+        return;
+    }
+    auto next = fresh.begin();
+    for (const qint64 rowId : changed) {
+        const auto at = std::lower_bound(rows.begin(), rows.end(), rowId,
+                                         [](const Row &row, qint64 id) { return row.rowId < id; });
+        const bool kept = at != rows.end() && at->rowId == rowId;
+        const bool stored = next != fresh.end() && next->rowId == rowId;
+        if (kept && stored)
+            *at = std::move(*next++);
+        else if (kept)
+            rows.erase(at);
+        else if (stored)
+            rows.insert(at, std::move(*next++));
+    }
 }

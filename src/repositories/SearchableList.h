@@ -22,6 +22,18 @@ struct SearchableList
         fields.append(SearchNormalizer::prepare(searchFields));
     }
 
+    void insert(qsizetype position, Item item, const QStringList &searchFields)
+    {
+        items.insert(position, std::move(item));
+        fields.insert(position, SearchNormalizer::prepare(searchFields));
+    }
+
+    void removeAt(qsizetype position)
+    {
+        items.removeAt(position);
+        fields.removeAt(position);
+    }
+
     /** The items that match, in list order; all of them for an empty query. */
     QList<Item> matching(const QString &query) const
     {

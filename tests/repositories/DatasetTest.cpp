@@ -277,9 +277,9 @@ INSTANTIATE_TEST_SUITE_P(Commits, DatasetCache,
                              return row.param.name;
                          });
 
-TEST_F(Dataset, ReadsEachEntityOnceHoweverManyRows)
+TEST_F(Dataset, ReadsEachTableOnceHoweverManyRows)
 {
-    const auto build = [&](int clients) {
+    const auto addClients = [&](int clients) {
         write([&](StoreContext &context) {
             for (int i = 0; i < clients; ++i) {
                 ClientMO *client = addClient(context, u"Kunde"_s);
@@ -287,12 +287,20 @@ TEST_F(Dataset, ReadsEachEntityOnceHoweverManyRows)
                 addVisit(addPet(client, u"Bello"_s));
             }
         });
+    };
+    const auto selects = [&](const CRMRepository &reader) {
         const QueryCounter queries(context());
-        repository().dataset();
+        reader.dataset();
         return queries.selects();
     };
-    const qint64 few = build(2);
-    EXPECT_EQ(build(40), few);
+    // A first read scans every table; a later one reads the rows that saves changed since.
+    repository().dataset();
+    addClients(2);
+    const qint64 fewChanged = selects(repository());
+    const qint64 fewInAll = selects(CRMRepository(store.persistence));
+    addClients(40);
+    EXPECT_EQ(selects(repository()), fewChanged);
+    EXPECT_EQ(selects(CRMRepository(store.persistence)), fewInAll);
 }
 
 } // namespace

@@ -26,6 +26,45 @@ QHash<QUuid, QList<DatasetVisit>> groupVisits(const QList<DatasetVisit> &visits,
     return groups;
 }
 
+/** `previous`'s groups with those of `keys` made afresh from the visits. */
+template <typename Key>
+QHash<QUuid, QList<DatasetVisit>> regroupVisits(QHash<QUuid, QList<DatasetVisit>> groups,
+                                                const QList<DatasetVisit> &visits,
+                                                const QSet<QUuid> &keys, Key key)
+{
+    if (keys.isEmpty())
+        return groups;
+    for (const QUuid &changed : keys)
+        groups.remove(changed);
+    for (const DatasetVisit &visit : visits) {
+        if (keys.contains(key(visit)))
+            groups[key(visit)].append(visit);
+    }
+    return groups;
+}
+
+template <typename Item>
+QHash<QUuid, Item> firstByID(const QList<Item> &items)
+{
+    QHash<QUuid, Item> byID;
+    byID.reserve(items.size());
+    for (const Item &item : items) {
+        if (!byID.contains(item.id))
+            byID.insert(item.id, item);
+    }
+    return byID;
+}
+
+QUuid petOfVisit(const DatasetVisit &visit)
+{
+    return visit.petID;
+}
+
+QUuid clientOfVisit(const DatasetVisit &visit)
+{
+    return visit.clientID;
+}
+
 } // namespace
 
 CRMDataset::CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets,
@@ -33,16 +72,22 @@ CRMDataset::CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets,
     : m_clients(std::move(clients)), m_pets(std::move(pets)), m_visits(std::move(visits)),
       m_tags(std::move(tags))
 {
-    m_clientsByID.reserve(m_clients.size());
-    for (const DatasetClient &client : std::as_const(m_clients)) {
-        if (!m_clientsByID.contains(client.id))
-            m_clientsByID.insert(client.id, client);
-    }
-    m_petsByID.reserve(m_pets.size());
-    for (const DatasetPet &pet : std::as_const(m_pets)) {
-        if (!m_petsByID.contains(pet.id))
-            m_petsByID.insert(pet.id, pet);
-    }
-    m_visitsByPet = groupVisits(m_visits, [](const DatasetVisit &visit) { return visit.petID; });
-    m_visitsByClient = groupVisits(m_visits, [](const DatasetVisit &visit) { return visit.clientID; });
+    m_clientsByID = firstByID(m_clients);
+    m_petsByID = firstByID(m_pets);
+    m_visitsByPet = groupVisits(m_visits, petOfVisit);
+    m_visitsByClient = groupVisits(m_visits, clientOfVisit);
+}
+
+CRMDataset::CRMDataset(const CRMDataset &previous, QList<DatasetClient> clients,
+                       QList<DatasetPet> pets, QList<DatasetVisit> visits, TagIndex tags,
+                       const QSet<QUuid> &regroupedPets, const QSet<QUuid> &regroupedClients)
+    : m_clients(std::move(clients)), m_pets(std::move(pets)), m_visits(std::move(visits)),
+      m_tags(std::move(tags))
+{
+    m_clientsByID = m_clients.isSharedWith(previous.m_clients) ? previous.m_clientsByID
+                                                               : firstByID(m_clients);
+    m_petsByID = m_pets.isSharedWith(previous.m_pets) ? previous.m_petsByID : firstByID(m_pets);
+    m_visitsByPet = regroupVisits(previous.m_visitsByPet, m_visits, regroupedPets, petOfVisit);
+    m_visitsByClient =
+        regroupVisits(previous.m_visitsByClient, m_visits, regroupedClients, clientOfVisit);
 }

@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QUuid>
 
 /**
@@ -24,6 +25,14 @@ public:
     /** Keeps the arrays and the index as they are and builds the lookups. */
     CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets, QList<DatasetVisit> visits,
                TagIndex tags);
+    /**
+     * The same for arrays that follow `previous`'s: the lookups of an array it shares with
+     * `previous` are taken over, and of the visit groups only those of the given pet and
+     * client ids are made afresh, so the visits of every other id must be as they were.
+     */
+    CRMDataset(const CRMDataset &previous, QList<DatasetClient> clients, QList<DatasetPet> pets,
+               QList<DatasetVisit> visits, TagIndex tags, const QSet<QUuid> &regroupedPets,
+               const QSet<QUuid> &regroupedClients);
 
     static CRMDataset empty() { return {}; }
 

@@ -6,6 +6,8 @@
 #include "persistence/store/SchemaSql.h"
 #include "persistence/store/StoreError.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QString &path,
@@ -21,6 +23,7 @@ StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QStr
     m_objects.resize(size_t(entities));
     m_nextRowIds.assign(size_t(entities), 0);
     m_changeStamps.assign(size_t(entities), 0);
+    m_changedRows.resize(size_t(entities));
     for (const EntityDescription &entity : m_schema->entities())
         m_selectColumns.push_back(SchemaSql::selectColumns(entity));
 }
@@ -123,6 +126,18 @@ StoredObject *StoreContext::fetchObject(const QString &entity, const QUuid &id)
 
 RowScan StoreContext::scan(QStringView entityName, const QStringList &properties)
 {
+    return scanRows(entityName, properties, nullptr);
+}
+
+RowScan StoreContext::scan(QStringView entityName, const QStringList &properties,
+                           const QList<qint64> &rowIds)
+{
+    return scanRows(entityName, properties, &rowIds);
+}
+
+RowScan StoreContext::scanRows(QStringView entityName, const QStringList &properties,
+                               const QList<qint64> *rowIds)
+{
     const EntityDescription &entity = requireEntity(entityName);
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     std::vector<RowScan::Column> columns;
@@ -139,10 +154,22 @@ RowScan StoreContext::scan(QStringView entityName, const QStringList &properties
         selected.append(SchemaSql::quoted(name));
     }
     flush();
-    return RowScan(m_database->prepare(u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s
-                                       + SchemaSql::quoted(entity.name()) + u" ORDER BY "_s
-                                       + SchemaSql::quoted(SchemaSql::rowIdColumn)),
-                   std::move(columns));
+    const QString rowIdColumn = SchemaSql::quoted(SchemaSql::rowIdColumn);
+    QString sql = u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s
+        + SchemaSql::quoted(entity.name());
+    // The ids travel as one JSON array, so that the statement's text, and its cache entry,
+    // is the same however many rows are asked for.
+    if (rowIds)
+        sql += u" WHERE "_s + rowIdColumn + u" IN (SELECT value FROM json_each(?1))"_s;
+    SqliteStatement statement = m_database->prepare(sql + u" ORDER BY "_s + rowIdColumn);
+    if (rowIds) {
+        QStringList ids;
+        ids.reserve(rowIds->size());
+        for (const qint64 rowId : *rowIds)
+            ids.append(QString::number(rowId));
+        statement.bind(1, u'[' + ids.join(u',') + u']');
+    }
+    return RowScan(std::move(statement), std::move(columns));
 }
 
 qint64 StoreContext::count(const QString &entity, const Condition &condition)
@@ -189,8 +216,14 @@ bool StoreContext::save()
         throw;
     }
     m_transactionOpen = false;
-    for (const StoredObject *object : changed)
-        ++m_changeStamps[size_t(object->entity().index())];
+    for (const StoredObject *object : changed) {
+        const auto entity = size_t(object->entity().index());
+        ++m_changeStamps[entity];
+        std::deque<qint64> &journal = m_changedRows[entity];
+        journal.push_back(object->rowId());
+        if (qsizetype(journal.size()) > changedRowsKept)
+            journal.pop_front();
+    }
     finishCommit();
     return true;
 }
@@ -199,6 +232,22 @@ qint64 StoreContext::changeStamp(QStringView entity) const
 {
     const EntityDescription *described = m_schema->entity(entity);
     return described ? m_changeStamps[size_t(described->index())] : 0;
+}
+
+std::optional<QList<qint64>> StoreContext::changedRowsSince(QStringView entity, qint64 stamp) const
+{
+    const EntityDescription *described = m_schema->entity(entity);
+    if (!described)
+        return QList<qint64>();
+    const auto index = size_t(described->index());
+    const std::deque<qint64> &journal = m_changedRows[index];
+    const qint64 steps = m_changeStamps[index] - stamp;
+    if (steps < 0 || steps > qint64(journal.size()))
+        return std::nullopt;
+    QList<qint64> rows(journal.end() - steps, journal.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void StoreContext::rollback()

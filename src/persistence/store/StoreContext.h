@@ -10,7 +10,9 @@
 #include <QtCore/QList>
 #include <QtCore/QUuid>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +94,8 @@ public:
      * name.
      */
     RowScan scan(QStringView entity, const QStringList &properties);
+    /** The same of the rows with these row ids only; ids without a row are skipped. */
+    RowScan scan(QStringView entity, const QStringList &properties, const QList<qint64> &rowIds);
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 
@@ -120,6 +124,14 @@ public:
      * one): what was read of a few entities stays right while their numbers stay.
      */
     qint64 changeStamp(QStringView entity) const;
+    /**
+     * The row ids, ascending and each once, of the entity's rows that saves inserted, changed
+     * or deleted since its changeStamp() was `stamp`; none when that is too long ago to be
+     * known, so that the caller reads the entity afresh.
+     */
+    std::optional<QList<qint64>> changedRowsSince(QStringView entity, qint64 stamp) const;
+    /** How many changed rows of an entity changedRowsSince() can tell. */
+    static constexpr qsizetype changedRowsKept = 4096;
 
     /** Whether any object differs from its saved state. */
     bool hasChanges() const;
@@ -151,6 +163,8 @@ private:
     /** The inverse of `objects`' entity with the source entity and relationship it mirrors. */
     const InverseRelationship &requireInverse(const QList<StoredObject *> &objects,
                                               QStringView inverseName) const;
+    /** scan() of every row, or of the rows with the given ids. */
+    RowScan scanRows(QStringView entity, const QStringList &properties, const QList<qint64> *rowIds);
     void checkOpen() const;
     void checkWritable() const;
     void willChange(const StoredObject *object);
@@ -185,5 +199,7 @@ private:
     std::vector<StoredObject *> m_dirty;
     std::vector<qint64> m_nextRowIds; // 0 while unknown
     std::vector<qint64> m_changeStamps;
+    /** Per entity the row ids of the last changes, one per step of its change stamp. */
+    std::vector<std::deque<qint64>> m_changedRows;
     std::vector<QString> m_selectColumns;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -131,4 +133,59 @@ TEST(ChangeStamp, GrowsOnlyWithSavesThatChangedTheEntity)
     context.save();
     EXPECT_GT(context.changeStamp(u"Owner"), owners);
     EXPECT_EQ(context.changeStamp(u"Nothing"), 0);
+}
+
+TEST(RowScan, ReadsOnlyTheRowsAskedFor)
+{
+    StoreContext context(testSchema(), SqliteDatabase::inMemoryPath);
+    QList<qint64> rows;
+    for (const QString &name : {u"Anna"_s, u"Bert"_s, u"Cleo"_s})
+        rows.append(insertOwner(context, name)->rowId());
+    context.save();
+    const auto names = [&](const QList<qint64> &rowIds) {
+        QStringList found;
+        RowScan scan = context.scan(u"Owner", {u"name"_s}, rowIds);
+        while (scan.next())
+            found.append(*scan.text(0));
+        return found;
+    };
+    EXPECT_EQ(names({rows[2], 999, rows[0]}), (QStringList{u"Anna"_s, u"Cleo"_s}));
+    EXPECT_EQ(names({}), QStringList());
+}
+
+TEST(ChangedRows, ListsTheRowsSavesChangedWhileThatIsKnown)
+{
+    StoreContext context(testSchema(), SqliteDatabase::inMemoryPath);
+    const auto item = [&](int n) {
+        StoredObject *row = context.insert(u"Item");
+        row->setValue(u"n", n);
+        return row;
+    };
+    StoredObject *untouched = item(1);
+    StoredObject *changed = item(2);
+    StoredObject *deleted = item(3);
+    context.save();
+    const qint64 stamp = context.changeStamp(u"Item");
+    EXPECT_EQ(context.changedRowsSince(u"Item", stamp), QList<qint64>());
+
+    changed->setValue(u"n", 20);
+    QList<qint64> expected{changed->rowId(), deleted->rowId()};
+    context.deleteObject(deleted);
+    expected.append(item(4)->rowId());
+    context.save();
+    untouched->setValue(u"n", 10);
+    context.rollback();
+    changed->setValue(u"n", 21);
+    context.save();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(context.changedRowsSince(u"Item", stamp), expected);
+    EXPECT_EQ(context.changedRowsSince(u"Owner", context.changeStamp(u"Owner")), QList<qint64>());
+    EXPECT_EQ(context.changedRowsSince(u"Nothing", 0), QList<qint64>());
+
+    // Beyond what is kept the caller must read everything.
+    for (qsizetype i = 0; i < StoreContext::changedRowsKept; ++i)
+        item(100 + int(i));
+    context.save();
+    EXPECT_EQ(context.changedRowsSince(u"Item", stamp), std::nullopt);
+    EXPECT_EQ(context.changedRowsSince(u"Item", context.changeStamp(u"Item") - 1)->size(), 1);
 }
