@@ -24,8 +24,14 @@ StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QStr
     m_nextRowIds.assign(size_t(entities), 0);
     m_changeStamps.assign(size_t(entities), 0);
     m_changedRows.resize(size_t(entities));
-    for (const EntityDescription &entity : m_schema->entities())
+    for (const EntityDescription &entity : m_schema->entities()) {
         m_selectColumns.push_back(SchemaSql::selectColumns(entity));
+        const QStringList placeholders(
+            entity.attributes().size() + entity.relationships().size() + 1, u"?"_s);
+        m_insertSql.push_back(u"INSERT INTO "_s + SchemaSql::quoted(entity.name()) + u" ("_s
+                              + m_selectColumns.back() + u") VALUES ("_s
+                              + placeholders.join(u", "_s) + u')');
+    }
 }
 
 StoreContext::~StoreContext()
@@ -177,6 +183,12 @@ qint64 StoreContext::count(const QString &entity, const Condition &condition)
     return runCount(requireEntity(entity), condition);
 }
 
+void StoreContext::beginCommit()
+{
+    checkWritable();
+    beginTransactionIfNeeded();
+}
+
 bool StoreContext::hasChanges() const
 {
     for (const StoredObject *object : m_touched) {
@@ -210,7 +222,7 @@ bool StoreContext::save()
     }
     flush();
     try {
-        m_database->execute(u"COMMIT"_s);
+        runTransactionStatement(u"COMMIT"_s);
     } catch (const StoreError &) {
         recoverIfTransactionLost();
         throw;
@@ -254,7 +266,7 @@ void StoreContext::rollback()
 {
     checkOpen();
     if (m_database->inTransaction())
-        m_database->execute(u"ROLLBACK"_s);
+        runTransactionStatement(u"ROLLBACK"_s);
     m_transactionOpen = false;
     const std::vector<StoredObject *> touched = std::move(m_touched);
     m_touched.clear();
@@ -404,10 +416,7 @@ void StoreContext::writeObject(StoredObject *object)
     std::vector<bool> &unwritten = object->m_unwrittenColumns;
 
     if (!object->m_inDatabase) {
-        QStringList placeholders(qsizetype(unwritten.size() + 1), u"?"_s);
-        auto statement = m_database->prepare(u"INSERT INTO "_s + table + u" ("_s
-                                             + m_selectColumns[size_t(entity.index())] + u") VALUES ("_s
-                                             + placeholders.join(u", "_s) + u')');
+        auto statement = m_database->prepare(m_insertSql[size_t(entity.index())]);
         statement.bind(1, object->m_rowId);
         for (size_t column = 0; column < unwritten.size(); ++column)
             statement.bind(int(column + 2), columnValue(column));
@@ -440,8 +449,13 @@ void StoreContext::beginTransactionIfNeeded()
 {
     if (m_transactionOpen)
         return;
-    m_database->execute(u"BEGIN IMMEDIATE"_s);
+    runTransactionStatement(u"BEGIN IMMEDIATE"_s);
     m_transactionOpen = true;
+}
+
+void StoreContext::runTransactionStatement(const QString &sql)
+{
+    m_database->prepare(sql).run();
 }
 
 void StoreContext::recoverIfTransactionLost()
