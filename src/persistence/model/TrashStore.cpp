@@ -85,13 +85,18 @@ std::optional<QUuid> idOf(const T *row)
     return row ? row->id() : std::nullopt;
 }
 
-/** An entry of the card's own in an open state; found through the index over the root. */
-bool hasOpenEntry(const TrashRoot &card, StoreContext &context)
+/**
+ * Whether one of the cards has an open entry of its own: one fetch, which finds each card
+ * through the index over the roots.
+ */
+bool hasOpenEntry(const QList<TrashRoot> &cards, StoreContext &context)
 {
+    QList<Condition> ofCards;
+    for (const TrashRoot &card : cards)
+        ofCards.append(Condition::equals(u"rootID"_s, card.id)
+                       && Condition::equals(u"rootType"_s, enumRawValue(card.type)));
     const auto entries = context.fetch<TrashEntryMO>(
-        FetchRequest(TrashEntryMO::entityName,
-                     Condition::equals(u"rootID"_s, card.id)
-                         && Condition::equals(u"rootType"_s, enumRawValue(card.type))));
+        FetchRequest(TrashEntryMO::entityName, Condition::any(ofCards)));
     return std::any_of(entries.begin(), entries.end(), [](const TrashEntryMO *entry) {
         const std::optional<TrashState> state = entry->trashState();
         return entry->id() && (state == TrashState::Trashed || state == TrashState::Purged);
@@ -255,12 +260,10 @@ bool TrashStore::hides(SyncEntityType type, const QUuid &id, const DeletionIndex
 
 bool TrashStore::hidesCard(const TrashRoot &card, StoreContext &context)
 {
-    // The card's own entry first: it hides a card whose row is gone too.
-    if (hasOpenEntry(card, context))
-        return true;
-    const QList<TrashRoot> cards = owners(card, context);
-    return std::any_of(cards.begin(), cards.end(),
-                       [&](const TrashRoot &owner) { return hasOpenEntry(owner, context); });
+    // The card's own entry counts even when its row is gone.
+    QList<TrashRoot> cards = owners(card, context);
+    cards.append(card);
+    return hasOpenEntry(cards, context);
 }
 
 QList<TrashRoot> TrashStore::owners(const TrashEntryRecord &entry, StoreContext &context)
