@@ -210,6 +210,15 @@ private:
     std::vector<qint64> m_changeStamps;
     /** Per entity the row ids of the last changes, one per step of its change stamp. */
     std::vector<std::deque<qint64>> m_changedRows;
-    std::vector<QString> m_selectColumns;
-    std::vector<QString> m_insertSql;
+    /** The statements every commit runs, written once per entity. */
+    struct EntitySql
+    {
+        /** "SELECT <every column> FROM <table>". */
+        QString selectFrom;
+        QString insert;
+        /** The fetch by "id"; empty for an entity without it. */
+        QString byId;
+    };
+    static EntitySql sqlOf(const EntityDescription &entity);
+    std::vector<EntitySql> m_sql;
 };
