@@ -622,10 +622,10 @@ QList<StoredObject *> StoreContext::runFetch(const EntityDescription &entity,
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     flush();
     const FetchSql sql(entity, condition);
-    QString text = m_sql[size_t(entity.index())].selectFrom + u" WHERE "_s + sql.where()
-        + FetchSql::orderBy(entity, sortKeys);
-    if (limit > 0)
-        text += u" LIMIT "_s + QString::number(limit);
+    // In one piece: the column list makes the text long, and growing it copied it again.
+    const QString text = m_sql[size_t(entity.index())].selectFrom + u" WHERE "_s + sql.where()
+        + FetchSql::orderBy(entity, sortKeys)
+        + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString());
     return withTemporaryLists(sql.temporaryLists(), [&] {
         auto statement = m_database->prepare(text);
         for (qsizetype i = 0; i < sql.parameters().size(); ++i)
