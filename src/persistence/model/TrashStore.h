@@ -53,8 +53,8 @@ public:
 
     /**
      * Whether an open entry hides the client, pet or visit, itself or through a card it belongs
-     * to: what index() says of that one card, found by one lookup per card of the ownership
-     * chain instead of reading the whole trash, so that every write can ask.
+     * to: what index() says of that one card, found through its ownership chain and one fetch
+     * of those cards' entries instead of reading the whole trash, so that every write can ask.
      */
     static bool hidesCard(const TrashRoot &card, StoreContext &context);
 
