@@ -1,11 +1,25 @@
 // Store figures on a file store with 100,000 visit-like rows: opening it, and one update
-// commit (fetch by id, change three columns, save with fsync).
+// commit (fetch by id, change three columns, save with fsync). And the verified backup of the
+// shared synthetic store against what the sqlite3 program's ".backup" does with it, within
+// 1.3 times; compare them from one run, so that both meet the same load:
+//   tandor_persistence_bench --benchmark_filter=Backup --benchmark_repetitions=9
+//     --benchmark_enable_random_interleaving=true
+
+#include "SyntheticStore.h"
 
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreBackup.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -118,5 +132,87 @@ void BM_UpdateCommit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UpdateCommit)->Unit(benchmark::kMillisecond);
+
+/** The shared synthetic store's counts, taken as the import takes them before it closes the store. */
+const StoreBackup::EntityCounts &syntheticCounts()
+{
+    static const StoreBackup::EntityCounts counts = [] {
+        const auto persistence = SyntheticStore::shared().open();
+        return StoreBackup::entityCounts(persistence->context());
+    }();
+    return counts;
+}
+
+qint64 syntheticStoreBytes()
+{
+    return QFileInfo(SyntheticStore::shared().path).size();
+}
+
+void BM_StoreBackup(benchmark::State &state)
+{
+    const QString &path = SyntheticStore::shared().path;
+    const StoreBackup::EntityCounts &counts = syntheticCounts();
+    const QTemporaryDir root;
+    QDateTime now(QDate(2025, 7, 14), QTime(7, 30), QTimeZone::utc());
+    for (auto _ : state) {
+        const StoreBackup::Backup backup = StoreBackup::backupClosedStore(path, root.path(), counts, now);
+        state.PauseTiming();
+        QDir(backup.folderPath).removeRecursively();
+        now = now.addSecs(1);
+        state.ResumeTiming();
+    }
+    state.counters["storeBytes"] = double(syntheticStoreBytes());
+}
+BENCHMARK(BM_StoreBackup)->Unit(benchmark::kMillisecond);
+
+// The reference: the sqlite3 program's ".backup" of the same store, started as a process.
+void BM_SqliteCliBackup(benchmark::State &state)
+{
+    const QString &path = SyntheticStore::shared().path;
+    const QTemporaryDir root;
+    const QString copy = root.filePath(u"Kopie.sqlite"_s);
+    for (auto _ : state) {
+        if (QProcess::execute(u"/usr/bin/sqlite3"_s, {path, u".backup "_s + copy}) != 0) {
+            state.SkipWithError("sqlite3 .backup failed");
+            break;
+        }
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+    state.counters["storeBytes"] = double(syntheticStoreBytes());
+}
+BENCHMARK(BM_SqliteCliBackup)->Unit(benchmark::kMillisecond);
+
+// What ".backup" does inside the sqlite3 program, without starting a process: the online
+// backup in steps of 100 pages into a new file.
+void BM_SqliteApiBackup(benchmark::State &state)
+{
+    const QByteArray source = QFile::encodeName(SyntheticStore::shared().path);
+    const QTemporaryDir root;
+    const QString copy = root.filePath(u"Kopie.sqlite"_s);
+    for (auto _ : state) {
+        sqlite3 *from = nullptr;
+        sqlite3 *to = nullptr;
+        sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &to,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+        int rc = SQLITE_OK;
+        while (backup && (rc = sqlite3_backup_step(backup, 100)) == SQLITE_OK) {
+        }
+        sqlite3_backup_finish(backup);
+        sqlite3_close(to);
+        sqlite3_close(from);
+        if (rc != SQLITE_DONE) {
+            state.SkipWithError("backup failed");
+            break;
+        }
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SqliteApiBackup)->Unit(benchmark::kMillisecond);
 
 } // namespace

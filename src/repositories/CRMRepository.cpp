@@ -118,6 +118,8 @@ void CRMRepository::runCommit(MutationOrigin origin,
 bool CRMRepository::commitSteps(StoreContext &context, MutationOrigin origin,
                                 const std::function<void(const CommitContext &)> &body)
 {
+    // The body's reads and the save share one transaction: one snapshot, one lock.
+    context.beginCommit();
     StoreMetadataMO *metadata = StoreMetadataAccess::fetch(context);
     if (!metadata)
         throw CRMError::storeMetadataMissing();

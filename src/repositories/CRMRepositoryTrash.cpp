@@ -5,10 +5,9 @@
 
 void CRMRepository::requireNotDeleted(SyncEntityType type, const QUuid &id, StoreContext &context)
 {
-    const DeletionIndex hidden = TrashStore::index(context);
-    const bool deleted = (type == SyncEntityType::Client && hidden.clientIDs.contains(id))
-        || (type == SyncEntityType::Pet && hidden.petIDs.contains(id))
-        || (type == SyncEntityType::Visit && hidden.visitIDs.contains(id));
-    if (deleted)
-        throw CRMError::recordDeleted(type);
+    // Only cards have trash entries; the kinds below them are hidden through their card.
+    for (const TrashRootType root : {TrashRootType::Client, TrashRootType::Pet, TrashRootType::Visit}) {
+        if (TrashRoot::entityType(root) == type && TrashStore::hidesCard({root, id}, context))
+            throw CRMError::recordDeleted(type);
+    }
 }

@@ -152,7 +152,7 @@ JSONValue MutationEnvelope::toJson() const
         if (const auto &held = this->*slot)
             object.setObject(slotKey(slot), held->toJson());
     });
-    return object.toValue();
+    return std::move(object).toValue();
 }
 
 QByteArray MutationEnvelope::encoded() const

@@ -201,6 +201,8 @@ TEST_P(CommitFailure, RollsBackEverythingAndLogsOnlyWhatTheUserCannotActOn)
     EXPECT_EQ(ErrorSummary::of(error).text(), ErrorSummary::of(row.expected).text());
     EXPECT_EQ(UserFacingMessage::text(error), UserFacingMessage::text(row.expected));
     EXPECT_FALSE(store.context().hasChanges());
+    // The commit's transaction opens before the body; no failure may leave the store locked.
+    EXPECT_FALSE(store.context().database().inTransaction());
     EXPECT_EQ(owner->city(), std::nullopt);
     EXPECT_EQ(store.context().count(PetMO::entityName), 0);
     EXPECT_EQ(store.context().count(PendingMutationMO::entityName), 0);

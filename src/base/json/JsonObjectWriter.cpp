@@ -134,9 +134,19 @@ JsonObjectWriter &JsonObjectWriter::setObject(QStringView key, const JsonObjectW
     return setValue(key, object.toValue());
 }
 
-JSONValue JsonObjectWriter::toValue() const
+JsonObjectWriter &JsonObjectWriter::setObject(QStringView key, JsonObjectWriter &&object)
+{
+    return setValue(key, std::move(object).toValue());
+}
+
+JSONValue JsonObjectWriter::toValue() const &
 {
     return JSONValue::fromObject(m_members);
+}
+
+JSONValue JsonObjectWriter::toValue() &&
+{
+    return JSONValue::fromObject(std::move(m_members));
 }
 
 QByteArray JsonObjectWriter::toJson() const

@@ -40,12 +40,15 @@ public:
     JsonObjectWriter &setUuidArray(QStringView key, const QList<QUuid> &values);
     JsonObjectWriter &setObjectArray(QStringView key, const QList<JsonObjectWriter> &objects);
     JsonObjectWriter &setObject(QStringView key, const JsonObjectWriter &object);
+    /** Takes the members over rather than copying them. */
+    JsonObjectWriter &setObject(QStringView key, JsonObjectWriter &&object);
     JsonObjectWriter &setNull(QStringView key);
     JsonObjectWriter &setValue(QStringView key, JSONValue value);
 
     bool isEmpty() const { return m_members.empty(); }
 
-    JSONValue toValue() const;
+    JSONValue toValue() const &;
+    JSONValue toValue() &&;
     /** The compact sorted-keys text; throws EncodingError for a non-finite double. */
     QByteArray toJson() const;
 

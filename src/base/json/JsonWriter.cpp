@@ -29,8 +29,15 @@ void appendString(QByteArray &out, const QString &text)
         utf8 = repaired.toUtf8();
     }
     out.reserve(start + utf8.size() + 1);
-    for (const char byte : std::as_const(utf8)) {
-        const auto unit = static_cast<unsigned char>(byte);
+    // Runs that need no escape go over whole.
+    const char *bytes = utf8.constData();
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto unit = static_cast<unsigned char>(bytes[i]);
+        if (unit >= 0x20 && unit != '"' && unit != '\\' && unit != '/')
+            continue;
+        out.append(bytes + plain, i - plain);
+        plain = i + 1;
         switch (unit) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -41,15 +48,12 @@ void appendString(QByteArray &out, const QString &text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (unit < 0x20) {
-                out += "\\u00";
-                out += hexDigits[unit >> 4];
-                out += hexDigits[unit & 0xF];
-            } else {
-                out += byte;
-            }
+            out += "\\u00";
+            out += hexDigits[unit >> 4];
+            out += hexDigits[unit & 0xF];
         }
     }
+    out.append(bytes + plain, utf8.size() - plain);
     out += '"';
 }
 

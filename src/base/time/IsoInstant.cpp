@@ -6,6 +6,8 @@
 
 #include <QtCore/QTimeZone>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -145,12 +147,20 @@ QString IsoInstant::format(const QDateTime &instant)
         return {};
     const QDate date = utc.date();
     const QTime time = utc.time();
-    return u"%1-%2-%3T%4:%5:%6Z"_s.arg(date.year(), 4, 10, QChar(u'0'))
-        .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(date.day(), 2, 10, QChar(u'0'))
-        .arg(time.hour(), 2, 10, QChar(u'0'))
-        .arg(time.minute(), 2, 10, QChar(u'0'))
-        .arg(time.second(), 2, 10, QChar(u'0'));
+    // Digits written in place: every outbox row writes two dates, and arg() made six strings
+    // for each.
+    char16_t text[] = u"0000-00-00T00:00:00Z";
+    const auto put = [&text](qsizetype last, int number) {
+        for (qsizetype i = last; number > 0; --i, number /= 10)
+            text[i] = char16_t(u'0' + number % 10);
+    };
+    put(3, date.year());
+    put(6, date.month());
+    put(9, date.day());
+    put(12, time.hour());
+    put(15, time.minute());
+    put(18, time.second());
+    return QString(reinterpret_cast<const QChar *>(text), qsizetype(std::size(text)) - 1);
 }
 
 std::optional<QDateTime> IsoInstant::parse(QStringView text)

@@ -15,6 +15,8 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,6 +83,24 @@ template <typename T>
 std::optional<QUuid> idOf(const T *row)
 {
     return row ? row->id() : std::nullopt;
+}
+
+/**
+ * Whether one of the cards has an open entry of its own: one fetch, which finds each card
+ * through the index over the roots.
+ */
+bool hasOpenEntry(const QList<TrashRoot> &cards, StoreContext &context)
+{
+    QList<Condition> ofCards;
+    for (const TrashRoot &card : cards)
+        ofCards.append(Condition::equals(u"rootID"_s, card.id)
+                       && Condition::equals(u"rootType"_s, enumRawValue(card.type)));
+    const auto entries = context.fetch<TrashEntryMO>(
+        FetchRequest(TrashEntryMO::entityName, Condition::any(ofCards)));
+    return std::any_of(entries.begin(), entries.end(), [](const TrashEntryMO *entry) {
+        const std::optional<TrashState> state = entry->trashState();
+        return entry->id() && (state == TrashState::Trashed || state == TrashState::Purged);
+    });
 }
 
 } // namespace
@@ -238,19 +258,32 @@ bool TrashStore::hides(SyncEntityType type, const QUuid &id, const DeletionIndex
     return false;
 }
 
+bool TrashStore::hidesCard(const TrashRoot &card, StoreContext &context)
+{
+    // The card's own entry counts even when its row is gone.
+    QList<TrashRoot> cards = owners(card, context);
+    cards.append(card);
+    return hasOpenEntry(cards, context);
+}
+
 QList<TrashRoot> TrashStore::owners(const TrashEntryRecord &entry, StoreContext &context)
 {
-    switch (entry.root) {
+    return owners(TrashRoot{entry.root, entry.rootID}, context);
+}
+
+QList<TrashRoot> TrashStore::owners(const TrashRoot &card, StoreContext &context)
+{
+    switch (card.type) {
     case TrashRootType::Client:
         return {};
     case TrashRootType::Pet: {
-        const PetMO *pet = context.fetchObject<PetMO>(PetMO::entityName, entry.rootID);
+        const PetMO *pet = context.fetchObject<PetMO>(PetMO::entityName, card.id);
         if (const std::optional<QUuid> clientID = idOf(pet ? pet->client() : nullptr))
             return {{TrashRootType::Client, *clientID}};
         return {};
     }
     case TrashRootType::Visit: {
-        const VisitMO *visit = context.fetchObject<VisitMO>(VisitMO::entityName, entry.rootID);
+        const VisitMO *visit = context.fetchObject<VisitMO>(VisitMO::entityName, card.id);
         const PetMO *pet = visit ? visit->pet() : nullptr;
         const std::optional<QUuid> petID = idOf(pet);
         if (!petID)

@@ -51,8 +51,16 @@ public:
     static bool hides(SyncEntityType type, const QUuid &id, const DeletionIndex &index,
                       StoreContext &context);
 
+    /**
+     * Whether an open entry hides the client, pet or visit, itself or through a card it belongs
+     * to: what index() says of that one card, found through its ownership chain and one fetch
+     * of those cards' entries instead of reading the whole trash, so that every write can ask.
+     */
+    static bool hidesCard(const TrashRoot &card, StoreContext &context);
+
     /** The cards the entry's root belongs to, the client before the pet. */
     static QList<TrashRoot> owners(const TrashEntryRecord &entry, StoreContext &context);
+    static QList<TrashRoot> owners(const TrashRoot &card, StoreContext &context);
     /** The trash entries of those cards in the given states; unreadable ones count as none. */
     static QList<TrashEntryRecord> ownerRecords(const TrashEntryRecord &entry,
                                                 StoreContext &context,

@@ -156,13 +156,16 @@ QString FetchSql::parameter(const StoreValue &value)
 
 QString FetchSql::orderBy(const EntityDescription &entity, const QList<SortKey> &sortKeys)
 {
+    // Rows that compare equal come in insertion order; most fetches sort by nothing else.
+    static const QString inserted = u" ORDER BY "_s + SchemaSql::quoted(SchemaSql::rowIdColumn);
+    if (sortKeys.isEmpty())
+        return inserted;
     QStringList keys;
     for (const SortKey &key : sortKeys) {
         if (entity.attributeIndex(key.attribute) < 0)
             invalid(entity, u"cannot sort by "_s + key.attribute);
         keys.append(SchemaSql::quoted(key.attribute) + (key.ascending ? u" ASC"_s : u" DESC"_s));
     }
-    // Rows that compare equal come in insertion order.
     keys.append(SchemaSql::quoted(SchemaSql::rowIdColumn));
     return u" ORDER BY "_s + keys.join(u", "_s);
 }

@@ -25,7 +25,24 @@ StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QStr
     m_changeStamps.assign(size_t(entities), 0);
     m_changedRows.resize(size_t(entities));
     for (const EntityDescription &entity : m_schema->entities())
-        m_selectColumns.push_back(SchemaSql::selectColumns(entity));
+        m_sql.push_back(sqlOf(entity));
+}
+
+StoreContext::EntitySql StoreContext::sqlOf(const EntityDescription &entity)
+{
+    const QString columns = SchemaSql::selectColumns(entity);
+    const QString table = SchemaSql::quoted(entity.name());
+    const QStringList placeholders(entity.attributes().size() + entity.relationships().size() + 1,
+                                   u"?"_s);
+    EntitySql sql;
+    sql.selectFrom = u"SELECT "_s + columns + u" FROM "_s + table;
+    sql.insert = u"INSERT INTO "_s + table + u" ("_s + columns + u") VALUES ("_s
+        + placeholders.join(u", "_s) + u')';
+    const int id = entity.attributeIndex(u"id");
+    if (id >= 0 && entity.attributes()[id].type == AttributeType::Uuid)
+        sql.byId = sql.selectFrom + u" WHERE \"id\" = ?1"_s
+            + FetchSql::orderBy(entity, {}) + u" LIMIT 1"_s;
+    return sql;
 }
 
 StoreContext::~StoreContext()
@@ -119,9 +136,18 @@ StoredObject *StoreContext::fetchFirst(FetchRequest request)
     return objects.isEmpty() ? nullptr : objects.first();
 }
 
-StoredObject *StoreContext::fetchObject(const QString &entity, const QUuid &id)
+StoredObject *StoreContext::fetchObject(const QString &entityName, const QUuid &id)
 {
-    return fetchFirst(FetchRequest(entity, Condition::equals(u"id"_s, id)));
+    // Every write fetches its rows by id, so that statement is written once per entity.
+    const EntityDescription &entity = requireEntity(entityName);
+    const QString &sql = m_sql[size_t(entity.index())].byId;
+    if (sql.isEmpty())
+        throw StoreError(StoreError::Kind::InvalidRequest, entity.name() + u": no id"_s);
+    Q_ASSERT(std::this_thread::get_id() == m_thread);
+    flush();
+    auto statement = m_database->prepare(sql);
+    statement.bind(1, id);
+    return statement.step() ? objectFromRow(entity, statement) : nullptr;
 }
 
 RowScan StoreContext::scan(QStringView entityName, const QStringList &properties)
@@ -177,6 +203,12 @@ qint64 StoreContext::count(const QString &entity, const Condition &condition)
     return runCount(requireEntity(entity), condition);
 }
 
+void StoreContext::beginCommit()
+{
+    checkWritable();
+    beginTransactionIfNeeded();
+}
+
 bool StoreContext::hasChanges() const
 {
     for (const StoredObject *object : m_touched) {
@@ -210,7 +242,7 @@ bool StoreContext::save()
     }
     flush();
     try {
-        m_database->execute(u"COMMIT"_s);
+        runTransactionStatement(u"COMMIT"_s);
     } catch (const StoreError &) {
         recoverIfTransactionLost();
         throw;
@@ -254,7 +286,7 @@ void StoreContext::rollback()
 {
     checkOpen();
     if (m_database->inTransaction())
-        m_database->execute(u"ROLLBACK"_s);
+        runTransactionStatement(u"ROLLBACK"_s);
     m_transactionOpen = false;
     const std::vector<StoredObject *> touched = std::move(m_touched);
     m_touched.clear();
@@ -376,10 +408,10 @@ void StoreContext::flush()
 void StoreContext::writeObject(StoredObject *object)
 {
     const EntityDescription &entity = object->entity();
-    const QString table = SchemaSql::quoted(entity.name());
     if (object->m_deleted) {
         if (object->m_inDatabase) {
-            auto statement = m_database->prepare(u"DELETE FROM "_s + table + u" WHERE "_s
+            auto statement = m_database->prepare(u"DELETE FROM "_s
+                                                 + SchemaSql::quoted(entity.name()) + u" WHERE "_s
                                                  + SchemaSql::quoted(SchemaSql::rowIdColumn)
                                                  + u" = ?1"_s);
             statement.bind(1, object->m_rowId);
@@ -404,10 +436,7 @@ void StoreContext::writeObject(StoredObject *object)
     std::vector<bool> &unwritten = object->m_unwrittenColumns;
 
     if (!object->m_inDatabase) {
-        QStringList placeholders(qsizetype(unwritten.size() + 1), u"?"_s);
-        auto statement = m_database->prepare(u"INSERT INTO "_s + table + u" ("_s
-                                             + m_selectColumns[size_t(entity.index())] + u") VALUES ("_s
-                                             + placeholders.join(u", "_s) + u')');
+        auto statement = m_database->prepare(m_sql[size_t(entity.index())].insert);
         statement.bind(1, object->m_rowId);
         for (size_t column = 0; column < unwritten.size(); ++column)
             statement.bind(int(column + 2), columnValue(column));
@@ -415,16 +444,19 @@ void StoreContext::writeObject(StoredObject *object)
         object->m_inDatabase = true;
     } else {
         // Only the columns written since the last flush: indexes over the others stay untouched.
-        QStringList assignments;
+        QString sql = u"UPDATE "_s + SchemaSql::quoted(entity.name()) + u" SET "_s;
+        const qsizetype noneYet = sql.size();
         for (size_t column = 0; column < unwritten.size(); ++column) {
-            if (unwritten[column])
-                assignments.append(SchemaSql::quoted(columnName(column)) + u" = ?"_s);
+            if (!unwritten[column])
+                continue;
+            if (sql.size() > noneYet)
+                sql += u", "_s;
+            sql += SchemaSql::quoted(columnName(column)) + u" = ?"_s;
         }
-        if (assignments.isEmpty())
+        if (sql.size() == noneYet)
             return;
-        auto statement = m_database->prepare(u"UPDATE "_s + table + u" SET "_s
-                                             + assignments.join(u", "_s) + u" WHERE "_s
-                                             + SchemaSql::quoted(SchemaSql::rowIdColumn) + u" = ?"_s);
+        sql += u" WHERE "_s + SchemaSql::quoted(SchemaSql::rowIdColumn) + u" = ?"_s;
+        auto statement = m_database->prepare(sql);
         int parameter = 1;
         for (size_t column = 0; column < unwritten.size(); ++column) {
             if (unwritten[column])
@@ -440,8 +472,13 @@ void StoreContext::beginTransactionIfNeeded()
 {
     if (m_transactionOpen)
         return;
-    m_database->execute(u"BEGIN IMMEDIATE"_s);
+    runTransactionStatement(u"BEGIN IMMEDIATE"_s);
     m_transactionOpen = true;
+}
+
+void StoreContext::runTransactionStatement(const QString &sql)
+{
+    m_database->prepare(sql).run();
 }
 
 void StoreContext::recoverIfTransactionLost()
@@ -535,10 +572,8 @@ StoredObject *StoreContext::loadObject(int entityIndex, qint64 rowId)
         return found->second.get();
     // Not in memory means not touched in this commit, so the stored row is current.
     const EntityDescription &entity = m_schema->entityAt(entityIndex);
-    auto statement = m_database->prepare(u"SELECT "_s + m_selectColumns[size_t(entityIndex)]
-                                         + u" FROM "_s + SchemaSql::quoted(entity.name())
-                                         + u" WHERE "_s + SchemaSql::quoted(SchemaSql::rowIdColumn)
-                                         + u" = ?1"_s);
+    auto statement = m_database->prepare(m_sql[size_t(entityIndex)].selectFrom + u" WHERE "_s
+                                         + SchemaSql::quoted(SchemaSql::rowIdColumn) + u" = ?1"_s);
     statement.bind(1, rowId);
     return statement.step() ? objectFromRow(entity, statement) : nullptr;
 }
@@ -587,11 +622,10 @@ QList<StoredObject *> StoreContext::runFetch(const EntityDescription &entity,
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     flush();
     const FetchSql sql(entity, condition);
-    QString text = u"SELECT "_s + m_selectColumns[size_t(entity.index())] + u" FROM "_s
-        + SchemaSql::quoted(entity.name()) + u" WHERE "_s + sql.where()
-        + FetchSql::orderBy(entity, sortKeys);
-    if (limit > 0)
-        text += u" LIMIT "_s + QString::number(limit);
+    // In one piece: the column list makes the text long, and growing it copied it again.
+    const QString text = m_sql[size_t(entity.index())].selectFrom + u" WHERE "_s + sql.where()
+        + FetchSql::orderBy(entity, sortKeys)
+        + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString());
     return withTemporaryLists(sql.temporaryLists(), [&] {
         auto statement = m_database->prepare(text);
         for (qsizetype i = 0; i < sql.parameters().size(); ++i)

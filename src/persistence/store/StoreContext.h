@@ -133,6 +133,13 @@ public:
     /** How many changed rows of an entity changedRowsSince() can tell. */
     static constexpr qsizetype changedRowsKept = 4096;
 
+    /**
+     * Opens the write transaction now instead of at the first write, so that the reads of a
+     * commit share one snapshot (and one lock) with its writes. save() or rollback() ends it.
+     * Does nothing while one is open.
+     */
+    void beginCommit();
+
     /** Whether any object differs from its saved state. */
     bool hasChanges() const;
     /**
@@ -175,6 +182,8 @@ private:
     void flush();
     void writeObject(StoredObject *object);
     void beginTransactionIfNeeded();
+    /** BEGIN, COMMIT and ROLLBACK come from the statement cache: one of each per commit. */
+    void runTransactionStatement(const QString &sql);
     void recoverIfTransactionLost();
     void finishCommit();
     void detach(StoredObject *object);
@@ -201,5 +210,15 @@ private:
     std::vector<qint64> m_changeStamps;
     /** Per entity the row ids of the last changes, one per step of its change stamp. */
     std::vector<std::deque<qint64>> m_changedRows;
-    std::vector<QString> m_selectColumns;
+    /** The statements every commit runs, written once per entity. */
+    struct EntitySql
+    {
+        /** "SELECT <every column> FROM <table>". */
+        QString selectFrom;
+        QString insert;
+        /** The fetch by "id"; empty for an entity without it. */
+        QString byId;
+    };
+    static EntitySql sqlOf(const EntityDescription &entity);
+    std::vector<EntitySql> m_sql;
 };

@@ -127,8 +127,7 @@ void StoreContext::prefetchRelated(const QList<StoredObject *> &objects, QString
     if (missing.isEmpty())
         return;
     const EntityDescription &target = m_schema->entityAt(targetIndex);
-    const QString select = u"SELECT "_s + m_selectColumns[size_t(targetIndex)] + u" FROM "_s
-        + SchemaSql::quoted(target.name()) + u" WHERE "_s
+    const QString select = m_sql[size_t(targetIndex)].selectFrom + u" WHERE "_s
         + SchemaSql::quoted(SchemaSql::rowIdColumn) + u" IN ("_s;
     for (qsizetype start = 0; start < missing.size(); start += FetchSql::inlineListLimit) {
         const QList<qint64> chunk = missing.mid(start, FetchSql::inlineListLimit);

@@ -1,9 +1,9 @@
 #include "persistence/stores/StoreBackup.h"
 
-#include "base/text/UuidText.h"
 #include "domain/calendar/SalonTime.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/SchemaMigrator.h"
+#include "persistence/store/SchemaSql.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
@@ -17,7 +17,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
-#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,18 +87,22 @@ QString comparablePath(const QString &path)
     return resolved + u'/';
 }
 
-/** Removes the check copy when verification ends, however it ends. */
-class RemovedAtEnd
+/**
+ * Rows per entity counted from each table's own b-tree, never from an index: every page of
+ * every table is read and checked on the way, so a cut-off or damaged copy fails here instead
+ * of being counted from an intact index.
+ */
+StoreBackup::EntityCounts tableCounts(SqliteDatabase &database, const StoreSchema &schema)
 {
-public:
-    explicit RemovedAtEnd(QString path) : m_path(std::move(path)) {}
-    ~RemovedAtEnd() { QDir(m_path).removeRecursively(); }
-    RemovedAtEnd(const RemovedAtEnd &) = delete;
-    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
-
-private:
-    QString m_path;
-};
+    StoreBackup::EntityCounts counts;
+    for (const EntityDescription &entity : schema.entities()) {
+        auto statement = database.prepare(u"SELECT count(*) FROM "_s
+                                          + SchemaSql::quoted(entity.name()) + u" NOT INDEXED"_s);
+        statement.step();
+        counts.insert(entity.name(), statement.columnInt64(0));
+    }
+    return counts;
+}
 
 } // namespace
 
@@ -129,42 +132,37 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     const QString copiedFolder = QDir(backupFolder).filePath(QFileInfo(storeFolder).fileName());
     copyFolder(storeFolder, copiedFolder, storeFile.fileName());
 
-    verify(copiedFolder, storeFile.fileName(), expectedCounts, root);
+    verify(copiedFolder, storeFile.fileName(), expectedCounts);
     return Backup{name, backupFolder, now, folderSize(copiedFolder)};
 }
 
 void StoreBackup::verify(const QString &backupFolder, const QString &storeFileName,
-                         const EntityCounts &expectedCounts, const QString &checkParent)
+                         const EntityCounts &expectedCounts)
 {
-    const QString checkFolder = QDir(checkParent).filePath(
-        u"Tandor-backup-check-"_s + uuidUpperText(QUuid::createUuid()));
-    const RemovedAtEnd removal(checkFolder);
-    try {
-        copyFolder(backupFolder, checkFolder, storeFileName);
-    } catch (const StoreError &) {
+    const QFileInfo folder(backupFolder);
+    if (!folder.isDir() || !folder.isReadable())
         throw Failure::verificationFailed(u"Kopie nicht lesbar"_s);
-    }
 
-    // Read-only: the copy is neither created nor upgraded, only a store of this model opens.
+    // Read-only and in place: neither created nor upgraded, only a store of this model opens.
     const std::shared_ptr<const StoreSchema> model = StoreModel::schema();
-    std::unique_ptr<StoreContext> store;
+    std::unique_ptr<SqliteDatabase> copy;
     try {
-        store = std::make_unique<StoreContext>(model, QDir(checkFolder).filePath(storeFileName),
-                                               SqliteDatabase::Mode::ReadOnly);
-        if (store->storedSchemaVersion() != model->version())
+        copy = std::make_unique<SqliteDatabase>(QDir(backupFolder).filePath(storeFileName),
+                                                SqliteDatabase::Mode::ReadOnly);
+        if (copy->userVersion() != model->version())
             throw StoreError(StoreError::Kind::UnsupportedSchemaVersion, QString());
-        SchemaMigrator::verify(store->database(), *model);
+        SchemaMigrator::verify(*copy, *model);
     } catch (const StoreError &) {
         throw Failure::verificationFailed(u"Datenbank lässt sich nicht öffnen"_s);
     }
 
     EntityCounts counts;
     try {
-        counts = entityCounts(*store);
+        counts = tableCounts(*copy, *model);
+        copy->close();
     } catch (const StoreError &) {
         throw Failure::verificationFailed(u"Datensätze nicht lesbar"_s);
     }
-    store.reset();
     if (counts != expectedCounts)
         throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
 }

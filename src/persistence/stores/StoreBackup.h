@@ -57,13 +57,13 @@ public:
     /** The time in the salon's zone as yyyyMMdd-HHmmss; such names sort in time order. */
     static QString folderName(const QDateTime &time);
     /**
-     * Proves one copied store folder: copies it into a new private folder below `checkParent`,
-     * opens the store file there read-only, without upgrading it, and compares its counts with
-     * `expectedCounts`. The check copy is removed in every case. Throws
-     * Failure::verificationFailed.
+     * Proves one copied store folder: opens its store file read-only where it lies, without
+     * upgrading it, reads every table whole and compares the rows counted with
+     * `expectedCounts`. The copy is one file without a journal (SqliteDatabase::copyTo), so the
+     * check leaves the folder as it was. Throws Failure::verificationFailed.
      */
     static void verify(const QString &backupFolder, const QString &storeFileName,
-                       const EntityCounts &expectedCounts, const QString &checkParent);
+                       const EntityCounts &expectedCounts);
 
 private:
     static std::optional<QDateTime> date(const QString &folderName);

@@ -91,6 +91,7 @@ TEST_F(TrashStoreTest, OpenEntriesHideDownTheOwnershipChain)
         std::function<void()> entries;
         QSet<QUuid> clients, pets, visits;
     };
+    const QUuid goneVisit = QUuid::createUuid();
     const Row rows[] = {
         {"trashed client", [&] { trash(anna); }, {id(anna)}, {id(bello), id(luna)}, {id(belloVisit)}},
         {"purged pet", [&] { trash(bello, TrashState::Purged); }, {}, {id(bello)}, {id(belloVisit)}},
@@ -107,12 +108,30 @@ TEST_F(TrashStoreTest, OpenEntriesHideDownTheOwnershipChain)
              trash(bello);
          },
          {id(anna)}, {id(bello), id(luna)}, {id(belloVisit)}},
+        {"visit whose row is gone", [&] { trash(TrashRootType::Visit, goneVisit); }, {}, {},
+         {goneVisit}},
+        {"entry of an unknown kind",
+         [&] { trash(bello)->setRootType(u"shelf"_s); }, {}, {}, {}},
+    };
+    const QList<TrashRoot> cards{
+        {TrashRootType::Client, id(anna)},      {TrashRootType::Client, id(bert)},
+        {TrashRootType::Pet, id(bello)},        {TrashRootType::Pet, id(luna)},
+        {TrashRootType::Pet, id(max)},          {TrashRootType::Visit, id(belloVisit)},
+        {TrashRootType::Visit, id(maxVisit)},   {TrashRootType::Visit, goneVisit},
     };
     for (const Row &row : rows) {
         context.rollback();
         row.entries();
         EXPECT_EQ(TrashStore::index(context), (DeletionIndex{row.clients, row.pets, row.visits}))
             << row.name;
+        // The lookup of one card agrees with the index for every card.
+        for (const TrashRoot &card : cards) {
+            const QSet<QUuid> &hidden = card.type == TrashRootType::Client ? row.clients
+                : card.type == TrashRootType::Pet                          ? row.pets
+                                                                           : row.visits;
+            EXPECT_EQ(TrashStore::hidesCard(card, context), hidden.contains(card.id))
+                << row.name << ", card " << qPrintable(enumRawValue(card.type));
+        }
     }
 }
 

@@ -164,7 +164,37 @@ TEST(StoreBackup, RefusalsTouchNothing)
     }
 }
 
-TEST(StoreBackup, VerificationNamesWhatFailedAndRemovesItsCheckCopy)
+/** A new folder holding the store file copied as a backup copies it. */
+QString copiedAsBackup(const FilledStore &filled, const QString &storePath)
+{
+    const QString folder = filled.store.dir.filePath(u"Kopie"_s);
+    QDir().mkpath(folder);
+    SqliteDatabase(storePath, SqliteDatabase::Mode::ReadOnly).copyTo(folder + u'/' + storeFileName);
+    return folder;
+}
+
+/** Overwrites the first page of the table's own rows with noise. */
+void damageTable(const QString &storePath, const QString &table)
+{
+    qint64 offset = 0;
+    qint64 pageSize = 0;
+    {
+        SqliteDatabase database(storePath, SqliteDatabase::Mode::ReadOnly);
+        auto size = database.prepare(u"PRAGMA page_size"_s);
+        size.step();
+        pageSize = size.columnInt64(0);
+        auto root = database.prepare(u"SELECT rootpage FROM sqlite_schema WHERE name = ?1"_s);
+        root.bind(1, table);
+        ASSERT_TRUE(root.step());
+        offset = (root.columnInt64(0) - 1) * pageSize;
+    }
+    QFile file(storePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    file.write(QByteArray(pageSize, '\x5a'));
+}
+
+TEST(StoreBackup, VerificationNamesWhatFailedAndLeavesTheCopyAsItWas)
 {
     struct Case
     {
@@ -173,17 +203,18 @@ TEST(StoreBackup, VerificationNamesWhatFailedAndRemovesItsCheckCopy)
         std::function<QString(FilledStore &)> prepare;
         QString reason;
     };
+    const auto copied = [](FilledStore &filled) { return copiedAsBackup(filled, filled.store.path()); };
     const QList<Case> cases{
         {"one more client in the copy",
-         [](FilledStore &filled) {
+         [&](FilledStore &filled) {
              addAClient(filled.store);
-             return filled.storeFolder();
+             return copied(filled);
          },
          u"Anzahl der Datensätze weicht ab"_s},
         {"expected counts lack an entity",
-         [](FilledStore &filled) {
+         [&](FilledStore &filled) {
              filled.counts.remove(filled.counts.lastKey());
-             return filled.storeFolder();
+             return copied(filled);
          },
          u"Anzahl der Datensätze weicht ab"_s},
         {"no such folder",
@@ -191,45 +222,60 @@ TEST(StoreBackup, VerificationNamesWhatFailedAndRemovesItsCheckCopy)
          u"Kopie nicht lesbar"_s},
         {"not a database",
          [](FilledStore &filled) {
-             QFile::remove(filled.store.path());
-             storeBackupWriteFile(filled.store.path(), QByteArray(4096, 'x'));
-             return filled.storeFolder();
+             const QString folder = filled.store.dir.filePath(u"Kopie"_s);
+             storeBackupWriteFile(folder + u'/' + storeFileName, QByteArray(4096, 'x'));
+             return folder;
          },
-         u"Kopie nicht lesbar"_s},
+         u"Datenbank lässt sich nicht öffnen"_s},
         {"no store file",
          [](FilledStore &filled) {
-             QFile::remove(filled.store.path());
-             return filled.storeFolder();
+             const QString folder = filled.store.dir.filePath(u"Kopie"_s);
+             QDir().mkpath(folder);
+             return folder;
          },
          u"Datenbank lässt sich nicht öffnen"_s},
         {"an older model",
          [](FilledStore &filled) {
-             const QString older = filled.store.dir.filePath(u"Alt"_s);
-             StoreContext(StoreModel::schemaAtVersion(StoreModel::currentVersion - 1),
-                          older + u'/' + storeFileName);
-             return older;
+             const QString older = filled.store.dir.filePath(u"Alt/"_s + storeFileName);
+             StoreContext(StoreModel::schemaAtVersion(StoreModel::currentVersion - 1), older);
+             return copiedAsBackup(filled, older);
+         },
+         u"Datenbank lässt sich nicht öffnen"_s},
+        {"a cut-off copy",
+         [&](FilledStore &filled) {
+             const QString folder = copied(filled);
+             QFile file(folder + u'/' + storeFileName);
+             file.resize(file.size() / 2);
+             return folder;
          },
          u"Datenbank lässt sich nicht öffnen"_s},
         {"rows that cannot be counted",
-         [](FilledStore &filled) {
+         [&](FilledStore &filled) {
              // Same columns, but reading the rows fails (abs overflows).
              SqliteDatabase(filled.store.path(), SqliteDatabase::Mode::ReadWrite)
                  .execute(u"ALTER TABLE Client RENAME TO ClientRows; "
                           u"CREATE VIEW Client AS SELECT * FROM ClientRows "
                           u"WHERE abs(-9223372036854775807 - 1) > 0"_s);
-             return filled.storeFolder();
+             return copied(filled);
+         },
+         u"Datensätze nicht lesbar"_s},
+        // The clients' index is whole: counting from it would not notice.
+        {"a damaged page of a table",
+         [&](FilledStore &filled) {
+             const QString folder = copied(filled);
+             damageTable(folder + u'/' + storeFileName, u"Client"_s);
+             return folder;
          },
          u"Datensätze nicht lesbar"_s},
     };
     for (const Case &row : cases) {
         FilledStore filled;
         const QString folder = row.prepare(filled);
-        const QString checkParent = filled.store.dir.filePath(u"Pruefung"_s);
-        const auto failure = thrownBy<StoreBackup::Failure>([&] {
-            StoreBackup::verify(folder, storeFileName, filled.counts, checkParent);
-        });
+        const QStringList before = entriesOf(folder);
+        const auto failure = thrownBy<StoreBackup::Failure>(
+            [&] { StoreBackup::verify(folder, storeFileName, filled.counts); });
         EXPECT_EQ(failure, StoreBackup::Failure::verificationFailed(row.reason)) << row.name;
-        EXPECT_TRUE(entriesOf(checkParent).isEmpty()) << row.name;
+        EXPECT_EQ(entriesOf(folder), before) << row.name;
     }
 }
 
