@@ -1,5 +1,7 @@
 #include "base/text/UuidText.h"
 
+#include <algorithm>
+
 std::optional<QUuid> parseUuidText(QStringView text)
 {
     if (text.size() != 36)
@@ -12,4 +14,11 @@ std::optional<QUuid> parseUuidText(QStringView text)
             return std::nullopt;
     }
     return QUuid::fromString(text);
+}
+
+QList<QUuid> uuidsInTextOrder(const QSet<QUuid> &ids)
+{
+    QList<QUuid> sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end(), uuidTextLess);
+    return sorted;
 }
