@@ -1,5 +1,6 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 
+#include "features/lists/ListStateStore.h"
 #include "features/shared/navigation/MainNavigation.h"
 
 #include <QtWidgets/QWidget>
@@ -18,6 +19,11 @@ void NavigationEnvironment::setMainNavigation(MainNavigation *navigation)
     m_mainNavigation = navigation;
 }
 
+void NavigationEnvironment::setListState(ListStateStore *listState)
+{
+    m_listState = listState;
+}
+
 NavigationEnvironment::Values NavigationEnvironment::of(const QWidget *view)
 {
     Values values;
@@ -28,6 +34,8 @@ NavigationEnvironment::Values NavigationEnvironment::of(const QWidget *view)
             continue;
         if (!values.mainNavigation)
             values.mainNavigation = environment->m_mainNavigation;
+        if (!values.listState)
+            values.listState = environment->m_listState;
         if (!values.cardWindowPush)
             values.cardWindowPush = environment->m_cardWindowPush;
         if (!values.openWindow)

@@ -7,13 +7,14 @@
 
 #include <functional>
 
+class ListStateStore;
 class MainNavigation;
 class QWidget;
 
 /**
  * What a window hands the views inside it for moving between cards: the main window's
- * navigation, a card window's own stack, and the action that opens a card in a window of its
- * own. A view finds them through its ancestors; for each value the nearest one that sets it wins.
+ * navigation and list state, a card window's own stack, and the action that opens a card in a
+ * window of its own. A view finds them through its ancestors; for each value the nearest one that sets it wins.
  */
 class NavigationEnvironment : public QObject
 {
@@ -26,6 +27,8 @@ public:
     static NavigationEnvironment *install(QWidget *root);
 
     void setMainNavigation(MainNavigation *navigation);
+    /** The open store's list filters; only the main window has them. */
+    void setListState(ListStateStore *listState);
     /** Inside a card window: appends a route to that window's card stack. */
     void setCardWindowPush(RouteAction push) { m_cardWindowPush = std::move(push); }
     void setOpenWindow(RouteAction open) { m_openWindow = std::move(open); }
@@ -34,6 +37,7 @@ public:
     struct Values
     {
         MainNavigation *mainNavigation = nullptr;
+        ListStateStore *listState = nullptr;
         RouteAction cardWindowPush;
         RouteAction openWindow;
     };
@@ -43,6 +47,7 @@ private:
     explicit NavigationEnvironment(QWidget *root);
 
     QPointer<MainNavigation> m_mainNavigation;
+    QPointer<ListStateStore> m_listState;
     RouteAction m_cardWindowPush;
     RouteAction m_openWindow;
 };
