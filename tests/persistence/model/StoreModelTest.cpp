@@ -1,6 +1,7 @@
 #include "support/ModelStore.h"
 
 #include "persistence/model/StoreModel.h"
+#include "persistence/store/SqliteDatabase.h"
 
 #include "support/TestSupport.h"
 
@@ -71,5 +72,41 @@ TEST_P(EarlierStore, IsUpgradedStepByStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EarlierStore, testing::Range(1, StoreModel::currentVersion));
+
+// Cards read their pets, visits, contacts, sections and tags through these columns; a scan of
+// the whole table per card would grow with the store.
+QString linkReadPlan(const QString &path, const QString &entity, const QString &column)
+{
+    SqliteDatabase database(path, SqliteDatabase::Mode::ReadOnly);
+    auto statement = database.prepare(u"EXPLAIN QUERY PLAN SELECT * FROM \""_s + entity
+                                      + u"\" WHERE \""_s + column + u"\" = ?"_s);
+    QStringList details;
+    while (statement.step())
+        details.append(statement.columnText(3));
+    return details.join(u"; "_s);
+}
+
+TEST(StoreModel, LinkColumnsAreSearchedByIndexInNewAndUpgradedStores)
+{
+    const QList<std::pair<QString, QString>> links{
+        {u"Visit"_s, u"pet"_s},          {u"Pet"_s, u"client"_s},
+        {u"Contact"_s, u"client"_s},     {u"CustomSection"_s, u"client"_s},
+        {u"CustomSection"_s, u"pet"_s},  {u"CustomSection"_s, u"visit"_s},
+        {u"TagAssignment"_s, u"ownerID"_s}, {u"PetObservation"_s, u"petID"_s},
+        {u"PetObservation"_s, u"visitID"_s}};
+    ModelStore fresh;
+    fresh.open().reset();
+    ModelStore upgraded;
+    StoreContext(StoreModel::schemaAtVersion(1), upgraded.path()).save();
+    upgraded.open().reset();
+
+    for (const ModelStore *store : {&fresh, &upgraded}) {
+        for (const auto &[entity, column] : links) {
+            const QString plan = linkReadPlan(store->path(), entity, column);
+            EXPECT_TRUE(plan.contains(u"USING INDEX"_s) || plan.contains(u"USING COVERING INDEX"_s))
+                << QString(entity + u'.' + column + u": "_s + plan).toStdString();
+        }
+    }
+}
 
 } // namespace
