@@ -61,9 +61,37 @@ void UserDefaults::setValue(const DefaultsKey<QLatin1StringView> &key, const QSt
     write(key.name, value, this->value(key) != value);
 }
 
-void UserDefaults::sync()
+std::optional<QByteArray> UserDefaults::data(const DefaultsKeyFamily &family,
+                                             QStringView name) const
+{
+    const QVariant stored = m_settings->value(family.key(name));
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        return std::nullopt;
+    case QMetaType::QByteArray:
+        return stored.toByteArray();
+    default:
+        // A hand-edited file may hold the document as plain text.
+        return stored.toString().toUtf8();
+    }
+}
+
+bool UserDefaults::contains(const DefaultsKeyFamily &family, QStringView name) const
+{
+    return m_settings->contains(family.key(name));
+}
+
+void UserDefaults::setData(const DefaultsKeyFamily &family, QStringView name,
+                           const QByteArray &value)
+{
+    // Documents are compared by their owners; announcing each one would only wake readers.
+    m_settings->setValue(family.key(name), value);
+}
+
+bool UserDefaults::sync()
 {
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void UserDefaults::write(QLatin1StringView key, const QVariant &value, bool readsDifferently)
