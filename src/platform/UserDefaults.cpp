@@ -2,6 +2,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+std::unique_ptr<QSettings> userDefaultsReopened(const QSettings &settings)
+{
+    if (settings.organizationName().isEmpty())
+        return std::make_unique<QSettings>(settings.fileName(), settings.format());
+    return std::make_unique<QSettings>(settings.format(), settings.scope(),
+                                       settings.organizationName(), settings.applicationName());
+}
+
+} // namespace
+
 UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -90,6 +102,10 @@ void UserDefaults::setData(const DefaultsKeyFamily &family, QStringView name,
 
 bool UserDefaults::sync()
 {
+    // QSettings keeps the first error for good; a fresh object on the same file reports this
+    // attempt alone and takes over the values still waiting to be written.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings = userDefaultsReopened(*m_settings);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

@@ -307,10 +307,14 @@ bool ListStateStore::loadVisitColumns(const JSONValue *member)
 
 void ListStateStore::keepUnreadable(const QByteArray &document)
 {
+    // The first damaged document is the one worth rescuing; it stays until someone clears it.
+    const std::optional<QByteArray> kept =
+        m_defaults->data(UserDefaults::unreadableListState, m_storeKey);
+    if (kept == document)
+        return; // Reported when it was kept; the next write replaces it with what was read.
     qCWarning(lcApp, "Stored list state was partly unreadable; the readable parts were kept");
     m_loadNotice =
         u"Einige gespeicherte Listenansichten konnten nicht gelesen werden und wurden übersprungen."_s;
-    // The first damaged document is the one worth rescuing; later ones are mostly its remains.
-    if (!m_defaults->contains(UserDefaults::unreadableListState, m_storeKey))
+    if (!kept)
         m_defaults->setData(UserDefaults::unreadableListState, m_storeKey, document);
 }

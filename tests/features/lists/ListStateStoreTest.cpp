@@ -258,4 +258,186 @@ TEST_F(ListStateStoreTest, LoadingLeavesTheStoredDocumentAsItIs)
     EXPECT_EQ(storedDocument(), foreign);
 }
 
+TEST_F(ListStateStoreTest, AFailedWriteIsReportedAndTheNextOneTriesAgain)
+{
+    const auto store = openStore();
+    QSignalSpy failures(store.get(), &ListStateStore::writeFailed);
+    // A folder where the settings file belongs cannot be written, not even by root.
+    QFile::remove(settingsPath());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"settings.ini"_s));
+
+    store->saveView(u"Hunde"_s, ListKind::Pets);
+    EXPECT_FALSE(store->flush());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().first().toString(),
+              u"Die Listeneinstellungen konnten nicht gespeichert werden."_s);
+    EXPECT_TRUE(store->flush());
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir(u"settings.ini"_s));
+    store->saveView(u"Katzen"_s, ListKind::Pets);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_TRUE(documentOnDisk());
+}
+
+TEST_F(ListStateStoreTest, AnUnreadableDocumentIsToldOnceAndTheFirstOneIsKept)
+{
+    storeDocument("kaputt");
+    EXPECT_TRUE(openStore()->takeLoadNotice());
+    EXPECT_FALSE(openStore()->takeLoadNotice());
+
+    storeDocument("auch kaputt");
+    EXPECT_TRUE(openStore()->takeLoadNotice());
+    EXPECT_EQ(defaults->data(UserDefaults::unreadableListState, listStateTestKey),
+              QByteArray("kaputt"));
+}
+
+// The parts of a stored document; a default one is what a new store starts from.
+struct ListStateParts
+{
+    ListFilter clients;
+    StatisticsFilter statistics = StatisticsFilter::initial();
+    QList<QUuid> pinned;
+    QList<SavedListView> views;
+    std::optional<QByteArray> columns;
+
+    static ListStateParts filled()
+    {
+        ListStateStore source(listStateTestKey, nullptr);
+        source.setFilter(ListKind::Clients, listStateQueryFilter(u"Bello"_s));
+        source.saveView(u"Erste"_s, ListKind::Clients);
+        source.saveView(u"Zweite"_s, ListKind::Pets);
+        return {source.clients(),
+                {PeriodSelection::all(), SpeciesFilter::Dog},
+                {QUuid::createUuid(), QUuid::createUuid()},
+                source.savedViews(),
+                QByteArray("spalten")};
+    }
+
+    QByteArray document() const
+    {
+        ListStateStore source(listStateTestKey, nullptr);
+        source.setFilter(ListKind::Clients, clients);
+        source.setStatistics(statistics);
+        source.setPinnedGroups(pinned);
+        source.setSavedViews(views);
+        source.setVisitColumns(columns);
+        return source.encodedDocument();
+    }
+};
+
+JSONValue listStateWithMember(const JSONValue &object, const QString &key,
+                              std::optional<JSONValue> value)
+{
+    JSONValue::Object members = *object.asObject();
+    if (value)
+        members[key] = *value;
+    else
+        members.erase(key);
+    return JSONValue::fromObject(std::move(members));
+}
+
+JSONValue listStateWithElement(const JSONValue &array, qsizetype index, JSONValue value)
+{
+    JSONValue::Array elements = *array.asArray();
+    elements[index] = std::move(value);
+    return JSONValue::fromArray(std::move(elements));
+}
+
+struct ListStateDamageRow
+{
+    const char *name;
+    std::function<QByteArray(const JSONValue &document)> damage;
+    // Turns the stored parts into what survives the damage.
+    std::function<void(ListStateParts &expected)> loss;
+};
+
+QByteArray listStateEncoded(const JSONValue &document)
+{
+    return JsonWriter::encode(document);
+}
+
+JSONValue listStateMemberOf(const JSONValue &document, const QString &key)
+{
+    return document.asObject()->at(key);
+}
+
+const ListStateDamageRow listStateDamageRows[] = {
+    {"UnknownSpeciesInTheClientFilter",
+     [](const JSONValue &doc) {
+         const JSONValue clients = listStateWithMember(
+             listStateMemberOf(doc, u"clients"_s), u"species"_s, JSONValue::fromString(u"hamster"_s));
+         return listStateEncoded(listStateWithMember(doc, u"clients"_s, clients));
+     },
+     [](ListStateParts &expected) { expected.clients = ListFilter(); }},
+    {"MissingStatistics",
+     [](const JSONValue &doc) {
+         return listStateEncoded(listStateWithMember(doc, u"statistics"_s, std::nullopt));
+     },
+     [](ListStateParts &expected) { expected.statistics = StatisticsFilter::initial(); }},
+    {"SavedViewOfAnUnknownList",
+     [](const JSONValue &doc) {
+         const JSONValue views = listStateMemberOf(doc, u"savedViews"_s);
+         const JSONValue first = listStateWithMember(views.asArray()->first(), u"kind"_s,
+                                                     JSONValue::fromString(u"shop"_s));
+         return listStateEncoded(
+             listStateWithMember(doc, u"savedViews"_s, listStateWithElement(views, 0, first)));
+     },
+     [](ListStateParts &expected) { expected.views.removeFirst(); }},
+    {"SavedViewsNotAList",
+     [](const JSONValue &doc) {
+         return listStateEncoded(
+             listStateWithMember(doc, u"savedViews"_s, JSONValue::fromString(u"[]"_s)));
+     },
+     [](ListStateParts &expected) { expected.views.clear(); }},
+    {"PinnedIDThatIsNoUUID",
+     [](const JSONValue &doc) {
+         const JSONValue pinned = listStateWithElement(listStateMemberOf(doc, u"pinnedGroups"_s),
+                                                       0, JSONValue::fromString(u"Gruppe"_s));
+         return listStateEncoded(listStateWithMember(doc, u"pinnedGroups"_s, pinned));
+     },
+     [](ListStateParts &expected) { expected.pinned.removeFirst(); }},
+    {"ColumnsThatAreNoBase64",
+     [](const JSONValue &doc) {
+         return listStateEncoded(
+             listStateWithMember(doc, u"visitColumns"_s, JSONValue::fromString(u"sp alten"_s)));
+     },
+     [](ListStateParts &expected) { expected.columns.reset(); }},
+    {"NoJSONAtAll", [](const JSONValue &) { return QByteArray("{\"clients\": {"); },
+     [](ListStateParts &expected) { expected = {}; }},
+    {"NoObjectAtTheTop", [](const JSONValue &) { return QByteArray("[1, 2]"); },
+     [](ListStateParts &expected) { expected = {}; }},
+};
+
+class ListStateDamage : public ListStateStoreTest,
+                        public testing::WithParamInterface<ListStateDamageRow>
+{
+};
+
+TEST_P(ListStateDamage, OnlyTheUnreadablePartIsLostAndTheDocumentIsKeptAside)
+{
+    const ListStateParts stored = ListStateParts::filled();
+    const QByteArray damaged = GetParam().damage(JsonReader::parse(stored.document()));
+    storeDocument(damaged);
+    ListStateParts expected = stored;
+    GetParam().loss(expected);
+
+    const auto store = openStore();
+    EXPECT_EQ(store->clients(), expected.clients);
+    EXPECT_EQ(store->statistics(), expected.statistics);
+    EXPECT_EQ(store->pinnedGroups(), expected.pinned);
+    EXPECT_EQ(store->savedViews(), expected.views);
+    EXPECT_EQ(store->visitColumns(), expected.columns);
+
+    EXPECT_EQ(store->takeLoadNotice(),
+              u"Einige gespeicherte Listenansichten konnten nicht gelesen werden und wurden "
+              u"übersprungen."_s);
+    EXPECT_FALSE(store->takeLoadNotice());
+    EXPECT_EQ(defaults->data(UserDefaults::unreadableListState, listStateTestKey), damaged);
+    EXPECT_EQ(storedDocument(), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ListStateDamage, testing::ValuesIn(listStateDamageRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace
