@@ -315,6 +315,19 @@ TEST_F(MainSplitViewTest, PinnedGroupsAppearUnderTheirHeaderAndStayPinnedWhenGon
     EXPECT_EQ(listState.pinnedGroups().size(), 4);
 }
 
+TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)
+{
+    for (const StoreEnvironment environment : {StoreEnvironment::Test, StoreEnvironment::Production}) {
+        MainSplitModel model({environment, u"/tmp/x"_s}, session->state().dependencies(),
+                             S::Clients, session.get());
+        model.listState().saveView(u"Hunde"_s, ListKind::Pets);
+        ASSERT_TRUE(model.listState().flush());
+        EXPECT_EQ(defaults.data(UserDefaults::listState,
+                                ListStateStore::storeKey(model.storeInfo())).has_value(),
+                  environment != StoreEnvironment::Test);
+    }
+}
+
 TEST_F(MainSplitViewTest, APinnedGroupOpensItsListFilteredToItKeepingTheOrder)
 {
     struct Row

@@ -11,12 +11,16 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QHash>
 
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Fifty times 200 busy saved views (about 155 kB); anything larger is not ours.
+constexpr qsizetype listStateMaxDocumentBytes = 8 * 1024 * 1024;
 
 constexpr QStringView listStateClientsKey = u"clients";
 constexpr QStringView listStatePetsKey = u"pets";
@@ -182,19 +186,33 @@ QByteArray ListStateStore::encodedDocument() const
         document.setValue(listStateFilterKey(kind), filter(kind).toJson());
     document.setValue(listStateStatisticsKey, m_statistics.toJson());
     document.setUuidArray(listStatePinnedKey, m_pinnedGroups);
-    JSONValue::Array views;
-    views.reserve(m_savedViews.size());
-    for (const SavedListView &view : m_savedViews)
-        views.append(view.toJson());
-    document.setValue(listStateViewsKey, JSONValue::fromArray(std::move(views)));
     if (m_visitColumns)
         document.setString(listStateColumnsKey, QString::fromLatin1(m_visitColumns->toBase64()));
-    return JsonWriter::encode(std::move(document).toValue());
+    QByteArray encoded = JsonWriter::encode(std::move(document).toValue());
+
+    // The saved views are most of the document and seldom change, while a search keystroke
+    // writes it all again: each view is encoded once and the array joined in at the end.
+    QHash<QUuid, EncodedView> encodedViews;
+    encodedViews.reserve(m_savedViews.size());
+    QByteArrayList views;
+    views.reserve(m_savedViews.size());
+    for (const SavedListView &view : m_savedViews) {
+        const auto cached = m_encodedViews.constFind(view.id);
+        const QByteArray json = cached != m_encodedViews.cend() && cached->view == view
+            ? cached->json
+            : JsonWriter::encode(view.toJson());
+        views.append(json);
+        encodedViews.insert(view.id, {view, json});
+    }
+    m_encodedViews = std::move(encodedViews);
+
+    encoded.chop(1); // the closing brace
+    return encoded + ",\"" + listStateViewsKey.toLatin1() + "\":[" + views.join(',') + "]}";
 }
 
 void ListStateStore::schedulePersist()
 {
-    if (m_loading || !m_defaults)
+    if (!m_defaults)
         return;
     m_writePending = true;
     // Not restarted by later writes, so steady typing still reaches the disk.
@@ -229,7 +247,8 @@ void ListStateStore::load()
 
     JSONValue root;
     try {
-        root = JsonReader::parse(*stored);
+        if (stored->size() <= listStateMaxDocumentBytes)
+            root = JsonReader::parse(*stored);
     } catch (const TandorError &) {
     }
     const JSONValue::Object *members = root.asObject();
@@ -245,7 +264,7 @@ void ListStateStore::load()
         else
             skipped = true;
     };
-    m_loading = true;
+    // Straight into the fields: loading writes nothing back and tells nobody.
     for (const ListKind kind : {ListKind::Clients, ListKind::Pets, ListKind::Visits}) {
         take(listStateDecoded<ListFilter>(*members, listStateFilterKey(kind), &ListFilter::fromJson),
              m_filters[size_t(kind)]);
@@ -256,7 +275,6 @@ void ListStateStore::load()
     skipped |= !loadPinnedGroups(listStateMember(*members, listStatePinnedKey));
     skipped |= !loadSavedViews(listStateMember(*members, listStateViewsKey));
     skipped |= !loadVisitColumns(listStateMember(*members, listStateColumnsKey));
-    m_loading = false;
 
     if (skipped)
         keepUnreadable(*stored);

@@ -6,6 +6,7 @@
 #include "domain/statistics/StatisticsFilter.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -26,7 +27,7 @@ class UserDefaults;
  * Every setter stores the value and schedules one write of the whole document; writes within a
  * short moment are merged, and flush() (called on close) writes at once. Signals fire only when
  * a value really changed. A document that is partly unreadable keeps what can be read, is
- * copied aside, and is reported once through loadNotice(). Main thread only.
+ * copied aside, and is reported once through takeLoadNotice(). Main thread only.
  */
 class ListStateStore : public QObject
 {
@@ -120,6 +121,12 @@ private:
     bool loadVisitColumns(const JSONValue *member);
     void keepUnreadable(const QByteArray &document);
 
+    struct EncodedView
+    {
+        SavedListView view;
+        QByteArray json;
+    };
+
     QString m_key;
     QString m_storeKey;
     UserDefaults *m_defaults;
@@ -132,6 +139,7 @@ private:
     std::optional<QByteArray> m_visitColumns;
     std::optional<SidebarSection> m_returnSection;
     std::optional<QString> m_loadNotice;
-    bool m_loading = false;
     bool m_writePending = false;
+    // By id, from the last encoding; reused while the view is unchanged.
+    mutable QHash<QUuid, EncodedView> m_encodedViews;
 };

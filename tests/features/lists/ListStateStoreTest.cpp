@@ -197,6 +197,25 @@ TEST_F(ListStateStoreTest, SavedViewsTakeTrimmedNamesAndStayApartByID)
     EXPECT_EQ(storedDocument(), store->encodedDocument());
 }
 
+TEST_F(ListStateStoreTest, AViewChangedUnderItsIDIsWrittenAsItIsNow)
+{
+    const auto store = openStore();
+    store->saveView(u"Hunde"_s, ListKind::Pets);
+    store->saveView(u"Katzen"_s, ListKind::Pets);
+    ASSERT_TRUE(store->flush());
+
+    QList<SavedListView> views = store->savedViews();
+    views[0].name = u"Rüden"_s;
+    views[1].filter.query = u"Mieze"_s;
+    views.append(views[0]); // the same id twice must not borrow the other's text
+    views.last().name = u"Hündinnen"_s;
+    store->setSavedViews(views);
+    ASSERT_TRUE(store->flush());
+
+    defaults = openDefaults();
+    EXPECT_EQ(openStore()->savedViews(), views);
+}
+
 TEST_F(ListStateStoreTest, PinningKeepsTheOrderOfPinning)
 {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid();
