@@ -2,6 +2,7 @@
 
 #include "base/app/Logging.h"
 #include "features/session/AppDependencies.h"
+#include "features/lists/ListStateStore.h"
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
@@ -10,7 +11,35 @@
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
+#include <algorithm>
 #include <numeric>
+
+namespace {
+
+UserDefaults *mainSplitListStateDefaults(AppSession *session, const StoreDisplayInfo &storeInfo)
+{
+    if (!session || !ListStateStore::persistsFor(storeInfo))
+        return nullptr;
+    return &session->defaults();
+}
+
+QList<TagDefinitionRecord> mainSplitPinnedGroups(const QList<QUuid> &pinned,
+                                                 const QList<TagDefinitionRecord> &definitions)
+{
+    QList<TagDefinitionRecord> groups;
+    for (const QUuid &id : pinned) {
+        // A group that is gone, or an id that names no group, stays pinned but is not shown.
+        const auto found = std::find_if(
+            definitions.cbegin(), definitions.cend(), [&id](const TagDefinitionRecord &definition) {
+                return definition.id == id && definition.kind == TagKind(TagKindValue::Group);
+            });
+        if (found != definitions.cend())
+            groups.append(*found);
+    }
+    return groups;
+}
+
+} // namespace
 
 MainSplitModel::ColumnWidth MainSplitModel::listColumnWidth(SidebarSection section)
 {
@@ -46,7 +75,9 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
       m_dependencies(std::move(dependencies)),
       m_session(session),
       m_navigation(new MainNavigation(section, this)),
-      m_sidebar(new SidebarModel(m_storeInfo.environment, this))
+      m_sidebar(new SidebarModel(m_storeInfo.environment, this)),
+      m_listState(new ListStateStore(ListStateStore::storeKey(m_storeInfo),
+                                     mainSplitListStateDefaults(session, m_storeInfo), this))
 {
     connect(m_navigation, &MainNavigation::sectionChanged, this, [this] {
         if (m_session)
@@ -54,6 +85,7 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
     });
     connect(&m_dependencies->repository(), &CRMRepository::revisionChanged, this,
             &MainSplitModel::refresh);
+    connect(m_listState, &ListStateStore::pinnedGroupsChanged, this, &MainSplitModel::refresh);
 }
 
 MainSplitModel::~MainSplitModel() = default;
@@ -114,8 +146,15 @@ std::optional<int> MainSplitModel::keptWidth(ColumnRole role) const
 
 void MainSplitModel::refresh()
 {
-    // Pinned groups come with the per-store list state, the intake badge with booking intake
-    // and the count with the trash; until those exist their fallbacks stand.
+    try {
+        m_pinnedGroups = mainSplitPinnedGroups(
+            m_listState->pinnedGroups(), m_dependencies->repository().tagDefinitions(true, false));
+    } catch (const std::exception &) {
+        qCDebug(lcApp, "Sidebar refresh could not read the tag definitions");
+        m_pinnedGroups.clear();
+    }
+    // The intake badge comes with booking intake and the count with the trash; until those
+    // exist their fallbacks stand.
     StoreContext &context = m_dependencies->persistence().context();
     try {
         m_hasShopData = context.count(ShopProductMO::entityName) > 0;
@@ -125,4 +164,22 @@ void MainSplitModel::refresh()
     }
     m_sidebar->setPinnedGroups(m_pinnedGroups);
     Q_EMIT refreshed();
+}
+
+void MainSplitModel::openPinned(const TagDefinitionRecord &group)
+{
+    const QSet<TagScope> scopes = group.scopes();
+    ListKind kind = ListKind::Visits;
+    SidebarSection section = SidebarSection::Visits;
+    if (scopes.contains(TagScopeValue::Client)) {
+        kind = ListKind::Clients;
+        section = SidebarSection::Clients;
+    } else if (scopes.contains(TagScopeValue::Pet)) {
+        kind = ListKind::Pets;
+        section = SidebarSection::Pets;
+    }
+    ListFilter filter = m_listState->filter(kind).withoutConditions();
+    filter.tags.groups = {group.id};
+    m_listState->setFilter(kind, filter);
+    m_navigation->selectSection(section, false);
 }

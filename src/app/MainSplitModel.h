@@ -12,14 +12,15 @@
 
 class AppDependencies;
 class AppSession;
+class ListStateStore;
 class MainNavigation;
 class SidebarModel;
 
 /**
- * The state of the main window over an open store: its navigation, the sidebar rows with the
- * intake badge and pinned groups, the trash count, and the widths of its columns. It tells the
- * session which section is shown and refreshes the sidebar after every saved change. Main
- * thread only.
+ * The state of the main window over an open store: its navigation, the store's list state, the
+ * sidebar rows with the intake badge and pinned groups, the trash count, and the widths of its
+ * columns. It tells the session which section is shown and refreshes the sidebar after every
+ * saved change and every change of the pinned groups. Main thread only.
  */
 class MainSplitModel : public QObject
 {
@@ -61,6 +62,8 @@ public:
     const StoreDisplayInfo &storeInfo() const { return m_storeInfo; }
     const std::shared_ptr<AppDependencies> &dependencies() const { return m_dependencies; }
     MainNavigation &navigation() const { return *m_navigation; }
+    /** Kept in the session's settings; without a session, or for a test store, nowhere. */
+    ListStateStore &listState() const { return *m_listState; }
     SidebarModel &sidebar() const { return *m_sidebar; }
     Layout layout() const;
 
@@ -91,6 +94,12 @@ public:
      */
     void refresh();
 
+    /**
+     * Shows the list the group belongs to (clients before pets before visits) filtered to that
+     * group alone, keeping the list's order and grouping.
+     */
+    void openPinned(const TagDefinitionRecord &group);
+
 Q_SIGNALS:
     void refreshed();
 
@@ -100,6 +109,7 @@ private:
     QPointer<AppSession> m_session;
     MainNavigation *m_navigation;
     SidebarModel *m_sidebar;
+    ListStateStore *m_listState;
     QList<TagDefinitionRecord> m_pinnedGroups;
     std::optional<int> m_keptSidebarWidth;
     std::optional<int> m_keptListWidth;

@@ -37,6 +37,7 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
     m_model->setParent(this);
     NavigationEnvironment *environment = NavigationEnvironment::install(this);
     environment->setMainNavigation(&m_model->navigation());
+    environment->setListState(&m_model->listState());
     environment->setOpenWindow(std::move(openWindow));
     m_sidebar = new SidebarView(*m_model, m_splitter);
     m_splitter->addWidget(m_sidebar);

@@ -2,9 +2,17 @@
 
 #include "app/AppMenuBar.h"
 #include "app/CardWindows.h"
+#include "app/MainSplitModel.h"
+#include "app/MainSplitView.h"
 #include "app/RootView.h"
 #include "base/app/AppIdentity.h"
+#include "features/lists/ListStateStore.h"
 #include "features/session/AppSession.h"
+#include "features/shared/widgets/MessageBox.h"
+
+#include <QtCore/QCoreApplication>
+
+using namespace Qt::StringLiterals;
 
 MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater,
                        QWidget *parent)
@@ -15,6 +23,10 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
     resize(defaultSize);
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (ListStateStore *listState = this->listState())
+            listState->flush();
+    });
     rebuild();
 }
 
@@ -31,15 +43,53 @@ void MainWindow::scheduleRebuild()
 void MainWindow::rebuild()
 {
     m_rebuildScheduled = false;
+    // Written while this window can still say that it failed.
+    if (ListStateStore *listState = this->listState())
+        listState->flush();
     // The window deletes the old content later, after the event that led here.
     m_root = new RootView(m_session.state(), &m_session,
                           [cardWindows = &m_cardWindows](const DetailRoute &route) {
                               cardWindows->open(route);
                           });
     setCentralWidget(m_root);
+    watchListState();
+}
+
+void MainWindow::watchListState()
+{
+    ListStateStore *listState = this->listState();
+    if (!listState)
+        return;
+    connect(listState, &ListStateStore::writeFailed, this, [this](const QString &message) {
+        showListStateProblem(u"Nicht gespeichert"_s, message);
+    });
+    // After the window is on screen, so that the message has a window to stand over.
+    QMetaObject::invokeMethod(
+        this,
+        [this, listState = QPointer<ListStateStore>(listState)] {
+            if (!listState)
+                return;
+            if (const std::optional<QString> notice = listState->takeLoadNotice())
+                showListStateProblem(u"Listenansichten übersprungen"_s, *notice);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::showListStateProblem(const QString &title, const QString &text)
+{
+    // A write that keeps failing would otherwise stack one box per attempt.
+    if (m_listStateProblem)
+        return;
+    m_listStateProblem = MessageBox::notice(this, title, text);
 }
 
 RootView *MainWindow::rootView() const
 {
     return m_root;
+}
+
+ListStateStore *MainWindow::listState() const
+{
+    const auto *split = m_root ? qobject_cast<MainSplitView *>(m_root->content()) : nullptr;
+    return split ? &split->model().listState() : nullptr;
 }

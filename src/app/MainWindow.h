@@ -6,6 +6,7 @@
 class AppSession;
 class AppUpdater;
 class CardWindows;
+class ListStateStore;
 class RootView;
 
 /**
@@ -25,13 +26,19 @@ public:
     ~MainWindow() override;
 
     RootView *rootView() const;
+    /** The open store's list state; null while no store is open. */
+    ListStateStore *listState() const;
 
 private:
     void scheduleRebuild();
     void rebuild();
+    // Tells of a list state that could not be written or was read only in part.
+    void watchListState();
+    void showListStateProblem(const QString &title, const QString &text);
 
     AppSession &m_session;
     CardWindows &m_cardWindows;
     QPointer<RootView> m_root;
+    QPointer<QWidget> m_listStateProblem;
     bool m_rebuildScheduled = false;
 };

@@ -52,8 +52,11 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
             [this](const QModelIndex &index) { rowActivated(index.row()); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
+                // Group rows are buttons: moving onto one must not open it.
+                if (current.isValid() && m_model.sidebar().sectionAt(current.row()))
                     rowActivated(current.row());
+                else
+                    showNavigation();
             });
     connect(m_bottom, &SidebarBottomBlock::openTrash, this, [&navigation] {
         navigation.selectSection(SidebarSection::Trash, false);
@@ -79,7 +82,8 @@ void SidebarView::rowActivated(int row)
 {
     if (const auto section = m_model.sidebar().sectionAt(row))
         m_model.navigation().selectSection(*section, false);
-    // Pinned group rows open their list through the list state once it exists.
+    else if (const auto group = m_model.sidebar().groupAt(row))
+        m_model.openPinned(*group);
     showNavigation();
 }
 

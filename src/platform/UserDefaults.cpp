@@ -2,6 +2,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+std::unique_ptr<QSettings> userDefaultsReopened(const QSettings &settings)
+{
+    if (settings.organizationName().isEmpty())
+        return std::make_unique<QSettings>(settings.fileName(), settings.format());
+    return std::make_unique<QSettings>(settings.format(), settings.scope(),
+                                       settings.organizationName(), settings.applicationName());
+}
+
+} // namespace
+
 UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -61,9 +73,41 @@ void UserDefaults::setValue(const DefaultsKey<QLatin1StringView> &key, const QSt
     write(key.name, value, this->value(key) != value);
 }
 
-void UserDefaults::sync()
+std::optional<QByteArray> UserDefaults::data(const DefaultsKeyFamily &family,
+                                             QStringView name) const
 {
+    const QVariant stored = m_settings->value(family.key(name));
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        return std::nullopt;
+    case QMetaType::QByteArray:
+        return stored.toByteArray();
+    default:
+        // A hand-edited file may hold the document as plain text.
+        return stored.toString().toUtf8();
+    }
+}
+
+bool UserDefaults::contains(const DefaultsKeyFamily &family, QStringView name) const
+{
+    return m_settings->contains(family.key(name));
+}
+
+void UserDefaults::setData(const DefaultsKeyFamily &family, QStringView name,
+                           const QByteArray &value)
+{
+    // Documents are compared by their owners; announcing each one would only wake readers.
+    m_settings->setValue(family.key(name), value);
+}
+
+bool UserDefaults::sync()
+{
+    // QSettings keeps the first error for good; a fresh object on the same file reports this
+    // attempt alone and takes over the values still waiting to be written.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings = userDefaultsReopened(*m_settings);
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void UserDefaults::write(QLatin1StringView key, const QVariant &value, bool readsDifferently)

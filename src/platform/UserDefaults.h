@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 /** One stored setting: its key and the value that a missing or unreadable entry reads as. */
 template <typename T>
@@ -14,6 +15,14 @@ struct DefaultsKey
 {
     QLatin1StringView name;
     T defaultValue;
+};
+
+/** Keys made of one fixed prefix and a name given at use; each holds a byte document. */
+struct DefaultsKeyFamily
+{
+    QLatin1StringView prefix;
+
+    QString key(QStringView name) const { return prefix + name; }
 };
 
 /**
@@ -39,6 +48,11 @@ public:
         QLatin1StringView("selectedStore"), QLatin1StringView()};
     static constexpr DefaultsKey<bool> productionStoreConnected{
         QLatin1StringView("productionStoreConnected"), false};
+    /** The list state of one store, named by the store's key. */
+    static constexpr DefaultsKeyFamily listState{QLatin1StringView("kvcrm.ui.")};
+    /** The first list state document of a store that could not be read, kept for rescue. */
+    static constexpr DefaultsKeyFamily unreadableListState{
+        QLatin1StringView("kvcrm.ui.unreadable.")};
 
     explicit UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent = nullptr);
     ~UserDefaults() override;
@@ -52,6 +66,12 @@ public:
     QString value(const DefaultsKey<QLatin1StringView> &key) const;
     void setValue(const DefaultsKey<QLatin1StringView> &key, const QString &value);
 
+    /** No value when nothing is stored; text that is not bytes reads as its UTF-8. */
+    std::optional<QByteArray> data(const DefaultsKeyFamily &family, QStringView name) const;
+    bool contains(const DefaultsKeyFamily &family, QStringView name) const;
+    /** Hands the bytes to the settings; they reach the disk with the next sync(). */
+    void setData(const DefaultsKeyFamily &family, QStringView name, const QByteArray &value);
+
     /** Removes the entry, so it reads as its default again. */
     template <typename T>
     void reset(const DefaultsKey<T> &key)
@@ -59,8 +79,8 @@ public:
         remove(key.name);
     }
 
-    /** Writes pending changes to disk. */
-    void sync();
+    /** Writes pending changes to disk; false when the settings file could not be written. */
+    bool sync();
 
 Q_SIGNALS:
     /** A value was written or removed through this object. */

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/SidebarView.h"
+#include "features/lists/ListStateStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
 #include "features/shared/navigation/CardPathView.h"
@@ -14,8 +15,10 @@
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/SidebarBottomBlock.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
 
 #include "SessionFixture.h"
+#include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QPointer>
@@ -263,6 +266,109 @@ TEST_F(MainSplitViewTest, RefreshesOnShowAndFallsBackWhenTheStoreIsGone)
     view->model().refresh();
     EXPECT_FALSE(view->model().hasShopData());
     EXPECT_EQ(view->model().trashCount(), 0);
+}
+
+TagDefinitionMO *defineTag(MainSplitView &view, const QString &kind, const QString &name,
+                           const QString &scopes)
+{
+    TagDefinitionMO *definition =
+        addTagDefinition(view.model().dependencies()->persistence().context(), kind);
+    definition->setName(name);
+    definition->setScopes(scopes);
+    return definition;
+}
+
+QStringList sidebarTexts(const SidebarModel &rows)
+{
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts.append(rows.index(row).data().toString());
+    return texts;
+}
+
+TEST_F(MainSplitViewTest, PinnedGroupsAppearUnderTheirHeaderAndStayPinnedWhenGone)
+{
+    ListStateStore &listState = view->model().listState();
+    EXPECT_EQ(NavigationEnvironment::of(view->mainColumn()).listState, &listState);
+    const SidebarModel &rows = view->model().sidebar();
+    const int sections = rows.rowCount();
+
+    const QUuid stamm = *defineTag(*view, u"group"_s, u" Stammkunden "_s, u"client"_s)->id();
+    TagDefinitionMO *archived = defineTag(*view, u"group"_s, u"Früher"_s, u"pet"_s);
+    archived->setIsArchived(true);
+    const QUuid flag = *defineTag(*view, u"flag"_s, u"Beißt"_s, u"pet"_s)->id();
+    const QUuid missing = QUuid::createUuid();
+    for (const QUuid &id : {*archived->id(), missing, flag, stamm})
+        listState.togglePin(id);
+
+    EXPECT_EQ(sidebarTexts(rows).mid(sections),
+              (QStringList{u"Gruppen"_s, u"Früher"_s, u"Stammkunden"_s}));
+    EXPECT_EQ(rows.index(sections + 2).data(SidebarModel::GroupIdRole).toUuid(), stamm);
+    EXPECT_EQ(rows.index(sections + 2).data(Qt::ToolTipRole).toString(),
+              u"Schnellfilter: Stammkunden"_s);
+    EXPECT_EQ(listState.pinnedGroups().size(), 4);
+
+    // A failed read shows no groups until the next refresh that reads.
+    session->state().dependencies()->persistence().close();
+    view->model().refresh();
+    EXPECT_EQ(rows.rowCount(), sections);
+    EXPECT_EQ(listState.pinnedGroups().size(), 4);
+}
+
+TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)
+{
+    for (const StoreEnvironment environment : {StoreEnvironment::Test, StoreEnvironment::Production}) {
+        MainSplitModel model({environment, u"/tmp/x"_s}, session->state().dependencies(),
+                             S::Clients, session.get());
+        model.listState().saveView(u"Hunde"_s, ListKind::Pets);
+        ASSERT_TRUE(model.listState().flush());
+        EXPECT_EQ(defaults.data(UserDefaults::listState,
+                                ListStateStore::storeKey(model.storeInfo())).has_value(),
+                  environment != StoreEnvironment::Test);
+    }
+}
+
+TEST_F(MainSplitViewTest, APinnedGroupOpensItsListFilteredToItKeepingTheOrder)
+{
+    struct Row
+    {
+        QString scopes;
+        ListKind kind;
+        S section;
+    };
+    const Row rows[] = {{u"pet,client"_s, ListKind::Clients, S::Clients},
+                        {u"visit,pet"_s, ListKind::Pets, S::Pets},
+                        {u"kennel"_s, ListKind::Visits, S::Visits}};
+    ListStateStore &listState = view->model().listState();
+    SidebarView *sidebar = view->sidebar();
+    const SidebarModel &sidebarRows = view->model().sidebar();
+    for (const Row &row : rows) {
+        navigation().selectSection(S::Settings, false);
+        ListFilter before;
+        before.query = u"Bello"_s;
+        before.clientSort = ClientSort::LastVisit;
+        before.petSort = PetSort::Owner;
+        before.grouping = VisitGroupingMode::None;
+        before.tags.flags = {QUuid::createUuid()};
+        listState.setFilter(row.kind, before);
+        const QUuid group = *defineTag(*view, u"group"_s, u"Gruppe"_s, row.scopes)->id();
+        listState.setPinnedGroups({group});
+        ASSERT_EQ(sidebarRows.rowCount(), sidebarRows.rowOf(S::Settings) + 3);
+
+        Q_EMIT sidebar->list()->clicked(sidebarRows.index(sidebarRows.rowCount() - 1));
+        EXPECT_EQ(navigation().section(), row.section) << qPrintable(row.scopes);
+        ListFilter expected = before.withoutConditions();
+        expected.tags.groups = {group};
+        EXPECT_EQ(listState.filter(row.kind), expected) << qPrintable(row.scopes);
+    }
+
+    // The list already shown keeps its selected entry.
+    listState.setPinnedGroups({*defineTag(*view, u"group"_s, u"Kunden"_s, u"client"_s)->id()});
+    navigation().selectSection(S::Clients, false);
+    navigation().selectEntry(clientRoute, false);
+    Q_EMIT sidebar->list()->clicked(sidebarRows.index(sidebarRows.rowCount() - 1));
+    EXPECT_EQ(navigation().section(), S::Clients);
+    EXPECT_EQ(navigation().selection(), clientRoute);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 
@@ -106,6 +108,40 @@ TEST_F(UserDefaultsTest, AnnouncesOnlyChangedReadings)
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(0).at(0).toString(), u"textInput.spellChecking"_s);
     EXPECT_TRUE(defaults->value(UserDefaults::spellChecking));
+}
+
+TEST_F(UserDefaultsTest, KeyFamiliesHoldBytesUnderTheirPrefix)
+{
+    EXPECT_EQ(UserDefaults::listState.key(u"test.0a"), u"kvcrm.ui.test.0a"_s);
+    EXPECT_EQ(UserDefaults::unreadableListState.key(u"test.0a"), u"kvcrm.ui.unreadable.test.0a"_s);
+
+    const QByteArray bytes("{\"a\":\"\xc3\xa4\"}\x00\xff", 12);
+    {
+        const auto defaults = open();
+        EXPECT_FALSE(defaults->data(UserDefaults::listState, u"test.0a"));
+        EXPECT_FALSE(defaults->contains(UserDefaults::listState, u"test.0a"));
+        defaults->setData(UserDefaults::listState, u"test.0a", bytes);
+        EXPECT_TRUE(defaults->sync());
+    }
+    EXPECT_EQ(open()->data(UserDefaults::listState, u"test.0a"), bytes);
+    EXPECT_FALSE(open()->contains(UserDefaults::unreadableListState, u"test.0a"));
+
+    settingsFile()->setValue(UserDefaults::listState.key(u"test.0b"), u"{\"ä\":1}"_s);
+    EXPECT_EQ(open()->data(UserDefaults::listState, u"test.0b"), QByteArray("{\"\xc3\xa4\":1}"));
+}
+
+TEST_F(UserDefaultsTest, SyncTellsWhetherTheFileWasWritten)
+{
+    const auto defaults = open();
+    defaults->setValue(UserDefaults::spellChecking, false);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"settings.ini"_s));
+    EXPECT_FALSE(defaults->sync());
+    ASSERT_TRUE(QDir(dir.path()).rmdir(u"settings.ini"_s));
+    // The value that failed is still waiting and goes out with the next sync.
+    EXPECT_TRUE(defaults->sync());
+    QFile file(dir.filePath(u"settings.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("spellChecking=false"));
 }
 
 } // namespace

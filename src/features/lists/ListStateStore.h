@@ -6,11 +6,13 @@
 #include "domain/statistics/StatisticsFilter.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
+#include <array>
 #include <optional>
 
 struct StoreDisplayInfo;
@@ -25,7 +27,7 @@ class UserDefaults;
  * Every setter stores the value and schedules one write of the whole document; writes within a
  * short moment are merged, and flush() (called on close) writes at once. Signals fire only when
  * a value really changed. A document that is partly unreadable keeps what can be read, is
- * copied aside, and is reported once through loadNotice(). Main thread only.
+ * copied aside, and is reported once through takeLoadNotice(). Main thread only.
  */
 class ListStateStore : public QObject
 {
@@ -50,10 +52,10 @@ public:
     /** "kvcrm.ui." and the store key. */
     const QString &key() const { return m_key; }
 
-    const ListFilter &clients() const { return m_clients; }
-    const ListFilter &pets() const { return m_pets; }
-    const ListFilter &visits() const { return m_visits; }
-    const ListFilter &filter(ListKind kind) const;
+    const ListFilter &clients() const { return filter(ListKind::Clients); }
+    const ListFilter &pets() const { return filter(ListKind::Pets); }
+    const ListFilter &visits() const { return filter(ListKind::Visits); }
+    const ListFilter &filter(ListKind kind) const { return m_filters[size_t(kind)]; }
     void setFilter(ListKind kind, const ListFilter &filter);
 
     const StatisticsFilter &statistics() const { return m_statistics; }
@@ -86,6 +88,8 @@ public:
      * übersprungen." when the stored document was partly unreadable, until taken once.
      */
     std::optional<QString> takeLoadNotice();
+    /** The document as it is stored: compact JSON. */
+    QByteArray encodedDocument() const;
 
 Q_SIGNALS:
     void filterChanged(ListKind kind);
@@ -98,20 +102,44 @@ Q_SIGNALS:
     void writeFailed(const QString &message);
 
 private:
-    void load();
     void schedulePersist();
+    // Every write is stored; the answer says whether observers need telling.
+    template <typename T>
+    bool storeValue(T &field, const T &value)
+    {
+        const bool changed = field != value;
+        field = value;
+        schedulePersist();
+        return changed;
+    }
+    // Encodes and syncs; false when the settings file could not be written.
+    bool writeDocument();
+    void load();
+    // Each reads one member, keeps what reads and answers whether all of it did.
+    bool loadPinnedGroups(const JSONValue *member);
+    bool loadSavedViews(const JSONValue *member);
+    bool loadVisitColumns(const JSONValue *member);
+    void keepUnreadable(const QByteArray &document);
+
+    struct EncodedView
+    {
+        SavedListView view;
+        QByteArray json;
+    };
 
     QString m_key;
+    QString m_storeKey;
     UserDefaults *m_defaults;
     QTimer m_writeTimer;
-    ListFilter m_clients;
-    ListFilter m_pets;
-    ListFilter m_visits;
+    // Indexed by ListKind.
+    std::array<ListFilter, 3> m_filters;
     StatisticsFilter m_statistics = StatisticsFilter::initial();
     QList<QUuid> m_pinnedGroups;
     QList<SavedListView> m_savedViews;
     std::optional<QByteArray> m_visitColumns;
     std::optional<SidebarSection> m_returnSection;
     std::optional<QString> m_loadNotice;
-    bool m_loading = false;
+    bool m_writePending = false;
+    // By id, from the last encoding; reused while the view is unchanged.
+    mutable QHash<QUuid, EncodedView> m_encodedViews;
 };

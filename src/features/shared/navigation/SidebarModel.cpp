@@ -65,7 +65,7 @@ QVariant SidebarModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
             return group.displayName();
         case Qt::ToolTipRole:
-            return QString(u"Schnellfilter: "_s + group.displayName());
+            return QString(u"Schnellfilter: "_s + group.displayName()).toHtmlEscaped();
         case Qt::DecorationRole:
             return SymbolIcon::icon(groupSymbol);
         case SymbolNameRole:

@@ -5,6 +5,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,20 @@ void preparePlainBox(QMessageBox &box, const QString &title, const QString &text
         label->setTextFormat(Qt::PlainText);
 }
 
+// False when the seam answered, so the box must not be shown.
+bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
+{
+    const QString ok = u"OK"_s;
+    if (seamAnswer({title, text, {ok}}))
+        return false;
+    box.setIcon(QMessageBox::Warning);
+    preparePlainBox(box, title, text);
+    QPushButton *button = box.addButton(ok, QMessageBox::RejectRole);
+    box.setDefaultButton(button);
+    box.setEscapeButton(button);
+    return true;
+}
+
 } // namespace
 
 bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const QString &text,
@@ -73,17 +88,19 @@ bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const
 
 void MessageBox::alert(QWidget *parent, const QString &title, const QString &text)
 {
-    const QString ok = u"OK"_s;
-    if (seamAnswer({title, text, {ok}}))
-        return;
-
     QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    preparePlainBox(box, title, text);
-    QPushButton *button = box.addButton(ok, QMessageBox::RejectRole);
-    box.setDefaultButton(button);
-    box.setEscapeButton(button);
-    box.exec();
+    if (prepareAlert(box, title, text))
+        box.exec();
+}
+
+QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    if (!prepareAlert(*box, title, text))
+        return nullptr;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box.release();
 }
 
 void MessageBox::setNextAnswer(Answer answer)

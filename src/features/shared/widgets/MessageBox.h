@@ -33,6 +33,11 @@ public:
                                    const QString &confirmButton, const QString &cancelButton);
     /** A message with one "OK" button that only closes it. */
     static void alert(QWidget *parent, const QString &title, const QString &text);
+    /**
+     * The same message opened without waiting for it; the box deletes itself when closed.
+     * Null when tests answered it.
+     */
+    static QWidget *notice(QWidget *parent, const QString &title, const QString &text);
 
     /** Answers the next question without showing it; questions go in the order queued. */
     static void setNextAnswer(Answer answer);

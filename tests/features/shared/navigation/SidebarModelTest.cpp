@@ -67,11 +67,13 @@ TEST(SidebarModel, PinnedGroupsFollowAHeaderThatGoesWithTheLastOne)
     const int sections = model.rowCount();
 
     const TagDefinitionRecord blank = group(u"  \n"_s);
-    model.setPinnedGroups({group(u" Stammkunden "_s), blank});
+    model.setPinnedGroups({group(u" Stammkunden <b>&</b> "_s), blank});
     ASSERT_EQ(model.rowCount(), sections + 3);
     EXPECT_EQ(model.index(sections).data().toString(), u"Gruppen"_s);
     EXPECT_EQ(model.flags(model.index(sections)), Qt::NoItemFlags);
-    EXPECT_EQ(model.index(sections + 1).data().toString(), u"Stammkunden"_s);
+    EXPECT_EQ(model.index(sections + 1).data().toString(), u"Stammkunden <b>&</b>"_s);
+    EXPECT_EQ(model.index(sections + 1).data(Qt::ToolTipRole).toString(),
+              u"Schnellfilter: Stammkunden &lt;b&gt;&amp;&lt;/b&gt;"_s);
     EXPECT_EQ(model.index(sections + 2).data().toString(), u"Ohne Namen"_s);
     EXPECT_EQ(model.index(sections + 2).data(Qt::ToolTipRole).toString(),
               u"Schnellfilter: Ohne Namen"_s);
