@@ -5,15 +5,10 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
-namespace {
-
-/** Titles carry stored names; an "&" in them is text, not a keyboard shortcut. */
-QString menuText(const QString &title)
+QString MenuEntry::menuText(const QString &title)
 {
     return QString(title).replace(u'&', QStringLiteral("&&"));
 }
-
-} // namespace
 
 MenuEntry MenuEntry::action(const QString &title, std::function<void()> run)
 {

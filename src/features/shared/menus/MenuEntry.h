@@ -32,6 +32,9 @@ struct MenuEntry
     static MenuEntry separator();
     static MenuEntry submenu(const QString &title, QList<MenuEntry> children);
 
+    /** Titles carry stored names; an "&" in them is text, not a keyboard shortcut. */
+    static QString menuText(const QString &title);
+
     /** Appends the entries to the menu; each action lives as long as the menu. */
     static void fill(QMenu *menu, const QList<MenuEntry> &entries);
 };

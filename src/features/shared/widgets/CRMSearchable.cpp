@@ -1,0 +1,33 @@
+#include "features/shared/widgets/CRMSearchable.h"
+
+#include "features/shared/brand/SymbolIcon.h"
+
+#include <QtGui/QShortcut>
+
+using namespace Qt::StringLiterals;
+
+CRMSearchable::CRMSearchable(const QString &prompt, QWidget *parent)
+    : QLineEdit(parent)
+    , m_find(new QShortcut(QKeySequence::Find, this))
+{
+    setPlaceholderText(prompt);
+    setClearButtonEnabled(true);
+    setAccessibleName(u"Suchen"_s);
+    setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    addAction(SymbolIcon::icon(u"magnifyingglass"), QLineEdit::LeadingPosition);
+    // Only the visible field of the window answers, so lists in one window do not compete.
+    m_find->setContext(Qt::WindowShortcut);
+    connect(m_find, &QShortcut::activated, this, &CRMSearchable::focusSearch);
+}
+
+void CRMSearchable::setSearchText(const QString &text)
+{
+    if (this->text() != text)
+        setText(text);
+}
+
+void CRMSearchable::focusSearch()
+{
+    setFocus(Qt::ShortcutFocusReason);
+    selectAll();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtWidgets/QLineEdit>
+
+class QShortcut;
+
+/**
+ * The search field of the lists and the shop: a one-line field with the prompt as placeholder.
+ * Ctrl+F anywhere in its window puts the focus into it while it is visible.
+ */
+class CRMSearchable : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CRMSearchable(const QString &prompt, QWidget *parent = nullptr);
+
+    /** Changes the text without emitting textEdited; the cursor stays when nothing changes. */
+    void setSearchText(const QString &text);
+    /** Focus into the field with its text selected, as Ctrl+F does. */
+    void focusSearch();
+
+    QShortcut *findShortcut() const { return m_find; }
+
+private:
+    QShortcut *m_find;
+};

@@ -1,0 +1,109 @@
+#include "features/shared/widgets/CustomPeriodEditor.h"
+
+#include "domain/calendar/PeriodSelection.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDateEdit *customPeriodDayEdit(const QString &title, QWidget *parent)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(u"dd.MM.yyyy"_s);
+    edit->setAccessibleName(title);
+    return edit;
+}
+
+} // namespace
+
+CustomPeriodEditor::CustomPeriodEditor(QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , m_from(customPeriodDayEdit(u"Von"_s, this))
+    , m_to(customPeriodDayEdit(u"Bis"_s, this))
+    , m_apply(new QPushButton(u"Übernehmen"_s, this))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setMinimumWidth(260);
+
+    auto *headline = new QLabel(u"Eigener Zeitraum"_s, this);
+    QFont bold = headline->font();
+    bold.setBold(true);
+    headline->setFont(bold);
+
+    auto *days = new QFormLayout;
+    days->setContentsMargins({});
+    days->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    days->addRow(u"Von"_s, m_from);
+    days->addRow(u"Bis"_s, m_to);
+
+    m_apply->setDefault(true);
+    connect(m_apply, &QPushButton::clicked, this, &CustomPeriodEditor::apply);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    layout->addWidget(headline);
+    layout->addLayout(days);
+    layout->addWidget(m_apply, 0, Qt::AlignRight);
+}
+
+void CustomPeriodEditor::setPeriod(const PeriodSelection &period, CalendarDate today)
+{
+    setDays(CustomPeriodDays::startingAt(period, today));
+}
+
+CustomPeriodDays CustomPeriodEditor::days() const
+{
+    return {m_from->date(), m_to->date()};
+}
+
+void CustomPeriodEditor::setDays(const CustomPeriodDays &days)
+{
+    m_from->setDate(days.from);
+    m_to->setDate(days.to);
+}
+
+void CustomPeriodEditor::popup(QWidget *anchor)
+{
+    adjustSize();
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 2));
+    if (const QScreen *screen = anchor->screen()) {
+        const QRect available = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - width())));
+        if (at.y() + height() > available.bottom())
+            at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height() - 2);
+    }
+    move(at);
+    show();
+    m_from->setFocus(Qt::PopupFocusReason);
+}
+
+void CustomPeriodEditor::apply()
+{
+    // The pickers may still hold typed text that they have not taken over.
+    m_from->interpretText();
+    m_to->interpretText();
+    Q_EMIT applied(days().selection());
+}
+
+void CustomPeriodEditor::keyPressEvent(QKeyEvent *event)
+{
+    // The date fields pass Return on, so it applies wherever the focus is.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        apply();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/shared/widgets/CustomPeriodDays.h"
+
+#include <QtWidgets/QFrame>
+
+struct PeriodSelection;
+class QDateEdit;
+class QPushButton;
+
+/**
+ * "Eigener Zeitraum": two days "Von" and "Bis" applied as a custom period with "Übernehmen" or
+ * Return. It shows as a popup and never closes itself; closing it without applying changes
+ * nothing.
+ */
+class CustomPeriodEditor : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CustomPeriodEditor(QWidget *parent = nullptr);
+
+    /** Starts the two pickers anew; call it each time before the editor is shown. */
+    void setPeriod(const PeriodSelection &period, CalendarDate today);
+    CustomPeriodDays days() const;
+    void setDays(const CustomPeriodDays &days);
+
+    /** Opens below `anchor`, kept on the anchor's screen. */
+    void popup(QWidget *anchor);
+    /** Emits applied with the two days as picked, with no check of their order. */
+    void apply();
+
+    QDateEdit *fromEdit() const { return m_from; }
+    QDateEdit *toEdit() const { return m_to; }
+    QPushButton *applyButton() const { return m_apply; }
+
+Q_SIGNALS:
+    void applied(const PeriodSelection &period);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QPushButton *m_apply;
+};

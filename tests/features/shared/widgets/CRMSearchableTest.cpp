@@ -1,0 +1,44 @@
+#include "features/shared/widgets/CRMSearchable.h"
+
+#include "support/TestSupport.h"
+
+#include <QtGui/QShortcut>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(CRMSearchable, CtrlFPutsTheFocusIntoTheVisibleField)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *hidden = new CRMSearchable(u"Tiere suchen"_s, &window);
+    auto *search = new CRMSearchable(u"Kunden suchen"_s, &window);
+    auto *other = new QPushButton(u"Neu"_s, &window);
+    layout->addWidget(hidden);
+    layout->addWidget(search);
+    layout->addWidget(other);
+    hidden->hide();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(search->placeholderText(), u"Kunden suchen"_s);
+    EXPECT_EQ(search->findShortcut()->key(), QKeySequence(QKeySequence::Find));
+    search->setSearchText(u"Bello"_s);
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+
+    QTest::keyClick(other, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(search->selectedText(), u"Bello"_s);
+    EXPECT_FALSE(hidden->hasFocus());
+}
+
+} // namespace
