@@ -5,9 +5,7 @@ QList<AppliedTag> CardTags::importantFlags() const
     QList<AppliedTag> result;
     for (const auto *list : {&flags, &inheritedFlags}) {
         for (const AppliedTag &tag : *list) {
-            const TagDefinitionRecord &definition = tag.definition;
-            if (definition.kind == TagKindValue::Flag && definition.importance
-                && *definition.importance == TagImportanceValue::Important)
+            if (tag.definition.isImportantFlag())
                 result.append(tag);
         }
     }

@@ -20,6 +20,28 @@ QString TagDefinitionRecord::displayName() const
     return DisplayText::clientName(name.trimmed());
 }
 
+QString TagDefinitionRecord::symbolName() const
+{
+    if (!kind.isRecognized())
+        return u"questionmark.square.dashed"_s;
+    switch (*kind.known()) {
+    case TagKindValue::Group:
+        return u"folder.fill"_s;
+    case TagKindValue::Marker:
+        return u"circle.fill"_s;
+    case TagKindValue::Flag:
+        break;
+    }
+    if (iconName && TagIcon::choices().contains(*iconName))
+        return *iconName;
+    return u"flag"_s;
+}
+
+bool TagDefinitionRecord::isImportantFlag() const
+{
+    return kind == TagKindValue::Flag && importance && *importance == TagImportanceValue::Important;
+}
+
 bool TagDefinitionRecord::isIconOnly() const
 {
     return kind == TagKindValue::Flag

@@ -37,6 +37,10 @@ struct TagDefinitionRecord
     QSet<TagScope> scopes() const;
     /** The name trimmed, or "Ohne Namen" when nothing is left. */
     QString displayName() const;
+    /** The symbol it is drawn with: by kind, a flag's own icon when it is one of the choices. */
+    QString symbolName() const;
+    /** A flag of importance important: shown in the card's banner rather than as a chip. */
+    bool isImportantFlag() const;
     /** A flag whose name is just its icon's label is drawn as the icon alone. */
     bool isIconOnly() const;
     /** Read out by assistive technology. */

@@ -115,6 +115,23 @@ TEST(TagDefinitionRecord, IconOnlyFlags)
     }
 }
 
+TEST(TagDefinitionRecord, SymbolByKindAndKnownIcon)
+{
+    const std::tuple<TagKind, std::optional<QString>, QString> rows[] = {
+        {TagKindValue::Group, std::nullopt, u"folder.fill"_s},
+        {TagKindValue::Marker, std::nullopt, u"circle.fill"_s},
+        {TagKindValue::Flag, std::nullopt, u"flag"_s},
+        {TagKindValue::Flag, u"scissors"_s, u"scissors"_s},
+        {TagKindValue::Flag, u"bolt"_s, u"flag"_s},
+        {TagKind::fromRawValue(u"badge"_s), u"scissors"_s, u"questionmark.square.dashed"_s},
+    };
+    for (const auto &[kind, icon, symbol] : rows) {
+        TagDefinitionRecord record = tagModelDefinition(kind, u"x"_s);
+        record.iconName = icon;
+        EXPECT_EQ(record.symbolName(), symbol);
+    }
+}
+
 TEST(TagDefinitionRecord, AccessibilityText)
 {
     TagDefinitionRecord flag = tagModelDefinition(TagKindValue::Flag, u"Allergie"_s);

@@ -1,7 +1,6 @@
 #include "features/shared/menus/TagContextMenuItems.h"
 
 #include "domain/tags/StandardColor.h"
-#include "domain/tags/TagIcon.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +15,7 @@ QList<MenuEntry> definitionEntries(const QList<TagDefinitionRecord> &definitions
         MenuEntry entry;
         entry.title = definition.displayName();
         if (withSymbols)
-            entry.symbolName = TagContextMenuItems::symbolName(definition);
+            entry.symbolName = definition.symbolName();
         entry.checkable = true;
         entry.checked = active.contains(definition.id);
         entry.trigger = [perform, id = definition.id](bool on) {
@@ -72,21 +71,4 @@ void TagContextMenuItems::addTo(QMenu *menu, const TagMenuModel &model, const Pe
 QString TagContextMenuItems::colorMenuTitle(const std::optional<TagColor> &activeColor)
 {
     return activeColor ? u"Farbe: "_s + activeColor->germanLabel() : u"Farbe"_s;
-}
-
-QString TagContextMenuItems::symbolName(const TagDefinitionRecord &definition)
-{
-    if (!definition.kind.isRecognized())
-        return u"questionmark.square.dashed"_s;
-    switch (*definition.kind.known()) {
-    case TagKindValue::Group:
-        return u"folder.fill"_s;
-    case TagKindValue::Marker:
-        return u"circle.fill"_s;
-    case TagKindValue::Flag:
-        break;
-    }
-    if (definition.iconName && TagIcon::choices().contains(*definition.iconName))
-        return *definition.iconName;
-    return u"flag"_s;
 }

@@ -24,6 +24,4 @@ public:
 
     /** "Farbe", or "Farbe: " and the active colour, also one outside the palette. */
     static QString colorMenuTitle(const std::optional<TagColor> &activeColor);
-    /** The symbol a definition shows in the flags menu. */
-    static QString symbolName(const TagDefinitionRecord &definition);
 };

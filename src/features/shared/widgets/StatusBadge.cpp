@@ -1,6 +1,7 @@
 #include "features/shared/widgets/StatusBadge.h"
 
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/widgets/Capsule.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -10,7 +11,6 @@ namespace {
 constexpr int horizontalPadding = 7;
 constexpr int verticalPadding = 2;
 constexpr int spacing = 4;
-constexpr qreal outlineWidth = 0.75;
 
 QColor withOpacity(QColor color, qreal opacity)
 {
@@ -71,13 +71,7 @@ QSize StatusBadge::minimumSizeHint() const
 void StatusBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(outlineWidth / 2, outlineWidth / 2,
-                                                  -outlineWidth / 2, -outlineWidth / 2);
-    const qreal radius = bounds.height() / 2;
-    painter.setPen(QPen(outlineColor(), outlineWidth));
-    painter.setBrush(fillColor());
-    painter.drawRoundedRect(bounds, radius, radius);
+    Capsule::paint(painter, rect(), fillColor(), outlineColor());
 
     const QColor tone = statusToneColor(m_tone, palette());
     int x = horizontalPadding;

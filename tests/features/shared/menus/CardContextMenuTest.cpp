@@ -145,20 +145,8 @@ TEST_F(TagMenu, NamesWithAmpersandStayText)
     EXPECT_EQ(entry->text(), u"Hund && Katze"_s);
 }
 
-TEST(TagMenuSymbols, ByKindAndKnownIcon)
+TEST(TagMenuSymbols, EveryFlagIconIsBundled)
 {
-    auto unknown = definition(TagKindValue::Flag, u"x"_s);
-    unknown.kind = TagKind::fromRawValue(u"badge"_s);
-    const QList<std::pair<TagDefinitionRecord, QString>> rows{
-        {definition(TagKindValue::Group, u"g"_s), u"folder.fill"_s},
-        {definition(TagKindValue::Marker, u"m"_s), u"circle.fill"_s},
-        {definition(TagKindValue::Flag, u"f"_s), u"flag"_s},
-        {definition(TagKindValue::Flag, u"f"_s, u"scissors"_s), u"scissors"_s},
-        {definition(TagKindValue::Flag, u"f"_s, u"bolt"_s), u"flag"_s},
-        {unknown, u"questionmark.square.dashed"_s},
-    };
-    for (const auto &[record, symbol] : rows)
-        EXPECT_EQ(TagContextMenuItems::symbolName(record), symbol);
     for (const QString &choice : TagIcon::choices())
         EXPECT_TRUE(SymbolIcon::isKnown(choice)) << choice.toStdString();
 }

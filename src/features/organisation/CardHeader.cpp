@@ -1,0 +1,141 @@
+#include "features/organisation/CardHeader.h"
+
+#include "domain/values/DisplayText.h"
+#include "features/organisation/ShortOverview.h"
+#include "features/organisation/TagChipRow.h"
+#include "features/shared/brand/Brand.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/cards/ColorMarkedFrame.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int cardHeaderBadgeSide = 40;
+
+// The card kind's symbol in petrol on a mint circle; colours are read when painting.
+class CardHeaderBadge : public QWidget
+{
+public:
+    CardHeaderBadge(const QString &symbolName, QWidget *parent) : QWidget(parent), m_symbolName(symbolName)
+    {
+        setFixedSize(cardHeaderBadgeSide, cardHeaderBadgeSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Brand::mint());
+        painter.drawEllipse(QRectF(rect()));
+        const int side = QFontMetrics(TextStyle::font(font(), TextStyle::Title2)).ascent();
+        const QPixmap symbol = SymbolIcon::icon(m_symbolName, Brand::petrol())
+                                   .pixmap(QSize(side, side), devicePixelRatioF());
+        painter.drawPixmap((width() - side) / 2, (height() - side) / 2, symbol);
+    }
+
+private:
+    QString m_symbolName;
+};
+
+QLabel *cardHeaderLabel(const QFont &font, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+CardHeader::CardHeader(const CardHeaderModel &model, FlagBanner::RemoveFlag onRemoveFlag, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    auto *content = new QWidget;
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 4, 0, 4);
+    stack->setSpacing(10);
+    stack->addWidget(titleLine());
+
+    const QList<AppliedTag> chips = model.chipTags();
+    if (!chips.isEmpty()) {
+        m_chipRow = new TagChipRow(chips, CardHeaderModel::visibleChips, false, content);
+        stack->addWidget(m_chipRow);
+    }
+    m_banner = new FlagBanner(model.bannerFlags(), std::move(onRemoveFlag), content);
+    stack->addWidget(m_banner);
+    if (model.summary) {
+        m_overview = new ShortOverview(*model.summary, content);
+        stack->addWidget(m_overview);
+    }
+
+    m_frame = new ColorMarkedFrame(content, this);
+    m_frame->setMarking(ColorMarking::cardHeader(model.markerColor()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_frame);
+}
+
+QWidget *CardHeader::titleLine()
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins({});
+    row->setSpacing(12);
+    row->addWidget(new CardHeaderBadge(m_model.systemImage, line), 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    // Title and detail differ in weight; two plain-text labels keep stored names from being read
+    // as markup.
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(0);
+    m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), line);
+    m_title->setText(m_model.title);
+    titleRow->addWidget(m_title);
+    if (const auto detail = m_model.shownTitleDetail()) {
+        m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), line);
+        m_titleDetail->setText(DisplayText::separator + *detail);
+        titleRow->addWidget(m_titleDetail);
+    }
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+
+    if (const auto detailLine = m_model.detailLine()) {
+        auto *detailRow = new QHBoxLayout;
+        detailRow->setSpacing(0);
+        const QFont callout = TextStyle::font(font(), TextStyle::Callout);
+        if (!detailLine->facts.isEmpty()) {
+            m_facts = cardHeaderLabel(callout, line);
+            m_facts->setText(detailLine->facts);
+            detailRow->addWidget(m_facts);
+        }
+        if (!detailLine->subtitle.isEmpty()) {
+            m_subtitle = cardHeaderLabel(callout, line);
+            m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+            m_subtitle->setText(m_facts ? DisplayText::separator + detailLine->subtitle : detailLine->subtitle);
+            detailRow->addWidget(m_subtitle);
+        }
+        detailRow->addStretch(1);
+        texts->addLayout(detailRow);
+    }
+    row->addLayout(texts, 1);
+    return line;
+}
+
+QString CardHeader::shownTitle() const
+{
+    return m_title->text() + (m_titleDetail ? m_titleDetail->text() : QString());
+}
+
+QString CardHeader::shownDetailLine() const
+{
+    return (m_facts ? m_facts->text() : QString()) + (m_subtitle ? m_subtitle->text() : QString());
+}
