@@ -2,6 +2,8 @@
 
 #include "base/text/DigitText.h"
 
+#include <QtCore/QList>
+
 using namespace Qt::StringLiterals;
 
 namespace {
