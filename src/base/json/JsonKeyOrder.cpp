@@ -23,6 +23,15 @@ int compareDigitRuns(QStringView a, QStringView b)
     return a.compare(b);
 }
 
+// Keys are nearly always ASCII; folding those directly keeps large documents quick to read.
+char16_t foldedKeyUnit(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    return c.toCaseFolded().unicode();
+}
+
 } // namespace
 
 int JsonKeyOrder::compare(QStringView a, QStringView b)
@@ -39,8 +48,8 @@ int JsonKeyOrder::compare(QStringView a, QStringView b)
             j = endB;
             continue;
         }
-        const char16_t foldedA = a[i].toCaseFolded().unicode();
-        const char16_t foldedB = b[j].toCaseFolded().unicode();
+        const char16_t foldedA = foldedKeyUnit(a[i]);
+        const char16_t foldedB = foldedKeyUnit(b[j]);
         if (foldedA != foldedB)
             return foldedA < foldedB ? -1 : 1;
         ++i;
