@@ -35,6 +35,8 @@ struct TagDefinitionRecord
 
     /** The known scopes among scopeRaw. */
     QSet<TagScope> scopes() const;
+    /** Deleted definitions are archived ones without any stored scope; their rows stay. */
+    bool isDeleted() const { return isArchived && scopeRaw.isEmpty(); }
     /** The name trimmed, or "Ohne Namen" when nothing is left. */
     QString displayName() const;
     /** A flag whose name is just its icon's label is drawn as the icon alone. */
