@@ -33,5 +33,6 @@ CRMDataset CRMRepository::dataset() const
 
 CRMDataset CRMRepository::readDataset(KeptDataset &kept) const
 {
-    return kept.current(m_persistence.context(), deletionIndex(), [this] { return tagIndex(); });
+    // The kept dataset keeps its tags by the tag rows' own stamps.
+    return kept.current(m_persistence.context(), deletionIndex(), [this] { return readTagIndex(); });
 }
