@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QtWidgets/QDialog>
+
+#include <memory>
+
+class ColorChoice;
+class CRMRepository;
+class LabeledTextField;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QuickTagPreview;
+class QuickTagSheetModel;
+class StatusLine;
+struct QuickTagRequest;
+
+/**
+ * The small sheet that creates a flag or group and gives it to one card in one step, or gives
+ * the existing one of that kind and name.
+ */
+class QuickTagSheet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /** Opens the sheet window-modal over parent with open(); it deletes itself when closed. */
+    static QuickTagSheet *present(CRMRepository &repository, const QuickTagRequest &request,
+                                  QWidget *parent);
+
+    QuickTagSheet(CRMRepository &repository, const QuickTagRequest &request,
+                  QWidget *parent = nullptr);
+    ~QuickTagSheet() override;
+
+    QuickTagSheetModel &model() const { return *m_model; }
+    QLineEdit *nameField() const;
+    /** One per symbol of TagIcon::choices(); empty for a group. */
+    const QList<QAbstractButton *> &iconButtons() const { return m_iconButtons; }
+    /** Null for a flag. */
+    ColorChoice *colorChoice() const { return m_color; }
+    QuickTagPreview *preview() const { return m_preview; }
+    StatusLine *existingLine() const { return m_existing; }
+    StatusLine *lookupErrorLine() const { return m_lookupError; }
+    StatusLine *messageLine() const { return m_message; }
+    QPushButton *createButton() const { return m_create; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    /** "Erstellen & zuweisen": closes on success, else shows why and keeps the input. */
+    void requestCreate();
+
+private:
+    void showModel();
+
+    std::unique_ptr<QuickTagSheetModel> m_model;
+    LabeledTextField *m_name;
+    QList<QAbstractButton *> m_iconButtons;
+    QWidget *m_colorRow = nullptr;
+    ColorChoice *m_color = nullptr;
+    StatusLine *m_existing;
+    QuickTagPreview *m_preview;
+    StatusLine *m_lookupError;
+    StatusLine *m_message;
+    QPushButton *m_create;
+    QPushButton *m_cancel;
+};
