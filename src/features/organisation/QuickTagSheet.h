@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QuickTagPreview;
 class QuickTagSheetModel;
-class StatusLine;
+class InlineNotice;
 struct QuickTagRequest;
 
 /**
@@ -40,9 +40,9 @@ public:
     /** Null for a flag. */
     ColorChoice *colorChoice() const { return m_color; }
     QuickTagPreview *preview() const { return m_preview; }
-    StatusLine *existingLine() const { return m_existing; }
-    StatusLine *lookupErrorLine() const { return m_lookupError; }
-    StatusLine *messageLine() const { return m_message; }
+    InlineNotice *existingLine() const { return m_existing; }
+    InlineNotice *lookupErrorLine() const { return m_lookupError; }
+    InlineNotice *messageLine() const { return m_message; }
     QPushButton *createButton() const { return m_create; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -57,10 +57,10 @@ private:
     QList<QAbstractButton *> m_iconButtons;
     QWidget *m_colorRow = nullptr;
     ColorChoice *m_color = nullptr;
-    StatusLine *m_existing;
+    InlineNotice *m_existing;
     QuickTagPreview *m_preview;
-    StatusLine *m_lookupError;
-    StatusLine *m_message;
+    InlineNotice *m_lookupError;
+    InlineNotice *m_message;
     QPushButton *m_create;
     QPushButton *m_cancel;
 };

@@ -6,6 +6,7 @@
 
 class ColorChoice;
 class FormLoadErrorSection;
+class FormSection;
 class LabeledTextField;
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,7 @@ private:
     ColorChoice *m_color;
     QList<QCheckBox *> m_scopes;
     QLabel *m_unknownScopes;
-    QWidget *m_issues;
+    FormSection *m_issues;
+    QWidget *m_issueList;
     QList<QWidget *> m_issueRows;
 };
