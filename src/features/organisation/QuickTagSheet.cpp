@@ -59,7 +59,6 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     layout->setContentsMargins(quickSheetMargin, quickSheetMargin, quickSheetMargin,
                                quickSheetMargin);
     layout->setSpacing(quickSheetSpacing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *title = new QLabel(m_model->title(), this);
     title->setTextFormat(Qt::PlainText);
@@ -134,11 +133,13 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     m_message = new InlineNotice(InlineNotice::Kind::Warning, this);
     layout->addWidget(m_message);
 
+    layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(u"Abbrechen"_s, this);
     m_cancel->setAutoDefault(false);
-    m_create = new QPushButton(u"Erstellen & zuweisen"_s, this);
+    // "&" would mark a shortcut letter.
+    m_create = new QPushButton(u"Erstellen && zuweisen"_s, this);
     m_create->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_create, &QPushButton::clicked, this, &QuickTagSheet::requestCreate);
@@ -181,4 +182,7 @@ void QuickTagSheet::showModel()
     m_message->setText(m_model->message().value_or(QString()));
     m_preview->refresh();
     m_create->setEnabled(m_model->canCreate());
+    // Lines come and go with the input; the sheet keeps its width and fits its height.
+    resize(quickSheetWidth, hasHeightForWidth() ? heightForWidth(quickSheetWidth)
+                                                : sizeHint().height());
 }
