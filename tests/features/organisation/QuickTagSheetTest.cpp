@@ -7,6 +7,7 @@
 #include "features/organisation/QuickTagSheetModel.h"
 #include "features/organisation/TagIconButton.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 
@@ -50,8 +51,10 @@ protected:
 TEST_F(QuickTagSheetTest, AGroupNamedLikeAnExistingOneIsGivenInstead)
 {
     tags.define({.name = u"<i>Stammkunden</i>"_s, .colorKey = u"purple"_s});
+    const int openForms = OpenFormRegistry::shared().openCount();
     QuickTagSheet *view = present(TagKindValue::Group, u"<b>Anna</b>"_s);
     ASSERT_TRUE(isOpen());
+    EXPECT_EQ(OpenFormRegistry::shared().openCount(), openForms + 1);
     EXPECT_TRUE(view->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(view->windowTitle(), u"Neue Gruppe für „<b>Anna</b>“"_s);
     EXPECT_TRUE(view->iconButtons().isEmpty());
@@ -72,8 +75,10 @@ TEST_F(QuickTagSheetTest, AGroupNamedLikeAnExistingOneIsGivenInstead)
     }
     shootTagSheet(*view, u"quick-tag-group-existing"_s);
 
+    EXPECT_TRUE(OpenFormRegistry::shared().hasUnsavedChanges());
     QTest::keyClick(view->nameField(), Qt::Key_Return);
     EXPECT_FALSE(isOpen());
+    EXPECT_EQ(OpenFormRegistry::shared().openCount(), openForms);
     EXPECT_EQ(tags.cardTagNames(), QStringList{u"<i>Stammkunden</i>"_s});
 }
 
