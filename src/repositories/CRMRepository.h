@@ -56,9 +56,9 @@ struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
 struct PetObservationPayloadV5;
-struct TagDefinitionDraft;
 class PetObservationMO;
 class TagAssignmentMO;
+struct TagDefinitionDraft;
 class TagDefinitionMO;
 class VisitMO;
 struct VisitDraft;
@@ -486,7 +486,6 @@ private:
                                                          bool includeArchived, bool includeDeleted);
     static std::optional<TagDefinitionRecord>
     findExistingDefinition(const QString &name, const TagKind &kind, StoreContext &context);
-    std::unique_ptr<KeptTagIndex> m_keptTagIndex;
     /** The definition row; CRMError::notFound(tagDefinition) when there is none. */
     static TagDefinitionMO &requireTagDefinition(const QUuid &id, StoreContext &context);
     /** Throws CRMError::tagInvalid when the definition is deleted. */
@@ -498,6 +497,7 @@ private:
                                         const CommitContext &commit);
     static void enqueueDefinitionUpdate(TagAssignmentMO &assignment, const QStringList &changed,
                                         const CommitContext &commit);
+    std::unique_ptr<KeptTagIndex> m_keptTagIndex;
 
     // Tag definitions: helpers
 
