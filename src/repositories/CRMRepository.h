@@ -19,10 +19,13 @@
 #include "domain/sync/PendingMutationRecord.h"
 #include "domain/sync/SyncEntityType.h"
 #include "domain/tags/CardTags.h"
+#include "domain/tags/OrganisationDeletionGate.h"
+#include "domain/tags/OrganisationResetPreview.h"
 #include "domain/tags/TagColor.h"
 #include "domain/tags/TagDefinitionRecord.h"
 #include "domain/tags/TagIndex.h"
 #include "domain/tags/TagKind.h"
+#include "domain/tags/TagMoveDirection.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/visits/VisitRecord.h"
 #include "domain/visits/VisitStatus.h"
@@ -55,12 +58,14 @@ class PetMO;
 struct PetObservationPayloadV5;
 class PetObservationMO;
 class TagAssignmentMO;
+struct TagDefinitionDraft;
 class TagDefinitionMO;
 class VisitMO;
 struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptTagIndex;
 class PersistenceController;
 class StoreContext;
 
@@ -319,8 +324,9 @@ public:
     /** In any state. */
     std::optional<TagDefinitionRecord> tagDefinition(const QUuid &id) const;
     /**
-     * The first definition of exactly that kind whose name equals `name` once case and
-     * whitespace are ignored; archived ones count, deleted ones never.
+     * The first definition in definition order of exactly that kind whose name equals `name`
+     * once case and whitespace are ignored; archived ones count, deleted ones never. Quick
+     * tagging reuses the same one, so a sheet that shows it shows what will be given.
      */
     std::optional<TagDefinitionRecord> existingDefinition(const QString &name,
                                                           const TagKind &kind) const;
@@ -328,7 +334,7 @@ public:
     static bool definitionOrder(const TagDefinitionRecord &a, const TagDefinitionRecord &b);
     /**
      * The active tags of every card the trash does not hide, with every definition that is
-     * not deleted. Read afresh on every call; only what the trash hides is kept per revision.
+     * not deleted. Kept between saves; a save makes it read the tag rows it changed, not all.
      */
     TagIndex tagIndex() const;
     /** The card's tags with the flags of its pet and client. */
@@ -357,6 +363,63 @@ public:
      * made active again and widened to every card kind. A deleted one is refused.
      */
     static SaveOutcome stageStandardColor(const TagColor &color, const CommitContext &commit);
+    /**
+     * Creates a flag or group and gives it to the card in one commit, or gives the existing one
+     * of that kind and name (existingDefinition()), made active again and widened to the card's
+     * kind. A flag without name is named after its icon. Returns the definition the card got.
+     * Refuses other kinds, a blank group name, a name over 80 characters and a colour outside
+     * TagColor::palette() with CRMError::tagInvalid before anything is read; a card in the trash
+     * with recordDeleted.
+     */
+    QUuid quickCreateTag(const TagKind &kind, const QString &name,
+                         const std::optional<QString> &iconName,
+                         const std::optional<TagColor> &color, const SectionOwner &owner);
+    /**
+     * The note of the tag on its card, trimmed, none when blank, merged against the note the
+     * form loaded (`baseline`); absent and blank notes are the same note. Throws
+     * CRMError::editConflict when the stored note changed meanwhile, notFound(tagAssignment),
+     * and tagInvalid for a tag whose definition is deleted.
+     */
+    SaveOutcome updateTagNote(const QUuid &assignmentID, const std::optional<QString> &note,
+                              const std::optional<QString> &baseline);
+
+    // Tag definitions (CRMRepositoryTagDefinitions.cpp)
+
+    /**
+     * Writes what the form changed since it loaded `baseline` into name, colour, icon,
+     * importance and scopes, unless someone else changed that field meanwhile
+     * (CRMError::editConflict(tagDefinition), nothing saved). Stored scopes this version does
+     * not know stay. Throws tagInvalid with the draft's issues before any commit, and for a
+     * deleted definition; notFound(tagDefinition).
+     */
+    SaveOutcome updateTagDefinition(const QUuid &id, const TagDefinitionDraft &draft,
+                                    const TagDefinitionDraft &baseline);
+    /** Archiving leaves the definition on the cards that have it. Refuses a deleted one. */
+    SaveOutcome setTagDefinitionArchived(const QUuid &id, bool archived);
+    /**
+     * Swaps the definition with the nearest one of its kind before or after it that the list
+     * shows (archived ones only with `includeArchived`) and numbers the whole kind, archived
+     * ones included, 1, 2, 3, ... in the new order. Unchanged when there is none to swap with.
+     */
+    SaveOutcome moveTagDefinition(const QUuid &id, TagMoveDirection direction,
+                                  bool includeArchived);
+    /**
+     * Deletes the definition for good: archived without scopes, taken off every card outside
+     * the trash. Refuses with CRMError::tagInvalid before anything is read what the gate does
+     * not allow and the standard colours. Unchanged for one already deleted.
+     */
+    SaveOutcome deleteTagDefinition(const QUuid &id, const OrganisationDeletionGate &gate);
+
+    // Organisation reset (CRMRepositoryOrganisationReset.cpp)
+
+    /** The groups, flags, other colour markers and tags on cards that a reset would remove. */
+    OrganisationResetPreview organisationResetPreview() const;
+    /**
+     * Takes every group, flag and colour marker off every card outside the trash and deletes
+     * every group, flag and colour marker but the standard colours, in one commit. Returns what
+     * it took off and deleted. Refuses what the gate does not allow before anything is read.
+     */
+    OrganisationResetPreview resetOrganisation(const OrganisationDeletionGate &gate);
 
 
 Q_SIGNALS:
@@ -418,6 +481,13 @@ private:
 
     // Tags: helpers
 
+    /** The definition rows as records in definition order; archived and deleted ones on request. */
+    static QList<TagDefinitionRecord> readTagDefinitions(StoreContext &context,
+                                                         bool includeArchived, bool includeDeleted);
+    static std::optional<TagDefinitionRecord>
+    findExistingDefinition(const QString &name, const TagKind &kind, StoreContext &context);
+    /** The definition row; CRMError::notFound(tagDefinition) when there is none. */
+    static TagDefinitionMO &requireTagDefinition(const QUuid &id, StoreContext &context);
     /** Throws CRMError::tagInvalid when the definition is deleted. */
     static void requireNotDeleted(const TagDefinitionRecord &definition);
     /** Throws CRMError::tagInvalid when the definition may not be newly given to the card. */
@@ -427,6 +497,28 @@ private:
                                         const CommitContext &commit);
     static void enqueueDefinitionUpdate(TagAssignmentMO &assignment, const QStringList &changed,
                                         const CommitContext &commit);
+    std::unique_ptr<KeptTagIndex> m_keptTagIndex;
+
+    // Tag definitions: helpers
+
+    /** Writes the draft's name, colour, icon, importance and scopes as a new row holds them. */
+    static void apply(const TagDefinitionDraft &draft, TagDefinitionMO &definition);
+    /** One past the highest position of any row of that kind text, deleted ones included. */
+    static qint64 nextTagSortIndex(const QString &kind, StoreContext &context);
+    /** Throws CRMError::tagInvalid with the gate's refusal. */
+    static void requireDeletionAllowed(const OrganisationDeletionGate &gate);
+    /**
+     * Inside a running commit: takes the definition off every card `hidden` does not hold and
+     * archives it without scopes; false when it was deleted already.
+     */
+    static bool stageDeletion(TagDefinitionMO &definition, const DeletionIndex &hidden,
+                              const CommitContext &commit);
+    /**
+     * Inside a running commit: switches the assignments off, by id text, and queues each;
+     * those on cards `hidden` holds stay on. How many it switched off.
+     */
+    static qint64 stageTagsOff(QList<TagAssignmentMO *> assignments, const DeletionIndex &hidden,
+                               const CommitContext &commit);
 
     PersistenceController &m_persistence;
     std::shared_ptr<CommitHook> m_commitHook;

@@ -1,8 +1,12 @@
 #include "repositories/CRMRepository.h"
 
+#include "base/text/UnicodeText.h"
 #include "domain/tags/StandardColor.h"
 #include "domain/tags/TagAssignmentIdentity.h"
+#include "domain/tags/TagDefinitionDraft.h"
 #include "domain/tags/TagDefinitionOrder.h"
+#include "domain/tags/TagIcon.h"
+#include "domain/values/TextInput.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/NewRow.h"
@@ -13,6 +17,7 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/KeptTagIndex.h"
 #include "repositories/RowMerge.h"
 #include "sync/fields/TagFieldNames.h"
 
@@ -25,12 +30,7 @@ namespace {
 /** Names that differ only in case and whitespace are the same name. */
 QString matchingKey(const QString &name)
 {
-    return name.toLower().simplified();
-}
-
-bool isDeleted(const TagDefinitionRecord &definition)
-{
-    return definition.isArchived && definition.scopeRaw.isEmpty();
+    return TagDefinitionDraft::normalizedName(name).toLower();
 }
 
 std::optional<QUuid> clientIDOf(const PetMO *pet)
@@ -49,6 +49,35 @@ TagDefinitionMO *fetchDefinition(StoreContext &context, const QUuid &id)
     return context.fetchObject<TagDefinitionMO>(TagDefinitionMO::entityName, id);
 }
 
+/** The stored scope texts with the wanted ones added; none when they are all there. */
+std::optional<QString> scopesWidenedTo(const TagDefinitionMO &definition, const QStringList &wanted)
+{
+    const QStringList stored = TagScope::decode(definition.scopes().value_or(QString()));
+    const bool covered = std::all_of(wanted.begin(), wanted.end(),
+                                     [&](const QString &scope) { return stored.contains(scope); });
+    if (covered)
+        return std::nullopt;
+    return TagScope::canonical(wanted + stored).join(u',');
+}
+
+/**
+ * Makes a definition that is about to be given to a card usable there again: active, and
+ * scoped to `wanted`. Lists what it changed.
+ */
+QStringList reviveForCards(TagDefinitionMO &definition, const QStringList &wanted)
+{
+    QStringList changed;
+    if (definition.isArchived()) {
+        definition.setIsArchived(false);
+        changed.append(u"isArchived"_s);
+    }
+    if (const std::optional<QString> widened = scopesWidenedTo(definition, wanted)) {
+        definition.setScopes(*widened);
+        changed.append(u"scopes"_s);
+    }
+    return changed;
+}
+
 } // namespace
 
 bool CRMRepository::definitionOrder(const TagDefinitionRecord &a, const TagDefinitionRecord &b)
@@ -59,11 +88,18 @@ bool CRMRepository::definitionOrder(const TagDefinitionRecord &a, const TagDefin
 QList<TagDefinitionRecord> CRMRepository::tagDefinitions(bool includeArchived,
                                                          bool includeDeleted) const
 {
+    return readTagDefinitions(m_persistence.context(), includeArchived, includeDeleted);
+}
+
+QList<TagDefinitionRecord> CRMRepository::readTagDefinitions(StoreContext &context,
+                                                             bool includeArchived,
+                                                             bool includeDeleted)
+{
     QList<TagDefinitionRecord> kept;
     for (const TagDefinitionMO *row :
-         m_persistence.context().fetch<TagDefinitionMO>(FetchRequest(TagDefinitionMO::entityName))) {
+         context.fetch<TagDefinitionMO>(FetchRequest(TagDefinitionMO::entityName))) {
         TagDefinitionRecord record = row->makeRecord();
-        if ((includeArchived || !record.isArchived) && (includeDeleted || !isDeleted(record)))
+        if ((includeArchived || !record.isArchived) && (includeDeleted || !record.isDeleted()))
             kept.append(std::move(record));
     }
     return TagDefinitionOrder::sorted(std::move(kept));
@@ -71,18 +107,25 @@ QList<TagDefinitionRecord> CRMRepository::tagDefinitions(bool includeArchived,
 
 std::optional<TagDefinitionRecord> CRMRepository::tagDefinition(const QUuid &id) const
 {
-    const TagDefinitionMO *row =
-        m_persistence.context().fetchObject<TagDefinitionMO>(TagDefinitionMO::entityName, id);
+    const TagDefinitionMO *row = fetchDefinition(m_persistence.context(), id);
     return row ? std::optional(row->makeRecord()) : std::nullopt;
 }
 
 std::optional<TagDefinitionRecord> CRMRepository::existingDefinition(const QString &name,
                                                                      const TagKind &kind) const
 {
+    return findExistingDefinition(name, kind, m_persistence.context());
+}
+
+std::optional<TagDefinitionRecord>
+CRMRepository::findExistingDefinition(const QString &name, const TagKind &kind,
+                                      StoreContext &context)
+{
     const QString key = matchingKey(name);
     if (key.isEmpty())
         return std::nullopt;
-    for (const TagDefinitionRecord &definition : tagDefinitions(true, false)) {
+    // The first in definition order, so that every device and every caller picks the same one.
+    for (const TagDefinitionRecord &definition : readTagDefinitions(context, true, false)) {
         if (definition.kind == kind && matchingKey(definition.name) == key)
             return definition;
     }
@@ -92,21 +135,13 @@ std::optional<TagDefinitionRecord> CRMRepository::existingDefinition(const QStri
 TagIndex CRMRepository::tagIndex() const
 {
     StoreContext &context = m_persistence.context();
-    QHash<QUuid, TagDefinitionRecord> definitions;
-    for (TagDefinitionRecord &definition : tagDefinitions(true, false))
-        definitions.insert(definition.id, std::move(definition));
-
-    const QList<TagAssignmentMO *> rows = context.fetch<TagAssignmentMO>(
-        FetchRequest(TagAssignmentMO::entityName, Condition::equals(u"isActive"_s, true)));
-    const DeletionIndex hidden = deletionIndex();
-    QList<TagAssignmentRecord> assignments;
-    assignments.reserve(rows.size());
-    for (const TagAssignmentMO *row : rows) {
-        TagAssignmentRecord assignment = row->makeRecord();
-        if (!hidden.contains(assignment.owner))
-            assignments.append(std::move(assignment));
+    const auto definitions = [&] { return readTagDefinitions(context, true, false); };
+    if (!storeIsClean()) {
+        // What a commit has not saved yet is read whole and kept nowhere.
+        KeptTagIndex once;
+        return once.current(context, deletionIndex(), definitions);
     }
-    return TagIndex(std::move(definitions), assignments);
+    return m_keptTagIndex->current(context, deletionIndex(), definitions);
 }
 
 CardTags CRMRepository::cardTags(const SectionOwner &owner) const
@@ -188,11 +223,9 @@ SaveOutcome CRMRepository::setCardColor(const std::optional<TagColor> &color,
 SaveOutcome CRMRepository::stageSetTag(const QUuid &definitionID, const SectionOwner &owner,
                                        bool active, const CommitContext &commit)
 {
-    const TagDefinitionMO *definitionRow = fetchDefinition(commit.context, definitionID);
-    if (!definitionRow)
-        throw CRMError::notFound(SyncEntityType::TagDefinition);
-    const TagDefinitionRecord definition = definitionRow->makeRecord();
-    if (isDeleted(definition)) {
+    const TagDefinitionRecord definition =
+        requireTagDefinition(definitionID, commit.context).makeRecord();
+    if (definition.isDeleted()) {
         if (!active)
             return SaveOutcome::Unchanged;
         requireNotDeleted(definition);
@@ -235,21 +268,9 @@ SaveOutcome CRMRepository::stageStandardColor(const TagColor &color, const Commi
         everyCard.append(scope.rawValue());
 
     if (TagDefinitionMO *definition = fetchDefinition(commit.context, id)) {
-        if (isDeleted(definition->makeRecord()))
+        if (definition->makeRecord().isDeleted())
             throw CRMError::tagInvalid({u"Diese Farbe ist nicht verfügbar."_s});
-        QStringList changed;
-        if (definition->isArchived()) {
-            definition->setIsArchived(false);
-            changed.append(u"isArchived"_s);
-        }
-        const QStringList stored = TagScope::decode(definition->scopes().value_or(QString()));
-        const bool coversEveryCard = std::all_of(
-            everyCard.begin(), everyCard.end(),
-            [&](const QString &scope) { return stored.contains(scope); });
-        if (!coversEveryCard) {
-            definition->setScopes(TagScope::canonical(everyCard + stored).join(u','));
-            changed.append(u"scopes"_s);
-        }
+        const QStringList changed = reviveForCards(*definition, everyCard);
         if (changed.isEmpty())
             return SaveOutcome::Unchanged;
         enqueueDefinitionUpdate(*definition, changed, commit);
@@ -275,11 +296,107 @@ SaveOutcome CRMRepository::stageStandardColor(const TagColor &color, const Commi
     return SaveOutcome::Saved;
 }
 
+QUuid CRMRepository::quickCreateTag(const TagKind &kind, const QString &name,
+                                    const std::optional<QString> &iconName,
+                                    const std::optional<TagColor> &color,
+                                    const SectionOwner &owner)
+{
+    const bool isFlag = kind == TagKindValue::Flag;
+    if (!isFlag && kind != TagKindValue::Group)
+        throw CRMError::tagInvalid({u"Nur Flags und Gruppen werden so angelegt."_s});
+    const QString icon =
+        iconName && TagIcon::choices().contains(*iconName) ? *iconName : u"flag"_s;
+    if (!isFlag && color && !TagColor::palette().contains(*color))
+        throw CRMError::tagInvalid({u"Diese Farbe gibt es nicht."_s});
+    QString wantedName = TagDefinitionDraft::normalizedName(name);
+    if (wantedName.isEmpty()) {
+        if (!isFlag)
+            throw CRMError::tagInvalid({u"Bitte einen Namen eingeben."_s});
+        wantedName = TagIcon::label(icon);
+    }
+    if (UnicodeText::graphemeCount(wantedName) > TagDefinitionDraft::maximumNameLength)
+        throw CRMError::tagInvalid({u"Der Name ist zu lang (höchstens 80 Zeichen)."_s});
+    const QUuid newID = QUuid::createUuid();
+
+    return performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
+        requireNotDeleted(owner.entityType(), owner.id(), commit.context);
+        QUuid given = newID;
+        if (const std::optional<TagDefinitionRecord> existing =
+                findExistingDefinition(wantedName, kind, commit.context)) {
+            // Reused as it is; only what keeps it from this card changes.
+            given = existing->id;
+            TagDefinitionMO &definition = requireTagDefinition(given, commit.context);
+            const QStringList changed =
+                reviveForCards(definition, {TagScope::forOwner(owner).rawValue()});
+            if (!changed.isEmpty())
+                enqueueDefinitionUpdate(definition, changed, commit);
+        } else {
+            TagDefinitionDraft draft(kind);
+            draft.name = wantedName;
+            draft.iconName = isFlag ? std::optional(icon) : std::nullopt;
+            draft.importance = isFlag ? std::optional(TagImportance(TagImportanceValue::Hint))
+                                      : std::nullopt;
+            if (!isFlag && color)
+                draft.color = color;
+            auto &definition = NewRow::insert<TagDefinitionMO>(commit.context);
+            definition.setId(newID);
+            definition.setKind(kind.rawValue());
+            apply(draft, definition);
+            definition.setIsArchived(false);
+            definition.setSortIndex(nextTagSortIndex(kind.rawValue(), commit.context));
+            definition.stampNew(commit.now);
+            definition.setIsDemoRecord(false);
+            OutboxWriter::enqueue(definition.makePayload(), MutationOperation::Create,
+                                  TagFieldNames::definitionAll(), std::nullopt, 1, commit);
+        }
+        stageSetTag(given, owner, true, commit);
+        return given;
+    });
+}
+
+SaveOutcome CRMRepository::updateTagNote(const QUuid &assignmentID,
+                                         const std::optional<QString> &note,
+                                         const std::optional<QString> &baseline)
+{
+    return performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
+        auto *assignment =
+            commit.context.fetchObject<TagAssignmentMO>(TagAssignmentMO::entityName, assignmentID);
+        if (!assignment)
+            throw CRMError::notFound(SyncEntityType::TagAssignment);
+        // A definition that vanished does not keep the note from being edited.
+        if (const std::optional<QUuid> definitionID = assignment->definitionID()) {
+            if (const TagDefinitionMO *definition = fetchDefinition(commit.context, *definitionID))
+                requireNotDeleted(definition->makeRecord());
+        }
+
+        // Blank and absent are the same note, so a first note finds the baseline it was typed on.
+        const std::optional<QString> stored = assignment->note();
+        EditMerge merge;
+        RowMerge fields(merge);
+        fields.optionalText(u"note"_s, note.value_or(QString()), baseline.value_or(QString()),
+                            stored.value_or(QString()), stored,
+                            [assignment](const std::optional<QString> &text) {
+                                assignment->setNote(text);
+                            });
+        merge.throwIfConflicting(SyncEntityType::TagAssignment);
+        fields.queueUpdate(*assignment, commit, [assignment] { return assignment->makePayload(); });
+        return fields.hasChanges() ? SaveOutcome::Saved : SaveOutcome::Unchanged;
+    });
+}
+
 // Helpers
+
+TagDefinitionMO &CRMRepository::requireTagDefinition(const QUuid &id, StoreContext &context)
+{
+    TagDefinitionMO *definition = fetchDefinition(context, id);
+    if (!definition)
+        throw CRMError::notFound(SyncEntityType::TagDefinition);
+    return *definition;
+}
 
 void CRMRepository::requireNotDeleted(const TagDefinitionRecord &definition)
 {
-    if (isDeleted(definition))
+    if (definition.isDeleted())
         throw CRMError::tagInvalid({quoted(definition) + u" wurde gelöscht."_s});
 }
 

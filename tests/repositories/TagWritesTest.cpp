@@ -1,4 +1,4 @@
-#include "RepositoryStore.h"
+#include "TagWritesFixture.h"
 #include "WriteChecks.h"
 
 #include "domain/tags/StandardColor.h"
@@ -12,139 +12,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** One outbox row reduced to what tells the writes apart. */
-struct TagWritesQueued
-{
-    SyncEntityType entity;
-    MutationOperation operation;
-    QUuid id;
-    QStringList fields;
-
-    friend bool operator==(const TagWritesQueued &, const TagWritesQueued &) = default;
-};
-
-void PrintTo(const TagWritesQueued &queued, std::ostream *out)
-{
-    *out << enumRawValue(queued.entity).toStdString() << ' '
-         << enumRawValue(queued.operation).toStdString() << ' '
-         << queued.id.toString(QUuid::WithoutBraces).toStdString() << " ["
-         << queued.fields.join(u',').toStdString() << ']';
-}
-
-TagWritesQueued definitionCreate(const QUuid &id)
-{
-    return {SyncEntityType::TagDefinition, MutationOperation::Create, id,
-            TagFieldNames::definitionAll()};
-}
-
-TagWritesQueued assignmentCreate(const QUuid &definitionID, const SectionOwner &owner)
-{
-    return {SyncEntityType::TagAssignment, MutationOperation::Create,
-            TagAssignmentIdentity::id(definitionID, owner), TagFieldNames::assignmentAll()};
-}
-
-TagWritesQueued switched(const QUuid &definitionID, const SectionOwner &owner)
-{
-    return {SyncEntityType::TagAssignment, MutationOperation::Update,
-            TagAssignmentIdentity::id(definitionID, owner), {u"isActive"_s}};
-}
 
 QUuid colorID(TagColorValue color)
 {
     return StandardColor::definitionID(color);
 }
-
-/** A refusal of a tag write and its German text. */
-struct Refusal
-{
-    const char *label;
-    QString entity;
-    std::function<void(CRMRepository &)> run;
-    CRMError error;
-    QString text;
-};
-
-Refusal tagRefusal(const char *label, const QString &entity,
-                   std::function<void(CRMRepository &)> run, const QString &message)
-{
-    return {label, entity, std::move(run), CRMError::tagInvalid({message}),
-            message + u" Es wurde nichts gespeichert."_s};
-}
-
-class TagWrites : public testing::Test
-{
-protected:
-    TagWrites() { context().save(); }
-
-    StoreContext &context() { return store.context(); }
-    CRMRepository &repository() { return store.repository; }
-
-    /** A saved definition; archived without scopes it counts as deleted. */
-    TagDefinitionMO *define(const QString &kind, const QString &name,
-                            const QString &scopes = u"client,pet,visit"_s, bool archived = false)
-    {
-        TagDefinitionMO *definition = addTagDefinition(context(), kind);
-        definition->setName(name);
-        definition->setScopes(scopes);
-        definition->setIsArchived(archived);
-        context().save();
-        return definition;
-    }
-    /** The colour's standard definition as another device may have left it, saved. */
-    TagDefinitionMO *standardColor(TagColorValue color, const QString &scopes, bool archived)
-    {
-        TagDefinitionMO *definition = addTagDefinition(context(), u"marker"_s);
-        definition->setId(colorID(color));
-        definition->setName(TagColor(color).germanLabel());
-        definition->setScopes(scopes);
-        definition->setIsArchived(archived);
-        context().save();
-        return definition;
-    }
-    /** A saved active assignment with its derived id. */
-    TagAssignmentMO *assign(TagDefinitionMO *definition, const SectionOwner &owner)
-    {
-        TagAssignmentMO *assignment = addTagAssignment(definition, owner);
-        context().save();
-        return assignment;
-    }
-    std::optional<TagAssignmentRecord> assignment(const QUuid &definitionID,
-                                                  const SectionOwner &owner)
-    {
-        const auto *row = context().fetchObject<TagAssignmentMO>(
-            TagAssignmentMO::entityName, TagAssignmentIdentity::id(definitionID, owner));
-        return row ? std::optional(row->makeRecord()) : std::nullopt;
-    }
-    QList<TagWritesQueued> queued(qsizetype from = 0)
-    {
-        QList<TagWritesQueued> result;
-        for (const SavedMutation &mutation : savedMutations(context()).mid(from))
-            result.append({mutation.payload.entityType(), mutation.operation,
-                           mutation.payload.entityID(), mutation.changedFields});
-        return result;
-    }
-    static QStringList names(const QList<AppliedTag> &tags)
-    {
-        QStringList result;
-        for (const AppliedTag &tag : tags)
-            result.append(tag.definition.name);
-        return result;
-    }
-
-    RepositoryStore store;
-    ClientMO *anna = addClient(context(), u"Anna"_s);
-    PetMO *bello = addPet(anna, u"Bello"_s);
-    VisitMO *visit = addVisit(bello);
-    SectionOwner client = SectionOwner::client(*anna->id());
-    SectionOwner pet = SectionOwner::pet(*bello->id());
-    SectionOwner visitCard = SectionOwner::visit(*visit->id());
-};
 
 TEST_F(TagWrites, GivingATagCreatesOneActiveAssignment)
 {

@@ -35,6 +35,8 @@ struct TagDefinitionRecord
 
     /** The known scopes among scopeRaw. */
     QSet<TagScope> scopes() const;
+    /** Deleted definitions are archived ones without any stored scope; their rows stay. */
+    bool isDeleted() const { return isArchived && scopeRaw.isEmpty(); }
     /** The name trimmed, or "Ohne Namen" when nothing is left. */
     QString displayName() const;
     /** The symbol it is drawn with: by kind, a flag's own icon when it is one of the choices. */

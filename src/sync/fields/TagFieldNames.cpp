@@ -18,3 +18,17 @@ const QStringList &TagFieldNames::assignmentAll()
                                    u"isDemoRecord"_s, u"createdAt"_s,   u"updatedAt"_s};
     return names;
 }
+
+const QSet<QString> &TagFieldNames::definitionUpdatable()
+{
+    static const QSet<QString> names{u"name"_s,       u"colorKey"_s, u"iconName"_s,
+                                     u"importance"_s, u"scopes"_s,   u"isArchived"_s,
+                                     u"sortIndex"_s};
+    return names;
+}
+
+const QSet<QString> &TagFieldNames::assignmentUpdatable()
+{
+    static const QSet<QString> names{u"isActive"_s, u"note"_s};
+    return names;
+}

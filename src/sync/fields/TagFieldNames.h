@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
-/** Payload field names that the creates of the two tag kinds list as changed, in payload order. */
+/**
+ * Payload field names of the two tag kinds: those a create lists as changed, in payload order,
+ * and those an update, local or from the server, may change.
+ */
 class TagFieldNames
 {
 public:
@@ -10,4 +14,8 @@ public:
 
     static const QStringList &definitionAll();
     static const QStringList &assignmentAll();
+    /** Kind, id and bookkeeping never change after the create. */
+    static const QSet<QString> &definitionUpdatable();
+    /** Definition and card make the assignment's id, so only these two change. */
+    static const QSet<QString> &assignmentUpdatable();
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+/** "Nach oben" moves towards the start of the list. */
+enum class TagMoveDirection { Up, Down };
