@@ -63,6 +63,8 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     layout->setContentsMargins(quickSheetMargin, quickSheetMargin, quickSheetMargin,
                                quickSheetMargin);
     layout->setSpacing(quickSheetSpacing);
+    // Wrapped lines ask for their height at a narrow width; the sheet sizes itself instead.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *title = new QLabel(m_model->title(), this);
     title->setTextFormat(Qt::PlainText);
@@ -104,7 +106,6 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     m_message = new InlineNotice(InlineNotice::Kind::Warning, this);
     layout->addWidget(m_message);
 
-    layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(u"Abbrechen"_s, this);
@@ -222,6 +223,5 @@ void QuickTagSheet::showModel()
     if (m_registration != 0)
         OpenFormRegistry::shared().setHasChanges(m_registration, !m_model->name().isEmpty());
     // Lines come and go with the input; the sheet keeps its width and fits its height.
-    resize(quickSheetWidth, hasHeightForWidth() ? heightForWidth(quickSheetWidth)
-                                                : sizeHint().height());
+    resize(quickSheetWidth, heightForWidth(quickSheetWidth));
 }
