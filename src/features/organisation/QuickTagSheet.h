@@ -6,15 +6,14 @@
 
 class ColorChoice;
 class CRMRepository;
+class InlineNotice;
 class LabeledTextField;
 class QAbstractButton;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QuickTagPreview;
 class QuickTagSheetModel;
-class InlineNotice;
 struct QuickTagRequest;
 
 /**
