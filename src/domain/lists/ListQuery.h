@@ -28,12 +28,12 @@
  */
 namespace ListQuery {
 
-// Shared rules (Part 6.101).
+// Rules all three lists share.
 
 /** all: every pet; dog, cat: that species; other: every species but dog and cat. */
 bool speciesMatches(SpeciesFilter filter, const PetSpecies &species);
 
-// Client list (Part 6.102).
+// Client list.
 
 /** The clients that pass, in the filter's client order, and the clients hidden only because
  *  their relevant visits in a period have no date. */
@@ -48,14 +48,14 @@ ClientOrder clientComparator(ClientSort sort);
 /** Named before unnamed (absent name), then by name, then older first, then by id text. */
 bool clientPetOrder(const DatasetPet &a, const DatasetPet &b);
 
-// Pet list (Part 6.103).
+// Pet list.
 
 ListResult<PetRowModel> pets(const CRMDataset &data, const ListFilter &filter, CalendarDate today);
 PetRowModel petRow(const DatasetPet &pet, const QList<DatasetVisit> &visits, const CRMDataset &data);
 using PetOrder = std::function<bool(const PetRowModel &, const PetRowModel &)>;
 PetOrder petComparator(PetSort sort);
 
-// Visit list (Part 6.104).
+// Visit list.
 
 /** The visits that pass, newest first, and the undated ones that only a period range hid. */
 ListResult<VisitRowModel> visits(const CRMDataset &data, const ListFilter &filter,
@@ -66,7 +66,7 @@ bool visitNewestFirst(const VisitRowModel &a, const VisitRowModel &b);
 
 /** The order of the rows inside each group. */
 enum class GroupRows {
-    /** Newest first (visitNewestFirst), whatever order the rows came in: the Part's group. */
+    /** Newest first (visitNewestFirst), whatever order the rows came in. */
     NewestFirst,
     /**
      * In the order given, for a table sorted by the user's columns. The groups, their ids,

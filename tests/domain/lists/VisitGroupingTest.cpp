@@ -264,7 +264,7 @@ TEST(VisitTableOrder, UnknownAmountsSortApartFromStoredNegativeOnes)
     const VisitRowModel &unknown = rows[2];
     ASSERT_EQ(minusOne.amountCents, -1);
     ASSERT_FALSE(unknown.amountCents.has_value());
-    EXPECT_EQ(minusOne.amountKey(), unknown.amountKey()); // the Part's key cannot tell them apart
+    EXPECT_EQ(minusOne.amountKey(), unknown.amountKey()); // the display key cannot tell them apart
     EXPECT_LT(ListQuery::compareVisitColumn(unknown, minusOne, VisitColumn::Amount), 0);
     EXPECT_TRUE(ListQuery::visitTableOrder(minusOne, unknown, {{VisitColumn::Amount, false}}));
     EXPECT_FALSE(ListQuery::visitTableOrder(unknown, minusOne, {{VisitColumn::Amount, false}}));
