@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class SymbolLabel;
+
+/**
+ * A line of plain text after a symbol inside a form or sheet, wrapping as needed: a warning
+ * (orange, "exclamationmark.triangle") for a failed save or read, or a quiet information in
+ * the secondary colour. Hidden while it has no text.
+ */
+class InlineNotice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Warning, Information };
+
+    explicit InlineNotice(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    QString text() const;
+    /** An empty text hides the line. */
+    void setText(const QString &text);
+    QString symbolName() const;
+    /** In place of the kind's own symbol. */
+    void setSymbolName(const QString &symbolName);
+    QColor textColor() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyColors();
+    void applyVisibility();
+
+    Kind m_kind;
+    SymbolLabel *m_symbol;
+    QLabel *m_text;
+};
