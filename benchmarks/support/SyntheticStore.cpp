@@ -1,10 +1,14 @@
 #include "SyntheticStore.h"
 
+#include "domain/tags/TagAssignmentIdentity.h"
+
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/model/TagAssignmentMO.h"
+#include "persistence/model/TagDefinitionMO.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
@@ -41,6 +45,16 @@ const QString breeds[] = {u"Pudel"_s, u"Malteser"_s, u"Golden Retriever"_s, u"Yo
 const QString services[] = {u"Baden, Schneiden, Krallen"_s, u"Scheren komplett"_s,
                             u"Trimmen und Baden"_s, u"Krallen schneiden"_s};
 const QString factKinds[] = {u"weight"_s, u"behavior"_s, u"note"_s, u"age"_s};
+const QString tagNames[] = {u"Stammkunde"_s, u"Neukunde"_s, u"Empfehlung"_s, u"Beißt"_s,
+                            u"Ängstlich"_s, u"Allergie"_s, u"Rot"_s, u"Blau"_s, u"Grün"_s,
+                            u"Gelb"_s};
+const QString tagColors[] = {u"red"_s, u"blue"_s, u"green"_s, u"yellow"_s};
+
+// Whether card `index` of `total` carries a tag when `tagged` of them do, spread evenly.
+bool carriesTag(int index, int total, int tagged)
+{
+    return total > 0 && qint64(index + 1) * tagged / total > qint64(index) * tagged / total;
+}
 
 struct Cursor
 {
@@ -55,6 +69,27 @@ public:
     Writer(StoreContext &context, const SyntheticStoreSize &size, SyntheticStore &store)
         : m_context(context), m_size(size), m_store(store)
     {
+    }
+
+    void writeTagDefinitions()
+    {
+        for (int index = 0; index < m_size.tagDefinitions; ++index) {
+            auto *definition = m_context.insert<TagDefinitionMO>(TagDefinitionMO::entityName);
+            stamp(definition, syntheticID("tagDefinition"_L1, index), index);
+            m_store.tagDefinitionIDs.append(*definition->id());
+            // Groups, flags and colour markers in turn.
+            const int kind = index % 3;
+            definition->setKind(kind == 0 ? u"group"_s : kind == 1 ? u"flag"_s : u"marker"_s);
+            definition->setName(tagNames[index % 10] + u' ' + QString::number(index));
+            if (kind == 1)
+                definition->setImportance(index % 2 == 0 ? u"important"_s : u"hint"_s);
+            if (kind == 2)
+                definition->setColorKey(tagColors[index % 4]);
+            definition->setScopes(u"client,pet,visit"_s);
+            definition->setIsArchived(false);
+            definition->setSortIndex(index);
+            definition->setIsDemoRecord(false);
+        }
     }
 
     void writeClient(int index, Cursor &cursor)
@@ -74,6 +109,8 @@ public:
             contact->setSortIndex(c);
             contact->setClient(client);
         }
+        if (carriesTag(index, m_size.clients, m_size.clientTags))
+            writeTag(SectionOwner::client(*client->id()), index);
         for (int p = share(m_size.pets, m_size.clients, index); p > 0; --p)
             writePet(client, cursor);
     }
@@ -90,6 +127,21 @@ private:
         object->setLocalVersion(1);
     }
 
+    // One active assignment of a definition chosen by the card's index.
+    void writeTag(const SectionOwner &owner, int index)
+    {
+        if (m_store.tagDefinitionIDs.isEmpty())
+            return;
+        const QUuid definitionID =
+            m_store.tagDefinitionIDs[int(qint64(index) * 7 % m_store.tagDefinitionIDs.size())];
+        auto *assignment = m_context.insert<TagAssignmentMO>(TagAssignmentMO::entityName);
+        stamp(assignment, TagAssignmentIdentity::id(definitionID, owner), index);
+        assignment->setDefinitionID(definitionID);
+        assignment->setOwner(owner);
+        assignment->setIsActive(true);
+        assignment->setIsDemoRecord(false);
+    }
+
     void writePet(ClientMO *client, Cursor &cursor)
     {
         const int index = cursor.pet++;
@@ -101,6 +153,8 @@ private:
         pet->setSex(index % 2 == 0 ? u"female"_s : u"male"_s);
         pet->setBreed(breeds[index % 6]);
         pet->setClient(client);
+        if (carriesTag(index, m_size.pets, m_size.petTags))
+            writeTag(SectionOwner::pet(*pet->id()), index);
         for (int v = share(m_size.visits, m_size.pets, index); v > 0; --v)
             writeVisit(pet, cursor.visit++);
         for (int f = share(m_size.petFacts, m_size.pets, index); f > 0; --f)
@@ -122,6 +176,8 @@ private:
         visit->setCurrencyCode(u"EUR"_s);
         visit->setStatus(u"completed"_s);
         visit->setPet(pet);
+        if (carriesTag(index, m_size.visits, m_size.visitTags))
+            writeTag(SectionOwner::visit(*visit->id()), index);
     }
 
     void writeFact(const QUuid &petID, int index)
@@ -169,6 +225,7 @@ SyntheticStore SyntheticStore::generate(const QString &path, const SyntheticStor
     metadata->setCreatedAt(QDateTime::fromSecsSinceEpoch(1'600'000'000, QTimeZone::utc()));
 
     Writer writer(context, size, store);
+    writer.writeTagDefinitions();
     Cursor cursor;
     for (int index = 0; index < size.clients; ++index) {
         writer.writeClient(index, cursor);

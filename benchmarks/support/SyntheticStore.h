@@ -17,13 +17,21 @@ struct SyntheticStoreSize
     int visits = 100'000;
     /** Stored as pet observations: weights, behaviour and notes. */
     int petFacts = 20'000;
+    /** Groups, flags and colour markers, a third of each kind roughly. */
+    int tagDefinitions = 40;
+    /** Active tag assignments, each on another card, spread evenly over the cards of a kind:
+     *  15,000 in all. */
+    int clientTags = 3'000;
+    int petTags = 4'000;
+    int visitTags = 8'000;
 };
 
 /**
  * Writes a synthetic file store of the application's model for benchmarks: clients with
- * contacts, pets spread over the clients, visits and pet facts spread over the pets, and the
- * metadata row. Ids and texts are the same on every run. The store is written in chunks, so
- * memory stays small whatever the size.
+ * contacts, pets spread over the clients, visits and pet facts spread over the pets, tag
+ * definitions with assignments spread over clients, pets and visits, and the metadata row.
+ * Ids and texts are the same on every run. The store is written in chunks, so memory stays
+ * small whatever the size.
  */
 class SyntheticStore
 {
@@ -43,4 +51,5 @@ public:
     QList<QUuid> clientIDs;
     QList<QUuid> petIDs;
     QList<QUuid> visitIDs;
+    QList<QUuid> tagDefinitionIDs;
 };

@@ -56,15 +56,16 @@ struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
 struct PetObservationPayloadV5;
-struct TagDefinitionDraft;
 class PetObservationMO;
 class TagAssignmentMO;
+struct TagDefinitionDraft;
 class TagDefinitionMO;
 class VisitMO;
 struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptTagIndex;
 class PersistenceController;
 class StoreContext;
 
@@ -333,7 +334,7 @@ public:
     static bool definitionOrder(const TagDefinitionRecord &a, const TagDefinitionRecord &b);
     /**
      * The active tags of every card the trash does not hide, with every definition that is
-     * not deleted. Kept per revision; inside a commit read afresh.
+     * not deleted. Kept between saves; a save makes it read the tag rows it changed, not all.
      */
     TagIndex tagIndex() const;
     /** The card's tags with the flags of its pet and client. */
@@ -485,8 +486,6 @@ private:
                                                          bool includeArchived, bool includeDeleted);
     static std::optional<TagDefinitionRecord>
     findExistingDefinition(const QString &name, const TagKind &kind, StoreContext &context);
-    TagIndex readTagIndex() const;
-    mutable RevisionCache<TagIndex> m_tagIndexCache;
     /** The definition row; CRMError::notFound(tagDefinition) when there is none. */
     static TagDefinitionMO &requireTagDefinition(const QUuid &id, StoreContext &context);
     /** Throws CRMError::tagInvalid when the definition is deleted. */
@@ -498,6 +497,7 @@ private:
                                         const CommitContext &commit);
     static void enqueueDefinitionUpdate(TagAssignmentMO &assignment, const QStringList &changed,
                                         const CommitContext &commit);
+    std::unique_ptr<KeptTagIndex> m_keptTagIndex;
 
     // Tag definitions: helpers
 

@@ -33,6 +33,5 @@ CRMDataset CRMRepository::dataset() const
 
 CRMDataset CRMRepository::readDataset(KeptDataset &kept) const
 {
-    // The kept dataset keeps its tags by the tag rows' own stamps.
-    return kept.current(m_persistence.context(), deletionIndex(), [this] { return readTagIndex(); });
+    return kept.current(m_persistence.context(), deletionIndex(), [this] { return tagIndex(); });
 }

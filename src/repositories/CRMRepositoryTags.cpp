@@ -17,6 +17,7 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/KeptTagIndex.h"
 #include "repositories/RowMerge.h"
 #include "sync/fields/TagFieldNames.h"
 
@@ -48,7 +49,7 @@ TagDefinitionMO *fetchDefinition(StoreContext &context, const QUuid &id)
     return context.fetchObject<TagDefinitionMO>(TagDefinitionMO::entityName, id);
 }
 
-/** The stored scope texts with the card's kind added when it is missing; none when it is there. */
+/** The stored scope texts with the wanted ones added; none when they are all there. */
 std::optional<QString> scopesWidenedTo(const TagDefinitionMO &definition, const QStringList &wanted)
 {
     const QStringList stored = TagScope::decode(definition.scopes().value_or(QString()));
@@ -133,27 +134,14 @@ CRMRepository::findExistingDefinition(const QString &name, const TagKind &kind,
 
 TagIndex CRMRepository::tagIndex() const
 {
-    return m_tagIndexCache.get(m_revision, storeIsClean(), [this] { return readTagIndex(); });
-}
-
-TagIndex CRMRepository::readTagIndex() const
-{
     StoreContext &context = m_persistence.context();
-    QHash<QUuid, TagDefinitionRecord> definitions;
-    for (TagDefinitionRecord &definition : tagDefinitions(true, false))
-        definitions.insert(definition.id, std::move(definition));
-
-    const QList<TagAssignmentMO *> rows = context.fetch<TagAssignmentMO>(
-        FetchRequest(TagAssignmentMO::entityName, Condition::equals(u"isActive"_s, true)));
-    const DeletionIndex hidden = deletionIndex();
-    QList<TagAssignmentRecord> assignments;
-    assignments.reserve(rows.size());
-    for (const TagAssignmentMO *row : rows) {
-        TagAssignmentRecord assignment = row->makeRecord();
-        if (!hidden.contains(assignment.owner))
-            assignments.append(std::move(assignment));
+    const auto definitions = [&] { return readTagDefinitions(context, true, false); };
+    if (!storeIsClean()) {
+        // What a commit has not saved yet is read whole and kept nowhere.
+        KeptTagIndex once;
+        return once.current(context, deletionIndex(), definitions);
     }
-    return TagIndex(std::move(definitions), assignments);
+    return m_keptTagIndex->current(context, deletionIndex(), definitions);
 }
 
 CardTags CRMRepository::cardTags(const SectionOwner &owner) const

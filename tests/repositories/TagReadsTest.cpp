@@ -1,3 +1,4 @@
+#include "QueryCounter.h"
 #include "RepositoryStore.h"
 #include "support/TestSupport.h"
 
@@ -129,6 +130,23 @@ TEST_F(TagReadsTest, CardsInheritTheFlagsOfTheirOwners)
     // Without its client the visit inherits nothing, not even its pet's flag.
     EXPECT_EQ(repository.cardTags(SectionOwner::visit(*strayVisit->id())), CardTags());
     EXPECT_EQ(names(repository.cardTags(SectionOwner::pet(*stray->id())).inheritedFlags), QStringList{});
+}
+
+TEST_F(TagReadsTest, IndexIsKeptUntilACommitSaves)
+{
+    ClientMO *anna = addClient(context, u"Anna"_s);
+    const SectionOwner card = SectionOwner::client(*anna->id());
+    const QUuid vip = *define(u"group"_s, u"VIP"_s)->id();
+    context.save();
+    const TagIndex before = repository.tagIndex();
+    {
+        const QueryCounter queries(context);
+        EXPECT_EQ(repository.tagIndex(), before);
+        EXPECT_EQ(queries.selects(), 0);
+    }
+
+    repository.setTag(vip, card, true);
+    EXPECT_EQ(repository.tagIndex().definitionIDs(card), QSet<QUuid>{vip});
 }
 
 } // namespace

@@ -25,12 +25,22 @@ char16_t codePointOrderKey(char16_t unit)
     return unit;
 }
 
+const QCollator &germanCollator()
+{
+    thread_local const QCollator collator = makeGermanCollator(false);
+    return collator;
+}
+
 } // namespace
 
 int UnicodeText::germanCompare(QStringView a, QStringView b)
 {
-    thread_local const QCollator collator = makeGermanCollator(false);
-    return collator.compare(a, b);
+    return germanCollator().compare(a, b);
+}
+
+QCollatorSortKey UnicodeText::germanSortKey(const QString &text)
+{
+    return germanCollator().sortKey(text);
 }
 
 int UnicodeText::germanNumericCompare(QStringView a, QStringView b)

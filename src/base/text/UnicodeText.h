@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QCollatorSortKey>
 #include <QtCore/QString>
 
 /**
@@ -11,6 +12,11 @@ class UnicodeText
 public:
     /** German alphabetical order ignoring letter case ("Öl" before "Zebra"); negative, 0, positive. */
     static int germanCompare(QStringView a, QStringView b);
+    /**
+     * The key of germanCompare's order, for sorting many texts: comparing two keys gives the
+     * sign germanCompare gives for their texts, without collating again.
+     */
+    static QCollatorSortKey germanSortKey(const QString &text);
     /** As germanCompare, with runs of digits by value ("Datei 2" before "Datei 10"): file-manager order. */
     static int germanNumericCompare(QStringView a, QStringView b);
 

@@ -8,17 +8,38 @@ TagIndex::TagIndex(QHash<QUuid, TagDefinitionRecord> definitions,
                    const QList<TagAssignmentRecord> &assignments)
     : m_definitions(std::move(definitions))
 {
+    QHash<SectionOwner, QList<TagAssignmentRecord>> cards;
+    for (const TagAssignmentRecord &assignment : assignments)
+        cards[assignment.owner].append(assignment);
+    update(m_definitions, cards);
+}
+
+void TagIndex::update(QHash<QUuid, TagDefinitionRecord> definitions,
+                      const QHash<SectionOwner, QList<TagAssignmentRecord>> &cards)
+{
+    m_definitions = std::move(definitions);
+    for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
+        QList<AppliedTag> tags = appliedTags(card.value());
+        if (tags.isEmpty())
+            m_byOwner.remove(card.key());
+        else
+            m_byOwner.insert(card.key(), std::move(tags));
+    }
+}
+
+QList<AppliedTag> TagIndex::appliedTags(const QList<TagAssignmentRecord> &assignments) const
+{
+    QList<AppliedTag> tags;
     for (const TagAssignmentRecord &assignment : assignments) {
         const auto definition = m_definitions.constFind(assignment.definitionID);
         if (!assignment.isActive || definition == m_definitions.cend())
             continue;
-        m_byOwner[assignment.owner].append(AppliedTag{assignment, *definition, std::nullopt});
+        tags.append(AppliedTag{assignment, *definition, std::nullopt});
     }
-    for (QList<AppliedTag> &tags : m_byOwner) {
-        std::stable_sort(tags.begin(), tags.end(), [](const AppliedTag &a, const AppliedTag &b) {
-            return TagDefinitionOrder::before(a.definition, b.definition);
-        });
-    }
+    std::stable_sort(tags.begin(), tags.end(), [](const AppliedTag &a, const AppliedTag &b) {
+        return TagDefinitionOrder::before(a.definition, b.definition);
+    });
+    return tags;
 }
 
 QSet<QUuid> TagIndex::definitionIDs(const SectionOwner &owner) const

@@ -31,6 +31,15 @@ public:
 
     static TagIndex empty() { return {}; }
 
+    /**
+     * Makes the index what the constructor makes of `definitions` and the store's assignments
+     * now, given the active assignments of every card whose tags may have changed: those whose
+     * assignments changed and those with a tag of a definition that changed. Other cards keep
+     * their tags.
+     */
+    void update(QHash<QUuid, TagDefinitionRecord> definitions,
+                const QHash<SectionOwner, QList<TagAssignmentRecord>> &cards);
+
     const QHash<QUuid, TagDefinitionRecord> &definitions() const { return m_definitions; }
     /** Every card with at least one tag; none of these tags is inherited. */
     const QHash<SectionOwner, QList<AppliedTag>> &byOwner() const { return m_byOwner; }
@@ -48,6 +57,9 @@ public:
     friend bool operator==(const TagIndex &, const TagIndex &) = default;
 
 private:
+    /** The card's active assignments of known definitions, in definition order. */
+    QList<AppliedTag> appliedTags(const QList<TagAssignmentRecord> &assignments) const;
+
     QHash<QUuid, TagDefinitionRecord> m_definitions;
     QHash<SectionOwner, QList<AppliedTag>> m_byOwner;
 };

@@ -115,13 +115,17 @@ QStringList SearchNormalizer::queryWords(const QString &query)
 
 bool SearchNormalizer::matches(const QStringList &queryWords, const PreparedFields &fields)
 {
+    return std::all_of(queryWords.cbegin(), queryWords.cend(),
+                       [&](const QString &word) { return matchesWord(word, fields); });
+}
+
+bool SearchNormalizer::matchesWord(const QString &queryWord, const PreparedFields &fields)
+{
     // A query word holds no white space, so it never runs across the end of a field.
-    return std::all_of(queryWords.cbegin(), queryWords.cend(), [&](const QString &word) {
-        if (fields.texts.contains(word))
-            return true;
-        const bool digitsOnly = std::all_of(word.cbegin(), word.cend(), isAsciiDigit);
-        return digitsOnly && fields.digits.contains(word);
-    });
+    if (fields.texts.contains(queryWord))
+        return true;
+    const bool digitsOnly = std::all_of(queryWord.cbegin(), queryWord.cend(), isAsciiDigit);
+    return digitsOnly && fields.digits.contains(queryWord);
 }
 
 bool SearchNormalizer::matches(const QString &query, const QStringList &fields)

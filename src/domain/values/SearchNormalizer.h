@@ -29,6 +29,12 @@ public:
     static QStringList queryWords(const QString &query);
     /** matches() with both sides prepared; no words match every row. */
     static bool matches(const QStringList &queryWords, const PreparedFields &fields);
+    /**
+     * Whether one query word occurs in the fields. A word never runs across the end of a field,
+     * so a row whose fields are prepared in several parts matches when every word occurs in
+     * one of the parts.
+     */
+    static bool matchesWord(const QString &queryWord, const PreparedFields &fields);
 
     /** The characters "0" to "9" of the text, in order. */
     static QString digits(QStringView text);

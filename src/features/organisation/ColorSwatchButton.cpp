@@ -35,6 +35,8 @@ void ColorSwatchButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.35);
     const QRectF circle((width() - diameter) / 2.0, (height() - diameter) / 2.0, diameter, diameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(TagDisplayColor::of(m_color, palette()));

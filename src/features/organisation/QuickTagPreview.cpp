@@ -9,6 +9,7 @@
 #include "features/shared/widgets/Capsule.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QtMath>
 #include <QtGui/QPainter>
 
 namespace {
@@ -40,7 +41,7 @@ QSize QuickTagPreview::sizeHint() const
     int width = symbolSide();
     const QString text = m_model.previewText();
     if (!text.isEmpty())
-        width += quickPreviewSpacing + metrics.horizontalAdvance(text);
+        width += quickPreviewSpacing + qCeil(QFontMetricsF(textFont()).horizontalAdvance(text));
     const int height = std::max(metrics.height(), symbolSide());
     return {width + 2 * quickPreviewHorizontalPadding, height + 2 * quickPreviewVerticalPadding};
 }
@@ -72,9 +73,12 @@ void QuickTagPreview::paintEvent(QPaintEvent *)
     painter.setPen(m_model.previewIsPlaceholder() ? SystemColor::secondary(palette())
                                                   : palette().color(QPalette::WindowText));
     const int available = width() - x - quickPreviewHorizontalPadding;
+    // Only a sheet squeezed below the natural width cuts the name.
+    const int natural = qCeil(QFontMetricsF(textFont()).horizontalAdvance(text));
     painter.drawText(QRect(x, 0, available, height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(textFont()).elidedText(text, Qt::ElideRight, available));
+                     available >= natural
+                         ? text : QFontMetrics(textFont()).elidedText(text, Qt::ElideRight, available));
 }
 
 void QuickTagPreview::changeEvent(QEvent *event)

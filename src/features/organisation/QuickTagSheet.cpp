@@ -9,7 +9,9 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/LabeledTextField.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
 
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -17,6 +19,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +63,8 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     layout->setContentsMargins(quickSheetMargin, quickSheetMargin, quickSheetMargin,
                                quickSheetMargin);
     layout->setSpacing(quickSheetSpacing);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wrapped lines ask for their height at a narrow width; the sheet sizes itself instead.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *title = new QLabel(m_model->title(), this);
     title->setTextFormat(Qt::PlainText);
@@ -70,29 +75,7 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     layout->addWidget(title);
 
     if (m_model->isFlag()) {
-        auto *symbols = new QWidget(this);
-        auto *column = new QVBoxLayout(symbols);
-        column->setContentsMargins({});
-        column->setSpacing(6);
-        column->addWidget(quickSheetCaption(u"Symbol"_s, TextStyle::Callout, symbols));
-        auto *grid = new QGridLayout;
-        grid->setSpacing(6);
-        auto *group = new QButtonGroup(this);
-        const QStringList choices = TagIcon::choices();
-        for (qsizetype index = 0; index < choices.size(); ++index) {
-            auto *button = new TagIconButton(choices[index], symbols);
-            button->setFixedWidth(38);
-            button->setChecked(choices[index] == m_model->icon());
-            group->addButton(button);
-            connect(button, &TagIconButton::clicked, this,
-                    [this, symbol = choices[index]] { m_model->setIcon(symbol); });
-            grid->addWidget(button, static_cast<int>(index / quickSheetIconColumns),
-                            static_cast<int>(index % quickSheetIconColumns));
-            m_iconButtons.append(button);
-        }
-        grid->setColumnStretch(quickSheetIconColumns, 1);
-        column->addLayout(grid);
-        layout->addWidget(symbols);
+        addSymbolGrid(*layout);
         m_name = new LabeledTextField(u"Name (optional)"_s,
                                       u"z. B. „Beißt“ – leer: nur Symbol"_s, this);
     } else {
@@ -103,19 +86,8 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
             [this](const QString &text) { m_model->setName(text); });
     layout->addWidget(m_name);
 
-    if (!m_model->isFlag()) {
-        m_colorRow = new QWidget(this);
-        auto *row = new QHBoxLayout(m_colorRow);
-        row->setContentsMargins({});
-        row->setSpacing(8);
-        row->addWidget(quickSheetCaption(u"Farbe"_s, TextStyle::Callout, m_colorRow));
-        m_color = new ColorChoice(false, m_colorRow);
-        m_color->setSelection(m_model->color());
-        connect(m_color, &ColorChoice::selectionChanged, this,
-                [this](const std::optional<TagColor> &color) { m_model->setColor(color); });
-        row->addWidget(m_color, 1);
-        layout->addWidget(m_colorRow);
-    }
+    if (!m_model->isFlag())
+        addColorRow(*layout);
 
     m_existing = new InlineNotice(InlineNotice::Kind::Information, this);
     m_existing->setFont(TextStyle::font(m_existing->font(), TextStyle::Callout));
@@ -138,7 +110,8 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     buttons->addStretch(1);
     m_cancel = new QPushButton(u"Abbrechen"_s, this);
     m_cancel->setAutoDefault(false);
-    m_create = new QPushButton(u"Erstellen & zuweisen"_s, this);
+    // "&" would mark a shortcut letter.
+    m_create = new QPushButton(u"Erstellen && zuweisen"_s, this);
     m_create->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_create, &QPushButton::clicked, this, &QuickTagSheet::requestCreate);
@@ -151,7 +124,10 @@ QuickTagSheet::QuickTagSheet(CRMRepository &repository, const QuickTagRequest &r
     m_name->field()->setFocus();
 }
 
-QuickTagSheet::~QuickTagSheet() = default;
+QuickTagSheet::~QuickTagSheet()
+{
+    leaveRegistry();
+}
 
 QLineEdit *QuickTagSheet::nameField() const
 {
@@ -164,6 +140,69 @@ void QuickTagSheet::requestCreate()
         return;
     if (m_model->create())
         accept();
+}
+
+void QuickTagSheet::addSymbolGrid(QVBoxLayout &layout)
+{
+    auto *symbols = new QWidget(this);
+    auto *column = new QVBoxLayout(symbols);
+    column->setContentsMargins({});
+    column->setSpacing(6);
+    column->addWidget(quickSheetCaption(u"Symbol"_s, TextStyle::Callout, symbols));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(6);
+    auto *group = new QButtonGroup(this);
+    const QStringList choices = TagIcon::choices();
+    for (qsizetype index = 0; index < choices.size(); ++index) {
+        auto *button = new TagIconButton(choices[index], symbols);
+        button->setFixedWidth(38);
+        group->addButton(button);
+        connect(button, &TagIconButton::clicked, this,
+                [this, symbol = choices[index]] { m_model->setIcon(symbol); });
+        grid->addWidget(button, static_cast<int>(index / quickSheetIconColumns),
+                        static_cast<int>(index % quickSheetIconColumns));
+        m_iconButtons.append(button);
+    }
+    grid->setColumnStretch(quickSheetIconColumns, 1);
+    column->addLayout(grid);
+    layout.addWidget(symbols);
+}
+
+void QuickTagSheet::addColorRow(QVBoxLayout &layout)
+{
+    m_colorRow = new QWidget(this);
+    auto *row = new QHBoxLayout(m_colorRow);
+    row->setContentsMargins({});
+    row->setSpacing(8);
+    row->addWidget(quickSheetCaption(u"Farbe"_s, TextStyle::Callout, m_colorRow));
+    m_color = new ColorChoice(false, m_colorRow);
+    connect(m_color, &ColorChoice::selectionChanged, this,
+            [this](const std::optional<TagColor> &color) { m_model->setColor(color); });
+    row->addWidget(m_color, 1);
+    layout.addWidget(m_colorRow);
+}
+
+void QuickTagSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_registration == 0) {
+        m_registration = OpenFormRegistry::shared().formOpened(windowTitle());
+        showModel();
+    }
+}
+
+void QuickTagSheet::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Minimising hides spontaneously; the sheet is still open then.
+    if (!event->spontaneous())
+        leaveRegistry();
+}
+
+void QuickTagSheet::leaveRegistry()
+{
+    if (m_registration != 0)
+        OpenFormRegistry::shared().formClosed(std::exchange(m_registration, 0));
 }
 
 void QuickTagSheet::showModel()
@@ -181,4 +220,8 @@ void QuickTagSheet::showModel()
     m_message->setText(m_model->message().value_or(QString()));
     m_preview->refresh();
     m_create->setEnabled(m_model->canCreate());
+    if (m_registration != 0)
+        OpenFormRegistry::shared().setHasChanges(m_registration, !m_model->name().isEmpty());
+    // Lines come and go with the input; the sheet keeps its width and fits its height.
+    resize(quickSheetWidth, heightForWidth(quickSheetWidth));
 }

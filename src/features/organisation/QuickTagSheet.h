@@ -6,19 +6,19 @@
 
 class ColorChoice;
 class CRMRepository;
+class InlineNotice;
 class LabeledTextField;
 class QAbstractButton;
-class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QuickTagPreview;
 class QuickTagSheetModel;
-class InlineNotice;
 struct QuickTagRequest;
 
 /**
  * The small sheet that creates a flag or group and gives it to one card in one step, or gives
- * the existing one of that kind and name.
+ * the existing one of that kind and name. While shown it counts as an open form.
  */
 class QuickTagSheet : public QDialog
 {
@@ -49,8 +49,15 @@ public:
     /** "Erstellen & zuweisen": closes on success, else shows why and keeps the input. */
     void requestCreate();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void addSymbolGrid(QVBoxLayout &layout);
+    void addColorRow(QVBoxLayout &layout);
     void showModel();
+    void leaveRegistry();
 
     std::unique_ptr<QuickTagSheetModel> m_model;
     LabeledTextField *m_name;
@@ -63,4 +70,6 @@ private:
     InlineNotice *m_message;
     QPushButton *m_create;
     QPushButton *m_cancel;
+    /** Counted among the open forms, so the store is not closed under the sheet. */
+    quint64 m_registration = 0;
 };

@@ -21,7 +21,6 @@ TagIconButton::TagIconButton(const QString &symbolName, QWidget *parent)
     : QAbstractButton(parent), m_symbolName(symbolName)
 {
     setCheckable(true);
-    setAutoExclusive(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

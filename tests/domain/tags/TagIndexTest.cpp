@@ -96,4 +96,24 @@ TEST_F(TagIndexTest, CardTagsByRoleWithInheritedFlagsOnly)
     EXPECT_EQ(untagged, CardTags());
 }
 
+TEST_F(TagIndexTest, AnUpdateGivesWhatTheConstructorMakesOfTheNewState)
+{
+    const TagAssignmentRecord onClient = assignment(bites, client);
+    const TagAssignmentRecord onPet = assignment(vip, pet);
+    const TagAssignmentRecord onVisit = assignment(calls, visit);
+    TagIndex index(definitions(), {onClient, onPet, onVisit, assignment(red, visit)});
+
+    // "Beißt" renamed, "Rot" deleted; the pet's tag taken off, a tag added to the client.
+    QHash<QUuid, TagDefinitionRecord> renamed = definitions();
+    renamed[bites.id].name = u"Zwickt"_s;
+    renamed.remove(red.id);
+    const TagAssignmentRecord added = assignment(vip, client);
+    TagAssignmentRecord off = onPet;
+    off.isActive = false;
+    index.update(renamed, {{client, {onClient, added}}, {pet, {off}}, {visit, {onVisit}}});
+
+    EXPECT_EQ(index, TagIndex(renamed, {onClient, added, off, onVisit}));
+    EXPECT_EQ(names(index.byOwner().value(client)), (QStringList{u"VIP"_s, u"Zwickt"_s}));
+}
+
 } // namespace

@@ -1,0 +1,232 @@
+#include "domain/lists/PetListIndex.h"
+
+#include "base/text/UuidText.h"
+#include "domain/lists/ListIndexSupport.h"
+#include "domain/lists/ListQuery.h"
+#include "domain/values/DisplayText.h"
+#include "domain/values/SearchNormalizer.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <numeric>
+
+using namespace ListIndexing;
+
+/** What the index knows of each pet, by its position in the dataset; fixed once made. */
+struct PetListIndex::Facts
+{
+    explicit Facts(const CRMDataset &dataset) : data(dataset), tagSlots(dataset.tags().definitions()) {}
+
+    CRMDataset data;
+    TagSlots tagSlots;
+    std::vector<SearchNormalizer::PreparedFields> search;
+    std::vector<SpeciesClass> species;
+    DayLists visitDays;
+    /** The pet's own tags. */
+    TagLists tags;
+    /** Per pet the slot of its owner in the two lists below. */
+    std::vector<int> owner;
+    /** An owner's tags of every kind, for the owner groups; and its flags, passed on. */
+    TagLists ownerTags;
+    TagLists ownerFlags;
+    /** The owner's name as the row shows it. */
+    QStringList ownerNames;
+
+    PetRowModel row(qsizetype position) const;
+};
+
+struct PetListIndex::State
+{
+    std::shared_ptr<const Facts> facts;
+    std::shared_ptr<const LazyRows<PetRowModel>> rows;
+
+    std::mutex sortMutex;
+    std::vector<int> nameRanks;
+    std::vector<int> ownerRanks;
+    std::array<std::optional<std::vector<int>>, allPetSorts.size()> orders;
+
+    const std::vector<int> &order(PetSort sort);
+};
+
+PetRowModel PetListIndex::Facts::row(qsizetype position) const
+{
+    const DatasetPet &pet = data.pets()[position];
+    return ListQuery::petRow(pet, data.visitsByPet().value(pet.id), data);
+}
+
+namespace {
+
+int petIndexRankOrder(int a, int b)
+{
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
+} // namespace
+
+const std::vector<int> &PetListIndex::State::order(PetSort sort)
+{
+    const std::lock_guard lock(sortMutex);
+    std::optional<std::vector<int>> &kept = orders[std::size_t(sort)];
+    if (kept)
+        return *kept;
+
+    const QList<DatasetPet> &pets = facts->data.pets();
+    const auto count = std::size_t(pets.size());
+    if (nameRanks.size() != count) {
+        QStringList names;
+        names.reserve(pets.size());
+        for (const DatasetPet &pet : pets)
+            names.append(pet.displayName());
+        nameRanks = germanRanks(names);
+        ownerRanks = germanRanks(facts->ownerNames);
+    }
+    std::vector<InstantKey> created(sort == PetSort::CreatedAt ? count : 0);
+    for (std::size_t i = 0; i < created.size(); ++i)
+        created[i] = instantKey(pets[qsizetype(i)].createdAt);
+
+    // The order of ListQuery::petComparator, on ranks and numbers instead of texts and dates.
+    const auto before = [&](int a, int b) {
+        const auto x = std::size_t(a);
+        const auto y = std::size_t(b);
+        const int byName = petIndexRankOrder(nameRanks[x], nameRanks[y]);
+        const auto byOwner = [&] {
+            return petIndexRankOrder(ownerRanks[std::size_t(facts->owner[x])],
+                                     ownerRanks[std::size_t(facts->owner[y])]);
+        };
+        int decided = 0;
+        switch (sort) {
+        case PetSort::Name:
+            decided = byName != 0 ? byName : byOwner();
+            break;
+        case PetSort::Owner:
+            decided = byOwner();
+            break;
+        case PetSort::LastVisit: {
+            const std::optional<qint32> p = facts->visitDays.latest(a);
+            const std::optional<qint32> q = facts->visitDays.latest(b);
+            if (p.has_value() != q.has_value())
+                decided = p ? -1 : 1;
+            else if (p && *p != *q)
+                decided = *p > *q ? -1 : 1;
+            break;
+        }
+        case PetSort::CreatedAt:
+            decided = created[x] == created[y] ? 0 : (created[y] < created[x] ? -1 : 1);
+            break;
+        }
+        if (decided == 0)
+            decided = byName;
+        if (decided != 0)
+            return decided < 0;
+        return uuidTextLess(pets[a].id, pets[b].id);
+    };
+    std::vector<int> positions(count);
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), before);
+    kept = std::move(positions);
+    return *kept;
+}
+
+PetListIndex::PetListIndex() : PetListIndex(CRMDataset::empty()) {}
+
+PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<State>())
+{
+    auto facts = std::make_shared<Facts>(data);
+    const qsizetype count = data.pets().size();
+    facts->search.reserve(std::size_t(count));
+    facts->species.reserve(std::size_t(count));
+    facts->owner.reserve(std::size_t(count));
+    facts->visitDays.reserve(count, data.visits().size());
+
+    const QHash<SectionOwner, QList<AppliedTag>> &byOwner = data.tags().byOwner();
+    const auto tagsOf = [&](const SectionOwner &card) {
+        const auto found = byOwner.constFind(card);
+        return found != byOwner.cend() ? &*found : nullptr;
+    };
+    QHash<QUuid, int> ownerSlots;
+    QStringList fields;
+    for (qsizetype i = 0; i < count; ++i) {
+        const DatasetPet &pet = data.pets()[i];
+        const auto ownerIt = data.clientsByID().constFind(pet.clientID);
+        const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
+
+        // The search fields of ListQuery::pets.
+        fields.clear();
+        fields << pet.name.value_or(QString()) << pet.breed.value_or(QString());
+        fields << (owner ? owner->displayName : QString());
+        fields << (owner ? owner->city.value_or(QString()) : QString());
+        if (owner)
+            fields.append(owner->contactValues);
+        facts->search.push_back(SearchNormalizer::prepare(fields));
+        facts->species.push_back(speciesClass(pet.species));
+
+        const auto visits = data.visitsByPet().constFind(pet.id);
+        if (visits != data.visitsByPet().cend()) {
+            for (const DatasetVisit &visit : *visits)
+                facts->visitDays.add(visit.date);
+        }
+        facts->visitDays.close();
+        facts->tags.add(tagsOf(SectionOwner::pet(pet.id)), facts->tagSlots);
+
+        auto ownerSlot = ownerSlots.constFind(pet.clientID);
+        if (ownerSlot == ownerSlots.cend()) {
+            ownerSlot = ownerSlots.insert(pet.clientID, int(facts->ownerNames.size()));
+            const QList<AppliedTag> *ownerTags = tagsOf(SectionOwner::client(pet.clientID));
+            facts->ownerTags.add(ownerTags, facts->tagSlots);
+            facts->ownerFlags.add(ownerTags, facts->tagSlots, true);
+            facts->ownerNames.append(DisplayText::clientName(owner ? owner->displayName : QString()));
+        }
+        facts->owner.push_back(*ownerSlot);
+    }
+    const std::shared_ptr<const Facts> shared = std::move(facts);
+    m_state->facts = shared;
+    m_state->rows = std::make_shared<const LazyRows<PetRowModel>>(
+        count, [shared](qsizetype position) { return shared->row(position); });
+}
+
+RowList<PetRowModel> PetListIndex::allRows() const
+{
+    QList<int> positions(m_state->rows->size());
+    std::iota(positions.begin(), positions.end(), 0);
+    return {m_state->rows, std::move(positions)};
+}
+
+ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDate today) const
+{
+    State &state = *m_state;
+    const Facts &facts = *state.facts;
+    const std::optional<DaySpan> span = DaySpan::of(filter.period.range(today));
+    const TagSelection tags(filter.tags, facts.tagSlots);
+    const std::vector<char> ownerGroups = facts.tagSlots.mask(filter.ownerGroups);
+    const bool anyOwnerGroup =
+        std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
+    const QStringList words = SearchNormalizer::queryWords(filter.query);
+
+    // The steps of ListQuery::pets on the prepared facts, in the kept order of the sort.
+    QList<int> passed;
+    int undatedCount = 0;
+    for (const int i : state.order(filter.petSort)) {
+        const auto at = std::size_t(i);
+        if (!words.isEmpty() && !SearchNormalizer::matches(words, facts.search[at]))
+            continue;
+        if (!speciesClassMatches(filter.species, facts.species[at]))
+            continue;
+        if (filter.withoutVisits && !facts.visitDays.isEmpty(i))
+            continue;
+        const int owner = facts.owner[at];
+        if (!tags.isEmpty()
+            && !tags.matches(facts.tags.of(i), {filter.includeInheritedFlags
+                                                    ? facts.ownerFlags.of(owner)
+                                                    : std::span<const int>()}))
+            continue;
+        if (anyOwnerGroup && !TagSelection::hits(facts.ownerTags.of(owner), ownerGroups))
+            continue;
+        if (span && !facts.visitDays.anyWithin(i, *span)) {
+            undatedCount += facts.visitDays.undated(i) ? 1 : 0;
+            continue;
+        }
+        passed.append(i);
+    }
+    return {RowList<PetRowModel>(state.rows, std::move(passed)), undatedCount};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/time/CalendarDate.h"
+#include "domain/dataset/CRMDataset.h"
+#include "domain/lists/ListFilter.h"
+#include "domain/lists/ListResult.h"
+#include "domain/lists/PetRowModel.h"
+
+#include <memory>
+
+/**
+ * The pet list of one dataset, prepared for querying keystroke by keystroke; query() gives
+ * exactly ListQuery::pets. Made once per dataset revision: search texts, tag sets and visit
+ * days are prepared here, each pet order is sorted the first time it is asked for and kept,
+ * and rows are made on first use (ListQuery::petRow). A cheap handle like ClientListIndex.
+ */
+class PetListIndex
+{
+public:
+    PetListIndex();
+    explicit PetListIndex(const CRMDataset &data);
+
+    ListResult<PetRowModel> query(const ListFilter &filter, CalendarDate today) const;
+    /** Every pet's row, in the dataset's order. */
+    RowList<PetRowModel> allRows() const;
+
+private:
+    struct Facts;
+    struct State;
+    std::shared_ptr<State> m_state;
+};

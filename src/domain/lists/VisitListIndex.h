@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/time/CalendarDate.h"
+#include "domain/dataset/CRMDataset.h"
+#include "domain/lists/ListFilter.h"
+#include "domain/lists/ListQuery.h"
+#include "domain/lists/ListResult.h"
+#include "domain/lists/VisitRowGroup.h"
+#include "domain/lists/VisitRowModel.h"
+
+#include <memory>
+
+/**
+ * The visit list of one dataset, prepared for querying keystroke by keystroke. Made once per
+ * dataset revision: the visits are sorted newest first and reduced to a few numbers each; a
+ * visit's pet and owner (search text, species, names) and its service text are prepared once
+ * per distinct pet and owner or text, however many visits share them. query() gives exactly
+ * ListQuery::visits: it matches each query word once per distinct text and then tests numbers
+ * per visit, keeping the newest-first order. Rows are made on first use (ListQuery::visitRow):
+ * filtering, sorting and grouping need none of them.
+ *
+ * group() and sortedForTable() give exactly ListQuery::group and ListQuery::sortedForTable for
+ * rows of this index (a query's rows, a group's rows, a sorted table's rows); titles and text
+ * columns are collated once, the first time they are needed, and kept. Rows of anything else
+ * are handed to the ListQuery functions.
+ *
+ * A cheap handle like ClientListIndex.
+ */
+class VisitListIndex
+{
+public:
+    VisitListIndex();
+    explicit VisitListIndex(const CRMDataset &data);
+
+    ListResult<VisitRowModel> query(const ListFilter &filter, CalendarDate today) const;
+    QList<VisitRowGroup> group(const RowList<VisitRowModel> &rows, VisitGroupingMode mode,
+                               ListQuery::GroupRows order = ListQuery::GroupRows::NewestFirst) const;
+    RowList<VisitRowModel> sortedForTable(const RowList<VisitRowModel> &rows,
+                                          const QList<VisitColumnSort> &keys) const;
+    /** Every visit's row, newest first. */
+    RowList<VisitRowModel> allRows() const;
+
+private:
+    struct Facts;
+    struct State;
+    std::shared_ptr<State> m_state;
+};
