@@ -216,6 +216,17 @@ TEST_F(CardTagsWidgetsTest, MenuItemsWriteOpenTheQuickSheetAndReportFailures)
     EXPECT_EQ(window.section()->messageLine()->text(),
               u"Kunde wurde gelöscht (Papierkorb). Es wurde nichts gespeichert."_s);
     EXPECT_EQ(assignment(flag, client)->isActive, true);
+
+    // A menu that cannot read its content says so rather than opening empty.
+    menu->close();
+    store.persistence.close();
+    window.quickMenu()->openMenu();
+    QApplication::processEvents();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().title, u"Nicht gespeichert"_s);
+    EXPECT_FALSE(shown.first().text.isEmpty());
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(CardTagsWidgetsTest, TestWindowScreenshots)
