@@ -26,7 +26,6 @@ QWidget *noteFormContent()
     footer->setForegroundRole(QPalette::PlaceholderText);
     section->addRow(footer);
     column->addWidget(section);
-    column->addStretch(1);
     return content;
 }
 
@@ -40,6 +39,9 @@ TagNoteFormView::TagNoteFormView(std::unique_ptr<TagNoteFormModel> model, QWidge
     m_field->setText(m_model->note());
     connect(m_field, &LabeledTextField::textEdited, m_model.get(), &TagNoteFormModel::setNote);
     m_field->field()->setFocus();
+    // One field: the sheet keeps the common width and fits its height.
+    setMinimumHeight(0);
+    resize(width(), sizeHint().height());
 }
 
 TagNoteFormView::~TagNoteFormView() = default;

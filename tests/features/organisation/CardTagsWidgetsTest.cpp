@@ -248,6 +248,8 @@ TEST_F(CardTagsWidgetsTest, TestWindowScreenshots)
         CardTagsTestWindow anna(repository(), client, u"Anna"_s);
         anna.resize(620, anna.sizeHint().height());
         ViewShots::shoot(anna, u"card-tags-client"_s + suffix);
+        TagNoteFormView note(std::make_unique<TagNoteFormModel>(repository(), repository().cardTags(client).flags.last()));
+        ViewShots::shoot(note, u"tag-note-sheet"_s + suffix, false);
         CardTagsTestWindow visitWindow(repository(), visitCard, u"Besuch"_s);
         ViewShots::shoot(visitWindow, u"card-tags-visit"_s + suffix);
         const QUuid newClient = *addClient(context(), u"Neu"_s)->id();
