@@ -4,6 +4,8 @@
 // FilterChanged is the common write (a search keystroke), ViewSaved adds one view, and
 // FirstWrite is the first write after opening, which encodes every view. Load is the decode
 // when the main window opens.
+#include "BenchApplication.h"
+
 #include "features/lists/ListStateStore.h"
 #include "platform/UserDefaults.h"
 
@@ -39,16 +41,6 @@ ListFilter listStateBenchFilter(int index)
     return filter;
 }
 
-// The store starts its write timer, which wants an application object.
-QCoreApplication &listStateBenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "tandor_features_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    return application;
-}
-
 struct ListStateBenchSetup
 {
     QTemporaryDir dir;
@@ -57,7 +49,8 @@ struct ListStateBenchSetup
 
     ListStateBenchSetup()
     {
-        listStateBenchApplication();
+        // The store starts its write timer, which wants an application object.
+        benchApplication();
         ListStateStore source(listStateBenchKey, nullptr);
         QList<SavedListView> views;
         for (int index = 0; index < listStateBenchViews; ++index) {

@@ -2,6 +2,7 @@
 
 #include "app/CardColumn.h"
 #include "app/MainSplitModel.h"
+#include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -75,7 +76,10 @@ void MainSplitView::showSection()
     disposeWidget(std::exchange(m_mainColumn, nullptr));
     disposeWidget(std::exchange(m_cardColumn, nullptr));
 
-    if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
+    if (section == SidebarSection::Settings) {
+        m_mainColumn = new SettingsPage(*m_model, m_splitter);
+        m_splitter->addWidget(m_mainColumn);
+    } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else {

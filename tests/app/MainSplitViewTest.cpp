@@ -3,8 +3,11 @@
 #include "app/MainSplitView.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/lists/ListStateStore.h"
+#include "features/organisation/TagManagementRow.h"
+#include "features/organisation/TagManagementView.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
 #include "features/shared/navigation/CardPathView.h"
@@ -18,13 +21,16 @@
 #include "repositories/CRMRepository.h"
 
 #include "SessionFixture.h"
+#include "features/ViewShots.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 
 #include <numeric>
@@ -313,6 +319,51 @@ TEST_F(MainSplitViewTest, PinnedGroupsAppearUnderTheirHeaderAndStayPinnedWhenGon
     view->model().refresh();
     EXPECT_EQ(rows.rowCount(), sections);
     EXPECT_EQ(listState.pinnedGroups().size(), 4);
+}
+
+TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListState)
+{
+    const QUuid stamm = *defineTag(*view, u"group"_s, u"Stammkunden"_s, u"client"_s)->id();
+    view->model().dependencies()->persistence().context().save();
+    ListStateStore &listState = view->model().listState();
+    listState.togglePin(stamm);
+
+    navigation().selectSection(S::Settings, false);
+    auto *settings = qobject_cast<SettingsPage *>(view->mainColumn());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(view->cardColumn(), nullptr);
+    EXPECT_EQ(settings->organisationEntry()->text(), u"Organisation"_s);
+    EXPECT_EQ(settings->organisationPage(), nullptr);
+
+    settings->organisationEntry()->click();
+    TagManagementView *page = settings->organisationPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(settings->currentWidget()->findChild<TagManagementView *>(), page);
+    ASSERT_EQ(page->rows().size(), 1);
+    page->rows().first()->button(TagManagementRow::pinButton)->click();
+    EXPECT_TRUE(listState.pinnedGroups().isEmpty());
+
+    settings->backButton()->click();
+    EXPECT_EQ(settings->currentIndex(), 0);
+
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        MainSplitView shown(new MainSplitModel({StoreEnvironment::Development, u"/tmp/x"_s},
+                                               session->state().dependencies(), S::Settings,
+                                               session.get()),
+                            {});
+        shown.resize(1000, 700);
+        shown.show();
+        ViewShots::shoot(shown, u"settings-overview"_s + suffix, false);
+        auto *shownSettings = qobject_cast<SettingsPage *>(shown.mainColumn());
+        shownSettings->openOrganisation();
+        QApplication::processEvents();
+        ViewShots::shoot(shown, u"settings-organisation"_s + suffix, false);
+        // The smallest page still shows every button without scrolling sideways.
+        shown.resize(MainSplitModel::sidebarWidth.minimum + MainSplitModel::pageWidth.minimum + 1, 700);
+        QApplication::processEvents();
+        EXPECT_FALSE(shownSettings->organisationPage()->horizontalScrollBar()->isVisible());
+        ViewShots::shoot(shown, u"settings-organisation-narrow"_s + suffix, false);
+    });
 }
 
 TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)

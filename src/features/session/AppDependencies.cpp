@@ -1,5 +1,6 @@
 #include "features/session/AppDependencies.h"
 
+#include "domain/tags/OrganisationSyncState.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
@@ -10,3 +11,8 @@ AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persiste
 }
 
 AppDependencies::~AppDependencies() = default;
+
+const OrganisationSyncState &AppDependencies::organisationSyncState() const
+{
+    return OrganisationSyncState::withoutEngine();
+}

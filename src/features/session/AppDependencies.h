@@ -3,6 +3,7 @@
 #include <memory>
 
 class CRMRepository;
+class OrganisationSyncState;
 class PersistenceController;
 
 /**
@@ -21,6 +22,8 @@ public:
 
     PersistenceController &persistence() const { return *m_persistence; }
     CRMRepository &repository() const { return *m_repository; }
+    /** What the organisation screens read of sync; this build pairs no engine. */
+    const OrganisationSyncState &organisationSyncState() const;
 
 private:
     // The repository refers to the store, so it goes first.

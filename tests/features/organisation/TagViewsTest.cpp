@@ -1,4 +1,5 @@
 #include "OrganisationTags.h"
+#include "features/ViewShots.h"
 
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/ShortOverview.h"
@@ -10,7 +11,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
@@ -35,17 +35,6 @@ QList<AppliedTag> viewsGroups(int count)
     for (int index = 1; index <= count; ++index)
         tags.append(OrganisationTags::group(u"Gruppe "_s + QString::number(index)));
     return tags;
-}
-
-// Saves a picture of the widget when TANDOR_VIEW_SHOTS names a folder, to look at by eye.
-void viewsShoot(QWidget &widget, const QString &name)
-{
-    widget.adjustSize();
-    const QPixmap picture = widget.grab();
-    EXPECT_FALSE(picture.isNull()) << name.toStdString();
-    const QString folder = qEnvironmentVariable("TANDOR_VIEW_SHOTS");
-    if (!folder.isEmpty())
-        picture.save(QDir(folder).filePath(name + u".png"_s));
 }
 
 TEST(TagChipRow, ShowsUpToTheLimitThenAnOverflowButton)
@@ -85,7 +74,7 @@ TEST(TagChipRow, OverflowOpensEveryChipInAPopupThatEscCloses)
     for (const TagChip *chip : all)
         EXPECT_FALSE(chip->isCompact());
     EXPECT_EQ(all.last()->shownName(), u"Gruppe 5"_s);
-    viewsShoot(*row->allChipsPopup(), u"chip-row-popup"_s);
+    ViewShots::shoot(*row->allChipsPopup(), u"chip-row-popup"_s);
 
     QTest::keyClick(row->allChipsPopup(), Qt::Key_Escape);
     EXPECT_FALSE(row->showsAll());
@@ -252,13 +241,13 @@ TEST(CardHeader, LaysOutChipsBannerOverviewAndMarking)
         EXPECT_TRUE(part->isVisible());
         EXPECT_TRUE(header.rect().contains(QRect(part->mapTo(&header, QPoint()), part->size())));
     }
-    viewsShoot(header, u"card-header-light"_s);
+    ViewShots::shoot(header, u"card-header-light"_s);
 
     const QPalette before = QApplication::palette();
     QApplication::setPalette(AppPalette::dark());
     CardHeader dark(model, [](const QUuid &, const SectionOwner &) {});
     dark.resize(620, dark.sizeHint().height());
-    viewsShoot(dark, u"card-header-dark"_s);
+    ViewShots::shoot(dark, u"card-header-dark"_s);
     QApplication::setPalette(before);
 }
 
@@ -290,7 +279,7 @@ TEST(TagChipRow, CompactRowsOfTheLists)
     layout->addWidget(new TagChipRow(tags, clientRow, true));
     layout->addWidget(new TagChipRow(tags.mid(0, 3), visitRow, true));
     layout->addWidget(new TagChipRow(tags.mid(3, 2), visitRow, true));
-    viewsShoot(rows, u"chip-rows-compact"_s);
+    ViewShots::shoot(rows, u"chip-rows-compact"_s);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "features/shared/widgets/SheetFrame.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
@@ -70,13 +71,23 @@ void FormSheet::requestSave()
 
 void FormSheet::requestCancel()
 {
-    if (m_form && m_form->hasChanges()
-        && !MessageBox::confirmDestructive(this, u"Änderungen verwerfen?"_s,
-                                           u"Die Eingaben wurden noch nicht gespeichert."_s,
-                                           u"Verwerfen"_s, u"Weiter bearbeiten"_s)) {
+    if (!m_form || !m_form->hasChanges()) {
+        QDialog::done(Rejected);
         return;
     }
-    QDialog::done(Rejected);
+    if (m_askingToDiscard)
+        return;
+    m_askingToDiscard = true;
+    QPointer<FormSheet> self = this;
+    MessageBox::askDestructive(this, u"Änderungen verwerfen?"_s,
+                               u"Die Eingaben wurden noch nicht gespeichert."_s, u"Verwerfen"_s,
+                               u"Weiter bearbeiten"_s, [self](bool discard) {
+                                   if (!self)
+                                       return;
+                                   self->m_askingToDiscard = false;
+                                   if (discard)
+                                       self->QDialog::done(Rejected);
+                               });
 }
 
 void FormSheet::reject()
@@ -112,11 +123,19 @@ void FormSheet::presentErrorIfRaised()
 {
     if (!m_form || !m_form->isShowingError() || m_presentingError)
         return;
-    m_presentingError = true;
-    MessageBox::alert(this, u"Nicht gespeichert"_s, m_form->errorMessage().value_or(QString()));
-    m_presentingError = false;
-    if (m_form)
+    // Opened without waiting; the flag goes down when the alert closes.
+    QWidget *alert = MessageBox::notice(this, u"Nicht gespeichert"_s,
+                                        m_form->errorMessage().value_or(QString()));
+    if (!alert) {
         m_form->setShowingError(false);
+        return;
+    }
+    m_presentingError = true;
+    connect(alert, &QObject::destroyed, this, [this] {
+        m_presentingError = false;
+        if (m_form)
+            m_form->setShowingError(false);
+    });
 }
 
 void FormSheet::leaveRegistry()

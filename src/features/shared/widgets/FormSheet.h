@@ -48,4 +48,5 @@ private:
     quint64 m_registration = 0;
     bool m_saving = false;
     bool m_presentingError = false;
+    bool m_askingToDiscard = false;
 };

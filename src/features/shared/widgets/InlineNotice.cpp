@@ -9,12 +9,28 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString inlineNoticeSymbol(InlineNotice::Kind kind)
+{
+    switch (kind) {
+    case InlineNotice::Kind::Information:
+        return u"info.circle"_s;
+    case InlineNotice::Kind::Success:
+        return u"checkmark.circle"_s;
+    case InlineNotice::Kind::Warning:
+    case InlineNotice::Kind::Danger:
+        break;
+    }
+    return u"exclamationmark.triangle"_s;
+}
+
+} // namespace
+
 InlineNotice::InlineNotice(Kind kind, QWidget *parent)
     : QWidget(parent),
       m_kind(kind),
-      m_symbol(new SymbolLabel(kind == Kind::Warning ? u"exclamationmark.triangle"_s
-                                                     : u"info.circle"_s,
-                               this)),
+      m_symbol(new SymbolLabel(inlineNoticeSymbol(kind), this)),
       m_text(new QLabel(this))
 {
     m_text->setTextFormat(Qt::PlainText);
@@ -73,10 +89,26 @@ void InlineNotice::applyVisibility()
 
 void InlineNotice::applyColors()
 {
-    const bool warning = m_kind == Kind::Warning;
-    const QColor text = warning ? SystemColor::warningText(palette()) : SystemColor::secondary(palette());
-    m_symbol->setColor(warning ? SystemColor::color(SystemColor::Orange, SystemColor::isDark(palette()))
-                               : text);
+    const bool dark = SystemColor::isDark(palette());
+    QColor text = SystemColor::secondary(palette());
+    QColor symbol = text;
+    switch (m_kind) {
+    case Kind::Warning:
+        text = SystemColor::warningText(palette());
+        symbol = SystemColor::color(SystemColor::Orange, dark);
+        break;
+    case Kind::Success:
+        // The system green is too light for text on a light ground.
+        text = dark ? SystemColor::color(SystemColor::Green, true) : QColor(0x1e, 0x7b, 0x34);
+        symbol = SystemColor::color(SystemColor::Green, dark);
+        break;
+    case Kind::Danger:
+        text = symbol = SystemColor::color(SystemColor::Red, dark);
+        break;
+    case Kind::Information:
+        break;
+    }
+    m_symbol->setColor(symbol);
     QPalette shaded = m_text->palette();
     shaded.setColor(QPalette::WindowText, text);
     m_text->setPalette(shaded);

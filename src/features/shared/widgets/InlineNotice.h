@@ -7,15 +7,16 @@ class SymbolLabel;
 
 /**
  * A line of plain text after a symbol inside a form or sheet, wrapping as needed: a warning
- * (orange, "exclamationmark.triangle") for a failed save or read, or a quiet information in
- * the secondary colour. Hidden while it has no text.
+ * (orange, "exclamationmark.triangle") for a failed save or read, a quiet information in the
+ * secondary colour, a success (green, "checkmark.circle") or a danger ahead (red,
+ * "exclamationmark.triangle"). Hidden while it has no text.
  */
 class InlineNotice : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum class Kind { Warning, Information };
+    enum class Kind { Warning, Information, Success, Danger };
 
     explicit InlineNotice(Kind kind, QWidget *parent = nullptr);
 

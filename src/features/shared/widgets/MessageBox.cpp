@@ -86,6 +86,30 @@ bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const
     return box.clickedButton() == confirm;
 }
 
+QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
+                                   const QString &confirmButton, const QString &cancelButton,
+                                   std::function<void(bool confirmed)> answered)
+{
+    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
+        answered(*answer == Answer::Confirm);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    preparePlainBox(*box, title, text);
+    QPushButton *confirm = box->addButton(confirmButton, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(cancelButton, QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, confirm, answered = std::move(answered)] {
+                         answered(box->clickedButton() == confirm);
+                     });
+    box->open();
+    return box;
+}
+
 void MessageBox::alert(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(parent);

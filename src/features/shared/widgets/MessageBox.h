@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
+
 class QWidget;
 
 /**
@@ -31,6 +33,13 @@ public:
      */
     static bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
                                    const QString &confirmButton, const QString &cancelButton);
+    /**
+     * The same question opened without waiting for it: `answered` runs once, with true for
+     * confirmButton. Null when tests answered it; `answered` has run then.
+     */
+    static QWidget *askDestructive(QWidget *parent, const QString &title, const QString &text,
+                                   const QString &confirmButton, const QString &cancelButton,
+                                   std::function<void(bool confirmed)> answered);
     /** A message with one "OK" button that only closes it. */
     static void alert(QWidget *parent, const QString &title, const QString &text);
     /**

@@ -1,0 +1,47 @@
+#include "features/organisation/TagNoteFormView.h"
+
+#include "features/organisation/TagNoteFormModel.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/LabeledTextField.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *noteFormContent()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *section = new FormSection({}, content);
+    section->addRow(new LabeledTextField(u"Ergänzung"_s, u"z. B. linke Vorderpfote"_s, section));
+    auto *footer = new QLabel(u"Gilt nur für diese Karte. Leer lassen, um die Ergänzung zu entfernen."_s, section);
+    footer->setTextFormat(Qt::PlainText);
+    footer->setWordWrap(true);
+    footer->setFont(TextStyle::font(footer->font(), TextStyle::Caption));
+    footer->setForegroundRole(QPalette::PlaceholderText);
+    section->addRow(footer);
+    column->addWidget(section);
+    return content;
+}
+
+} // namespace
+
+TagNoteFormView::TagNoteFormView(std::unique_ptr<TagNoteFormModel> model, QWidget *parent)
+    : FormSheet(model->title(), model.get(), noteFormContent(), parent),
+      m_model(std::move(model)),
+      m_field(findChild<LabeledTextField *>())
+{
+    m_field->setText(m_model->note());
+    connect(m_field, &LabeledTextField::textEdited, m_model.get(), &TagNoteFormModel::setNote);
+    m_field->field()->setFocus();
+    // One field: the sheet keeps the common width and fits its height.
+    setMinimumHeight(0);
+    resize(width(), sizeHint().height());
+}
+
+TagNoteFormView::~TagNoteFormView() = default;
