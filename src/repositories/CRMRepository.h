@@ -27,6 +27,9 @@
 #include "domain/tags/TagKind.h"
 #include "domain/tags/TagMoveDirection.h"
 #include "domain/trash/DeletionIndex.h"
+#include "domain/trash/DeletionPreview.h"
+#include "domain/trash/TrashListItem.h"
+#include "domain/trash/TrashRootType.h"
 #include "domain/visits/VisitRecord.h"
 #include "domain/visits/VisitStatus.h"
 #include "persistence/model/CommitContext.h"
@@ -56,6 +59,7 @@ struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
 struct PetObservationPayloadV5;
+struct TrashGate;
 class PetObservationMO;
 class TagAssignmentMO;
 struct TagDefinitionDraft;
@@ -317,6 +321,36 @@ public:
      */
     static void requireNotDeleted(SyncEntityType type, const QUuid &id, StoreContext &context);
 
+    /**
+     * What deleting the card moves to the trash, for the confirmation; writes nothing. Counts
+     * leave out what other open entries hide already. Throws CRMError::notFound of the card's
+     * kind for a card without a row.
+     */
+    DeletionPreview deletionPreview(TrashRootType root, const QUuid &id) const;
+    /**
+     * Moves the card with its subtree to the trash: writes and queues only its trash entry,
+     * in one commit. Unchanged when the trash hides the card already. Throws
+     * CRMError::trashNotAllowed with the gate's refusal before any commit, notFound for a
+     * missing card, recordDeleted when the card's entry was purged.
+     */
+    SaveOutcome moveToTrash(TrashRootType root, const QUuid &id, const TrashGate &gate);
+    /**
+     * Brings the entry's card back with what went along with it, in one commit; unchanged for
+     * an entry restored already. Throws trashNotAllowed with the gate's refusal before any
+     * commit and with the restore refusal while a card above it is in the trash (or its entry
+     * cannot be read), notFound(trashEntry), corruptRecord(trashEntry) for a damaged entry and
+     * recordDeleted when the entry or a card above it was purged.
+     */
+    SaveOutcome restoreFromTrash(const QUuid &entryID, const TrashGate &gate);
+    /**
+     * The rows of the trash page, newest deletion first: the entries that can be restored,
+     * each with what went along with it, its owners in the trash, its purge date and whether
+     * a change still waits to be sent. Reads a fixed number of queries, not some per entry.
+     */
+    QList<TrashListItem> trashItems() const;
+    /** The number of entries trashItems() lists, for the sidebar; kept per revision. */
+    int trashCount() const;
+
     // Tags (CRMRepositoryTags.cpp)
 
     /** In definition order; deleted definitions are archived ones without scopes. */
@@ -478,6 +512,7 @@ private:
 
     // Trash: helpers
 
+    mutable RevisionCache<int> m_trashCountCache;
 
     // Tags: helpers
 

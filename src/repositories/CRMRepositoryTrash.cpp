@@ -11,3 +11,28 @@ void CRMRepository::requireNotDeleted(SyncEntityType type, const QUuid &id, Stor
             throw CRMError::recordDeleted(type);
     }
 }
+
+DeletionPreview CRMRepository::deletionPreview(TrashRootType, const QUuid &) const
+{
+    throw CRMError::plain(CRMError::Kind::StoreClosed);
+}
+
+SaveOutcome CRMRepository::moveToTrash(TrashRootType, const QUuid &, const TrashGate &)
+{
+    throw CRMError::plain(CRMError::Kind::StoreClosed);
+}
+
+SaveOutcome CRMRepository::restoreFromTrash(const QUuid &, const TrashGate &)
+{
+    throw CRMError::plain(CRMError::Kind::StoreClosed);
+}
+
+QList<TrashListItem> CRMRepository::trashItems() const
+{
+    return {};
+}
+
+int CRMRepository::trashCount() const
+{
+    return 0;
+}

@@ -3,16 +3,20 @@
 #include "domain/sync/SyncEntityType.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashEntryRecord.h"
+#include "domain/trash/TrashMember.h"
 #include "domain/trash/TrashRoot.h"
 #include "domain/trash/TrashState.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 #include <optional>
 
+struct CommitContext;
+class PetPhotoCacheFiles;
 class StoreContext;
 class TrashEntryMO;
 
@@ -79,6 +83,53 @@ public:
     /** Whether the record was removed for good; counts the context's unsaved rows too. */
     static bool isTombstoned(SyncEntityType type, const QUuid &id, StoreContext &context);
     static QSet<QString> tombstoneKeys(StoreContext &context);
+
+    // Subtree and contents (TrashStoreSubtree.cpp)
+
+    /**
+     * The records that go to the trash with the card, whether or not other entries hide them
+     * already: the client, its contacts, the pets, the visits, then the sections, tag
+     * assignments and pet facts of all of them. A fixed number of fetches whatever the size.
+     */
+    static QList<TrashMember> subtree(TrashRootType root, const QUuid &id, StoreContext &context);
+
+    /** A subtree member with the card it hangs on, as the subtree read found it. */
+    struct LinkedMember
+    {
+        TrashMember member;
+        /** The card whose hiding hides the member; absent when the row names none. */
+        std::optional<TrashRoot> card;
+    };
+    /** subtree() with each member's card, so that hiding is decided without reading again. */
+    static QList<LinkedMember> linkedSubtree(TrashRootType root, const QUuid &id,
+                                             StoreContext &context);
+
+    /** What a trash row says went along with an entry. */
+    struct Contents
+    {
+        /** "Ohne Namen" for a pet without a name; in the order of the file browser. */
+        QStringList petNames;
+        int visits = 0;
+
+        friend bool operator==(const Contents &, const Contents &) = default;
+    };
+    /** The pets and visits of the entry that `hidden` (the other open entries) leaves out. */
+    static Contents contents(const TrashEntryRecord &entry, const DeletionIndex &hidden,
+                             StoreContext &context);
+
+    // Open operations and final deletion (TrashStoreRemoval.cpp)
+
+    /** The entries whose latest change the server has not confirmed yet. */
+    static QSet<QUuid> entriesWithOpenOperations(StoreContext &context);
+
+    /**
+     * Deletes the members' rows for good inside the caller's commit, children first, and
+     * leaves one tombstone per record; saves nothing. All rows are read before the first is
+     * deleted. Kinds outside memberTypes() are left alone. The cached photo files of the pets
+     * are removed only once the commit is saved.
+     */
+    static void deleteRecords(const QList<TrashMember> &members, const PetPhotoCacheFiles &photos,
+                              const CommitContext &commit);
 
 private:
     static DeletionIndex index(const QList<TrashRoot> &roots, StoreContext &context);
