@@ -53,8 +53,14 @@ DeletionPreview CRMRepository::deletionPreview(TrashRootType root, const QUuid &
 {
     StoreContext &context = m_persistence.context();
     requireTrashCard(root, id, context);
-    const DeletionIndex hidden = deletionIndex();
     const SyncEntityType rootKind = TrashRoot::entityType(root);
+    // Whether another entry hides a member follows from the roots of the open entries, as
+    // every member names the cards above it; only a card above the root hides all at once.
+    const TrashOverview overview(context);
+    const QList<TrashRoot> owners = TrashStore::owners({root, id}, context);
+    const bool ownerInTrash = std::any_of(owners.begin(), owners.end(), [&](const TrashRoot &owner) {
+        return overview.openRoots().contains(owner.card());
+    });
 
     DeletionPreview preview;
     preview.root = root;
@@ -66,7 +72,7 @@ DeletionPreview CRMRepository::deletionPreview(TrashRootType root, const QUuid &
         const TrashMember &member = linked.member;
         const bool isRoot = member.type == rootKind && member.id == id;
         // What another entry hides went to the trash before and is counted there.
-        if (!isRoot && linked.hiddenBy(hidden))
+        if (!isRoot && (ownerInTrash || linked.hiddenBy(overview.openRoots())))
             continue;
         switch (member.type) {
         case SyncEntityType::Client:
@@ -98,7 +104,6 @@ DeletionPreview CRMRepository::deletionPreview(TrashRootType root, const QUuid &
                                                   || Condition::in(u"visitID"_s, saleVisits)));
     }
 
-    const TrashOverview overview(context);
     QList<TrashEntryRecord> below;
     for (const TrashEntryRecord &entry : overview.listed()) {
         if (overview.owners(entry).contains(TrashRoot{root, id}))

@@ -46,6 +46,7 @@ public:
 TEST_F(TrashReads, PreviewCountsWhatGoesAlongAndNamesWhatWentBefore)
 {
     addSection(context())->setPet(luna);
+    addSection(context())->setVisit(belloVisit); // hidden through Bello, the card above its visit
     addPetObservation(context(), id(bello));
     addPetObservation(context(), id(luna));
     addSale(id(anna), std::nullopt);

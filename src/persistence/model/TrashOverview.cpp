@@ -34,24 +34,14 @@ std::optional<QUuid> overviewIdOf(const T *row)
 TrashOverview::TrashOverview(StoreContext &context) : m_context(context)
 {
     m_open = TrashStore::records(context, {TrashState::Trashed, TrashState::Purged});
-    QSet<QUuid> clientIDs;
-    QSet<QUuid> petIDs;
-    QSet<QUuid> visitIDs;
     for (qsizetype i = 0; i < m_open.size(); ++i) {
         const TrashEntryRecord &record = m_open.at(i);
         m_openByID.insert(record.id, i);
-        switch (record.root) {
-        case TrashRootType::Client:
-            clientIDs.insert(record.rootID);
-            break;
-        case TrashRootType::Pet:
-            petIDs.insert(record.rootID);
-            break;
-        case TrashRootType::Visit:
-            visitIDs.insert(record.rootID);
-            break;
-        }
+        m_openRoots.insert(TrashRoot{record.root, record.rootID}.card());
     }
+    const QSet<QUuid> &clientIDs = m_openRoots.clientIDs;
+    const QSet<QUuid> &petIDs = m_openRoots.petIDs;
+    const QSet<QUuid> &visitIDs = m_openRoots.visitIDs;
 
     // The roots, and above them the pets and clients their titles and owners name.
     const QList<VisitMO *> visits = overviewRowsWithIds<VisitMO>(context, VisitMO::entityName, visitIDs);

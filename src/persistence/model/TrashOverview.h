@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashEntryRecord.h"
 #include "domain/trash/TrashRoot.h"
 #include "domain/trash/TrashState.h"
@@ -29,6 +30,8 @@ public:
 
     /** The readable open entries, in store order; damaged ones hide nothing and are left out. */
     const QList<TrashEntryRecord> &openRecords() const { return m_open; }
+    /** Their roots as an index not expanded down the ownership chain. */
+    const DeletionIndex &openRoots() const { return m_openRoots; }
     /**
      * The trashed entries the trash list offers, in store order: the root row still exists
      * and no card above it was removed for good.
@@ -55,6 +58,7 @@ private:
     StoreContext &m_context;
     QList<TrashEntryRecord> m_open;
     QHash<QUuid, qsizetype> m_openByID;
+    DeletionIndex m_openRoots;
     QHash<QUuid, ClientMO *> m_clients;
     QHash<QUuid, PetMO *> m_pets;
     QHash<QUuid, VisitMO *> m_visits;

@@ -126,19 +126,8 @@ DeletionIndex TrashStore::index(const QList<TrashEntryRecord> &entries, StoreCon
 DeletionIndex TrashStore::index(const QList<TrashRoot> &roots, StoreContext &context)
 {
     DeletionIndex index;
-    for (const TrashRoot &root : roots) {
-        switch (root.type) {
-        case TrashRootType::Client:
-            index.clientIDs.insert(root.id);
-            break;
-        case TrashRootType::Pet:
-            index.petIDs.insert(root.id);
-            break;
-        case TrashRootType::Visit:
-            index.visitIDs.insert(root.id);
-            break;
-        }
-    }
+    for (const TrashRoot &root : roots)
+        index.insert(root.card());
     if (index.clientIDs.isEmpty() && index.petIDs.isEmpty())
         return index;
 

@@ -104,9 +104,11 @@ public:
     {
         TrashMember member;
         /**
-         * The member is hidden when the trash hides any of these: the card itself, a
-         * contact's client, a section's or tag's card, a fact's pet and visit. None when the
-         * row names no card, as hides() decides for such rows.
+         * The member is hidden when the trash hides any of these: its card (the card itself, a
+         * contact's client, a section's or tag's card, a fact's pet and visit) and the cards
+         * above that inside the subtree. So the roots of the open entries alone decide it, for
+         * members whose root's owners are not in the trash. None when the row names no card,
+         * as hides() decides for such rows.
          */
         QList<SectionOwner> cards;
 

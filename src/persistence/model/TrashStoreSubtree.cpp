@@ -12,6 +12,8 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
+#include <QtCore/QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,12 +25,12 @@ QList<StoreValue> subtreeIdValues(const QList<QUuid> &ids)
 
 /** The row's card, or none when the row cannot name it; such a row is hidden by nothing. */
 template <typename Row>
-QList<SectionOwner> subtreeOwnerOf(const Row &row)
+std::optional<SectionOwner> subtreeOwnerOf(const Row &row)
 {
     try {
-        return {row.storedOwner()};
+        return row.storedOwner();
     } catch (const CRMError &) {
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -86,17 +88,41 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
             visits.rows = {visit};
         break;
     }
+    // Each card below the root with the card it hangs on, so that a member names every card
+    // whose entry hides it without reading the trash's expansion.
+    QHash<SectionOwner, SectionOwner> above;
+    if (root == TrashRootType::Client) {
+        for (const QUuid &petID : pets.ids)
+            above.insert(SectionOwner::pet(petID), SectionOwner::client(id));
+    }
     if (root != TrashRootType::Visit && !pets.rows.isEmpty()) {
         for (VisitMO *visit : context.fetch<VisitMO>(
-                 FetchRequest(VisitMO::entityName, Condition::relatedToAny(u"pet"_s, pets.rows))))
+                 FetchRequest(VisitMO::entityName, Condition::relatedToAny(u"pet"_s, pets.rows)))) {
             visits.add(visit);
+            const PetMO *pet = visit->pet();
+            if (const std::optional<QUuid> visitID = visit->id(); visitID && pet && pet->id())
+                above.insert(SectionOwner::visit(*visitID), SectionOwner::pet(*pet->id()));
+        }
     }
+    const auto withAbove = [&](QList<SectionOwner> &cards, SectionOwner card) {
+        cards.append(card);
+        for (auto next = above.constFind(card); next != above.constEnd(); next = above.constFind(card)) {
+            card = *next;
+            cards.append(card);
+        }
+    };
+    const auto cardsOf = [&](const std::optional<SectionOwner> &card) {
+        QList<SectionOwner> cards;
+        if (card)
+            withAbove(cards, *card);
+        return cards;
+    };
 
     QList<LinkedMember> members;
     const auto addCards = [&](SyncEntityType type, const QList<QUuid> &ids,
                               SectionOwner (*card)(const QUuid &)) {
         for (const QUuid &cardID : ids)
-            members.append({{type, cardID}, {card(cardID)}});
+            members.append({{type, cardID}, cardsOf(card(cardID))});
     };
     addCards(SyncEntityType::Client, clients.ids, &SectionOwner::client);
     if (!clients.rows.isEmpty()) {
@@ -107,7 +133,8 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
             const std::optional<QUuid> clientID = client ? client->id() : std::nullopt;
             if (contactID)
                 members.append({{SyncEntityType::Contact, *contactID},
-                                clientID ? QList{SectionOwner::client(*clientID)} : QList<SectionOwner>()});
+                                cardsOf(clientID ? std::optional(SectionOwner::client(*clientID))
+                                                 : std::nullopt)});
         }
     }
     addCards(SyncEntityType::Pet, pets.ids, &SectionOwner::pet);
@@ -119,7 +146,7 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
                  || Condition::relatedToAny(u"pet"_s, pets.rows)
                  || Condition::relatedToAny(u"visit"_s, visits.rows)))) {
         if (const std::optional<QUuid> sectionID = section->id())
-            members.append({{SyncEntityType::CustomSection, *sectionID}, subtreeOwnerOf(*section)});
+            members.append({{SyncEntityType::CustomSection, *sectionID}, cardsOf(subtreeOwnerOf(*section))});
     }
     const auto ownedBy = [](SyncEntityType kind, const QList<QUuid> &ids) {
         return Condition::equals(u"ownerType"_s, enumRawValue(kind))
@@ -130,8 +157,8 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
              ownedBy(SyncEntityType::Client, clients.ids) || ownedBy(SyncEntityType::Pet, pets.ids)
                  || ownedBy(SyncEntityType::Visit, visits.ids)))) {
         if (const std::optional<QUuid> assignmentID = assignment->id())
-            members.append(
-                {{SyncEntityType::TagAssignment, *assignmentID}, subtreeOwnerOf(*assignment)});
+            members.append({{SyncEntityType::TagAssignment, *assignmentID},
+                            cardsOf(subtreeOwnerOf(*assignment))});
     }
     for (const PetObservationMO *fact : context.fetch<PetObservationMO>(FetchRequest(
              PetObservationMO::entityName,
@@ -143,9 +170,9 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
         // A fact goes with its pet, and with its visit when it was recorded there.
         QList<SectionOwner> cards;
         if (const std::optional<QUuid> petID = fact->petID()) {
-            cards.append(SectionOwner::pet(*petID));
+            withAbove(cards, SectionOwner::pet(*petID));
             if (const std::optional<QUuid> visitID = fact->visitID())
-                cards.append(SectionOwner::visit(*visitID));
+                withAbove(cards, SectionOwner::visit(*visitID));
         }
         members.append({{SyncEntityType::PetObservation, *factID}, cards});
     }
