@@ -67,6 +67,9 @@ TEST_F(TrashPurge, RemovesTheSubtreeForGoodWithOneTombstoneEach)
     earlier->setRecordedAt(testInstant());
     ASSERT_TRUE(context().save());
     const qint64 outbox = store.savedCount(PendingMutationMO::entityName);
+    // Kept reads made before must take the deleted rows in.
+    EXPECT_EQ(repository.dataset().clients().size(), 1);
+    EXPECT_EQ(repository.clientList({}).size(), 1);
 
     QSet<QString> keys;
     for (const TrashMember &member : subtree)
@@ -74,7 +77,7 @@ TEST_F(TrashPurge, RemovesTheSubtreeForGoodWithOneTombstoneEach)
     keys.insert(TombstoneMO::keyFor(SyncEntityType::Visit, goneVisit));
     QList<TrashMember> members = subtree;
     members += {subtree.first(), {SyncEntityType::Visit, goneVisit},
-                {SyncEntityType::ShopSale, QUuid::createUuid()}};
+                {SyncEntityType::ShopSale, QUuid::createUuid()}, {SyncEntityType::Pet, QUuid()}};
     purge(members);
 
     EXPECT_EQ(TrashStore::tombstoneKeys(context()), keys);
@@ -90,6 +93,7 @@ TEST_F(TrashPurge, RemovesTheSubtreeForGoodWithOneTombstoneEach)
     EXPECT_FALSE(QFile::exists(photoFile(bello, u".etag"_s)));
     EXPECT_FALSE(QFile::exists(photoFile(luna, u".jpg"_s)));
     EXPECT_EQ(repository.dataset().clients().size(), 1);
+    EXPECT_EQ(repository.clientList({}).size(), 1);
     EXPECT_EQ(repository.trashCount(), 0);
 }
 

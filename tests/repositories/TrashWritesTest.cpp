@@ -23,6 +23,10 @@ const QString nothingChanged = u" Es wurde nichts verändert."_s;
 
 TEST_F(TrashWrites, MoveWritesOnlyTheEntryAndEveryReadLeavesTheCardOut)
 {
+    // Kept reads made before the move must notice it.
+    EXPECT_EQ(repository.clientList({}).size(), 2);
+    EXPECT_EQ(repository.petList({}).size(), 3);
+    EXPECT_EQ(repository.dataset().visits().size(), 4);
     EXPECT_EQ(trash(TrashRootType::Client, id(anna), 4000), SaveOutcome::Saved);
 
     const TrashEntryRecord entry = entryRow(TrashRootType::Client, id(anna))->makeRecord();
@@ -76,11 +80,16 @@ TEST_F(TrashWrites, RestoringAClientLeavesItsSeparatelyDeletedPetInTheTrash)
 {
     trash(TrashRootType::Pet, id(bello), 4000);
     trash(TrashRootType::Client, id(anna), 5000);
+    EXPECT_EQ(repository.clientList({}).size(), 1);
+    EXPECT_EQ(repository.petList({}).size(), 1);
     restore(TrashRootType::Client, id(anna));
 
     EXPECT_TRUE(repository.clientDetail(id(anna)));
     EXPECT_TRUE(repository.petDetail(id(luna)));
     EXPECT_FALSE(repository.petDetail(id(bello)));
+    EXPECT_EQ(repository.clientList({}).size(), 2);
+    EXPECT_EQ(repository.petList({}).size(), 2);
+    EXPECT_EQ(repository.dataset().visits().size(), 2);
     EXPECT_FALSE(repository.visitRecord(id(belloVisit)));
     restore(TrashRootType::Pet, id(bello));
     EXPECT_TRUE(repository.visitRecord(id(belloVisit)));

@@ -73,7 +73,8 @@ void TrashStore::deleteRecords(const QList<TrashMember> &members, const PetPhoto
     QHash<SyncEntityType, QList<QUuid>> idsByType;
     QList<QString> keys;
     for (const TrashMember &member : members) {
-        if (!memberTypes().contains(member.type) || seen.contains(member))
+        // A purge that names no record (an id that did not parse) has nothing to remove.
+        if (!memberTypes().contains(member.type) || member.id.isNull() || seen.contains(member))
             continue;
         seen.insert(member);
         idsByType[member.type].append(member.id);
