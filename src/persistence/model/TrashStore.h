@@ -121,7 +121,7 @@ public:
             return false;
         }
     };
-    /** subtree() with each member's card, so that hiding is decided without reading again. */
+    /** subtree() with each member's cards, so that hiding is decided without reading again. */
     static QList<LinkedMember> linkedSubtree(TrashRootType root, const QUuid &id,
                                              StoreContext &context);
 
@@ -134,7 +134,7 @@ public:
 
         friend bool operator==(const Contents &, const Contents &) = default;
     };
-    /** The pets and visits of the entry that `hidden` (the other open entries) leaves out. */
+    /** The entry's pets and visits that `hidden` (what the other open entries hide) does not hold. */
     static Contents contents(const TrashEntryRecord &entry, const DeletionIndex &hidden,
                              StoreContext &context);
 
