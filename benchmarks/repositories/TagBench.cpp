@@ -7,6 +7,7 @@
 // a definition costs more than one that switches a tag: every card with that tag is made again.
 //   tandor_repositories_bench --benchmark_filter='Tag|Reset'
 
+#include "StoreCopy.h"
 #include "SyntheticStore.h"
 
 #include "domain/tags/StandardColor.h"
@@ -20,8 +21,6 @@
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
@@ -118,30 +117,13 @@ public:
     }
 
     /** A fresh copy, opened with its repository. */
-    struct Opened
-    {
-        QTemporaryDir dir;
-        std::unique_ptr<PersistenceController> persistence;
-        std::unique_ptr<CRMRepository> repository; // goes before the store it reads
-    };
-    std::unique_ptr<Opened> open() const
-    {
-        auto opened = std::make_unique<Opened>();
-        copyTo(opened->dir);
-        SyntheticStore copy = m_store;
-        copy.path = opened->dir.filePath(u"Store/Tandor.sqlite"_s);
-        opened->persistence = copy.open();
-        opened->repository = std::make_unique<CRMRepository>(*opened->persistence);
-        return opened;
-    }
+    std::unique_ptr<StoreCopy::Opened> open() const { return StoreCopy::open(m_store); }
 
     const SyntheticStore &store() const { return m_store; }
 
 private:
-    TagBenchTemplate() : m_store(SyntheticStore::shared())
+    TagBenchTemplate() : m_store(StoreCopy::copy(SyntheticStore::shared(), m_dir))
     {
-        copyFrom(m_store.path);
-        m_store.path = m_dir.filePath(u"Store/Tandor.sqlite"_s);
         const std::unique_ptr<PersistenceController> persistence = m_store.open();
         StoreContext &context = persistence->context();
         const QList<QUuid> definitions = tagBenchDefinitions(context);
@@ -165,19 +147,6 @@ private:
         persistence->close();
     }
 
-    void copyFrom(const QString &path)
-    {
-        QDir(m_dir.path()).mkpath(u"Store"_s);
-        if (!QFile::copy(path, m_dir.filePath(u"Store/Tandor.sqlite"_s)))
-            throw std::runtime_error("the synthetic store could not be copied");
-    }
-    void copyTo(const QTemporaryDir &dir) const
-    {
-        QDir(dir.path()).mkpath(u"Store"_s);
-        if (!QFile::copy(m_store.path, dir.filePath(u"Store/Tandor.sqlite"_s)))
-            throw std::runtime_error("the tagged store could not be copied");
-    }
-
     QTemporaryDir m_dir;
     SyntheticStore m_store;
 };
@@ -193,7 +162,7 @@ void tagBenchCount(benchmark::State &state, const TagIndex &index)
 
 /** The first read after each commit; `commit(repository)` makes one that saves, outside the timing. */
 template <typename Commit>
-void tagBenchIndexAfter(benchmark::State &state, const TagBenchTemplate::Opened &opened,
+void tagBenchIndexAfter(benchmark::State &state, const StoreCopy::Opened &opened,
                         Commit commit)
 {
     TagIndex index = opened.repository->tagIndex();

@@ -27,6 +27,9 @@
 #include "domain/tags/TagKind.h"
 #include "domain/tags/TagMoveDirection.h"
 #include "domain/trash/DeletionIndex.h"
+#include "domain/trash/DeletionPreview.h"
+#include "domain/trash/TrashListItem.h"
+#include "domain/trash/TrashRootType.h"
 #include "domain/visits/VisitRecord.h"
 #include "domain/visits/VisitStatus.h"
 #include "persistence/model/CommitContext.h"
@@ -44,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class ClientMO;
 struct ClientDraft;
@@ -56,6 +60,7 @@ struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
 struct PetObservationPayloadV5;
+struct TrashGate;
 class PetObservationMO;
 class TagAssignmentMO;
 struct TagDefinitionDraft;
@@ -213,6 +218,7 @@ public:
 
     // Pet facts (CRMRepositoryFacts.cpp)
     // Reads throw store errors and CRMError::corruptRecord(petObservation) for a damaged row.
+    // Writes refuse a fact whose pet or visit is in the trash with CRMError::recordDeleted.
     /** The facts the trash does not hide: none for a pet in the trash, none of a trashed visit. */
     PetFactSummary petFacts(const QUuid &petID) const;
     /** The trash is not consulted. */
@@ -316,6 +322,36 @@ public:
      * kinds always pass.
      */
     static void requireNotDeleted(SyncEntityType type, const QUuid &id, StoreContext &context);
+
+    /**
+     * What deleting the card moves to the trash, for the confirmation; writes nothing. Counts
+     * leave out what other open entries hide already. Throws CRMError::notFound of the card's
+     * kind for a card without a row.
+     */
+    DeletionPreview deletionPreview(TrashRootType root, const QUuid &id) const;
+    /**
+     * Moves the card with its subtree to the trash: writes and queues only its trash entry,
+     * in one commit. Unchanged when the trash hides the card already. Throws
+     * CRMError::trashNotAllowed with the gate's refusal before any commit, notFound for a
+     * missing card, recordDeleted when the card's entry was purged.
+     */
+    SaveOutcome moveToTrash(TrashRootType root, const QUuid &id, const TrashGate &gate);
+    /**
+     * Brings the entry's card back with what went along with it, in one commit; unchanged for
+     * an entry restored already. Throws trashNotAllowed with the gate's refusal before any
+     * commit and with the restore refusal while a card above it is in the trash (or its entry
+     * cannot be read), notFound(trashEntry), corruptRecord(trashEntry) for a damaged entry and
+     * recordDeleted when the entry or a card above it was purged.
+     */
+    SaveOutcome restoreFromTrash(const QUuid &entryID, const TrashGate &gate);
+    /**
+     * The rows of the trash page, newest deletion first: the entries that can be restored,
+     * each with what went along with it, its owners in the trash, its purge date and whether
+     * a change still waits to be sent. Reads a fixed number of queries, not some per entry.
+     */
+    QList<TrashListItem> trashItems() const;
+    /** The number of entries trashItems() lists, for the sidebar; kept per revision. */
+    int trashCount() const;
 
     // Tags (CRMRepositoryTags.cpp)
 
@@ -430,7 +466,8 @@ private:
     void runCommit(MutationOrigin origin, const std::function<void(const CommitContext &)> &body);
     /** Steps from the metadata row to the save; whether it saved. */
     bool commitSteps(StoreContext &context, MutationOrigin origin,
-                     const std::function<void(const CommitContext &)> &body);
+                     const std::function<void(const CommitContext &)> &body,
+                     std::vector<std::function<void()>> &afterSave);
     [[noreturn]] void failCommit(StoreContext &context, const std::exception_ptr &error);
 
     // Clients: helpers
@@ -478,6 +515,7 @@ private:
 
     // Trash: helpers
 
+    mutable RevisionCache<int> m_trashCountCache;
 
     // Tags: helpers
 

@@ -20,6 +20,20 @@ struct DeletionIndex
     static DeletionIndex empty() { return {}; }
 
     bool isEmpty() const { return clientIDs.isEmpty() && petIDs.isEmpty() && visitIDs.isEmpty(); }
+    void insert(const SectionOwner &card)
+    {
+        switch (card.kind()) {
+        case SectionOwner::Kind::Pet:
+            petIDs.insert(card.id());
+            return;
+        case SectionOwner::Kind::Visit:
+            visitIDs.insert(card.id());
+            return;
+        case SectionOwner::Kind::Client:
+            break;
+        }
+        clientIDs.insert(card.id());
+    }
     /** Whether the card is hidden. */
     bool contains(const SectionOwner &card) const
     {

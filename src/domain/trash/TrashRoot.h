@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/sections/SectionOwner.h"
 #include "domain/sync/SyncEntityType.h"
 #include "domain/trash/TrashRootType.h"
 
@@ -25,6 +26,19 @@ struct TrashRoot
         return SyncEntityType::Client;
     }
     SyncEntityType entityType() const { return entityType(type); }
+    /** The same card as the lists and the index name it. */
+    SectionOwner card() const
+    {
+        switch (type) {
+        case TrashRootType::Pet:
+            return SectionOwner::pet(id);
+        case TrashRootType::Visit:
+            return SectionOwner::visit(id);
+        case TrashRootType::Client:
+            break;
+        }
+        return SectionOwner::client(id);
+    }
 
     friend bool operator==(const TrashRoot &, const TrashRoot &) = default;
 };

@@ -4,6 +4,9 @@
 
 #include <QtCore/QDateTime>
 
+#include <functional>
+#include <vector>
+
 class StoreContext;
 class StoreMetadataMO;
 
@@ -18,4 +21,17 @@ struct CommitContext
     StoreMetadataMO &metadata;
     QDateTime now;
     MutationOrigin origin = MutationOrigin::User;
+    /** Filled by the commit path; a context made elsewhere has none. */
+    std::vector<std::function<void()>> *afterSaveActions = nullptr;
+
+    /**
+     * Work outside the store that must not happen unless the commit's changes are kept (files
+     * of removed records): run once the commit has ended without error, in the order given,
+     * and dropped when it rolls back. Without a commit path the action is dropped too.
+     */
+    void afterSave(std::function<void()> action) const
+    {
+        if (afterSaveActions)
+            afterSaveActions->push_back(std::move(action));
+    }
 };

@@ -1,0 +1,25 @@
+#include "persistence/stores/PetPhotoCacheFiles.h"
+
+#include "base/text/UuidText.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+using namespace Qt::StringLiterals;
+
+void PetPhotoCacheFiles::remove(const QUuid &petID) const
+{
+    if (m_folder.isEmpty() || petID.isNull())
+        return;
+    const QDir folder(m_folder);
+    const QString name = uuidUpperText(petID);
+    // A file that is gone or cannot be removed only costs disk space.
+    QFile::remove(folder.filePath(name + u".jpg"_s));
+    QFile::remove(folder.filePath(name + u".etag"_s));
+}
+
+void PetPhotoCacheFiles::remove(QStringView petIDText) const
+{
+    if (const std::optional<QUuid> petID = parseUuidText(petIDText))
+        remove(*petID);
+}
