@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
+
 class QWidget;
 
 /**
@@ -31,6 +33,13 @@ public:
      */
     static bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
                                    const QString &confirmButton, const QString &cancelButton);
+    /**
+     * The same question opened without waiting for it: `answered` receives the answer when the
+     * box closes, and the box deletes itself. Null when tests answered it; `answered` has run.
+     */
+    static QWidget *askDestructive(QWidget *parent, const QString &title, const QString &text,
+                                   const QString &confirmButton, const QString &cancelButton,
+                                   std::function<void(bool confirmed)> answered);
     /** A message with one "OK" button that only closes it. */
     static void alert(QWidget *parent, const QString &title, const QString &text);
     /**
@@ -38,6 +47,9 @@ public:
      * Null when tests answered it.
      */
     static QWidget *notice(QWidget *parent, const QString &title, const QString &text);
+    /** The same; `closed` runs once the box is gone, or at once when tests answered it. */
+    static QWidget *notice(QWidget *parent, const QString &title, const QString &text,
+                           std::function<void()> closed);
 
     /** Answers the next question without showing it; questions go in the order queued. */
     static void setNextAnswer(Answer answer);
