@@ -4,12 +4,12 @@
 
 #include <QtWidgets/QWidget>
 
-class QLabel;
-class QPushButton;
+class SidebarTrashButton;
 
 /**
  * The foot of the sidebar: the trash entry with its count, marked while the trash is shown,
  * and below it how the store syncs; a store without sync says its data stay on this device.
+ * It reads nothing itself: the sidebar hands it the count and the shown section.
  */
 class SidebarBottomBlock : public QWidget
 {
@@ -21,15 +21,11 @@ public:
     void setTrashCount(int count);
     void setTrashSelected(bool selected);
 
-    QPushButton *trashButton() const { return m_trashButton; }
-    /** Empty when there is nothing in the trash. */
-    QString countText() const;
+    SidebarTrashButton *trashButton() const { return m_trashButton; }
 
 Q_SIGNALS:
     void openTrash();
 
 private:
-    QPushButton *m_trashButton;
-    QLabel *m_count;
-    bool m_selected = false;
+    SidebarTrashButton *m_trashButton;
 };
