@@ -6,6 +6,7 @@
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/ShopProductMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
@@ -155,9 +156,11 @@ void MainSplitModel::refresh()
     }
     try {
         m_trashCount = m_dependencies->repository().trashCount();
-    } catch (const std::exception &error) {
-        qCDebug(lcApp, "Sidebar refresh could not count the trash: %s", error.what());
+        m_trashCountError.reset();
+    } catch (...) {
+        qCDebug(lcApp, "Sidebar refresh could not count the trash");
         m_trashCount = 0;
+        m_trashCountError = UserFacingMessage::text(std::current_exception());
     }
     // The intake badge comes with booking intake; until then its fallback stands.
     StoreContext &context = m_dependencies->persistence().context();

@@ -22,9 +22,9 @@ SidebarBottomBlock::SidebarBottomBlock(StoreEnvironment environment, QWidget *pa
     layout->addWidget(new LocalModeBadge(environment, this));
 }
 
-void SidebarBottomBlock::setTrashCount(int count)
+void SidebarBottomBlock::setTrashCount(int count, const std::optional<QString> &error)
 {
-    m_trashButton->setCount(count);
+    m_trashButton->setCount(count, error);
 }
 
 void SidebarBottomBlock::setTrashSelected(bool selected)

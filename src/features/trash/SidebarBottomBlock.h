@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class SidebarTrashButton;
 
 /**
@@ -18,7 +20,8 @@ class SidebarBottomBlock : public QWidget
 public:
     explicit SidebarBottomBlock(StoreEnvironment environment, QWidget *parent = nullptr);
 
-    void setTrashCount(int count);
+    /** error: why the count could not be read, shown instead of it. */
+    void setTrashCount(int count, const std::optional<QString> &error = std::nullopt);
     void setTrashSelected(bool selected);
 
     SidebarTrashButton *trashButton() const { return m_trashButton; }

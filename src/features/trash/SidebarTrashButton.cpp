@@ -4,6 +4,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -35,21 +36,25 @@ SidebarTrashButton::SidebarTrashButton(QWidget *parent) : QAbstractButton(parent
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(helpText());
     setObjectName(u"sidebarTrash"_s);
     setCount(0);
 }
 
-void SidebarTrashButton::setCount(int count)
+void SidebarTrashButton::setCount(int count, const std::optional<QString> &error)
 {
     m_count = count;
-    setAccessibleName(accessibilityText(count));
+    m_countError = error;
+    // A count that could not be read must not look like an empty trash.
+    setAccessibleName(error ? u"Papierkorb, Anzahl nicht lesbar"_s : accessibilityText(count));
+    setToolTip(PlainToolTip::html(error ? helpText() + u"\n"_s + *error : helpText()));
     updateGeometry();
     update();
 }
 
 QString SidebarTrashButton::badgeText() const
 {
+    if (m_countError)
+        return u"?"_s;
     return m_count > 0 ? QString::number(m_count) : QString();
 }
 
@@ -132,7 +137,8 @@ void SidebarTrashButton::paintEvent(QPaintEvent *)
         painter.setBrush(trashButtonFill(palette, 0.10));
         painter.drawRoundedRect(capsule, height / 2.0, height / 2.0);
         painter.setFont(font);
-        painter.setPen(SystemColor::secondary(palette));
+        painter.setPen(m_countError ? SystemColor::warningText(palette)
+                                    : SystemColor::secondary(palette));
         painter.drawText(capsule, Qt::AlignCenter, badge);
         textRect.setRight(capsule.left() - 4);
     }

@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QAbstractButton>
 
+#include <optional>
+
 /**
  * The trash entry at the foot of the sidebar: its symbol, "Papierkorb" and, from the first
  * deleted entry on, their number in a capsule. Checked while the trash page is shown; a press
@@ -14,8 +16,10 @@ class SidebarTrashButton : public QAbstractButton
 public:
     explicit SidebarTrashButton(QWidget *parent = nullptr);
 
-    void setCount(int count);
+    /** error: why the count could not be read; the badge then says so instead of a number. */
+    void setCount(int count, const std::optional<QString> &error = std::nullopt);
     int count() const { return m_count; }
+    const std::optional<QString> &countError() const { return m_countError; }
     /** Empty when there is nothing in the trash. */
     QString badgeText() const;
 
@@ -36,4 +40,5 @@ private:
     QFont badgeFont() const;
 
     int m_count = 0;
+    std::optional<QString> m_countError;
 };
