@@ -71,6 +71,8 @@ TrashRow::TrashRow(const TrashPageModel::Row &row, QWidget *parent)
                           m_ownerHint}) {
         texts->addWidget(line);
     }
+    // Lines stay together when the row is taller than they need.
+    texts->addStretch(1);
 
     // Return on the focused button restores, as a press does.
     m_restore->setAutoDefault(true);
