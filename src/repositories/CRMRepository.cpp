@@ -68,6 +68,19 @@ private:
     bool &m_nestedRefused;
 };
 
+/** The commit is kept whatever these do: a failure only goes to the log. */
+void runAfterSave(const std::vector<std::function<void()>> &actions)
+{
+    for (const std::function<void()> &action : actions) {
+        try {
+            action();
+        } catch (const std::exception &error) {
+            qCWarning(lcRepository, "Work after a save failed: %s",
+                      qUtf8Printable(ErrorSummary::of(error).text()));
+        }
+    }
+}
+
 } // namespace
 
 CRMRepository::CRMRepository(PersistenceController &persistence,
@@ -102,14 +115,16 @@ void CRMRepository::runCommit(MutationOrigin origin,
     }
 
     bool saved = false;
+    std::vector<std::function<void()>> afterSave;
     {
         const CommitScope scope(m_committing, m_nestedCommitRefused);
         try {
-            saved = commitSteps(context, origin, body);
+            saved = commitSteps(context, origin, body, afterSave);
         } catch (...) {
             failCommit(context, std::current_exception());
         }
     }
+    runAfterSave(afterSave);
     // Announced only now, so that a view reloading in its slot runs after the commit.
     if (saved) {
         ++m_revision;
@@ -118,14 +133,15 @@ void CRMRepository::runCommit(MutationOrigin origin,
 }
 
 bool CRMRepository::commitSteps(StoreContext &context, MutationOrigin origin,
-                                const std::function<void(const CommitContext &)> &body)
+                                const std::function<void(const CommitContext &)> &body,
+                                std::vector<std::function<void()>> &afterSave)
 {
     // The body's reads and the save share one transaction: one snapshot, one lock.
     context.beginCommit();
     StoreMetadataMO *metadata = StoreMetadataAccess::fetch(context);
     if (!metadata)
         throw CRMError::storeMetadataMissing();
-    const CommitContext commit{context, *metadata, m_clock(), origin};
+    const CommitContext commit{context, *metadata, m_clock(), origin, &afterSave};
     body(commit);
     if (m_nestedCommitRefused)
         throw CRMError::plain(CRMError::Kind::UnexpectedPendingChanges);

@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class ClientMO;
 struct ClientDraft;
@@ -217,6 +218,7 @@ public:
 
     // Pet facts (CRMRepositoryFacts.cpp)
     // Reads throw store errors and CRMError::corruptRecord(petObservation) for a damaged row.
+    // Writes refuse a fact whose pet or visit is in the trash with CRMError::recordDeleted.
     /** The facts the trash does not hide: none for a pet in the trash, none of a trashed visit. */
     PetFactSummary petFacts(const QUuid &petID) const;
     /** The trash is not consulted. */
@@ -464,7 +466,8 @@ private:
     void runCommit(MutationOrigin origin, const std::function<void(const CommitContext &)> &body);
     /** Steps from the metadata row to the save; whether it saved. */
     bool commitSteps(StoreContext &context, MutationOrigin origin,
-                     const std::function<void(const CommitContext &)> &body);
+                     const std::function<void(const CommitContext &)> &body,
+                     std::vector<std::function<void()>> &afterSave);
     [[noreturn]] void failCommit(StoreContext &context, const std::exception_ptr &error);
 
     // Clients: helpers

@@ -27,11 +27,16 @@ QList<PetObservationMO *> fetchFacts(StoreContext &context, const Condition &con
     return context.fetch<PetObservationMO>(FetchRequest(PetObservationMO::entityName, condition));
 }
 
+/** The fact to change; one of a pet or visit in the trash is as frozen as its card. */
 PetObservationMO &requireFact(StoreContext &context, const QUuid &id)
 {
     auto *row = context.fetchObject<PetObservationMO>(PetObservationMO::entityName, id);
     if (!row)
         throw CRMError::notFound(factKind);
+    if (const std::optional<QUuid> petID = row->petID())
+        CRMRepository::requireNotDeleted(SyncEntityType::Pet, *petID, context);
+    if (const std::optional<QUuid> visitID = row->visitID())
+        CRMRepository::requireNotDeleted(SyncEntityType::Visit, *visitID, context);
     return *row;
 }
 

@@ -1,8 +1,6 @@
 #include "persistence/model/TrashStore.h"
 
-#include "base/time/CalendarDate.h"
 #include "domain/trash/TrashIdentity.h"
-#include "domain/values/DisplayText.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
@@ -11,6 +9,8 @@
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashNames.h"
+#include "persistence/model/TrashOverview.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
@@ -21,19 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString entityName(TrashRootType root)
-{
-    switch (root) {
-    case TrashRootType::Pet:
-        return PetMO::entityName;
-    case TrashRootType::Visit:
-        return VisitMO::entityName;
-    case TrashRootType::Client:
-        break;
-    }
-    return ClientMO::entityName;
-}
-
 /** The card the row belongs to; none when the row cannot name it. */
 template <typename Row>
 std::optional<SectionOwner> readableOwner(const Row &row)
@@ -43,31 +30,6 @@ std::optional<SectionOwner> readableOwner(const Row &row)
     } catch (const CRMError &) {
         return std::nullopt;
     }
-}
-
-QString clientName(const ClientMO *client)
-{
-    return DisplayText::clientName(client ? client->displayName().value_or(QString()) : QString());
-}
-
-/** Blank or missing names read "Ohne Namen"; a usable name stays as stored. */
-QString petName(const PetMO *pet)
-{
-    return DisplayText::petName(pet ? pet->name() : std::nullopt);
-}
-
-QString petTitle(const PetMO *pet)
-{
-    return petName(pet) + u" ("_s + clientName(pet ? pet->client() : nullptr) + u')';
-}
-
-QString visitTitle(const VisitMO *visit)
-{
-    const std::optional<QString> dayText = visit ? visit->visitDate() : std::nullopt;
-    const std::optional<CalendarDate> day =
-        dayText ? CalendarDate::fromIsoString(*dayText) : std::nullopt;
-    return u"Besuch "_s + (day ? day->germanDisplay() : u"ohne Datum"_s) + u" – "_s
-        + petName(visit ? visit->pet() : nullptr);
 }
 
 QList<StoreValue> storeValues(const QSet<QUuid> &ids)
@@ -273,17 +235,24 @@ QList<TrashRoot> TrashStore::owners(const TrashEntryRecord &entry, StoreContext 
 
 QList<TrashRoot> TrashStore::owners(const TrashRoot &card, StoreContext &context)
 {
-    switch (card.type) {
+    if (card.type == TrashRootType::Client)
+        return {};
+    return owners(card.type, context.fetchObject(cardEntity(card.type), card.id));
+}
+
+QList<TrashRoot> TrashStore::owners(TrashRootType root, const StoredObject *row)
+{
+    switch (root) {
     case TrashRootType::Client:
         return {};
     case TrashRootType::Pet: {
-        const PetMO *pet = context.fetchObject<PetMO>(PetMO::entityName, card.id);
+        const auto *pet = dynamic_cast<const PetMO *>(row);
         if (const std::optional<QUuid> clientID = idOf(pet ? pet->client() : nullptr))
             return {{TrashRootType::Client, *clientID}};
         return {};
     }
     case TrashRootType::Visit: {
-        const VisitMO *visit = context.fetchObject<VisitMO>(VisitMO::entityName, card.id);
+        const auto *visit = dynamic_cast<const VisitMO *>(row);
         const PetMO *pet = visit ? visit->pet() : nullptr;
         const std::optional<QUuid> petID = idOf(pet);
         if (!petID)
@@ -296,6 +265,19 @@ QList<TrashRoot> TrashStore::owners(const TrashRoot &card, StoreContext &context
     }
     }
     return {};
+}
+
+QString TrashStore::cardEntity(TrashRootType root)
+{
+    switch (root) {
+    case TrashRootType::Pet:
+        return PetMO::entityName;
+    case TrashRootType::Visit:
+        return VisitMO::entityName;
+    case TrashRootType::Client:
+        break;
+    }
+    return ClientMO::entityName;
 }
 
 QList<TrashEntryRecord> TrashStore::ownerRecords(const TrashEntryRecord &entry,
@@ -321,24 +303,18 @@ QList<TrashEntryRecord> TrashStore::ownerRecords(const TrashEntryRecord &entry,
 
 QList<TrashEntryRecord> TrashStore::listedRecords(StoreContext &context)
 {
-    QList<TrashEntryRecord> result;
-    for (const TrashEntryRecord &record : records(context, {TrashState::Trashed})) {
-        if (context.fetchObject(entityName(record.root), record.rootID)
-            && ownerRecords(record, context, {TrashState::Purged}).isEmpty())
-            result.append(record);
-    }
-    return result;
+    return TrashOverview(context).listed();
 }
 
 QString TrashStore::title(TrashRootType root, const QUuid &id, StoreContext &context)
 {
     switch (root) {
     case TrashRootType::Client:
-        return clientName(context.fetchObject<ClientMO>(ClientMO::entityName, id));
+        return TrashNames::clientTitle(context.fetchObject<ClientMO>(ClientMO::entityName, id));
     case TrashRootType::Pet:
-        return petTitle(context.fetchObject<PetMO>(PetMO::entityName, id));
+        return TrashNames::petTitle(context.fetchObject<PetMO>(PetMO::entityName, id));
     case TrashRootType::Visit:
-        return visitTitle(context.fetchObject<VisitMO>(VisitMO::entityName, id));
+        return TrashNames::visitTitle(context.fetchObject<VisitMO>(VisitMO::entityName, id));
     }
     return {};
 }
@@ -346,7 +322,7 @@ QString TrashStore::title(TrashRootType root, const QUuid &id, StoreContext &con
 QString TrashStore::name(TrashRootType root, const QUuid &id, StoreContext &context)
 {
     if (root == TrashRootType::Pet)
-        return petName(context.fetchObject<PetMO>(PetMO::entityName, id));
+        return TrashNames::petName(context.fetchObject<PetMO>(PetMO::entityName, id));
     return title(root, id, context);
 }
 

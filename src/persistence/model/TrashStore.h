@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/sections/SectionOwner.h"
 #include "domain/sync/SyncEntityType.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashEntryRecord.h"
@@ -18,6 +19,7 @@
 struct CommitContext;
 class PetPhotoCacheFiles;
 class StoreContext;
+class StoredObject;
 class TrashEntryMO;
 
 /**
@@ -65,6 +67,10 @@ public:
     /** The cards the entry's root belongs to, the client before the pet. */
     static QList<TrashRoot> owners(const TrashEntryRecord &entry, StoreContext &context);
     static QList<TrashRoot> owners(const TrashRoot &card, StoreContext &context);
+    /** The same from the card's row (a PetMO or VisitMO); none for a client or a missing row. */
+    static QList<TrashRoot> owners(TrashRootType root, const StoredObject *row);
+    /** "Client", "Pet" or "Visit": the entity of the card's rows. */
+    static QString cardEntity(TrashRootType root);
     /** The trash entries of those cards in the given states; unreadable ones count as none. */
     static QList<TrashEntryRecord> ownerRecords(const TrashEntryRecord &entry,
                                                 StoreContext &context,
@@ -93,12 +99,25 @@ public:
      */
     static QList<TrashMember> subtree(TrashRootType root, const QUuid &id, StoreContext &context);
 
-    /** A subtree member with the card it hangs on, as the subtree read found it. */
+    /** A subtree member with the cards it hangs on, as the subtree read found them. */
     struct LinkedMember
     {
         TrashMember member;
-        /** The card whose hiding hides the member; absent when the row names none. */
-        std::optional<TrashRoot> card;
+        /**
+         * The member is hidden when the trash hides any of these: the card itself, a
+         * contact's client, a section's or tag's card, a fact's pet and visit. None when the
+         * row names no card, as hides() decides for such rows.
+         */
+        QList<SectionOwner> cards;
+
+        bool hiddenBy(const DeletionIndex &index) const
+        {
+            for (const SectionOwner &card : cards) {
+                if (index.contains(card))
+                    return true;
+            }
+            return false;
+        }
     };
     /** subtree() with each member's card, so that hiding is decided without reading again. */
     static QList<LinkedMember> linkedSubtree(TrashRootType root, const QUuid &id,

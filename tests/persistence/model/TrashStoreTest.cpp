@@ -1,5 +1,6 @@
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashOverview.h"
 #include "persistence/model/TrashStore.h"
 
 #include "support/ModelStore.h"
@@ -277,6 +278,98 @@ TEST_F(TrashStoreTest, TombstonesCountBeforeTheSave)
     EXPECT_FALSE(TrashStore::isTombstoned(SyncEntityType::Visit, petID, context));
     EXPECT_EQ(TrashStore::tombstoneKeys(context),
               QSet<QString>{u"pet/6F1C2A3B-0000-4000-8000-00000000ABCD"_s});
+}
+
+TEST_F(TrashStoreTest, SubtreeListsTheCardAndEverythingBelowItInOrder)
+{
+    using Type = SyncEntityType;
+    VisitMO *lunaVisit = addVisit(luna);
+    CustomSectionMO *clientSection = addSection(context);
+    clientSection->setClient(anna);
+    CustomSectionMO *visitSection = addSection(context);
+    visitSection->setVisit(lunaVisit);
+    const QUuid lunaTag = id(tagOn(SectionOwner::pet(id(luna))));
+    tagOn(SectionOwner::pet(id(max)));
+    const QUuid visitFact = factOf(bello, belloVisit);
+    factOf(max);
+    trash(bello); // the subtree does not look at the trash
+    const QUuid gone = QUuid::createUuid();
+
+    const std::tuple<TrashRootType, QUuid, QList<TrashMember>> rows[] = {
+        {TrashRootType::Client, id(anna),
+         {{Type::Client, id(anna)}, {Type::Contact, id(annaPhone)}, {Type::Pet, id(bello)},
+          {Type::Pet, id(luna)}, {Type::Visit, id(belloVisit)}, {Type::Visit, id(lunaVisit)},
+          {Type::CustomSection, id(clientSection)}, {Type::CustomSection, id(visitSection)},
+          {Type::TagAssignment, lunaTag}, {Type::PetObservation, visitFact}}},
+        {TrashRootType::Pet, id(bello),
+         {{Type::Pet, id(bello)}, {Type::Visit, id(belloVisit)}, {Type::PetObservation, visitFact}}},
+        {TrashRootType::Visit, id(lunaVisit),
+         {{Type::Visit, id(lunaVisit)}, {Type::CustomSection, id(visitSection)}}},
+        {TrashRootType::Visit, gone, {{Type::Visit, gone}}},
+    };
+    for (const auto &[root, rootID, members] : rows)
+        EXPECT_EQ(TrashStore::subtree(root, rootID, context), members) << qPrintable(enumRawValue(root));
+}
+
+TEST_F(TrashStoreTest, ContentsLeaveOutWhatOtherEntriesHide)
+{
+    addPet(anna, u"Bello 10"_s);
+    addPet(anna, std::nullopt);
+    addVisit(addPet(anna, u"bello 2"_s));
+    const DeletionIndex hidden{{}, {id(luna)}, {id(belloVisit)}};
+    using Contents = TrashStore::Contents;
+
+    const TrashEntryRecord client = trash(anna)->makeRecord();
+    const TrashEntryRecord pet = trash(bello)->makeRecord();
+    const std::tuple<TrashEntryRecord, DeletionIndex, Contents> rows[] = {
+        {client, hidden, {{u"Bello"_s, u"bello 2"_s, u"Bello 10"_s, u"Ohne Namen"_s}, 1}},
+        {client, {}, {{u"Bello"_s, u"bello 2"_s, u"Bello 10"_s, u"Luna"_s, u"Ohne Namen"_s}, 2}},
+        {pet, hidden, {{}, 0}},
+        {pet, {}, {{}, 1}},
+        {trash(belloVisit)->makeRecord(), {}, {{}, 0}},
+    };
+    for (const auto &[entry, index, expected] : rows)
+        EXPECT_EQ(TrashStore::contents(entry, index, context), expected);
+}
+
+/** The overview reads the whole trash at once; it must tell each entry what the reads of one entry tell. */
+TEST_F(TrashStoreTest, OverviewAgreesWithTheReadsOfEachEntry)
+{
+    VisitMO *lunaVisit = addVisit(luna);
+    addVisit(luna);
+    trash(anna);
+    trash(luna);
+    trash(belloVisit);
+    trash(lunaVisit, TrashState::Purged);
+    trash(max);
+    trash(bert, TrashState::Purged);
+    trash(TrashRootType::Pet, QUuid::createUuid());
+    const QList<TrashEntryRecord> open =
+        TrashStore::records(context, {TrashState::Trashed, TrashState::Purged});
+
+    const TrashOverview overview(context);
+    const QList<TrashEntryRecord> listed = overview.listed();
+    ASSERT_EQ(listed.size(), 3); // anna, luna, belloVisit
+    const QHash<QUuid, TrashStore::Contents> contents = overview.contents(listed);
+    for (const TrashEntryRecord &entry : listed) {
+        const QList<TrashEntryRecord> owners =
+            TrashStore::ownerRecords(entry, context, {TrashState::Trashed});
+        QList<TrashEntryRecord> others;
+        for (const TrashEntryRecord &other : open) {
+            if (other.id != entry.id && !owners.contains(other))
+                others.append(other);
+        }
+        const TrashRoot card{entry.root, entry.rootID};
+        const TrashStore::Contents expected =
+            TrashStore::contents(entry, TrashStore::index(others, context), context);
+        EXPECT_EQ(contents.value(entry.id), expected) << qPrintable(TrashStore::title(entry.root, entry.rootID, context));
+        EXPECT_EQ(overview.ownerRecords(entry, TrashState::Trashed), owners);
+        EXPECT_EQ(overview.owners(entry), TrashStore::owners(entry, context));
+        EXPECT_EQ(overview.title(card), TrashStore::title(entry.root, entry.rootID, context));
+        EXPECT_EQ(overview.name(card), TrashStore::name(entry.root, entry.rootID, context));
+    }
+    EXPECT_EQ(contents.value(TrashIdentity::entryID(TrashRootType::Client, id(anna))),
+              (TrashStore::Contents{{u"Bello"_s}, 0}));
 }
 
 } // namespace
