@@ -27,6 +27,15 @@ QLabel *trashRowLabel(QWidget *parent, const QFont &font)
     return label;
 }
 
+// On the page's Base-coloured group a label draws with Text, elsewhere with WindowText.
+void trashRowTint(QLabel *label, const QColor &color)
+{
+    QPalette tinted = label->palette();
+    tinted.setColor(QPalette::WindowText, color);
+    tinted.setColor(QPalette::Text, color);
+    label->setPalette(tinted);
+}
+
 QString trashRowUpperID(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -134,15 +143,10 @@ void TrashRow::applyColors()
 {
     const QColor secondary = SystemColor::secondary(palette());
     m_symbol->setColor(secondary);
-    for (QLabel *label : {m_summary, m_dates, m_id}) {
-        QPalette dimmed = label->palette();
-        dimmed.setColor(QPalette::WindowText, secondary);
-        label->setPalette(dimmed);
-    }
+    for (QLabel *label : {m_summary, m_dates, m_id})
+        trashRowTint(label, secondary);
     // Petrol is read from the palette in force, light or dark.
     const QColor petrol = Brand::color(Brand::Color::Petrol, Brand::appearanceOf(palette()));
     m_ownerSymbol->setColor(petrol);
-    QPalette hint = m_ownerText->palette();
-    hint.setColor(QPalette::WindowText, petrol);
-    m_ownerText->setPalette(hint);
+    trashRowTint(m_ownerText, petrol);
 }
