@@ -2,9 +2,11 @@
 
 #include "persistence/model/StoreModel.h"
 
-RepositoryStore::RepositoryStore()
-    : persistence(StoreModel::schema(), StoreLocation::onDisk(files.path()),
-                  StoreEnvironment::Development, testInstant(), AppFlavor::Development,
+RepositoryStore::RepositoryStore(StoreEnvironment environment)
+    : persistence(StoreModel::schema(), StoreLocation::onDisk(files.path()), environment,
+                  testInstant(),
+                  environment == StoreEnvironment::Production ? AppFlavor::Production
+                                                              : AppFlavor::Development,
                   PersistenceController::MissingStorePolicy::Create),
       repository(persistence, nullptr, [this] {
           ++clockReads;

@@ -14,7 +14,8 @@
 class RepositoryStore
 {
 public:
-    RepositoryStore();
+    /** A production store is opened the way the production build opens it. */
+    explicit RepositoryStore(StoreEnvironment environment = StoreEnvironment::Development);
 
     StoreContext &context() { return persistence.context(); }
     /** Counts the saved rows through a connection of its own. */
