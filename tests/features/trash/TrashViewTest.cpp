@@ -11,8 +11,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,23 @@ TEST_F(TrashViewTest, RowsRestoreByButtonAndByReturn)
     ASSERT_EQ(view.rows().size(), 1);
     EXPECT_FALSE(view.rows()[0]->ownerHint()->isVisible());
     EXPECT_TRUE(store.repository.clientDetail(client).has_value());
+
+    // The Menu key on Bello's focused button opens his row's menu.
+    QPushButton *focused = view.rows()[0]->restoreButton();
+    focused->setFocus();
+    const QPoint centre = focused->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, focused->mapToGlobal(centre));
+    QCoreApplication::sendEvent(focused, &menuKey);
+    auto *menu = view.rows()[0]->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), u"Wiederherstellen"_s);
+    menu->actions()[0]->trigger();
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.rows().isEmpty());
+    EXPECT_TRUE(view.emptyLabel()->isVisible());
 }
 
 TEST_F(TrashViewTest, EmptyAndFailedReadsSayWhatHappened)
