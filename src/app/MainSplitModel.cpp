@@ -1,11 +1,12 @@
 #include "app/MainSplitModel.h"
 
 #include "base/app/Logging.h"
-#include "features/session/AppDependencies.h"
 #include "features/lists/ListStateStore.h"
+#include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/ShopProductMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
@@ -153,8 +154,15 @@ void MainSplitModel::refresh()
         qCDebug(lcApp, "Sidebar refresh could not read the tag definitions");
         m_pinnedGroups.clear();
     }
-    // The intake badge comes with booking intake and the count with the trash; until those
-    // exist their fallbacks stand.
+    try {
+        m_trashCount = m_dependencies->repository().trashCount();
+        m_trashCountError.reset();
+    } catch (...) {
+        qCDebug(lcApp, "Sidebar refresh could not count the trash");
+        m_trashCount = 0;
+        m_trashCountError = UserFacingMessage::text(std::current_exception());
+    }
+    // The intake badge comes with booking intake; until then its fallback stands.
     StoreContext &context = m_dependencies->persistence().context();
     try {
         m_hasShopData = context.count(ShopProductMO::entityName) > 0;

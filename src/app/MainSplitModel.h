@@ -82,7 +82,9 @@ public:
     void keepDraggedWidths(const QList<int> &widths, int divider);
     std::optional<int> keptWidth(ColumnRole role) const;
 
+    /** 0 while the trash cannot be read; trashCountError() then says why. */
     int trashCount() const { return m_trashCount; }
+    const std::optional<QString> &trashCountError() const { return m_trashCountError; }
     bool hasShopData() const { return m_hasShopData; }
     const QList<TagDefinitionRecord> &pinnedGroups() const { return m_pinnedGroups; }
     /** The shop is switched off in this product. */
@@ -115,4 +117,5 @@ private:
     std::optional<int> m_keptListWidth;
     bool m_hasShopData = false;
     int m_trashCount = 0;
+    std::optional<QString> m_trashCountError;
 };

@@ -4,10 +4,13 @@
 #include "app/MainSplitModel.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
+#include "features/session/AppDependencies.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/WidgetDisposal.h"
+#include "features/trash/TrashSyncState.h"
+#include "features/trash/TrashView.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
@@ -78,6 +81,11 @@ void MainSplitView::showSection()
 
     if (section == SidebarSection::Settings) {
         m_mainColumn = new SettingsPage(*m_model, m_splitter);
+        m_splitter->addWidget(m_mainColumn);
+    } else if (section == SidebarSection::Trash) {
+        // No sync engine yet, so nothing is known of a server's trash.
+        m_mainColumn = new TrashView(m_model->dependencies()->repository(),
+                                     TrashSyncState::notYetKnown(), {}, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);

@@ -67,7 +67,7 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
     connect(&model.sidebar(), &QAbstractItemModel::rowsInserted, this, &SidebarView::showNavigation);
     connect(&model.sidebar(), &QAbstractItemModel::rowsRemoved, this, &SidebarView::showNavigation);
     connect(&model, &MainSplitModel::refreshed, this,
-            [this] { m_bottom->setTrashCount(m_model.trashCount()); });
+            [this] { m_bottom->setTrashCount(m_model.trashCount(), m_model.trashCountError()); });
     showNavigation();
 }
 

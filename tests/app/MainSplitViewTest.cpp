@@ -5,6 +5,7 @@
 #include "app/RootView.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
+#include "domain/trash/TrashGate.h"
 #include "features/lists/ListStateStore.h"
 #include "features/organisation/TagManagementRow.h"
 #include "features/organisation/TagManagementView.h"
@@ -17,6 +18,9 @@
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/SidebarBottomBlock.h"
+#include "features/trash/SidebarTrashButton.h"
+#include "features/trash/TrashRow.h"
+#include "features/trash/TrashView.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
@@ -259,7 +263,35 @@ TEST_F(MainSplitViewTest, TheSidebarChoosesSectionsAndTheTrashEntry)
     EXPECT_EQ(navigation().section(), S::Trash);
     EXPECT_TRUE(sidebar->bottomBlock()->trashButton()->isChecked());
     EXPECT_FALSE(sidebar->list()->currentIndex().isValid());
-    EXPECT_EQ(titleOf(view->mainColumn()), u"Papierkorb"_s);
+    EXPECT_NE(qobject_cast<TrashView *>(view->mainColumn()), nullptr);
+}
+
+TEST_F(MainSplitViewTest, TheSidebarCountsWhatTheTrashPageLists)
+{
+    StoreContext &context = view->model().dependencies()->persistence().context();
+    ClientMO *anna = addClient(context, u"Anna Muster"_s);
+    const QUuid client = *anna->id();
+    const QUuid pet = *addPet(anna, u"Bello"_s)->id();
+    context.save();
+    view->show();
+    SidebarTrashButton *button = view->sidebar()->bottomBlock()->trashButton();
+    EXPECT_EQ(button->badgeText(), QString());
+
+    CRMRepository &repository = view->model().dependencies()->repository();
+    repository.moveToTrash(TrashRootType::Pet, pet, TrashGate{});
+    repository.moveToTrash(TrashRootType::Client, client, TrashGate{});
+    EXPECT_EQ(view->model().trashCount(), 2);
+    EXPECT_EQ(button->badgeText(), u"2"_s);
+    EXPECT_EQ(button->accessibleName(), u"Papierkorb, 2 gelöschte Einträge"_s);
+
+    button->click();
+    auto *page = qobject_cast<TrashView *>(view->mainColumn());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->rows().size(), 2);
+    page->rows().first()->restoreButton()->click();
+    EXPECT_EQ(view->model().trashCount(), 1);
+    EXPECT_EQ(button->accessibleName(), u"Papierkorb, 1 gelöschter Eintrag"_s);
+    EXPECT_EQ(page->rows().size(), 1);
 }
 
 TEST_F(MainSplitViewTest, RefreshesOnShowAndFallsBackWhenTheStoreIsGone)
@@ -272,6 +304,9 @@ TEST_F(MainSplitViewTest, RefreshesOnShowAndFallsBackWhenTheStoreIsGone)
     view->model().refresh();
     EXPECT_FALSE(view->model().hasShopData());
     EXPECT_EQ(view->model().trashCount(), 0);
+    // An unread count does not pass for an empty trash.
+    EXPECT_TRUE(view->model().trashCountError().has_value());
+    EXPECT_EQ(view->sidebar()->bottomBlock()->trashButton()->badgeText(), u"?"_s);
 }
 
 TagDefinitionMO *defineTag(MainSplitView &view, const QString &kind, const QString &name,

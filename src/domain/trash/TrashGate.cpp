@@ -28,6 +28,12 @@ std::optional<QString> TrashGate::refusal() const
            u"1.9.0) – bitte zuerst „Jetzt synchronisieren“."_s;
 }
 
+bool TrashGate::careProductsVisible(StoreEnvironment environment,
+                                    const std::optional<QSet<QString>> &coverage)
+{
+    return !syncs(environment) || contains(coverage, u"visitCareProducts"_s);
+}
+
 bool TrashGate::clipperBladesVisible(StoreEnvironment environment,
                                      const std::optional<QSet<QString>> &coverage)
 {

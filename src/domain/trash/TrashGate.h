@@ -19,6 +19,8 @@ struct TrashGate
     /** Absent when deleting is allowed, else the reason shown as help text. */
     std::optional<QString> refusal() const;
 
+    static bool careProductsVisible(StoreEnvironment environment,
+                                    const std::optional<QSet<QString>> &coverage);
     static bool clipperBladesVisible(StoreEnvironment environment,
                                      const std::optional<QSet<QString>> &coverage);
 };

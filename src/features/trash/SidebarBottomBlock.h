@@ -4,12 +4,14 @@
 
 #include <QtWidgets/QWidget>
 
-class QLabel;
-class QPushButton;
+#include <optional>
+
+class SidebarTrashButton;
 
 /**
  * The foot of the sidebar: the trash entry with its count, marked while the trash is shown,
  * and below it how the store syncs; a store without sync says its data stay on this device.
+ * It reads nothing itself: the sidebar hands it the count and the shown section.
  */
 class SidebarBottomBlock : public QWidget
 {
@@ -18,18 +20,15 @@ class SidebarBottomBlock : public QWidget
 public:
     explicit SidebarBottomBlock(StoreEnvironment environment, QWidget *parent = nullptr);
 
-    void setTrashCount(int count);
+    /** error: why the count could not be read, shown instead of it. */
+    void setTrashCount(int count, const std::optional<QString> &error = std::nullopt);
     void setTrashSelected(bool selected);
 
-    QPushButton *trashButton() const { return m_trashButton; }
-    /** Empty when there is nothing in the trash. */
-    QString countText() const;
+    SidebarTrashButton *trashButton() const { return m_trashButton; }
 
 Q_SIGNALS:
     void openTrash();
 
 private:
-    QPushButton *m_trashButton;
-    QLabel *m_count;
-    bool m_selected = false;
+    SidebarTrashButton *m_trashButton;
 };

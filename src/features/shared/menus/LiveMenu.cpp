@@ -65,6 +65,7 @@ void LiveMenu::sync(QMenu *menu, const QList<MenuEntry> &entries)
             sync(action->menu(), entry.children);
         } else if (entry.kind == MenuEntry::Kind::Action) {
             action->setChecked(entry.checked);
+            MenuEntry::applyToolTip(menu, action, entry.toolTip);
             m_entries.insert(action, entry);
         }
     }
@@ -101,6 +102,7 @@ void LiveMenu::rebuild(QMenu *menu, const QList<MenuEntry> &entries)
             action->setCheckable(entry.checkable);
             action->setChecked(entry.checked);
             action->setEnabled(entry.enabled);
+            MenuEntry::applyToolTip(menu, action, entry.toolTip);
             connect(action, &QAction::triggered, this, [this, action](bool checked) { run(action, checked); });
             menu->addAction(action);
             m_entries.insert(action, entry);

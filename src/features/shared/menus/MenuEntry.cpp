@@ -1,6 +1,7 @@
 #include "features/shared/menus/MenuEntry.h"
 
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -34,6 +35,13 @@ MenuEntry MenuEntry::submenu(const QString &title, QList<MenuEntry> children)
     return entry;
 }
 
+void MenuEntry::applyToolTip(QMenu *menu, QAction *action, const QString &toolTip)
+{
+    action->setToolTip(PlainToolTip::html(toolTip));
+    if (!toolTip.isEmpty())
+        menu->setToolTipsVisible(true);
+}
+
 void MenuEntry::fill(QMenu *menu, const QList<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
@@ -56,6 +64,7 @@ void MenuEntry::fill(QMenu *menu, const QList<MenuEntry> &entries)
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
         action->setEnabled(entry.enabled);
+        applyToolTip(menu, action, entry.toolTip);
         QObject::connect(action, &QAction::triggered, action,
                          [action, keepsCheck = entry.keepsCheck, trigger = entry.trigger](bool checked) {
                              if (keepsCheck && !checked) {

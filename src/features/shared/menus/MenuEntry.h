@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 
 /**
@@ -22,6 +23,8 @@ struct MenuEntry
     bool checkable = false;
     bool checked = false;
     bool enabled = true;
+    /** Plain text shown when the pointer rests on the entry, also while it is disabled. */
+    QString toolTip;
     /** Choosing the checked entry again leaves it checked and does nothing (one of a set). */
     bool keepsCheck = false;
     /** Receives the new check state; false for plain entries. */
@@ -37,4 +40,6 @@ struct MenuEntry
 
     /** Appends the entries to the menu; each action lives as long as the menu. */
     static void fill(QMenu *menu, const QList<MenuEntry> &entries);
+    /** Sets the entry's help on its action; a menu shows help only once asked to. */
+    static void applyToolTip(QMenu *menu, QAction *action, const QString &toolTip);
 };

@@ -53,6 +53,19 @@ void preparePlainBox(QMessageBox &box, const QString &title, const QString &text
         label->setTextFormat(Qt::PlainText);
 }
 
+// Return and Esc pick the cancel button, never the destructive one. Gives the confirm button.
+QPushButton *prepareDestructiveBox(QMessageBox &box, const QString &title, const QString &text,
+                                   const QString &confirmButton, const QString &cancelButton)
+{
+    box.setIcon(QMessageBox::Warning);
+    preparePlainBox(box, title, text);
+    QPushButton *confirm = box.addButton(confirmButton, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(cancelButton, QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    return confirm;
+}
+
 // False when the seam answered, so the box must not be shown.
 bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
 {
@@ -76,19 +89,14 @@ bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const
         return *answer == Answer::Confirm;
 
     QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    preparePlainBox(box, title, text);
-    QPushButton *confirm = box.addButton(confirmButton, QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(cancelButton, QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
+    QPushButton *confirm = prepareDestructiveBox(box, title, text, confirmButton, cancelButton);
     box.exec();
     return box.clickedButton() == confirm;
 }
 
 QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
-                                   const QString &confirmButton, const QString &cancelButton,
-                                   std::function<void(bool confirmed)> answered)
+                                    const QString &confirmButton, const QString &cancelButton,
+                                    std::function<void(bool confirmed)> answered)
 {
     if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
         answered(*answer == Answer::Confirm);
@@ -96,13 +104,8 @@ QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const
     }
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    preparePlainBox(*box, title, text);
-    QPushButton *confirm = box->addButton(confirmButton, QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(cancelButton, QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box,
+    QPushButton *confirm = prepareDestructiveBox(*box, title, text, confirmButton, cancelButton);
+    QObject::connect(box, &QDialog::finished, box,
                      [box, confirm, answered = std::move(answered)] {
                          answered(box->clickedButton() == confirm);
                      });
@@ -125,6 +128,17 @@ QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return box.release();
+}
+
+QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString &text,
+                           std::function<void()> closed)
+{
+    QWidget *box = notice(parent, title, text);
+    if (!box)
+        closed();
+    else
+        QObject::connect(box, &QObject::destroyed, box, [closed = std::move(closed)] { closed(); });
+    return box;
 }
 
 void MessageBox::setNextAnswer(Answer answer)

@@ -34,8 +34,8 @@ public:
     static bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
                                    const QString &confirmButton, const QString &cancelButton);
     /**
-     * The same question opened without waiting for it: `answered` runs once, with true for
-     * confirmButton. Null when tests answered it; `answered` has run then.
+     * The same question opened without waiting for it: `answered` receives the answer when the
+     * box closes, and the box deletes itself. Null when tests answered it; `answered` has run.
      */
     static QWidget *askDestructive(QWidget *parent, const QString &title, const QString &text,
                                    const QString &confirmButton, const QString &cancelButton,
@@ -47,6 +47,9 @@ public:
      * Null when tests answered it.
      */
     static QWidget *notice(QWidget *parent, const QString &title, const QString &text);
+    /** The same; `closed` runs once the box is gone, or at once when tests answered it. */
+    static QWidget *notice(QWidget *parent, const QString &title, const QString &text,
+                           std::function<void()> closed);
 
     /** Answers the next question without showing it; questions go in the order queued. */
     static void setNextAnswer(Answer answer);
