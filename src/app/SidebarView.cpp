@@ -51,7 +51,11 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { rowActivated(index.row()); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                // Focus entering a list without a current row makes the first row current; only
+                // moving from a row chooses a section.
+                if (!previous.isValid())
+                    return;
                 // Group rows are buttons: moving onto one must not open it.
                 if (current.isValid() && m_model.sidebar().sectionAt(current.row()))
                     rowActivated(current.row());

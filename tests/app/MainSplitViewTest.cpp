@@ -30,6 +30,7 @@
 #include "support/TestSupport.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QFocusEvent>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
@@ -264,6 +265,11 @@ TEST_F(MainSplitViewTest, TheSidebarChoosesSectionsAndTheTrashEntry)
     EXPECT_TRUE(sidebar->bottomBlock()->trashButton()->isChecked());
     EXPECT_FALSE(sidebar->list()->currentIndex().isValid());
     EXPECT_NE(qobject_cast<TrashView *>(view->mainColumn()), nullptr);
+
+    // Focus entering the list gives it a current row; that is no choice of a section.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(sidebar->list(), &focusIn);
+    EXPECT_EQ(navigation().section(), S::Trash);
 }
 
 TEST_F(MainSplitViewTest, TheSidebarCountsWhatTheTrashPageLists)
