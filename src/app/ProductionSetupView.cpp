@@ -4,6 +4,7 @@
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/MessageBox.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -33,11 +34,14 @@ ProductionSetupView::~ProductionSetupView() = default;
 
 void ProductionSetupView::confirmSetup()
 {
-    const bool confirmed = MessageBox::confirmDestructive(
+    MessageBox::askDestructive(
         this, u"Neue, leere Installation anlegen?"_s,
         u"Es wird eine leere Datenbank angelegt. Die Kundendaten kommen erst nach Eingabe des "
         u"Gerätezugangs vom Server."_s,
-        u"Neue Installation anlegen"_s, u"Abbrechen"_s);
-    if (confirmed && m_session)
-        m_session->createProductionStore();
+        u"Neue Installation anlegen"_s, u"Abbrechen"_s,
+        [view = QPointer<ProductionSetupView>(this)](bool confirmed) {
+            // The view may have gone with its window while the question was open.
+            if (confirmed && view && view->m_session)
+                view->m_session->createProductionStore();
+        });
 }

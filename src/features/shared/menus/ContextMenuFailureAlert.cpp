@@ -8,6 +8,6 @@ void ContextMenuFailureAlert::show(QWidget *parent, std::optional<QString> &mess
 {
     if (!message)
         return;
-    MessageBox::alert(parent, u"Nicht gespeichert"_s, *message);
+    MessageBox::notice(parent, u"Nicht gespeichert"_s, *message);
     message.reset();
 }

@@ -12,6 +12,6 @@ class ContextMenuFailureAlert
 public:
     ContextMenuFailureAlert() = delete;
 
-    /** Shows the alert while a message is present; closing it clears the message. */
+    /** Opens the alert, without waiting for it, while a message is present, and clears the message. */
     static void show(QWidget *parent, std::optional<QString> &message);
 };

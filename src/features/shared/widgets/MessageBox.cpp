@@ -82,18 +82,6 @@ bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
 
 } // namespace
 
-bool MessageBox::confirmDestructive(QWidget *parent, const QString &title, const QString &text,
-                                    const QString &confirmButton, const QString &cancelButton)
-{
-    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}}))
-        return *answer == Answer::Confirm;
-
-    QMessageBox box(parent);
-    QPushButton *confirm = prepareDestructiveBox(box, title, text, confirmButton, cancelButton);
-    box.exec();
-    return box.clickedButton() == confirm;
-}
-
 QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
                                     const QString &confirmButton, const QString &cancelButton,
                                     std::function<void(bool confirmed)> answered)
@@ -111,13 +99,6 @@ QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const
                      });
     box->open();
     return box;
-}
-
-void MessageBox::alert(QWidget *parent, const QString &title, const QString &text)
-{
-    QMessageBox box(parent);
-    if (prepareAlert(box, title, text))
-        box.exec();
 }
 
 QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString &text)

@@ -28,23 +28,17 @@ public:
     };
 
     /**
-     * Asks before something is thrown away: true for the destructive confirmButton, false for
-     * cancelButton, Esc or closing. Return picks cancelButton, never the destructive one.
-     */
-    static bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
-                                   const QString &confirmButton, const QString &cancelButton);
-    /**
-     * The same question opened without waiting for it: `answered` receives the answer when the
-     * box closes, and the box deletes itself. Null when tests answered it; `answered` has run.
+     * Asks before something is thrown away, without waiting for the answer: `answered` receives
+     * true for the destructive confirmButton, false for cancelButton, Esc or closing; Return
+     * picks cancelButton, never the destructive one. The box deletes itself when it closes.
+     * Null when tests answered it; `answered` has run then.
      */
     static QWidget *askDestructive(QWidget *parent, const QString &title, const QString &text,
                                    const QString &confirmButton, const QString &cancelButton,
                                    std::function<void(bool confirmed)> answered);
-    /** A message with one "OK" button that only closes it. */
-    static void alert(QWidget *parent, const QString &title, const QString &text);
     /**
-     * The same message opened without waiting for it; the box deletes itself when closed.
-     * Null when tests answered it.
+     * A message with one "OK" button that only closes it, opened without waiting for it; the
+     * box deletes itself when closed. Null when tests answered it.
      */
     static QWidget *notice(QWidget *parent, const QString &title, const QString &text);
     /** The same; `closed` runs once the box is gone, or at once when tests answered it. */
