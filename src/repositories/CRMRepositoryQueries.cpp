@@ -52,7 +52,7 @@ QList<Row *> visibleRows(const QList<Row *> &rows, const QSet<QUuid> &hiddenIDs)
 /** "Nr. " and the first four digits of the id: tells entries with the same label apart. */
 QString numberSuffix(const QUuid &id)
 {
-    return DisplayText::separator + u"Nr. "_s + uuidUpperText(id).left(4);
+    return DisplayText::separator + DisplayText::idReference(id);
 }
 
 QString citySuffix(const std::optional<QString> &city)

@@ -1,6 +1,5 @@
 #include "repositories/CRMRepository.h"
 
-#include "base/text/UnicodeText.h"
 #include "domain/tags/StandardColor.h"
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "domain/tags/TagDefinitionDraft.h"
@@ -26,12 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** Names that differ only in case and whitespace are the same name. */
-QString matchingKey(const QString &name)
-{
-    return TagDefinitionDraft::normalizedName(name).toLower();
-}
 
 std::optional<QUuid> clientIDOf(const PetMO *pet)
 {
@@ -121,12 +114,12 @@ std::optional<TagDefinitionRecord>
 CRMRepository::findExistingDefinition(const QString &name, const TagKind &kind,
                                       StoreContext &context)
 {
-    const QString key = matchingKey(name);
+    const QString key = TagDefinitionDraft::matchingKey(name);
     if (key.isEmpty())
         return std::nullopt;
     // The first in definition order, so that every device and every caller picks the same one.
     for (const TagDefinitionRecord &definition : readTagDefinitions(context, true, false)) {
-        if (definition.kind == kind && matchingKey(definition.name) == key)
+        if (definition.kind == kind && TagDefinitionDraft::matchingKey(definition.name) == key)
             return definition;
     }
     return std::nullopt;
@@ -309,13 +302,11 @@ QUuid CRMRepository::quickCreateTag(const TagKind &kind, const QString &name,
     if (!isFlag && color && !TagColor::palette().contains(*color))
         throw CRMError::tagInvalid({u"Diese Farbe gibt es nicht."_s});
     QString wantedName = TagDefinitionDraft::normalizedName(name);
-    if (wantedName.isEmpty()) {
-        if (!isFlag)
-            throw CRMError::tagInvalid({u"Bitte einen Namen eingeben."_s});
+    // A flag without a name is named after its symbol.
+    if (wantedName.isEmpty() && isFlag)
         wantedName = TagIcon::label(icon);
-    }
-    if (UnicodeText::graphemeCount(wantedName) > TagDefinitionDraft::maximumNameLength)
-        throw CRMError::tagInvalid({u"Der Name ist zu lang (höchstens 80 Zeichen)."_s});
+    if (const std::optional<QString> issue = TagDefinitionDraft::nameIssue(wantedName))
+        throw CRMError::tagInvalid({*issue});
     const QUuid newID = QUuid::createUuid();
 
     return performCommit(MutationOrigin::User, [&](const CommitContext &commit) {

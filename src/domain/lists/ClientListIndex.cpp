@@ -82,11 +82,6 @@ int clientIndexDayOrder(const std::optional<qint32> &a, const std::optional<qint
     return (*a > *b) == laterFirst ? -1 : 1;
 }
 
-int clientIndexRankOrder(int a, int b)
-{
-    return a == b ? 0 : (a < b ? -1 : 1);
-}
-
 } // namespace
 
 ClientRowModel ClientListIndex::Facts::row(qsizetype position) const
@@ -126,14 +121,15 @@ const std::vector<int> &ClientListIndex::State::order(ClientSort sort)
     const auto before = [&](int a, int b) {
         const auto x = std::size_t(a);
         const auto y = std::size_t(b);
-        const int byName = clientIndexRankOrder(nameRanks[x], nameRanks[y]);
+        const int byName = ListIndexing::compareNumbers(nameRanks[x], nameRanks[y]);
         int decided = 0;
         switch (sort) {
         case ClientSort::NameAscending:
             decided = byName;
             break;
         case ClientSort::NameDescending:
-            decided = clientIndexRankOrder(nameRanks[y], nameRanks[x]); // flipped, not negated
+            // Flipped, not negated.
+            decided = ListIndexing::compareNumbers(nameRanks[y], nameRanks[x]);
             break;
         case ClientSort::LastVisit:
             decided = clientIndexDayOrder(days[x], days[y], true);

@@ -26,6 +26,12 @@
  */
 namespace ListIndexing {
 
+/** Negative, zero or positive, like strcmp. */
+inline int compareNumbers(qint64 a, qint64 b)
+{
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
 /** The three species the filters tell apart. */
 enum class SpeciesClass : quint8 { Dog, Cat, Other };
 inline constexpr int speciesClassCount = 3;

@@ -133,7 +133,7 @@ ClientRowModel ListQuery::clientRow(const DatasetClient &client, const QList<Dat
     for (const DatasetPet &pet : sorted) {
         std::optional<QString> reference;
         if (ambiguous.contains(pet.id))
-            reference = u"Nr. "_s + uuidUpperText(pet.id).left(4);
+            reference = DisplayText::idReference(pet.id);
         row.pets.append({pet.id, pet.displayName(), pet.breed, pet.species, reference});
     }
     row.visitCount = int(visits.size());

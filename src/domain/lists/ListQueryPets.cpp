@@ -9,16 +9,6 @@
 
 namespace {
 
-QSet<QUuid> petOwnerFlagIDs(const TagIndex &tags, const QUuid &clientID)
-{
-    QSet<QUuid> flags;
-    for (const AppliedTag &tag : tags.byOwner().value(SectionOwner::client(clientID))) {
-        if (tag.definition.kind == TagKindValue::Flag)
-            flags.insert(tag.assignment.definitionID);
-    }
-    return flags;
-}
-
 } // namespace
 
 ListResult<PetRowModel> ListQuery::pets(const CRMDataset &data, const ListFilter &filter,
@@ -51,7 +41,8 @@ ListResult<PetRowModel> ListQuery::pets(const CRMDataset &data, const ListFilter
 
         const QSet<QUuid> ownerIDs = data.tags().definitionIDs(SectionOwner::client(pet.clientID));
         const QSet<QUuid> inherited =
-            filter.includeInheritedFlags ? petOwnerFlagIDs(data.tags(), pet.clientID) : QSet<QUuid>();
+            filter.includeInheritedFlags ? data.tags().flagIDs(SectionOwner::client(pet.clientID))
+                                         : QSet<QUuid>();
         if (!tags.matches(data.tags().definitionIDs(SectionOwner::pet(pet.id)), inherited))
             continue;
         if (!ownerGroups.isEmpty() && !ownerGroups.intersects(ownerIDs))

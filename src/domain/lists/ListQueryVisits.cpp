@@ -11,16 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSet<QUuid> visitAncestorFlagIDs(const TagIndex &tags, const SectionOwner &owner)
-{
-    QSet<QUuid> flags;
-    for (const AppliedTag &tag : tags.byOwner().value(owner)) {
-        if (tag.definition.kind == TagKindValue::Flag)
-            flags.insert(tag.assignment.definitionID);
-    }
-    return flags;
-}
-
 template <typename T>
 int compareValues(const T &a, const T &b)
 {
@@ -72,8 +62,8 @@ ListResult<VisitRowModel> ListQuery::visits(const CRMDataset &data, const ListFi
         if (!tags.isEmpty()) {
             QSet<QUuid> inherited;
             if (filter.includeInheritedFlags) {
-                inherited = visitAncestorFlagIDs(data.tags(), SectionOwner::pet(visit.petID));
-                inherited.unite(visitAncestorFlagIDs(data.tags(), SectionOwner::client(visit.clientID)));
+                inherited = data.tags().flagIDs(SectionOwner::pet(visit.petID));
+                inherited.unite(data.tags().flagIDs(SectionOwner::client(visit.clientID)));
             }
             if (!tags.matches(data.tags().definitionIDs(SectionOwner::visit(visit.id)), inherited))
                 continue;

@@ -57,11 +57,6 @@ PetRowModel PetListIndex::Facts::row(qsizetype position) const
 
 namespace {
 
-int petIndexRankOrder(int a, int b)
-{
-    return a == b ? 0 : (a < b ? -1 : 1);
-}
-
 } // namespace
 
 const std::vector<int> &PetListIndex::State::order(PetSort sort)
@@ -89,9 +84,9 @@ const std::vector<int> &PetListIndex::State::order(PetSort sort)
     const auto before = [&](int a, int b) {
         const auto x = std::size_t(a);
         const auto y = std::size_t(b);
-        const int byName = petIndexRankOrder(nameRanks[x], nameRanks[y]);
+        const int byName = ListIndexing::compareNumbers(nameRanks[x], nameRanks[y]);
         const auto byOwner = [&] {
-            return petIndexRankOrder(ownerRanks[std::size_t(facts->owner[x])],
+            return ListIndexing::compareNumbers(ownerRanks[std::size_t(facts->owner[x])],
                                      ownerRanks[std::size_t(facts->owner[y])]);
         };
         int decided = 0;

@@ -55,5 +55,5 @@ QString VisitGroupTitles::petTitle(const QString &petName, const std::optional<Q
 
 QString VisitGroupTitles::withReference(const QString &title, const QUuid &id)
 {
-    return title + DisplayText::separator + u"Nr. "_s + uuidUpperText(id).left(4);
+    return title + DisplayText::separator + DisplayText::idReference(id);
 }

@@ -87,11 +87,6 @@ qint32 visitStatusSlot(const VisitStatus &status, Interner<QString> &unrecognize
     return knownStatusCount + unrecognized.slot(status.unrecognizedText());
 }
 
-int compareVisitInts(qint64 a, qint64 b)
-{
-    return a == b ? 0 : (a < b ? -1 : 1);
-}
-
 } // namespace
 
 /** What the index knows of the visits; fixed once made. */
@@ -625,7 +620,7 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
         case VisitColumn::Date:
             if (x.dated != y.dated)
                 return x.dated ? 1 : -1;
-            return compareVisitInts(x.day, y.day);
+            return ListIndexing::compareNumbers(x.day, y.day);
         case VisitColumn::Amount:
         case VisitColumn::Tip: {
             const bool amount = keys[qsizetype(key)].column == VisitColumn::Amount;
@@ -641,7 +636,8 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
         case VisitColumn::Payment:
         case VisitColumn::Status:
         case VisitColumn::Markers:
-            return compareVisitInts((*ranks[key])[std::size_t(a)], (*ranks[key])[std::size_t(b)]);
+            return ListIndexing::compareNumbers((*ranks[key])[std::size_t(a)],
+                                                (*ranks[key])[std::size_t(b)]);
         }
         return 0;
     };

@@ -41,12 +41,23 @@ QString TagDefinitionDraft::normalizedName(const QString &text)
 QStringList TagDefinitionDraft::issues() const
 {
     QStringList result;
-    const QString normalized = normalizedName(name);
-    if (normalized.isEmpty())
-        result.append(u"Bitte einen Namen eingeben."_s);
-    else if (UnicodeText::graphemeCount(normalized) > maximumNameLength)
-        result.append(u"Der Name ist zu lang (höchstens 80 Zeichen)."_s);
+    if (const std::optional<QString> issue = nameIssue(normalizedName(name)))
+        result.append(*issue);
     if (scopes.isEmpty())
         result.append(u"Bitte mindestens einen Bereich wählen (Kunde, Tier oder Besuch)."_s);
     return result;
+}
+
+std::optional<QString> TagDefinitionDraft::nameIssue(const QString &normalized)
+{
+    if (normalized.isEmpty())
+        return u"Bitte einen Namen eingeben."_s;
+    if (UnicodeText::graphemeCount(normalized) > maximumNameLength)
+        return u"Der Name ist zu lang (höchstens 80 Zeichen)."_s;
+    return std::nullopt;
+}
+
+QString TagDefinitionDraft::matchingKey(const QString &name)
+{
+    return normalizedName(name).toLower();
 }

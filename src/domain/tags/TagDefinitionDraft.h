@@ -2,6 +2,8 @@
 
 #include "domain/tags/TagDefinitionRecord.h"
 
+#include <optional>
+
 /** State of the definition editor; equality tells whether there are unsaved changes. */
 struct TagDefinitionDraft
 {
@@ -22,6 +24,10 @@ struct TagDefinitionDraft
 
     /** Runs of white space (line breaks too) become one blank; ends are dropped. */
     static QString normalizedName(const QString &text);
+    /** What is wrong with a name already normalised: blank or too long; none when it will do. */
+    static std::optional<QString> nameIssue(const QString &normalized);
+    /** What names are compared by: names that differ only in case and whitespace are one name. */
+    static QString matchingKey(const QString &name);
     /** German validation messages; empty when the draft may be saved. */
     QStringList issues() const;
 

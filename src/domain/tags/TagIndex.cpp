@@ -81,3 +81,13 @@ QList<std::pair<SectionOwner, QList<AppliedTag>>> TagIndex::allOwners() const
         owners.append({it.key(), it.value()});
     return owners;
 }
+
+QSet<QUuid> TagIndex::flagIDs(const SectionOwner &owner) const
+{
+    QSet<QUuid> flags;
+    for (const AppliedTag &tag : m_byOwner.value(owner)) {
+        if (tag.definition.kind == TagKindValue::Flag)
+            flags.insert(tag.assignment.definitionID);
+    }
+    return flags;
+}

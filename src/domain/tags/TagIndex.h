@@ -46,6 +46,8 @@ public:
 
     /** Empty for a card without tags. */
     QSet<QUuid> definitionIDs(const SectionOwner &owner) const;
+    /** The definition ids of the card's flags: what it passes on to the cards below it. */
+    QSet<QUuid> flagIDs(const SectionOwner &owner) const;
     /**
      * The card's tags by role, with the flags of `ancestors` (in the order given) as inherited
      * flags. Tags of an unknown kind count as markers.

@@ -1,5 +1,6 @@
 #include "domain/values/DisplayText.h"
 
+#include "base/text/UuidText.h"
 #include "domain/values/SearchNormalizer.h"
 #include "domain/values/TextInput.h"
 
@@ -48,4 +49,9 @@ QSet<QUuid> DisplayText::ambiguousIDs(const QList<std::pair<QUuid, QString>> &en
             result.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
     }
     return result;
+}
+
+QString DisplayText::idReference(const QUuid &id)
+{
+    return u"Nr. "_s + uuidUpperText(id).left(4);
 }

@@ -34,6 +34,9 @@ public:
      */
     static QSet<QUuid> ambiguousIDs(const QList<std::pair<QUuid, QString>> &entries);
 
+    /** "Nr. " and the first four characters of the id: tells look-alike entries apart. */
+    static QString idReference(const QUuid &id);
+
     /** Joins the parts of a display text. */
     static constexpr QStringView separator = u" · ";
 };

@@ -98,7 +98,7 @@ FilterBarModel::FilterBarModel(ListKind kind, ListStateStore *store, CalendarDat
     connect(store, &ListStateStore::returnSectionChanged, this, &FilterBarModel::changed);
 }
 
-ListFilter FilterBarModel::filter() const
+const ListFilter &FilterBarModel::filter() const
 {
     return m_store ? m_store->filter(m_kind) : m_ownFilter;
 }

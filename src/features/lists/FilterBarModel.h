@@ -42,8 +42,7 @@ public:
     FilterBarModel(ListKind kind, ListStateStore *store, CalendarDate today, QObject *parent = nullptr);
 
     ListKind kind() const { return m_kind; }
-    ListStateStore *store() const { return m_store; }
-    ListFilter filter() const;
+    const ListFilter &filter() const;
     /** One write of the whole filter. */
     void setFilter(const ListFilter &filter);
 

@@ -7,16 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/** The key existingDefinition() compares names by: case and white space do not count. */
-QString quickTagMatchingKey(const QString &name)
-{
-    return TagDefinitionDraft::normalizedName(name).toLower();
-}
-
-} // namespace
-
 QuickTagSheetModel::QuickTagSheetModel(CRMRepository &repository, const QuickTagRequest &request,
                                        QObject *parent)
     : QObject(parent),
@@ -151,7 +141,7 @@ void QuickTagSheetModel::refreshExisting()
     if (name.isEmpty() && isFlag())
         name = TagIcon::label(m_icon);
     readDefinitions();
-    const auto found = m_byKey.constFind(quickTagMatchingKey(name));
+    const auto found = m_byKey.constFind(TagDefinitionDraft::matchingKey(name));
     m_existing = found == m_byKey.cend() ? std::nullopt : std::optional(*found);
 }
 
@@ -167,7 +157,7 @@ void QuickTagSheetModel::readDefinitions()
         for (const TagDefinitionRecord &definition : m_repository.tagDefinitions(true, false)) {
             if (definition.kind != m_request.kind)
                 continue;
-            const QString key = quickTagMatchingKey(definition.name);
+            const QString key = TagDefinitionDraft::matchingKey(definition.name);
             if (!key.isEmpty() && !m_byKey.contains(key))
                 m_byKey.insert(key, definition);
         }

@@ -1,6 +1,7 @@
 #include "features/trash/TrashPageModel.h"
 
 #include "base/app/Logging.h"
+#include "base/text/UuidText.h"
 #include "domain/calendar/TimestampFormatting.h"
 #include "domain/trash/TrashTexts.h"
 #include "features/trash/CurrentTrashGate.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int trashPageMinute = 60 * 1000;
 
-QString trashPageUpperID(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 } // namespace
 
@@ -102,7 +99,7 @@ void TrashPageModel::makeRows()
     for (const TrashListItem &item : std::as_const(m_items)) {
         const std::optional<QString> hint = item.ownerHint();
         m_rows.append({item.entry.id, symbolName(item.entry.root), item.title, summary(item),
-                       dates(item, now), u"ID der Karte: "_s + trashPageUpperID(item.entry.rootID),
+                       dates(item, now), u"ID der Karte: "_s + uuidUpperText(item.entry.rootID),
                        hint,
                        hint ? *hint + u"."_s
                             : u"Wieder in die Listen – mit allem, was zusammen mit diesem "

@@ -42,7 +42,6 @@ public:
         friend bool operator==(const Row &, const Row &) = default;
     };
 
-    const QList<TrashListItem> &items() const { return m_items; }
     /** The rows of the last good load, texts as of the last reading of the clock. */
     const QList<Row> &rows() const { return m_rows; }
     /** Set while the last load failed; the rows of the load before stay. */

@@ -1,5 +1,6 @@
 #include "features/trash/TrashRow.h"
 
+#include "base/text/UuidText.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
@@ -36,10 +37,6 @@ void trashRowTint(QLabel *label, const QColor &color)
     label->setPalette(tinted);
 }
 
-QString trashRowUpperID(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 } // namespace
 
@@ -103,7 +100,7 @@ TrashRow::TrashRow(const TrashPageModel::Row &row, QWidget *parent)
 void TrashRow::setRow(const TrashPageModel::Row &row)
 {
     m_row = row;
-    const QString id = trashRowUpperID(row.entryID);
+    const QString id = uuidUpperText(row.entryID);
     m_symbol->setSymbol(row.symbolName);
     m_title->setText(row.title);
     m_summary->setText(row.summary);

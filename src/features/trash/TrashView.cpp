@@ -1,6 +1,5 @@
 #include "features/trash/TrashView.h"
 
-#include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusLine.h"
@@ -53,11 +52,10 @@ TrashView::TrashView(CRMRepository &repository, const TrashSyncState &sync,
     m_empty->setContentsMargins(12, 10, 12, 10);
     m_loadError->setContentsMargins(12, 10, 12, 10);
 
-    auto *group = static_cast<QFrame *>(m_group);
-    group->setFrameShape(QFrame::StyledPanel);
-    group->setBackgroundRole(QPalette::Base);
-    group->setAutoFillBackground(true);
-    m_rowLayout = new QVBoxLayout(group);
+    m_group->setFrameShape(QFrame::StyledPanel);
+    m_group->setBackgroundRole(QPalette::Base);
+    m_group->setAutoFillBackground(true);
+    m_rowLayout = new QVBoxLayout(m_group);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(0);
     m_rowLayout->addWidget(m_loadError);

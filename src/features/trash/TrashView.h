@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+class QFrame;
 class QLabel;
 class QVBoxLayout;
 class StatusLine;
@@ -41,7 +42,7 @@ private:
     TrashPageModel *m_model;
     StatusLine *m_loadError;
     QLabel *m_empty;
-    QWidget *m_group;
+    QFrame *m_group;
     QVBoxLayout *m_rowLayout;
     QList<TrashRow *> m_rows;
     QPointer<QWidget> m_alert;

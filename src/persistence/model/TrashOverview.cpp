@@ -4,6 +4,7 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/TrashNames.h"
+#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
@@ -20,14 +21,9 @@ QList<T *> overviewRowsWithIds(StoreContext &context, const QString &entity,
     if (ids.isEmpty())
         return {};
     return context.fetch<T>(
-        FetchRequest(entity, Condition::in(u"id"_s, QList<StoreValue>(ids.begin(), ids.end()))));
+        FetchRequest(entity, Condition::in(u"id"_s, TrashStoreSupport::storeValues(ids))));
 }
 
-template <typename T>
-std::optional<QUuid> overviewIdOf(const T *row)
-{
-    return row ? row->id() : std::nullopt;
-}
 
 } // namespace
 
@@ -125,7 +121,8 @@ TrashOverview::contents(const QList<TrashEntryRecord> &entries) const
             petRoots.insert(record.rootID);
         } else if (record.root == TrashRootType::Visit) {
             const VisitMO *visit = m_visits.value(record.rootID);
-            if (const std::optional<QUuid> petID = overviewIdOf(visit ? visit->pet() : nullptr))
+            if (const std::optional<QUuid> petID =
+                    TrashStoreSupport::idOf(visit ? visit->pet() : nullptr))
                 visitRootsByPet[*petID].insert(record.rootID);
         }
     }
@@ -146,7 +143,7 @@ TrashOverview::contents(const QList<TrashEntryRecord> &entries) const
         for (PetMO *pet : m_context.fetch<PetMO>(
                  FetchRequest(PetMO::entityName, Condition::relatedToAny(u"client"_s, clientRows)))) {
             const std::optional<QUuid> petID = pet->id();
-            const std::optional<QUuid> clientID = overviewIdOf(pet->client());
+            const std::optional<QUuid> clientID = TrashStoreSupport::idOf(pet->client());
             if (!petID || !clientID || petRoots.contains(*petID))
                 continue;
             keptPets[*clientID].append(pet);

@@ -29,7 +29,6 @@ public:
     explicit TrashOverview(StoreContext &context);
 
     /** The readable open entries, in store order; damaged ones hide nothing and are left out. */
-    const QList<TrashEntryRecord> &openRecords() const { return m_open; }
     /** Their roots as an index not expanded down the ownership chain. */
     const DeletionIndex &openRoots() const { return m_openRoots; }
     /**

@@ -9,9 +9,10 @@
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/TrashNames.h"
 #include "persistence/model/TrashOverview.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
@@ -20,32 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** The card the row belongs to; none when the row cannot name it. */
-template <typename Row>
-std::optional<SectionOwner> readableOwner(const Row &row)
-{
-    try {
-        return row.storedOwner();
-    } catch (const CRMError &) {
-        return std::nullopt;
-    }
-}
-
-QList<StoreValue> storeValues(const QSet<QUuid> &ids)
-{
-    QList<StoreValue> values;
-    values.reserve(ids.size());
-    for (const QUuid &id : ids)
-        values.append(id);
-    return values;
-}
-
-template <typename T>
-std::optional<QUuid> idOf(const T *row)
-{
-    return row ? row->id() : std::nullopt;
-}
 
 /**
  * Whether one of the cards has an open entry of its own: one fetch, which finds each card
@@ -133,10 +108,11 @@ DeletionIndex TrashStore::index(const QList<TrashRoot> &roots, StoreContext &con
 
     // The links point at rows, so the pets are fetched as rows: the roots among them and,
     // through the hidden clients' rows, their pets.
-    Condition petCondition = Condition::in(u"id"_s, storeValues(index.petIDs));
+    Condition petCondition = Condition::in(u"id"_s, TrashStoreSupport::storeValues(index.petIDs));
     if (!index.clientIDs.isEmpty()) {
         const QList<StoredObject *> clients = context.fetch(
-            FetchRequest(ClientMO::entityName, Condition::in(u"id"_s, storeValues(index.clientIDs))));
+            FetchRequest(ClientMO::entityName,
+                         Condition::in(u"id"_s, TrashStoreSupport::storeValues(index.clientIDs))));
         petCondition = petCondition || Condition::relatedToAny(u"client"_s, clients);
     }
     QList<StoredObject *> pets;
@@ -170,20 +146,22 @@ bool TrashStore::hides(SyncEntityType type, const QUuid &id, const DeletionIndex
         return index.visitIDs.contains(id);
     case SyncEntityType::Contact: {
         const ContactMO *contact = context.fetchObject<ContactMO>(ContactMO::entityName, id);
-        const std::optional<QUuid> clientID = idOf(contact ? contact->client() : nullptr);
+        const std::optional<QUuid> clientID =
+            TrashStoreSupport::idOf(contact ? contact->client() : nullptr);
         return clientID && index.clientIDs.contains(*clientID);
     }
     case SyncEntityType::CustomSection: {
         const CustomSectionMO *section =
             context.fetchObject<CustomSectionMO>(CustomSectionMO::entityName, id);
-        const std::optional<SectionOwner> owner = section ? readableOwner(*section) : std::nullopt;
+        const std::optional<SectionOwner> owner =
+            section ? TrashStoreSupport::readableOwner(*section) : std::nullopt;
         return owner && index.contains(*owner);
     }
     case SyncEntityType::TagAssignment: {
         const TagAssignmentMO *assignment =
             context.fetchObject<TagAssignmentMO>(TagAssignmentMO::entityName, id);
         const std::optional<SectionOwner> owner =
-            assignment ? readableOwner(*assignment) : std::nullopt;
+            assignment ? TrashStoreSupport::readableOwner(*assignment) : std::nullopt;
         return owner && index.contains(*owner);
     }
     case SyncEntityType::PetObservation: {
@@ -236,18 +214,19 @@ QList<TrashRoot> TrashStore::owners(TrashRootType root, const StoredObject *row)
         return {};
     case TrashRootType::Pet: {
         const auto *pet = dynamic_cast<const PetMO *>(row);
-        if (const std::optional<QUuid> clientID = idOf(pet ? pet->client() : nullptr))
+        if (const std::optional<QUuid> clientID =
+                TrashStoreSupport::idOf(pet ? pet->client() : nullptr))
             return {{TrashRootType::Client, *clientID}};
         return {};
     }
     case TrashRootType::Visit: {
         const auto *visit = dynamic_cast<const VisitMO *>(row);
         const PetMO *pet = visit ? visit->pet() : nullptr;
-        const std::optional<QUuid> petID = idOf(pet);
+        const std::optional<QUuid> petID = TrashStoreSupport::idOf(pet);
         if (!petID)
             return {};
         QList<TrashRoot> cards;
-        if (const std::optional<QUuid> clientID = idOf(pet->client()))
+        if (const std::optional<QUuid> clientID = TrashStoreSupport::idOf(pet->client()))
             cards.append({TrashRootType::Client, *clientID});
         cards.append({TrashRootType::Pet, *petID});
         return cards;

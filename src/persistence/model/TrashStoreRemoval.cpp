@@ -12,6 +12,7 @@
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/model/TrashStore.h"
+#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
@@ -37,12 +38,6 @@ const QList<std::pair<SyncEntityType, QString>> &removalOrder()
         {SyncEntityType::Client, ClientMO::entityName},
     };
     return order;
-}
-
-template <typename Value>
-QList<StoreValue> removalValues(const QList<Value> &values)
-{
-    return QList<StoreValue>(values.begin(), values.end());
 }
 
 } // namespace
@@ -86,7 +81,8 @@ void TrashStore::deleteRecords(const QList<TrashMember> &members, const PetPhoto
     // Every read before the first write, so that a failing read leaves the context untouched.
     QSet<QString> tombstoned;
     for (const TombstoneMO *tombstone : context.fetch<TombstoneMO>(
-             FetchRequest(TombstoneMO::entityName, Condition::in(u"key"_s, removalValues(keys))))) {
+             FetchRequest(TombstoneMO::entityName,
+                          Condition::in(u"key"_s, TrashStoreSupport::storeValues(keys))))) {
         if (const std::optional<QString> key = tombstone->key())
             tombstoned.insert(*key);
     }
@@ -96,7 +92,8 @@ void TrashStore::deleteRecords(const QList<TrashMember> &members, const PetPhoto
         const QList<QUuid> ids = idsByType.value(type);
         if (!ids.isEmpty()) {
             for (StoredObject *row :
-                 context.fetch(FetchRequest(entity, Condition::in(u"id"_s, removalValues(ids))))) {
+                 context.fetch(FetchRequest(
+                     entity, Condition::in(u"id"_s, TrashStoreSupport::storeValues(ids))))) {
                 if (const std::optional<QUuid> id = row->value(u"id").toUuid())
                     rows.insert(*id, row);
             }

@@ -9,6 +9,7 @@
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TrashNames.h"
 #include "persistence/model/TrashStore.h"
+#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
@@ -18,21 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<StoreValue> subtreeIdValues(const QList<QUuid> &ids)
-{
-    return QList<StoreValue>(ids.begin(), ids.end());
-}
-
-/** The row's card, or none when the row cannot name it; such a row is hidden by nothing. */
-template <typename Row>
-std::optional<SectionOwner> subtreeOwnerOf(const Row &row)
-{
-    try {
-        return row.storedOwner();
-    } catch (const CRMError &) {
-        return std::nullopt;
-    }
-}
 
 /** The card rows of one level, with their ids. */
 struct SubtreeLevel
@@ -146,11 +132,12 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
                  || Condition::relatedToAny(u"pet"_s, pets.rows)
                  || Condition::relatedToAny(u"visit"_s, visits.rows)))) {
         if (const std::optional<QUuid> sectionID = section->id())
-            members.append({{SyncEntityType::CustomSection, *sectionID}, cardsOf(subtreeOwnerOf(*section))});
+            members.append({{SyncEntityType::CustomSection, *sectionID},
+                            cardsOf(TrashStoreSupport::readableOwner(*section))});
     }
     const auto ownedBy = [](SyncEntityType kind, const QList<QUuid> &ids) {
         return Condition::equals(u"ownerType"_s, enumRawValue(kind))
-            && Condition::in(u"ownerID"_s, subtreeIdValues(ids));
+            && Condition::in(u"ownerID"_s, TrashStoreSupport::storeValues(ids));
     };
     for (const TagAssignmentMO *assignment : context.fetch<TagAssignmentMO>(FetchRequest(
              TagAssignmentMO::entityName,
@@ -158,12 +145,12 @@ QList<TrashStore::LinkedMember> TrashStore::linkedSubtree(TrashRootType root, co
                  || ownedBy(SyncEntityType::Visit, visits.ids)))) {
         if (const std::optional<QUuid> assignmentID = assignment->id())
             members.append({{SyncEntityType::TagAssignment, *assignmentID},
-                            cardsOf(subtreeOwnerOf(*assignment))});
+                            cardsOf(TrashStoreSupport::readableOwner(*assignment))});
     }
     for (const PetObservationMO *fact : context.fetch<PetObservationMO>(FetchRequest(
              PetObservationMO::entityName,
-             Condition::in(u"petID"_s, subtreeIdValues(pets.ids))
-                 || Condition::in(u"visitID"_s, subtreeIdValues(visits.ids))))) {
+             Condition::in(u"petID"_s, TrashStoreSupport::storeValues(pets.ids))
+                 || Condition::in(u"visitID"_s, TrashStoreSupport::storeValues(visits.ids))))) {
         const std::optional<QUuid> factID = fact->id();
         if (!factID)
             continue;

@@ -22,7 +22,6 @@ public:
     /** Without `now` the clock reads the system time. */
     explicit SalonDayClock(Now now = {}, QObject *parent = nullptr);
 
-    QDateTime now() const { return m_now(); }
     CalendarDate today() const { return m_today; }
 
     /** The first instant of the salon day after the one of `now`. */

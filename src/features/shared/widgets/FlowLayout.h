@@ -18,9 +18,6 @@ public:
     FlowLayout(int spacing, int lineSpacing, QWidget *parent = nullptr);
     ~FlowLayout() override;
 
-    int horizontalSpacing() const { return m_spacing; }
-    int lineSpacing() const { return m_lineSpacing; }
-
     /** Puts the widget at `index` of the items, or last for an index beyond them. */
     void insertWidget(int index, QWidget *widget);
     /** Moves a widget already in the layout to `index`; the others keep their order. */
