@@ -6,8 +6,8 @@
 #include <memory>
 
 class FormLoadErrorSection;
-class LabeledTextField;
 class NoteTextView;
+class QLineEdit;
 class UserDefaults;
 
 /** The sheet that adds a section to a card or edits one; it owns the model of its one opening. */
@@ -18,7 +18,8 @@ class CustomSectionFormView : public FormSheet
 public:
     /**
      * Builds a fresh model (which reads the section when editing) and opens the sheet
-     * window-modal over parent with open(). The sheet deletes itself when closed.
+     * window-modal over parent with open(). The sheet deletes itself when closed. The text
+     * editor follows the installed TextInputDefaults.
      */
     static CustomSectionFormView *present(CRMRepository &repository,
                                           CustomSectionFormModel::Mode mode, QWidget *parent);
@@ -30,12 +31,12 @@ public:
 
     CustomSectionFormModel &model() const { return *m_model; }
     FormLoadErrorSection *loadError() const { return m_loadError; }
-    LabeledTextField *titleField() const { return m_title; }
+    QLineEdit *titleField() const { return m_title; }
     NoteTextView *textEditor() const { return m_text; }
 
 private:
     std::unique_ptr<CustomSectionFormModel> m_model;
     FormLoadErrorSection *m_loadError = nullptr;
-    LabeledTextField *m_title = nullptr;
+    QLineEdit *m_title = nullptr;
     NoteTextView *m_text = nullptr;
 };

@@ -6,13 +6,14 @@
 class CustomSectionFormView;
 class InlineNotice;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
 /**
  * The card section "Eigene Abschnitte"; reloads itself on every repository revision; opens its
  * own form sheets. Client, pet and visit cards place it; after a save it shows the change by
- * itself.
+ * itself. Right click and the Menu key offer "Bearbeiten" and "Abschnitt hinzufügen".
  */
 class CustomSectionsSection : public FormSection
 {
@@ -40,7 +41,11 @@ public:
     /** The "Bearbeiten" button of that section's row, or null. */
     QToolButton *editButton(const QUuid &sectionID) const;
 
+    /** The menu of right click and the Menu key: edit the row it was opened on, add one. */
+    QMenu *openMenu(const QPoint &globalPos, const QUuid &sectionID);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
