@@ -35,6 +35,8 @@ Q_SIGNALS:
 protected:
     /** Keeps the message for the alert and raises the flag. */
     void failSave(const QString &message);
+    /** A new attempt no longer shows the last failure. */
+    void clearSaveError();
 
 private:
     std::optional<QString> m_errorMessage;
