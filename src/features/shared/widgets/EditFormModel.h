@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 
 /**
  * What every edit form hands its FormSheet: whether the draft differs from what was loaded,
@@ -27,6 +28,22 @@ public:
     /** The sheet lowers the flag when its alert closes. */
     void setShowingError(bool showing);
 
+protected:
+    /**
+     * Applies edit to a copy of the draft and keeps the copy only when it differs, so that an
+     * edit which changes nothing announces nothing. True when the draft changed.
+     */
+    template <typename Draft, typename Edit>
+    static bool editDraft(Draft &draft, const Edit &edit)
+    {
+        Draft edited = draft;
+        edit(edited);
+        if (edited == draft)
+            return false;
+        draft = std::move(edited);
+        return true;
+    }
+
 Q_SIGNALS:
     /** hasChanges() or canSave() may have changed. */
     void stateChanged();
@@ -35,6 +52,8 @@ Q_SIGNALS:
 protected:
     /** Keeps the message for the alert and raises the flag. */
     void failSave(const QString &message);
+    /** Forgets the last failure, as a new save attempt starts. */
+    void clearSaveError();
 
 private:
     std::optional<QString> m_errorMessage;
