@@ -11,6 +11,7 @@
 #include "features/visits/VisitPetPicker.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
@@ -91,6 +92,12 @@ FormSection *VisitFormContent::petSection()
         m_petPicker = new VisitPetPicker(m_model.petChoices(), section);
         connect(m_petPicker, &VisitPetPicker::petChosen, this,
                 [this](const std::optional<QUuid> &petID) { m_model.setPetID(petID); });
+        // The picker is the sheet's search: Ctrl+F goes there from any field.
+        auto *find = new QShortcut(QKeySequence::Find, this);
+        connect(find, &QShortcut::activated, m_petPicker, [picker = m_petPicker] {
+            picker->setFocus(Qt::ShortcutFocusReason);
+            picker->lineEdit()->selectAll();
+        });
         section->addRow(u"Tier"_s, m_petPicker);
     } else {
         m_noPetsHint =

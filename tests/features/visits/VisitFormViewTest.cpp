@@ -21,6 +21,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QDateEdit>
@@ -203,6 +204,13 @@ TEST_F(VisitFormViewTest, ThePetIsSearchedAmongThousands)
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_FALSE(closed());
     EXPECT_EQ(MessageBox::takeShown().value(0).text, u"Bitte ein bestehendes Tier auswählen."_s);
+
+    // Ctrl+F from another field goes back to the search.
+    QApplication::setActiveWindow(view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->content().amountField()->field()->setFocus();
+    QTest::keyClick(view->content().amountField()->field(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(view->focusWidget(), picker);
 
     // Any part of the label finds the pet; choosing it from the list sets the draft.
     QCompleter *search = picker->completer();
