@@ -189,11 +189,8 @@ QString TagDefinitionFormModel::scopeLabel(TagScope scope)
 
 void TagDefinitionFormModel::changeDraft(const std::function<void(TagDefinitionDraft &)> &edit)
 {
-    TagDefinitionDraft edited = m_draft;
-    edit(edited);
-    if (edited == m_draft)
+    if (!editDraft(m_draft, edit))
         return;
-    m_draft = std::move(edited);
     Q_EMIT draftChanged();
     Q_EMIT stateChanged();
 }
