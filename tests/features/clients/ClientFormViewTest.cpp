@@ -194,6 +194,13 @@ TEST_F(ClientFormViewTest, ContactRowsAreAddedAndRemovedAndPromptByKind)
     ASSERT_EQ(content.contactRows().size(), 2);
     EXPECT_EQ(content.contactRows().at(0), row);
     clientFormShoot(*view, u"client-form-new-rows"_s);
+    // Rows made later still sit between the city and "Kontakt hinzufügen" for Tab.
+    content.cityField()->field()->setFocus();
+    QTest::keyClick(view->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(view->focusWidget(), row->kindPicker());
+    content.contactRows().last()->labelField()->setFocus();
+    QTest::keyClick(view->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(view->focusWidget(), content.addContactButton());
     const QPointer<ContactRowEditor> removed = row;
     QTest::mouseClick(row->removeButton(), Qt::LeftButton);
     ASSERT_EQ(content.contactRows().size(), 1);
