@@ -124,7 +124,7 @@ void ClientFormContent::syncRows()
                                         [&contact](const ContactRowEditor *editor) {
                                             return editor->rowID() == contact.id;
                                         });
-        ContactRowEditor *editor = found != kept.cend() ? *found : makeRow(contact.id);
+        ContactRowEditor *editor = found != kept.cend() ? *found : makeRow(contact);
         if (found == kept.cend())
             m_rowList->insertWidget(static_cast<int>(index), editor);
         m_rows.append(editor);
@@ -132,12 +132,9 @@ void ClientFormContent::syncRows()
     orderFocus();
 }
 
-ContactRowEditor *ClientFormContent::makeRow(const QUuid &rowID)
+ContactRowEditor *ClientFormContent::makeRow(const ContactDraft &row)
 {
-    const QList<ContactDraft> &contacts = m_model.draft().contacts;
-    const ContactDraft &row = *std::find_if(
-        contacts.cbegin(), contacts.cend(),
-        [&rowID](const ContactDraft &contact) { return contact.id == rowID; });
+    const QUuid rowID = row.id;
     auto *editor = new ContactRowEditor(row, !row.isPersisted, m_rowList->parentWidget());
     connect(editor, &ContactRowEditor::kindChosen, this,
             [this, rowID](const ContactKind &kind) { m_model.setContactKind(rowID, kind); });

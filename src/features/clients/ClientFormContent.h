@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+struct ContactDraft;
 class ClientFormModel;
 class ContactRowEditor;
 class FormLoadErrorSection;
@@ -32,7 +33,7 @@ private:
     void showDraft();
     /** Adds editors for new rows and drops those of removed ones; kept editors keep focus. */
     void syncRows();
-    ContactRowEditor *makeRow(const QUuid &rowID);
+    ContactRowEditor *makeRow(const ContactDraft &row);
     void orderFocus();
 
     ClientFormModel &m_model;
