@@ -189,8 +189,6 @@ QString TagDefinitionFormModel::scopeLabel(TagScope scope)
 
 void TagDefinitionFormModel::changeDraft(const std::function<void(TagDefinitionDraft &)> &edit)
 {
-    if (!editDraft(m_draft, edit))
-        return;
-    Q_EMIT draftChanged();
-    Q_EMIT stateChanged();
+    if (applyDraftEdit(m_draft, edit))
+        Q_EMIT draftChanged();
 }

@@ -136,10 +136,8 @@ bool VisitFormModel::save()
 template <typename Value>
 void VisitFormModel::setDraftField(Value VisitDraft::*field, const Value &value)
 {
-    if (!editDraft(m_draft, [&](VisitDraft &draft) { draft.*field = value; }))
-        return;
-    Q_EMIT draftChanged();
-    Q_EMIT stateChanged();
+    if (applyDraftEdit(m_draft, [&](VisitDraft &draft) { draft.*field = value; }))
+        Q_EMIT draftChanged();
 }
 
 QDate VisitFormModel::pickerDate() const

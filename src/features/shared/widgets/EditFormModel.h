@@ -28,22 +28,6 @@ public:
     /** The sheet lowers the flag when its alert closes. */
     void setShowingError(bool showing);
 
-protected:
-    /**
-     * Applies edit to a copy of the draft and keeps the copy only when it differs, so that an
-     * edit which changes nothing announces nothing. True when the draft changed.
-     */
-    template <typename Draft, typename Edit>
-    static bool editDraft(Draft &draft, const Edit &edit)
-    {
-        Draft edited = draft;
-        edit(edited);
-        if (edited == draft)
-            return false;
-        draft = std::move(edited);
-        return true;
-    }
-
 Q_SIGNALS:
     /** hasChanges() or canSave() may have changed. */
     void stateChanged();
@@ -52,8 +36,24 @@ Q_SIGNALS:
 protected:
     /** Keeps the message for the alert and raises the flag. */
     void failSave(const QString &message);
-    /** A new attempt no longer shows the last failure. */
+    /** Forgets the last failure, as a new save attempt starts. */
     void clearSaveError();
+    /**
+     * Runs edit on a copy of draft and keeps the copy only when it differs, so that setting a
+     * field to the value it has tells nobody. True when the draft changed and stateChanged()
+     * was raised.
+     */
+    template <typename Draft, typename Edit>
+    bool applyDraftEdit(Draft &draft, Edit &&edit)
+    {
+        Draft edited = draft;
+        std::forward<Edit>(edit)(edited);
+        if (edited == draft)
+            return false;
+        draft = std::move(edited);
+        Q_EMIT stateChanged();
+        return true;
+    }
 
 private:
     std::optional<QString> m_errorMessage;
