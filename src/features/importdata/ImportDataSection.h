@@ -24,7 +24,13 @@ public:
     /** Rebuilds the section; hidden while empty. */
     void setRecords(const QList<ImportSourceRecordSnapshot> &records);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void applyVisibility();
+
     Scope m_scope;
     QVBoxLayout *m_layout;
+    bool m_empty = true;
 };
