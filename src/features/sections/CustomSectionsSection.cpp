@@ -9,6 +9,7 @@
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QShowEvent>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
