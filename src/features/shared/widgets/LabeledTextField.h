@@ -14,6 +14,8 @@ public:
     LabeledTextField(const QString &title, const QString &prompt = {}, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
+    /** For lining the field up with the labelled rows around it. */
+    QLabel *titleLabel() const { return m_title; }
     QString text() const;
     void setText(const QString &text);
 
