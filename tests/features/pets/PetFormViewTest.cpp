@@ -115,7 +115,6 @@ TEST_F(PetFormViewTest, NewPetFromThePetListPicksItsOwnerByTyping)
     EXPECT_EQ(content.breedField()->field()->placeholderText(), u"optional"_s);
     EXPECT_TRUE(view->saveButton()->isEnabled());
     expectPlainLabels();
-    shootSheet(SheetMode::create(std::nullopt), u"pet-form-new-owner-picker"_s);
 
     // Return without an owner: the alert, and the sheet stays open with the input.
     QTest::keyClicks(content.nameField()->field(), u"Max"_s);
@@ -134,6 +133,7 @@ TEST_F(PetFormViewTest, NewPetFromThePetListPicksItsOwnerByTyping)
     QAbstractItemView *popup = picker->completer()->popup();
     ASSERT_TRUE(popup->isVisible());
     ASSERT_EQ(popup->model()->rowCount(), 1);
+    ViewShots::shoot(*popup, u"pet-form-owner-search"_s, false);
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(picker->owner(), pets.bertID());
@@ -148,6 +148,7 @@ TEST_F(PetFormViewTest, NewPetFromThePetListPicksItsOwnerByTyping)
     EXPECT_EQ(stored.name, u"Max"_s);
     EXPECT_EQ(stored.clientID, pets.bertID());
     EXPECT_EQ(pets.repository.revision(), 1);
+    shootSheet(SheetMode::create(std::nullopt), u"pet-form-new-owner-picker"_s);
 }
 
 TEST_F(PetFormViewTest, TextThatNamesNoOwnerLeavesTheChoiceAsItWas)
