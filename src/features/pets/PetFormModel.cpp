@@ -100,7 +100,7 @@ bool PetFormModel::canSave() const
 
 bool PetFormModel::save()
 {
-    setShowingError(false);
+    clearSaveError();
     try {
         if (const std::optional<QUuid> petID = m_mode.petID()) {
             m_repository.updatePet(*petID, m_draft, m_original);
