@@ -2,20 +2,17 @@
 
 #include "features/clients/ClientFormContent.h"
 #include "features/shared/widgets/LabeledTextField.h"
+#include "features/shared/text/TextInputDefaults.h"
 #include "platform/UserDefaults.h"
 
-#include <QtCore/QSettings>
 #include <QtCore/QUuid>
 #include <QtWidgets/QLineEdit>
 
 ClientFormView *ClientFormView::present(CRMRepository &repository, ClientFormModel::Mode mode,
                                         SavedAction onSaved, QWidget *parent)
 {
-    // The application's settings, read here as the session reads them; this form only reads.
-    auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>());
     auto *view = new ClientFormView(std::make_unique<ClientFormModel>(repository, mode),
-                                    std::move(onSaved), *defaults, parent);
-    view->m_ownDefaults = std::move(defaults);
+                                    std::move(onSaved), TextInputDefaults::current(), parent);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();
     return view;

@@ -36,7 +36,6 @@ public:
 
 private:
     /** present()'s own reader of the application's settings, which the note editor follows. */
-    std::unique_ptr<UserDefaults> m_ownDefaults;
     std::unique_ptr<ClientFormModel> m_model;
     ClientFormContent *m_content;
 };

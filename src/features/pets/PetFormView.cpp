@@ -1,19 +1,17 @@
 #include "features/pets/PetFormView.h"
 
 #include "features/pets/PetFormContent.h"
+#include "features/shared/text/TextInputDefaults.h"
 #include "platform/UserDefaults.h"
 
-#include <QtCore/QSettings>
 #include <QtCore/QUuid>
 
 PetFormView *PetFormView::present(CRMRepository &repository, PetFormModel::Mode mode,
                                   SavedAction onSaved, QWidget *parent)
 {
     // The application's settings, read through a handle of the sheet's own.
-    auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>());
     auto *view = new PetFormView(std::make_unique<PetFormModel>(repository, mode),
-                                 std::move(onSaved), *defaults, parent);
-    view->m_ownDefaults = std::move(defaults);
+                                 std::move(onSaved), TextInputDefaults::current(), parent);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();
     return view;

@@ -36,7 +36,6 @@ public:
 
 private:
     /** present() reads the application's stored switches through its own handle. */
-    std::unique_ptr<UserDefaults> m_ownDefaults;
     std::unique_ptr<PetFormModel> m_model;
     PetFormContent *m_content;
 };

@@ -60,7 +60,7 @@ CustomSectionFormView *CustomSectionFormView::present(CRMRepository &repository,
 {
     auto *view = new CustomSectionFormView(
         std::make_unique<CustomSectionFormModel>(repository, std::move(mode)),
-        TextInputDefaults::installed(), parent);
+        &TextInputDefaults::current(), parent);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();
     return view;

@@ -3,23 +3,21 @@
 #include "features/trash/CurrentTrashGate.h"
 #include "features/trash/TrashSyncState.h"
 #include "features/visits/VisitFormContent.h"
+#include "features/shared/text/TextInputDefaults.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QSettings>
 #include <QtCore/QUuid>
 
 VisitFormView *VisitFormView::present(CRMRepository &repository, VisitFormModel::Mode mode,
                                       const QDateTime &now, SavedAction onSaved,
                                       QWidget *parent)
 {
-    auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>());
     // No sync engine runs yet: nothing is known of a server, which hides the care fields in
     // the synced stores. A running engine hands its state in here.
     auto *view = new VisitFormView(std::make_unique<VisitFormModel>(repository, mode, now),
-                                   repository, TrashSyncState::notYetKnown(), *defaults,
-                                   std::move(onSaved), parent);
-    view->m_ownDefaults = std::move(defaults);
+                                   repository, TrashSyncState::notYetKnown(),
+                                   TextInputDefaults::current(), std::move(onSaved), parent);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();
     return view;

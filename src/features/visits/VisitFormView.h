@@ -43,7 +43,6 @@ public:
 
 private:
     /** The stored settings, read by a sheet that present() opened. */
-    std::unique_ptr<UserDefaults> m_ownDefaults;
     std::unique_ptr<VisitFormModel> m_model;
     VisitFormContent *m_content;
 };

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSettings>
 
 namespace {
 
@@ -22,4 +23,12 @@ void TextInputDefaults::install(UserDefaults *defaults)
 UserDefaults *TextInputDefaults::installed()
 {
     return installedTextInputDefaults().data();
+}
+
+UserDefaults &TextInputDefaults::current()
+{
+    if (UserDefaults *defaults = installed())
+        return *defaults;
+    static UserDefaults stored(std::make_unique<QSettings>());
+    return stored;
 }

@@ -16,4 +16,6 @@ public:
     static void install(UserDefaults *defaults);
     /** Null when none are installed (tests that do not need them). */
     static UserDefaults *installed();
+    /** The installed ones, else the stored settings read through one shared handle. */
+    static UserDefaults &current();
 };
