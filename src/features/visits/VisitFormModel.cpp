@@ -142,9 +142,8 @@ void VisitFormModel::setDraftField(Value VisitDraft::*field, const Value &value)
 
 QDate VisitFormModel::pickerDate() const
 {
-    if (!m_draft.visitDate)
-        return m_now.toLocalTime().date();
-    const CalendarDate &day = *m_draft.visitDate;
+    // Without a date the picker offers the salon's day, not this computer's.
+    const CalendarDate day = m_draft.visitDate.value_or(SalonCalendar::today(m_now));
     return QDate(static_cast<int>(day.year()), static_cast<int>(day.month()),
                  static_cast<int>(day.day()));
 }
