@@ -25,13 +25,29 @@ namespace {
 constexpr const char *factHistoryRowProperty = "factID";
 constexpr const char *factHistoryActionProperty = "action";
 
-QLabel *factHistoryLabel(const QString &text, QWidget *parent, TextStyle::Style style,
-                         QFont::Weight weight = QFont::Normal)
+QLabel *factHistoryLabel(const QString &text, QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(TextStyle::font(parent->font(), style, weight));
+    label->setObjectName(name);
     return label;
+}
+
+/**
+ * Puts the widgets into the layout in this order. Only a changed order is laid out anew: with
+ * hundreds of rows that costs more than reading them.
+ */
+void factHistoryArrange(QVBoxLayout *layout, const QList<QWidget *> &order)
+{
+    QList<QWidget *> current;
+    for (int index = 0; index < layout->count(); ++index)
+        current.append(layout->itemAt(index)->widget());
+    if (current == order)
+        return;
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item;
+    for (QWidget *widget : order)
+        layout->addWidget(widget);
 }
 
 void factHistoryTint(QLabel *label, const QColor &color)
@@ -95,51 +111,81 @@ void PetFactHistorySheet::showModel()
     m_message->setText(m_model->message().value_or(QString()));
     m_loadError->setMessage(m_model->loadError());
 
-    auto *sections = new QWidget(m_sectionsHolder);
-    auto *column = new QVBoxLayout(sections);
-    column->setContentsMargins({});
-    column->setSpacing(12);
+    QHash<QString, ShownSection> kept;
+    QList<QWidget *> frames;
     for (const PetFactHistoryModel::Section &section : m_model->sections()) {
-        auto *frame = new FormSection(section.title, sections);
-        frame->setObjectName(section.kind.rawValue());
-        for (const PetFactHistoryModel::Row &row : section.rows)
-            frame->addRow(makeRow(row, frame));
-        column->addWidget(frame);
+        const QString kind = section.kind.rawValue();
+        ShownSection shown = m_sections.contains(kind) ? m_sections.take(kind) : makeSection(section);
+        auto *rows = static_cast<QVBoxLayout *>(shown.rowsHolder->layout());
+        QHash<QUuid, ShownRow> rowsNow;
+        QList<QWidget *> order;
+        for (const PetFactHistoryModel::Row &row : section.rows) {
+            ShownRow before = shown.rows.take(row.factID);
+            QWidget *widget = before.widget;
+            if (!widget) {
+                widget = makeRow(row, shown.rowsHolder);
+                rows->addWidget(widget);
+            } else if (before.row != row) {
+                widget = makeRow(row, shown.rowsHolder);
+                delete rows->replaceWidget(before.widget, widget);
+                // The old row may hold the button whose click led here.
+                disposeWidget(before.widget);
+            }
+            rowsNow.insert(row.factID, {row, widget});
+            order.append(widget);
+        }
+        for (const ShownRow &gone : std::as_const(shown.rows))
+            disposeWidget(gone.widget);
+        shown.rows = std::move(rowsNow);
+        factHistoryArrange(rows, order);
+        frames.append(shown.frame);
+        kept.insert(kind, std::move(shown));
     }
-    // The old rows may hold the button whose click led here.
-    disposeWidget(std::exchange(m_sections, sections));
-    m_sectionsHolder->layout()->addWidget(sections);
+    for (const ShownSection &gone : std::as_const(m_sections))
+        disposeWidget(gone.frame);
+    m_sections = std::move(kept);
+    factHistoryArrange(static_cast<QVBoxLayout *>(m_sectionsHolder->layout()), frames);
+}
+
+PetFactHistorySheet::ShownSection PetFactHistorySheet::makeSection(const PetFactHistoryModel::Section &section)
+{
+    ShownSection shown;
+    shown.frame = new FormSection(section.title, m_sectionsHolder);
+    shown.frame->setObjectName(section.kind.rawValue());
+    shown.rowsHolder = new QWidget(shown.frame);
+    auto *rows = new QVBoxLayout(shown.rowsHolder);
+    rows->setContentsMargins({});
+    shown.frame->addRow(shown.rowsHolder);
+    return shown;
 }
 
 QWidget *PetFactHistorySheet::makeRow(const PetFactHistoryModel::Row &row, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     widget->setProperty(factHistoryRowProperty, row.factID);
+    // Caption size for the row, which its status, details and buttons take on.
+    widget->setFont(TextStyle::font(font(), TextStyle::Caption));
     auto *stack = new QVBoxLayout(widget);
     stack->setContentsMargins(0, 2, 0, 2);
     stack->setSpacing(3);
 
     auto *first = new QHBoxLayout;
     first->setSpacing(6);
-    QLabel *value = factHistoryLabel(row.value, widget, TextStyle::Body,
-                                     row.isCurrent ? QFont::DemiBold : QFont::Normal);
-    value->setObjectName(u"value"_s);
+    QLabel *value = factHistoryLabel(row.value, widget, u"value"_s);
+    QFont valueFont = TextStyle::font(font(), TextStyle::Body, row.isCurrent ? QFont::DemiBold : QFont::Normal);
+    valueFont.setStrikeOut(row.isStruckThrough);
+    value->setFont(valueFont);
     value->setWordWrap(true);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = value->font();
-    font.setStrikeOut(row.isStruckThrough);
-    value->setFont(font);
     first->addWidget(value, 0, Qt::AlignBaseline);
     if (row.isCurrent) {
-        QLabel *current = factHistoryLabel(u"aktuell"_s, widget, TextStyle::Caption2, QFont::DemiBold);
-        current->setObjectName(u"current"_s);
+        QLabel *current = factHistoryLabel(u"aktuell"_s, widget, u"current"_s);
+        current->setFont(TextStyle::font(font(), TextStyle::Caption2, QFont::DemiBold));
         factHistoryTint(current, Brand::accent());
         first->addWidget(current, 0, Qt::AlignBaseline);
     }
     first->addStretch(1);
     first->addSpacing(8);
-    QLabel *status = factHistoryLabel(row.statusText, widget, TextStyle::Caption);
-    status->setObjectName(u"status"_s);
+    QLabel *status = factHistoryLabel(row.statusText, widget, u"status"_s);
     if (row.isProposed)
         factHistoryTint(status, SystemColor::warningText(palette()));
     else
@@ -147,8 +193,7 @@ QWidget *PetFactHistorySheet::makeRow(const PetFactHistoryModel::Row &row, QWidg
     first->addWidget(status, 0, Qt::AlignBaseline);
     stack->addLayout(first);
 
-    QLabel *details = factHistoryLabel(row.details, widget, TextStyle::Caption);
-    details->setObjectName(u"details"_s);
+    QLabel *details = factHistoryLabel(row.details, widget, u"details"_s);
     details->setWordWrap(true);
     details->setForegroundRole(QPalette::PlaceholderText);
     stack->addWidget(details);
@@ -160,7 +205,6 @@ QWidget *PetFactHistorySheet::makeRow(const PetFactHistoryModel::Row &row, QWidg
         button->setText(PetFactHistoryModel::actionTitle(action));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setFont(TextStyle::font(widget->font(), TextStyle::Caption));
         button->setProperty(factHistoryActionProperty, int(action));
         connect(button, &QToolButton::clicked, this,
                 [this, action, id = row.factID] { perform(action, id); });
@@ -187,20 +231,18 @@ void PetFactHistorySheet::perform(PetFactHistoryModel::Action action, const QUui
 QStringList PetFactHistorySheet::sectionTitles() const
 {
     QStringList titles;
-    if (!m_sections)
-        return titles;
-    for (FormSection *section : m_sections->findChildren<FormSection *>(Qt::FindDirectChildrenOnly))
-        titles.append(section->findChild<QLabel *>()->text());
+    for (const PetFactHistoryModel::Section &section : m_model->sections()) {
+        if (const auto shown = m_sections.find(section.kind.rawValue()); shown != m_sections.end())
+            titles.append(shown->frame->findChild<QLabel *>()->text());
+    }
     return titles;
 }
 
 QWidget *PetFactHistorySheet::row(const QUuid &factID) const
 {
-    if (!m_sections)
-        return nullptr;
-    for (QWidget *widget : m_sections->findChildren<QWidget *>()) {
-        if (widget->property(factHistoryRowProperty) == factID)
-            return widget;
+    for (const ShownSection &section : m_sections) {
+        if (const auto shown = section.rows.find(factID); shown != section.rows.end())
+            return shown->widget;
     }
     return nullptr;
 }
@@ -228,4 +270,16 @@ void PetFactHistorySheet::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         m_model->setShown(false);
+}
+
+void PetFactHistorySheet::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The rows take their colours from the palette when they are made.
+    if (event->type() == QEvent::PaletteChange && !m_sections.isEmpty()) {
+        for (const ShownSection &section : std::as_const(m_sections))
+            disposeWidget(section.frame);
+        m_sections.clear();
+        showModel();
+    }
 }

@@ -2,11 +2,13 @@
 
 #include "features/pets/PetFactHistoryModel.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QDialog>
 
 #include <functional>
 
 class FormLoadErrorSection;
+class FormSection;
 class InlineNotice;
 class QPushButton;
 class QToolButton;
@@ -45,9 +47,26 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    /** A row as shown, kept while its fact reads the same. */
+    struct ShownRow
+    {
+        PetFactHistoryModel::Row row;
+        QWidget *widget = nullptr;
+    };
+    /** The section of one kind with its rows by fact. */
+    struct ShownSection
+    {
+        FormSection *frame = nullptr;
+        QWidget *rowsHolder = nullptr;
+        QHash<QUuid, ShownRow> rows;
+    };
+
+    /** Builds only the rows whose fact reads differently; the others keep their widgets. */
     void showModel();
+    ShownSection makeSection(const PetFactHistoryModel::Section &section);
     QWidget *makeRow(const PetFactHistoryModel::Row &row, QWidget *parent);
     void perform(PetFactHistoryModel::Action action, const QUuid &factID);
 
@@ -56,6 +75,7 @@ private:
     InlineNotice *m_message;
     FormLoadErrorSection *m_loadError;
     QWidget *m_sectionsHolder;
-    QWidget *m_sections = nullptr;
+    /** By the kind's raw value. */
+    QHash<QString, ShownSection> m_sections;
     QPushButton *m_done;
 };

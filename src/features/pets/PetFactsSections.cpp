@@ -154,22 +154,32 @@ void PetFactsSections::showModel()
     // A hidden row, not a hidden widget: a form layout keeps the spacing of an empty row.
     m_sections[factsSectionIndex]->formLayout()->setRowVisible(m_message, m_model->message().has_value());
     m_history->setEnabled(m_model->canShowHistory());
-    replaceContent(factsSectionIndex, factsContent());
-    replaceContent(behaviorSectionIndex,
-                   historyContent(m_model->behavior(), PetFactsSectionsModel::behaviorEmptyText(), true,
-                                  [this] { m_model->toggleAllBehavior(); }));
-    replaceContent(visitNotesSectionIndex,
-                   historyContent(m_model->visitNotes(), PetFactsSectionsModel::visitNotesEmptyText(), false,
-                                  [this] { m_model->toggleAllNotes(); }));
-    replaceContent(notesSectionIndex, notesContent());
+
+    Shown now{m_model->loadError(), m_model->factRows(), m_model->behavior(), m_model->visitNotes(),
+              m_model->notes()};
+    // After a save elsewhere nothing here changed: no section is built again.
+    const std::optional<Shown> before = std::exchange(m_shown, now);
+    const bool errorChanged = !before || before->loadError != now.loadError;
+    if (errorChanged || before->factRows != now.factRows)
+        replaceContent(factsSectionIndex, factsContent(now));
+    if (errorChanged || before->behavior != now.behavior)
+        replaceContent(behaviorSectionIndex,
+                       historyContent(now.behavior, PetFactsSectionsModel::behaviorEmptyText(), now.loadError,
+                                      [this] { m_model->toggleAllBehavior(); }));
+    if (!before || before->visitNotes != now.visitNotes)
+        replaceContent(visitNotesSectionIndex,
+                       historyContent(now.visitNotes, PetFactsSectionsModel::visitNotesEmptyText(), std::nullopt,
+                                      [this] { m_model->toggleAllNotes(); }));
+    if (errorChanged || before->notes != now.notes)
+        replaceContent(notesSectionIndex, notesContent(now));
 }
 
-QWidget *PetFactsSections::factsContent()
+QWidget *PetFactsSections::factsContent(const Shown &shown)
 {
     QWidget *column = factsSectionsColumn(nullptr, 10);
-    if (const std::optional<QString> &error = m_model->loadError())
-        column->layout()->addWidget(factsSectionsLoadError(*error, column));
-    for (const PetFactsSectionsModel::FactRow &row : m_model->factRows())
+    if (shown.loadError)
+        column->layout()->addWidget(factsSectionsLoadError(*shown.loadError, column));
+    for (const PetFactsSectionsModel::FactRow &row : shown.factRows)
         column->layout()->addWidget(factRow(row, column));
     return column;
 }
@@ -220,12 +230,12 @@ QWidget *PetFactsSections::factRow(const PetFactsSectionsModel::FactRow &row, QW
 }
 
 QWidget *PetFactsSections::historyContent(const PetFactsSectionsModel::History &history,
-                                          const QString &emptyText, bool dependsOnFacts,
+                                          const QString &emptyText, const std::optional<QString> &loadError,
                                           const std::function<void()> &toggle)
 {
     QWidget *column = factsSectionsColumn(nullptr, 8);
-    if (dependsOnFacts && m_model->loadError()) {
-        column->layout()->addWidget(factsSectionsLoadError(*m_model->loadError(), column));
+    if (loadError) {
+        column->layout()->addWidget(factsSectionsLoadError(*loadError, column));
         return column;
     }
     if (history.entries.isEmpty()) {
@@ -245,14 +255,14 @@ QWidget *PetFactsSections::historyContent(const PetFactsSectionsModel::History &
     return column;
 }
 
-QWidget *PetFactsSections::notesContent()
+QWidget *PetFactsSections::notesContent(const Shown &shown)
 {
     QWidget *column = factsSectionsColumn(nullptr, 10);
-    if (const std::optional<QString> &error = m_model->loadError()) {
-        column->layout()->addWidget(factsSectionsLoadError(*error, column));
+    if (shown.loadError) {
+        column->layout()->addWidget(factsSectionsLoadError(*shown.loadError, column));
         return column;
     }
-    const QList<PetFactsSectionsModel::NoteBlock> notes = m_model->notes();
+    const QList<PetFactsSectionsModel::NoteBlock> &notes = shown.notes;
     if (notes.isEmpty())
         column->layout()->addWidget(
             factsSectionsLabel(PetFactsSectionsModel::notesEmptyText(), column, TextStyle::Body, true));
@@ -370,4 +380,14 @@ void PetFactsSections::contextMenuEvent(QContextMenuEvent *event)
     else
         m_record->openMenu();
     event->accept();
+}
+
+void PetFactsSections::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The rows take their colours from the palette when they are made.
+    if (event->type() == QEvent::PaletteChange && m_shown) {
+        m_shown.reset();
+        showModel();
+    }
 }

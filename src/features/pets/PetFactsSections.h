@@ -5,6 +5,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class FormSection;
 class InlineNotice;
@@ -51,15 +52,27 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    /** What the sections show, so that a reload rebuilds only the sections that changed. */
+    struct Shown
+    {
+        std::optional<QString> loadError;
+        QList<PetFactsSectionsModel::FactRow> factRows;
+        PetFactsSectionsModel::History behavior;
+        PetFactsSectionsModel::History visitNotes;
+        QList<PetFactsSectionsModel::NoteBlock> notes;
+    };
+
     FormSection *addSection(const QString &header, const QString &footer);
     void showModel();
-    QWidget *factsContent();
+    QWidget *factsContent(const Shown &shown);
     QWidget *factRow(const PetFactsSectionsModel::FactRow &row, QWidget *parent);
+    /** `loadError`: the failed read of the facts the history is made of, shown in its place. */
     QWidget *historyContent(const PetFactsSectionsModel::History &history, const QString &emptyText,
-                            bool dependsOnFacts, const std::function<void()> &toggle);
-    QWidget *notesContent();
+                            const std::optional<QString> &loadError, const std::function<void()> &toggle);
+    QWidget *notesContent(const Shown &shown);
     QToolButton *actionButton(const QString &title, const char *action, const QUuid &factID,
                               QWidget *parent);
     /** A new content widget in place of the section's old one. */
@@ -72,4 +85,5 @@ private:
     InlineNotice *m_message;
     MenuButton *m_record;
     QToolButton *m_history;
+    std::optional<Shown> m_shown;
 };

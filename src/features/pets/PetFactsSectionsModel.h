@@ -53,6 +53,8 @@ public:
         /** "Alle 6 Einträge anzeigen" or "Weniger anzeigen"; none with five entries or fewer. */
         std::optional<QString> toggleText;
         bool expanded = false;
+
+        friend bool operator==(const History &, const History &) = default;
     };
 
     /** A booking hint, calendar note or note. */

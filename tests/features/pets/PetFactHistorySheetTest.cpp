@@ -53,7 +53,8 @@ TEST_F(PetFactHistorySheetTest, MarksTheCurrentValueAndSettlesFacts)
     const QUuid current = facts.add({.value = u"12,5"_s, .day = u"2025-03-01"_s, .note = u"<b>nüchtern</b>"_s});
     const QUuid proposal = facts.add({.value = u"ca. 14"_s, .day = u"2025-02-01"_s,
                                       .status = PetFactStatusValue::Proposed, .source = PetFactSourceValue::Booking});
-    facts.add({.kind = PetFactKindValue::Note, .value = u"Impfpass & Chip"_s, .status = PetFactStatusValue::Rejected});
+    const QUuid note = facts.add({.kind = PetFactKindValue::Note, .value = u"Impfpass & Chip"_s,
+                                  .status = PetFactStatusValue::Rejected});
     PetFactHistorySheet *view = present();
     ASSERT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), u"Verlauf"_s);
@@ -80,7 +81,10 @@ TEST_F(PetFactHistorySheetTest, MarksTheCurrentValueAndSettlesFacts)
         ViewShots::shoot(shown, u"pet-fact-history"_s + suffix, false);
     });
 
+    // Rows whose fact reads the same keep their widgets.
+    const QPointer<QWidget> noteRow = view->row(note);
     QTest::mouseClick(view->button(proposal, SheetAction::Accept), Qt::LeftButton);
+    EXPECT_EQ(view->row(note), noteRow.data());
     EXPECT_EQ(historySheetLabel(view->row(proposal), u"current"_s)->text(), u"aktuell"_s);
     EXPECT_TRUE(historySheetLabel(view->row(current), u"value"_s)->font().strikeOut());
     EXPECT_EQ(historySheetLabel(view->row(current), u"status"_s)->text(), u"verworfen"_s);

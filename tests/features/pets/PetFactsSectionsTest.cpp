@@ -126,6 +126,9 @@ TEST_F(PetFactsSectionsTest, HistoryRowsLinkTheirVisitAndExpand)
 
     QList<PetHistoryRow *> rows = view.historyRows(1);
     ASSERT_EQ(rows.size(), 5);
+    // A save elsewhere reads the facts again but builds nothing anew.
+    facts.commitElsewhere();
+    EXPECT_EQ(view.historyRows(1), rows);
     EXPECT_EQ(rows.first()->textLabel()->text(), u"Verhalten 6"_s);
     EXPECT_EQ(rows.first()->captionLabel()->text(), u"06.03.2025 · im Besuch erfasst"_s);
     ASSERT_NE(rows.first()->visitLink(), nullptr);
