@@ -7,6 +7,7 @@
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/widgets/InlineNotice.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -80,8 +81,11 @@ TEST_F(PetFactsSectionsTest, TheMenuAndHistoryAskTheCardToOpenASheet)
     EXPECT_EQ(view.shownTexts(3), QStringList{u"Keine Hinweise aus Buchungen."_s});
     EXPECT_FALSE(view.historyButton()->isEnabled());
 
+    // The Menu key anywhere in the sections opens "Wert erfassen".
     QMenu *menu = view.recordButton()->popupMenu();
-    view.recordButton()->openMenu();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10), QPoint(10, 10));
+    QApplication::sendEvent(view.sections().at(2), &menuKey);
+    EXPECT_TRUE(menu->isVisible());
     QStringList items;
     for (QAction *action : menu->actions())
         items.append(action->text());
