@@ -234,10 +234,13 @@ public:
      */
     QUuid recordFact(const QUuid &petID, const PetFactDraft &draft);
     /**
-     * Writes the draft's values over the fact, without a merge; kind, status, source, pet and
-     * visit stay. Throws tagInvalid, notFound(petObservation), corruptRecord(petObservation).
+     * Writes the value, day and note the user changed since the form loaded `baseline`, unless
+     * someone else changed that field meanwhile (CRMError::editConflict(petObservation), nothing
+     * saved); kind, status, source, pet and visit stay. A draft or baseline of another kind than
+     * the stored fact is an edit conflict of the kind. Throws tagInvalid with the draft's issues
+     * before any commit, notFound(petObservation), corruptRecord(petObservation).
      */
-    SaveOutcome editFact(const QUuid &id, const PetFactDraft &draft);
+    SaveOutcome editFact(const QUuid &id, const PetFactDraft &draft, const PetFactDraft &baseline);
     /** Nothing is written when the fact has that status already. */
     void setFactStatus(const QUuid &id, const PetFactStatus &status);
     /**
@@ -500,7 +503,7 @@ private:
 
 
     // Pet facts: helpers
-    /** Writes the draft's day, note and value by the draft's kind into the row. */
+    /** Writes the draft's day, note and value by the draft's kind into a new row. */
     static void apply(const PetFactDraft &draft, PetObservationMO &fact);
     /** The payload fields a correction changed, in a fixed order. */
     static QStringList changedFactFields(const PetObservationPayloadV5 &before,

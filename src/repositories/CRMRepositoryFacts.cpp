@@ -11,6 +11,7 @@
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"
 #include "sync/fields/BookingFieldNames.h"
 
@@ -43,6 +44,45 @@ PetObservationMO &requireFact(StoreContext &context, const QUuid &id)
 QString activeText()
 {
     return enumRawValue(PetFactStatusValue::Active);
+}
+
+std::optional<QString> factDay(const PetFactDraft &draft)
+{
+    return draft.observedOn ? std::optional(draft.observedOn->isoString()) : std::nullopt;
+}
+
+/** The draft's text that carries the value of its kind. */
+QString factValueText(const PetFactDraft &draft)
+{
+    if (draft.kind == PetFactKindValue::Weight)
+        return draft.weightText;
+    return draft.kind == PetFactKindValue::Rabies ? draft.rabies : draft.text;
+}
+
+/** The payload field an edit conflict of the value names. */
+QString factValueField(const PetFactKind &kind)
+{
+    return kind == PetFactKindValue::Weight ? u"weightMinGrams"_s : u"textValue"_s;
+}
+
+/** The value columns by the draft's kind: a weight with the text it was read from, else the text. */
+void applyFactValue(const PetFactDraft &draft, PetObservationMO &fact)
+{
+    const std::optional<WeightValue> weight =
+        draft.kind == PetFactKindValue::Weight ? WeightValue::parse(draft.weightText) : std::nullopt;
+    fact.setWeightQualifier(weight ? std::optional(enumRawValue(weight->qualifier)) : std::nullopt);
+    fact.setWeightMinGrams(weight ? std::optional(weight->minGrams) : std::nullopt);
+    fact.setWeightMaxGrams(weight ? std::optional(weight->maxGrams) : std::nullopt);
+    if (draft.kind == PetFactKindValue::Weight) {
+        fact.setTextValue(std::nullopt);
+        fact.setRawText(TextInput::optional(draft.weightText));
+        return;
+    }
+    fact.setTextValue(draft.kind == PetFactKindValue::Rabies ? std::optional(draft.rabies)
+                                                             : TextInput::optional(draft.text));
+    // Booking and legacy facts keep the text they were read from; a hand-made one has none.
+    if (fact.sourceKind() == enumRawValue(PetFactSourceValue::Manual))
+        fact.setRawText(std::nullopt);
 }
 
 } // namespace
@@ -127,15 +167,31 @@ QUuid CRMRepository::recordFact(const QUuid &petID, const PetFactDraft &draft)
     return id;
 }
 
-SaveOutcome CRMRepository::editFact(const QUuid &id, const PetFactDraft &draft)
+SaveOutcome CRMRepository::editFact(const QUuid &id, const PetFactDraft &draft,
+                                   const PetFactDraft &baseline)
 {
     const QStringList issues = draft.issues();
     if (!issues.isEmpty())
         throw CRMError::tagInvalid(issues);
     return performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         PetObservationMO &fact = requireFact(commit.context, id);
+        const PetFactDraft current = PetFactDraft::fromRecord(fact.makeRecord());
+        // A form of another kind would write its value into the wrong fields (a weight over an age).
+        if (draft.kind != current.kind || baseline.kind != current.kind)
+            throw CRMError::editConflict(factKind, {u"kind"_s});
         const PetObservationPayloadV5 before = fact.makePayload();
-        apply(draft, fact);
+        EditMerge merge;
+        const QString value = factValueText(draft);
+        if (merge.shouldWrite(factValueField(draft.kind), value, factValueText(baseline),
+                              factValueText(current), value, factValueText(current)))
+            applyFactValue(draft, fact);
+        if (merge.shouldWrite(u"observedOn"_s, draft.observedOn, baseline.observedOn,
+                              current.observedOn, draft.observedOn, current.observedOn))
+            fact.setObservedOn(factDay(draft));
+        if (merge.shouldWrite(u"note"_s, draft.note, baseline.note, current.note,
+                              TextInput::optional(draft.note), fact.note()))
+            fact.setNote(TextInput::optional(draft.note));
+        merge.throwIfConflicting(factKind);
         const QStringList changed = changedFactFields(before, fact.makePayload());
         if (changed.isEmpty()) {
             // A column rewritten in a form the payload reads the same is no correction either.
@@ -210,23 +266,9 @@ void CRMRepository::appendFactToPetNote(const QUuid &factID)
 
 void CRMRepository::apply(const PetFactDraft &draft, PetObservationMO &fact)
 {
-    fact.setObservedOn(draft.observedOn ? std::optional(draft.observedOn->isoString()) : std::nullopt);
+    fact.setObservedOn(factDay(draft));
     fact.setNote(TextInput::optional(draft.note));
-    const std::optional<WeightValue> weight =
-        draft.kind == PetFactKindValue::Weight ? WeightValue::parse(draft.weightText) : std::nullopt;
-    fact.setWeightQualifier(weight ? std::optional(enumRawValue(weight->qualifier)) : std::nullopt);
-    fact.setWeightMinGrams(weight ? std::optional(weight->minGrams) : std::nullopt);
-    fact.setWeightMaxGrams(weight ? std::optional(weight->maxGrams) : std::nullopt);
-    if (draft.kind == PetFactKindValue::Weight) {
-        fact.setTextValue(std::nullopt);
-        fact.setRawText(TextInput::optional(draft.weightText));
-        return;
-    }
-    fact.setTextValue(draft.kind == PetFactKindValue::Rabies ? std::optional(draft.rabies)
-                                                             : TextInput::optional(draft.text));
-    // Booking and legacy facts keep the text they were read from; a hand-made one has none.
-    if (fact.sourceKind() == enumRawValue(PetFactSourceValue::Manual))
-        fact.setRawText(std::nullopt);
+    applyFactValue(draft, fact);
 }
 
 QStringList CRMRepository::changedFactFields(const PetObservationPayloadV5 &before,

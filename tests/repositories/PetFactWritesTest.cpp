@@ -2,6 +2,7 @@
 #include "WriteChecks.h"
 
 #include "persistence/errors/CRMError.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "support/TestSupport.h"
 #include "sync/fields/BookingFieldNames.h"
@@ -109,10 +110,12 @@ TEST_P(PetFactEdit, WritesTheDraftAndListsWhatDiffers)
     row.stored(*fact);
     fact->setServerRevision(4);
     context().save();
-    PetFactDraft draft = PetFactDraft::fromRecord(fact->makeRecord());
+    const PetFactDraft baseline = PetFactDraft::fromRecord(fact->makeRecord());
+    PetFactDraft draft = baseline;
     row.edit(draft);
 
-    EXPECT_EQ(repository.editFact(*fact->id(), draft), row.changed ? SaveOutcome::Saved : SaveOutcome::Unchanged);
+    EXPECT_EQ(repository.editFact(*fact->id(), draft, baseline),
+              row.changed ? SaveOutcome::Saved : SaveOutcome::Unchanged);
 
     EXPECT_FALSE(context().hasChanges());
     EXPECT_EQ(fact->rawText(), row.rawTextAfter);
@@ -133,7 +136,8 @@ const auto weighed = [](PetObservationMO &fact) {
 };
 
 /** A text fact as a booking, the legacy import or the user left it. */
-std::function<void(PetObservationMO &)> storedAs(QString kind, QString source, QString text, QString rawText)
+std::function<void(PetObservationMO &)> storedAs(QString kind, QString source, QString text,
+                                                 std::optional<QString> rawText)
 {
     return [=](PetObservationMO &fact) {
         fact.setKind(kind);
@@ -161,24 +165,130 @@ INSTANTIATE_TEST_SUITE_P(
                  storedAs(u"behavior"_s, u"booking"_s, u"unruhig"_s, u"Hund ist unruhig"_s),
                  [](PetFactDraft &d) { d.text = u"sehr unruhig"_s; }, QStringList{u"textValue"_s},
                  u"Hund ist unruhig"_s},
-        EditCase{"a manual fact of another kind keeps no raw text",
+        EditCase{"a manual fact of another kind keeps no raw text once its value changes",
                  storedAs(u"age"_s, u"manual"_s, u"3 Jahre"_s, u"drei"_s),
-                 [](PetFactDraft &) {}, QStringList{u"rawText"_s}, std::nullopt}));
+                 [](PetFactDraft &d) { d.text = u"4 Jahre"_s; }, QStringList{u"rawText"_s, u"textValue"_s},
+                 std::nullopt},
+        EditCase{"a value left alone is not rewritten",
+                 storedAs(u"age"_s, u"manual"_s, u"3 Jahre"_s, u"drei"_s),
+                 [](PetFactDraft &d) { d.note = u"laut Impfpass"_s; }, QStringList{u"note"_s}, u"drei"_s},
+        EditCase{"blanks around a text are no change",
+                 storedAs(u"behavior"_s, u"manual"_s, u"ruhig"_s, std::nullopt),
+                 [](PetFactDraft &d) { d.text = u"  ruhig  "_s; }, std::nullopt, std::nullopt}));
+
+struct FactConflictCase
+{
+    const char *situation;
+    /** What sync wrote after the form loaded the weight fact. */
+    std::function<void(PetObservationMO &)> underneath;
+    std::function<void(PetFactDraft &)> edit;
+    /** The conflicting payload fields; empty: the edit is merged. */
+    QStringList fields;
+};
+
+void PrintTo(const FactConflictCase &row, std::ostream *out)
+{
+    *out << row.situation;
+}
+
+class PetFactConflict : public PetFactWrites, public testing::WithParamInterface<FactConflictCase>
+{
+};
+
+TEST_P(PetFactConflict, AFieldChangedMeanwhileIsNotOverwritten)
+{
+    const FactConflictCase &row = GetParam();
+    PetObservationMO *fact = addFact(bello, PetFactKindValue::Weight, u"2025-03-01"_s);
+    weighed(*fact);
+    context().save();
+    const PetFactDraft baseline = PetFactDraft::fromRecord(fact->makeRecord());
+    row.underneath(*fact);
+    context().save();
+    const PetFactRecord stored = fact->makeRecord();
+    PetFactDraft draft = baseline;
+    row.edit(draft);
+
+    if (row.fields.isEmpty()) {
+        EXPECT_EQ(repository.editFact(*fact->id(), draft, baseline), SaveOutcome::Saved);
+        EXPECT_EQ(fact->note(), draft.note);
+        EXPECT_EQ(fact->weightMinGrams(), stored.weight->minGrams);
+        return;
+    }
+    const CRMError conflict = CRMError::editConflict(SyncEntityType::PetObservation, row.fields);
+    expectRefused([&] { repository.editFact(*fact->id(), draft, baseline); }, conflict,
+                  UserFacingMessage::text(conflict));
+    EXPECT_EQ(fact->makeRecord(), stored);
+}
+
+const auto factReweighed = [](PetObservationMO &fact) {
+    fact.setWeightMinGrams(13000);
+    fact.setWeightMaxGrams(13000);
+    fact.setRawText(u"13"_s);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PetFactConflict,
+    testing::Values(
+        FactConflictCase{"the weight", factReweighed, [](PetFactDraft &d) { d.weightText = u"14"_s; },
+                     {u"weightMinGrams"_s}},
+        FactConflictCase{"the day and the note",
+                     [](PetObservationMO &fact) {
+                         fact.setObservedOn(u"2025-03-02"_s);
+                         fact.setNote(u"vom Tablet"_s);
+                     },
+                     [](PetFactDraft &d) {
+                         d.observedOn.reset();
+                         d.note = u"nach dem Baden"_s;
+                     },
+                     {u"observedOn"_s, u"note"_s}},
+        FactConflictCase{"another field than the one edited", factReweighed,
+                     [](PetFactDraft &d) { d.note = u"nach dem Baden"_s; }, {}}));
+
+TEST_F(PetFactWrites, AFormOfAnotherKindIsRefused)
+{
+    PetObservationMO *age = addFact(bello, PetFactKindValue::Age, u"2025-03-01"_s);
+    age->setTextValue(u"3 Jahre"_s);
+    context().save();
+    // The empty weight form a correction used to fall back to when its fact could not be read.
+    PetFactDraft weight = draftOf(PetFactKindValue::Weight, [](PetFactDraft &d) { d.weightText = u"14"_s; });
+    const CRMError conflict = CRMError::editConflict(SyncEntityType::PetObservation, {u"kind"_s});
+
+    expectRefused([&] { repository.editFact(*age->id(), weight, draftOf(PetFactKindValue::Weight)); }, conflict,
+                  UserFacingMessage::text(conflict));
+    const PetFactDraft loaded = PetFactDraft::fromRecord(age->makeRecord());
+    expectRefused([&] { repository.editFact(*age->id(), weight, loaded); }, conflict,
+                  UserFacingMessage::text(conflict));
+    EXPECT_EQ(age->textValue(), u"3 Jahre"_s);
+    EXPECT_EQ(age->weightMinGrams(), std::nullopt);
+}
+
+TEST_F(PetFactWrites, ConflictNamesTheFieldsInGerman)
+{
+    const CRMError conflict =
+        CRMError::editConflict(SyncEntityType::PetObservation, {u"kind"_s, u"weightMinGrams"_s, u"observedOn"_s,
+                                                                u"textValue"_s, u"note"_s});
+    EXPECT_EQ(UserFacingMessage::text(conflict),
+              u"Nicht gespeichert: Angabe zum Tier wurde inzwischen an anderer Stelle geändert (Art der Angabe, "
+              u"Gewicht, Datum, Wert, Bemerkung). Es wurde nichts überschrieben, Ihre Eingaben bleiben in diesem "
+              u"Formular erhalten. Bitte prüfen Sie den aktuellen Stand: Formular abbrechen, Datensatz neu öffnen "
+              u"und die Änderung erneut eintragen."_s);
+}
 
 TEST_F(PetFactWrites, RabiesWithoutAnswerIsNotAnsweredByCorrectingItsNote)
 {
     PetObservationMO *rabies = addFact(bello, PetFactKindValue::Rabies);
     context().save();
-    PetFactDraft draft = PetFactDraft::fromRecord(rabies->makeRecord());
+    const PetFactDraft baseline = PetFactDraft::fromRecord(rabies->makeRecord());
+    PetFactDraft draft = baseline;
     draft.note = u"Impfpass fehlt"_s;
 
-    expectRefused([&] { repository.editFact(*rabies->id(), draft); },
+    expectRefused([&] { repository.editFact(*rabies->id(), draft, baseline); },
                   CRMError::tagInvalid({u"Bitte Ja oder Nein wählen."_s}),
                   u"Bitte Ja oder Nein wählen. Es wurde nichts gespeichert."_s);
     EXPECT_EQ(rabies->textValue(), std::nullopt);
 
     draft.rabies = u"no"_s;
-    EXPECT_EQ(repository.editFact(*rabies->id(), draft), SaveOutcome::Saved);
+    EXPECT_EQ(repository.editFact(*rabies->id(), draft, baseline), SaveOutcome::Saved);
     EXPECT_EQ(rabies->textValue(), u"no"_s);
     EXPECT_EQ(savedMutations(context()), QList<SavedMutation>{factUpdate(*rabies, {u"note"_s, u"textValue"_s})});
 }
@@ -189,7 +299,7 @@ TEST_F(PetFactWrites, EditAndStatusOfAMissingFact)
     const QString text = u"Angabe zum Tier wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht aktualisiert."_s;
     const CRMError missing = CRMError::notFound(SyncEntityType::PetObservation);
     const PetFactDraft note = draftOf(PetFactKindValue::Note, [](PetFactDraft &d) { d.text = u"ruhig"_s; });
-    expectRefused([&] { repository.editFact(unknown, note); }, missing, text);
+    expectRefused([&] { repository.editFact(unknown, note, note); }, missing, text);
     expectRefused([&] { repository.setFactStatus(unknown, PetFactStatusValue::Rejected); }, missing, text);
     expectRefused([&] { repository.acceptProposedFact(unknown); }, missing, text);
     expectRefused([&] { repository.appendFactToPetNote(unknown); }, missing, text);

@@ -235,7 +235,7 @@ const RefusalRow refusalRows[] = {
      [](TrashFixture &f) {
          PetFactDraft draft;
          draft.text = u"Beißt"_s;
-         f.repository.editFact(belloFact(f), draft);
+         f.repository.editFact(belloFact(f), draft, draft);
      },
      CRMError::recordDeleted(SyncEntityType::Pet), petDeleted},
     {"a proposal accepted on a pet in the trash", trashBello,

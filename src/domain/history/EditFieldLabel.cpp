@@ -10,7 +10,7 @@ struct FieldLabel
     QString label;
 };
 
-// Labels that hold for every kind; "note" is handled before these.
+// Labels for every kind that has no own label of the field; "note" is "Notiz" then.
 const FieldLabel commonLabels[] = {
     {"displayName"_L1, u"Name"_s},
     {"city"_L1, u"Ort"_s},
@@ -42,7 +42,18 @@ struct KindLabel
     QString label;
 };
 
+// Checked first: one kind's own word for a field.
 const KindLabel kindLabels[] = {
+    {SyncEntityType::Pet, "note"_L1, u"Besonderheiten"_s},
+    {SyncEntityType::TagAssignment, "note"_L1, u"Ergänzung"_s},
+    {SyncEntityType::PetObservation, "kind"_L1, u"Art der Angabe"_s},
+    {SyncEntityType::PetObservation, "observedOn"_L1, u"Datum"_s},
+    {SyncEntityType::PetObservation, "textValue"_L1, u"Wert"_s},
+    {SyncEntityType::PetObservation, "rawText"_L1, u"Eingabe"_s},
+    {SyncEntityType::PetObservation, "note"_L1, u"Bemerkung"_s},
+    {SyncEntityType::PetObservation, "weightMinGrams"_L1, u"Gewicht"_s},
+    {SyncEntityType::PetObservation, "weightMaxGrams"_L1, u"Gewicht (bis)"_s},
+    {SyncEntityType::PetObservation, "weightQualifier"_L1, u"Gewicht (Genauigkeit)"_s},
     {SyncEntityType::CustomSection, "title"_L1, u"Titel"_s},
     {SyncEntityType::CustomSection, "text"_L1, u"Text"_s},
     {SyncEntityType::TagDefinition, "colorKey"_L1, u"Farbe"_s},
@@ -66,20 +77,15 @@ QString EditFieldLabel::german(const QString &field, SyncEntityType entity)
     static constexpr QLatin1StringView contactPrefix{"contact."};
     if (field.startsWith(contactPrefix))
         return u"Kontakt: "_s + german(field.mid(contactPrefix.size()), SyncEntityType::Contact);
-    if (field == "note"_L1) {
-        if (entity == SyncEntityType::Pet)
-            return u"Besonderheiten"_s;
-        if (entity == SyncEntityType::TagAssignment)
-            return u"Ergänzung"_s;
-        return u"Notiz"_s;
-    }
-    for (const FieldLabel &common : commonLabels) {
-        if (field == common.field)
-            return common.label;
-    }
     for (const KindLabel &own : kindLabels) {
         if (own.entity == entity && field == own.field)
             return own.label;
+    }
+    if (field == "note"_L1)
+        return u"Notiz"_s;
+    for (const FieldLabel &common : commonLabels) {
+        if (field == common.field)
+            return common.label;
     }
     return field;
 }

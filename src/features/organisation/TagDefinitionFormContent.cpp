@@ -21,18 +21,10 @@ using namespace Qt::StringLiterals;
 TagDefinitionFormContent::TagDefinitionFormContent(TagDefinitionFormModel &model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
-    auto *layout = new QVBoxLayout(this);
-    m_loadError = new FormLoadErrorSection(this);
-    m_loadError->setMessage(model.loadError());
-    layout->addWidget(m_loadError);
-
-    // Nothing to edit when the definition could not be read: only the error shows.
-    auto *editor = new QWidget(this);
-    editor->setVisible(!model.loadError());
-    auto *sections = new QVBoxLayout(editor);
-    sections->setContentsMargins({});
-    layout->addWidget(editor);
-    layout->addStretch(1);
+    const FormLoadErrorSection::Page page = FormLoadErrorSection::layOut(this, model.loadError());
+    m_loadError = page.loadError;
+    QWidget *editor = page.editor;
+    QVBoxLayout *sections = page.sections;
 
     const TagDefinitionDraft &draft = model.draft();
     auto *kind = new FormSection(draft.kind.germanLabel(), editor);

@@ -27,6 +27,10 @@ TEST(EditFieldLabel, LabelsByEntity)
         {u"isActive", SyncEntityType::TagAssignment, u"Gesetzt"},
         {u"Name", SyncEntityType::Client, u"Name"},
         {u"clipperBlades", SyncEntityType::Visit, u"Scherköpfe"},
+        {u"kind", SyncEntityType::PetObservation, u"Art der Angabe"},
+        {u"kind", SyncEntityType::Contact, u"Art"},
+        {u"note", SyncEntityType::PetObservation, u"Bemerkung"},
+        {u"weightMinGrams", SyncEntityType::PetObservation, u"Gewicht"},
     };
     for (const auto &row : table) {
         EXPECT_EQ(EditFieldLabel::german(QString::fromUtf16(row.field), row.entity),

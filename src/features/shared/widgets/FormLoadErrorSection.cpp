@@ -6,6 +6,7 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,21 @@ FormLoadErrorSection::FormLoadErrorSection(QWidget *parent)
     layout->addWidget(m_message, 1);
     addRow(row);
     applyVisibility();
+}
+
+FormLoadErrorSection::Page FormLoadErrorSection::layOut(QWidget *page, const std::optional<QString> &message)
+{
+    auto *layout = new QVBoxLayout(page);
+    auto *loadError = new FormLoadErrorSection(page);
+    loadError->setMessage(message);
+    layout->addWidget(loadError);
+    auto *editor = new QWidget(page);
+    editor->setVisible(!message);
+    auto *sections = new QVBoxLayout(editor);
+    sections->setContentsMargins({});
+    layout->addWidget(editor);
+    layout->addStretch(1);
+    return {loadError, editor, sections};
 }
 
 void FormLoadErrorSection::setMessage(const std::optional<QString> &message)
