@@ -2,15 +2,18 @@
 
 #include "features/ViewShots.h"
 #include "features/clients/ClientListView.h"
+#include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
 #include "features/clients/StaleSelectionNotice.h"
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
+#include "features/organisation/TagChip.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
+#include "features/shared/widgets/PlainToolTip.h"
 #include "features/trash/TrashSyncState.h"
 
 #include "support/TestSupport.h"
@@ -24,6 +27,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -165,6 +169,44 @@ TEST_F(ClientListViewTest, RowMenuByMouseMenuKeyAndShiftF10ShowsNamesAsText)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     QTest::keyClick(view->list(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(view->searchField()->hasFocus());
+}
+
+TEST_F(ClientListViewTest, RowHelpNamesTheDateAndEachChipAndTheOverflowShowsAll)
+{
+    const QUuid client = addListClient(u"Anna"_s);
+    addListVisit(addListPet(client, u"Bello"_s), 2026, 2, 14);
+    addListTag(client, TagKindValue::Flag, u"<b>Allergie</b>"_s);
+    for (const QString &group : {u"G1"_s, u"G2"_s, u"G3"_s})
+        addListTag(client, TagKindValue::Group, group);
+    show();
+    const QModelIndex index = rowIndex(client);
+    QStyleOptionViewItem option;
+    option.initFrom(view->list());
+    option.rect = view->list()->visualRect(index);
+    option.font = view->list()->font();
+    const ClientRow::Layout parts =
+        ClientRow::layout(*ClientRowListModel::contentOf(index), option.rect, option.font);
+    ASSERT_EQ(parts.chips.size(), 3);
+    ASSERT_FALSE(parts.overflow.isNull());
+
+    const auto helpAt = [this](const QPoint &position) {
+        QHelpEvent event(QEvent::ToolTip, position, view->list()->viewport()->mapToGlobal(position));
+        QApplication::sendEvent(view->list()->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(helpAt(parts.date.center()), PlainToolTip::html(u"Letzter Besuch"_s));
+    EXPECT_TRUE(helpAt(parts.chips.first().center()).contains(u"&lt;b&gt;Allergie&lt;/b&gt;"_s));
+    EXPECT_EQ(helpAt(parts.overflow.center()), PlainToolTip::html(u"Weitere Markierungen anzeigen"_s));
+
+    QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, parts.overflow.center());
+    QFrame *popup = nullptr;
+    for (QFrame *frame : view->list()->viewport()->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+        if (frame->windowType() == Qt::Popup)
+            popup = frame;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->findChildren<TagChip *>().size(), 4);
+    popup->close();
 }
 
 TEST_F(ClientListViewTest, OverlayNoticesAndTheFailedMenuAlert)
