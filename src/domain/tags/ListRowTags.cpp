@@ -17,19 +17,18 @@ int listRowChipRank(const TagDefinitionRecord &definition)
 
 QList<AppliedTag> ListRowTags::ordered(const QList<AppliedTag> &tags)
 {
-    QList<AppliedTag> chips;
-    chips.reserve(tags.size());
-    for (const AppliedTag &tag : tags) {
-        if (tag.definition.kind != TagKindValue::Marker)
-            chips.append(tag);
-    }
-    std::stable_sort(chips.begin(), chips.end(), [](const AppliedTag &a, const AppliedTag &b) {
+    const auto before = [](const AppliedTag &a, const AppliedTag &b) {
         const int rankA = listRowChipRank(a.definition);
         const int rankB = listRowChipRank(b.definition);
         if (rankA != rankB)
             return rankA < rankB;
         return TagDefinitionOrder::before(a.definition, b.definition);
-    });
+    };
+    // Shared with the row's tags until something moves: a list builds this for every row.
+    QList<AppliedTag> chips = tags;
+    chips.removeIf([](const AppliedTag &tag) { return tag.definition.kind == TagKindValue::Marker; });
+    if (!std::is_sorted(chips.cbegin(), chips.cend(), before))
+        std::stable_sort(chips.begin(), chips.end(), before);
     return chips;
 }
 

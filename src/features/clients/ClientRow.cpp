@@ -35,7 +35,7 @@ constexpr int clientRowIconColumn = 14;
 constexpr int clientRowPetIndent = 19;
 constexpr int clientRowChipGap = 4;
 
-/** The fonts of a row for one body font. */
+/** The fonts of a row for one body font, with their metrics. */
 struct ClientRowFonts
 {
     explicit ClientRowFonts(const QFont &body)
@@ -45,13 +45,17 @@ struct ClientRowFonts
           pet(TextStyle::font(body, TextStyle::Callout)),
           petName(TextStyle::font(body, TextStyle::Callout, QFont::Medium)),
           overflow(TextStyle::font(body, TextStyle::Caption2, QFont::DemiBold)),
-          headAscent(std::max({QFontMetrics(name).ascent(), QFontMetrics(city).ascent(),
-                               QFontMetrics(caption).ascent()})),
+          nameMetrics(name),
+          cityMetrics(city),
+          captionMetrics(caption),
+          petMetrics(pet),
+          petNameMetrics(petName),
+          overflowMetrics(overflow),
+          headAscent(std::max({nameMetrics.ascent(), cityMetrics.ascent(), captionMetrics.ascent()})),
           headHeight(headAscent
-                     + std::max({QFontMetrics(name).descent(), QFontMetrics(city).descent(),
-                                 QFontMetrics(caption).descent()})),
-          petHeight(std::max(QFontMetrics(pet).height(), QFontMetrics(petName).height())),
-          captionHeight(QFontMetrics(caption).height()),
+                     + std::max({nameMetrics.descent(), cityMetrics.descent(), captionMetrics.descent()})),
+          petHeight(std::max(petMetrics.height(), petNameMetrics.height())),
+          captionHeight(captionMetrics.height()),
           chipHeight(TagChip::sizeFor(AppliedTag{}, true, body).height())
     {
     }
@@ -62,6 +66,12 @@ struct ClientRowFonts
     QFont pet;
     QFont petName;
     QFont overflow;
+    QFontMetrics nameMetrics;
+    QFontMetrics cityMetrics;
+    QFontMetrics captionMetrics;
+    QFontMetrics petMetrics;
+    QFontMetrics petNameMetrics;
+    QFontMetrics overflowMetrics;
     int headAscent;
     int headHeight;
     int petHeight;
@@ -69,7 +79,10 @@ struct ClientRowFonts
     int chipHeight;
 };
 
-/** The fonts of the last body font asked for; rows are measured thousands of times a layout. */
+/**
+ * The fonts of the last body font asked for: rows are measured thousands of times a layout,
+ * and making fonts and their metrics costs more than measuring.
+ */
 const ClientRowFonts &clientRowFontsOf(const QFont &body)
 {
     static std::optional<std::pair<QFont, ClientRowFonts>> kept;
@@ -78,34 +91,34 @@ const ClientRowFonts &clientRowFontsOf(const QFont &body)
     return kept->second;
 }
 
-int clientRowTextWidth(const QFont &font, const QString &text)
-{
-    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
-}
-
-/** One run of a pet line. */
+/** One run of a line of text. */
 struct ClientRowRun
 {
-    QString text;
-    QFont font;
+    const QString &text;
+    const QFont &font;
+    const QFontMetrics &metrics;
     QColor color;
 };
 
 /** Draws the runs from x on the baseline, cutting the run that reaches past `right`. */
-void clientRowDrawRuns(QPainter *painter, const QList<ClientRowRun> &runs, int x, int baseline, int right)
+void clientRowDrawRuns(QPainter *painter, std::initializer_list<ClientRowRun> runs, int x, int baseline,
+                       int right)
 {
     for (const ClientRowRun &run : runs) {
         const int available = right - x;
+        if (run.text.isEmpty())
+            continue;
         if (available <= 0)
             return;
-        const QFontMetrics metrics(run.font);
-        const QString shown = metrics.elidedText(run.text, Qt::ElideRight, available);
         painter->setFont(run.font);
         painter->setPen(run.color);
-        painter->drawText(QPoint(x, baseline), shown);
-        if (shown != run.text)
+        const int width = run.metrics.horizontalAdvance(run.text);
+        if (width > available) {
+            painter->drawText(QPoint(x, baseline), run.metrics.elidedText(run.text, Qt::ElideRight, available));
             return;
-        x += metrics.horizontalAdvance(run.text);
+        }
+        painter->drawText(QPoint(x, baseline), run.text);
+        x += width;
     }
 }
 
@@ -214,16 +227,16 @@ ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect
     // The head line: the name keeps its room before the place; the date sits at the end.
     int nameRight = right;
     if (content.lastVisit) {
-        const int width = clientRowTextWidth(fonts.caption, *content.lastVisit);
+        const int width = fonts.captionMetrics.horizontalAdvance(*content.lastVisit);
         layout.date = QRect(right - width, y, width, fonts.headHeight);
         nameRight = layout.date.left() - clientRowHeadGap;
     }
-    const int nameWidth = std::clamp(clientRowTextWidth(fonts.name, content.name), 0,
+    const int nameWidth = std::clamp(fonts.nameMetrics.horizontalAdvance(content.name), 0,
                                      std::max(0, nameRight - left));
     layout.name = QRect(left, y, nameWidth, fonts.headHeight);
     if (content.city) {
         const int cityLeft = layout.name.right() + 1 + clientRowHeadGap;
-        const int width = std::clamp(clientRowTextWidth(fonts.city, *content.city), 0,
+        const int width = std::clamp(fonts.cityMetrics.horizontalAdvance(*content.city), 0,
                                      std::max(0, nameRight - cityLeft));
         layout.city = QRect(cityLeft, y, width, fonts.headHeight);
     }
@@ -232,7 +245,7 @@ ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect
     const int petLeft = left + clientRowPetIndent;
     for (qsizetype index = 0; index < content.pets.size(); ++index) {
         y += clientRowLineGap;
-        const int side = QFontMetrics(fonts.caption).ascent();
+        const int side = fonts.captionMetrics.ascent();
         layout.petIcons.append(QRect(left + (clientRowIconColumn - side) / 2,
                                      y + (fonts.petHeight - side) / 2, side, side));
         layout.petLines.append(QRect(petLeft, y, std::max(0, right - petLeft), fonts.petHeight));
@@ -254,7 +267,7 @@ ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect
             x += size.width() + clientRowChipGap;
         }
         if (hidden > 0) {
-            const int width = clientRowTextWidth(fonts.overflow, TagChipText::overflowTitle(hidden)) + 8;
+            const int width = fonts.overflowMetrics.horizontalAdvance(TagChipText::overflowTitle(hidden)) + 8;
             layout.overflow = QRect(x, y, width, fonts.chipHeight);
         }
     }
@@ -291,34 +304,34 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
                                     : option.palette.color(group, QPalette::Text);
     const QColor secondary = clientRowSecondary(option, selected);
     const int baseline = parts.name.top() + fonts.headAscent;
-    clientRowDrawRuns(painter, {{content->name, fonts.name, primary}}, parts.name.left(), baseline,
-                      parts.name.right() + 1);
+    clientRowDrawRuns(painter, {{content->name, fonts.name, fonts.nameMetrics, primary}}, parts.name.left(),
+                      baseline, parts.name.right() + 1);
     if (content->city) {
-        clientRowDrawRuns(painter, {{*content->city, fonts.city, secondary}}, parts.city.left(), baseline,
-                          parts.city.right() + 1);
+        clientRowDrawRuns(painter, {{*content->city, fonts.city, fonts.cityMetrics, secondary}}, parts.city.left(),
+                          baseline, parts.city.right() + 1);
     }
     if (content->lastVisit) {
-        clientRowDrawRuns(painter, {{*content->lastVisit, fonts.caption, secondary}}, parts.date.left(),
-                          baseline, parts.date.right() + 1);
+        clientRowDrawRuns(painter, {{*content->lastVisit, fonts.caption, fonts.captionMetrics, secondary}},
+                          parts.date.left(), baseline, parts.date.right() + 1);
     }
 
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString none;
     for (qsizetype pet = 0; pet < content->pets.size(); ++pet) {
         const ClientRowContent::Pet &line = content->pets[pet];
         const QRect icon = parts.petIcons[pet];
         painter->drawPixmap(icon.topLeft(), SymbolIcon::icon(line.symbolName, secondary).pixmap(icon.size(), ratio));
-        QList<ClientRowRun> runs{{line.line.name, fonts.petName, primary}};
-        if (line.line.breed)
-            runs.append({*line.line.breed, fonts.pet, primary});
-        if (line.line.detail)
-            runs.append({*line.line.detail, fonts.pet, secondary});
         const QRect text = parts.petLines[pet];
-        clientRowDrawRuns(painter, runs, text.left(), text.top() + QFontMetrics(fonts.petName).ascent(),
-                          text.right() + 1);
+        clientRowDrawRuns(painter,
+                          {{line.line.name, fonts.petName, fonts.petNameMetrics, primary},
+                           {line.line.breed ? *line.line.breed : none, fonts.pet, fonts.petMetrics, primary},
+                           {line.line.detail ? *line.line.detail : none, fonts.pet, fonts.petMetrics, secondary}},
+                          text.left(), text.top() + fonts.petNameMetrics.ascent(), text.right() + 1);
     }
     if (content->morePets) {
-        clientRowDrawRuns(painter, {{*content->morePets, fonts.caption, secondary}}, parts.morePets.left(),
-                          parts.morePets.top() + QFontMetrics(fonts.caption).ascent(), parts.morePets.right() + 1);
+        clientRowDrawRuns(painter, {{*content->morePets, fonts.caption, fonts.captionMetrics, secondary}},
+                          parts.morePets.left(), parts.morePets.top() + fonts.captionMetrics.ascent(),
+                          parts.morePets.right() + 1);
     }
 
     // Chips past the row's end are left out rather than squeezed.

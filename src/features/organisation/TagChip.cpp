@@ -24,11 +24,13 @@ QString tagChipShownName(const AppliedTag &tag)
     return tag.definition.isIconOnly() ? QString() : tag.definition.displayName();
 }
 
-/** The measures of one chip in one body font. */
+/** The measures of chips in one body font and style. */
 struct TagChipMeasures
 {
     TagChipMeasures(const QFont &body, bool compact)
         : text(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Caption)),
+          metrics(text),
+          textHeight(QFontMetrics(text).height()),
           // The symbol stands a little smaller than the text line, as a semibold 8 or 10 point glyph.
           symbolSide(QFontMetrics(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Callout,
                                                   QFont::DemiBold)).ascent()),
@@ -36,12 +38,27 @@ struct TagChipMeasures
     {
     }
 
-    int nameWidth(const QString &name) const { return qCeil(QFontMetricsF(text).horizontalAdvance(name)); }
+    int nameWidth(const QString &name) const { return qCeil(metrics.horizontalAdvance(name)); }
 
     QFont text;
+    QFontMetricsF metrics;
+    int textHeight;
     int symbolSide;
     int archiveSide;
 };
+
+/**
+ * The measures of the last body font asked for, per style: list rows draw many chips a frame,
+ * and making fonts and their metrics costs more than drawing.
+ */
+const TagChipMeasures &tagChipMeasuresOf(const QFont &body, bool compact)
+{
+    static std::optional<std::pair<QFont, TagChipMeasures>> kept[2];
+    std::optional<std::pair<QFont, TagChipMeasures>> &slot = kept[compact ? 1 : 0];
+    if (!slot || slot->first != body)
+        slot.emplace(body, TagChipMeasures(body, compact));
+    return slot->second;
+}
 
 } // namespace
 
@@ -91,21 +108,21 @@ void TagChip::paintEvent(QPaintEvent *)
 
 QSize TagChip::sizeFor(const AppliedTag &tag, bool compact, const QFont &body)
 {
-    const TagChipMeasures measures(body, compact);
+    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
     int width = measures.symbolSide;
     const QString name = tagChipShownName(tag);
     if (!name.isEmpty())
         width += tagChipSpacing + measures.nameWidth(name);
     if (tag.definition.isArchived)
         width += tagChipSpacing + measures.archiveSide;
-    const int height = std::max(QFontMetrics(measures.text).height(), measures.symbolSide);
+    const int height = std::max(measures.textHeight, measures.symbolSide);
     return {width + 2 * tagChipHorizontalPadding, height + 2 * tagChipVerticalPadding};
 }
 
 void TagChip::paint(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
                     const QFont &body, const QPalette &palette)
 {
-    const TagChipMeasures measures(body, compact);
+    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
     const QColor color = TagDisplayColor::of(tag.definition.color, palette);
     Capsule::paint(painter, rect, TagDisplayColor::faded(color, fillOpacity),
                    TagDisplayColor::faded(color, outlineOpacity));
@@ -127,7 +144,7 @@ void TagChip::paint(QPainter &painter, const QRect &rect, const AppliedTag &tag,
         painter.setPen(palette.color(QPalette::WindowText));
         // Only a row squeezed below the natural width cuts the name.
         const QString shown = available >= measures.nameWidth(name)
-            ? name : QFontMetrics(measures.text).elidedText(name, Qt::ElideRight, available);
+            ? name : measures.metrics.elidedText(name, Qt::ElideRight, available);
         painter.drawText(QRect(x, rect.top(), available, rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         x += available;
