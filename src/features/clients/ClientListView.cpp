@@ -127,6 +127,11 @@ ClientListView::ClientListView(CRMRepository &repository, const TrashSyncState &
 
 ClientListView::~ClientListView() = default;
 
+QMenu *ClientListView::rowMenu() const
+{
+    return m_menu;
+}
+
 void ClientListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -40,7 +40,7 @@ public:
     InlineNotice *definitionsNotice() const { return m_definitionsNotice; }
     ContentUnavailableView *overlay() const { return m_overlay; }
     /** The open row menu, or null. */
-    QMenu *rowMenu() const { return m_menu; }
+    QMenu *rowMenu() const;
     TrashDeletionModifier *deletionModifier() const { return m_deletionModifier; }
 
     /** Opens the row menu at a point of the list's viewport; nothing outside the rows. */
