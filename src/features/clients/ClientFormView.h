@@ -19,11 +19,14 @@ class ClientFormView : public FormSheet
 public:
     using SavedAction = std::function<void(const QUuid &clientID)>;
 
-    /** Builds a fresh model (which loads at once) and opens the sheet with open(); deletes itself on close. */
+    /**
+     * Builds a fresh model (which loads at once) and opens the sheet with open(); deletes itself
+     * on close.
+     */
     static ClientFormView *present(CRMRepository &repository, ClientFormModel::Mode mode,
                                    SavedAction onSaved, QWidget *parent);
 
-    /** onSaved runs once per successful save, with the saved client's id, before the sheet closes. */
+    /** onSaved runs once per successful save, with the client's id, before the sheet closes. */
     ClientFormView(std::unique_ptr<ClientFormModel> model, SavedAction onSaved,
                    UserDefaults &defaults, QWidget *parent = nullptr);
     ~ClientFormView() override;
@@ -32,6 +35,7 @@ public:
     ClientFormContent &content() const { return *m_content; }
 
 private:
+    /** present()'s own reader of the application's settings, which the note editor follows. */
     std::unique_ptr<UserDefaults> m_ownDefaults;
     std::unique_ptr<ClientFormModel> m_model;
     ClientFormContent *m_content;
