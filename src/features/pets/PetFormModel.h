@@ -90,6 +90,8 @@ Q_SIGNALS:
     void draftChanged();
 
 private:
+    template <typename Value>
+    void setDraftField(Value PetDraft::*field, const Value &value);
     void changeDraft(PetDraft edited);
 
     CRMRepository &m_repository;
