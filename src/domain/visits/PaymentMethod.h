@@ -2,6 +2,8 @@
 
 #include "base/text/EnumText.h"
 
+#include <QtCore/QList>
+
 enum class PaymentMethodValue { Cash, Card, Paypal };
 
 template <>
@@ -22,4 +24,9 @@ public:
     QString germanLabel() const;
     /** "Nicht angegeben" when no method is known. */
     static QString germanLabel(const std::optional<PaymentMethod> &method);
+    /** What a payment picker offers after "Nicht angegeben", in this order. */
+    static QList<PaymentMethod> selectableCases()
+    {
+        return {PaymentMethodValue::Cash, PaymentMethodValue::Card, PaymentMethodValue::Paypal};
+    }
 };

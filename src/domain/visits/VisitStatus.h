@@ -2,6 +2,8 @@
 
 #include "base/text/EnumText.h"
 
+#include <QtCore/QList>
+
 enum class VisitStatusValue { NeedsReview, Completed, Cancelled, NoShow };
 
 template <>
@@ -20,4 +22,11 @@ class VisitStatus : public OpenEnum<VisitStatus, VisitStatusValue>
 public:
     using OpenEnum::OpenEnum;
 
-    QString germanLabel() const;};
+    QString germanLabel() const;
+    /** What a status picker offers, in this order. */
+    static QList<VisitStatus> selectableCases()
+    {
+        return {VisitStatusValue::NeedsReview, VisitStatusValue::Completed,
+                VisitStatusValue::Cancelled, VisitStatusValue::NoShow};
+    }
+};

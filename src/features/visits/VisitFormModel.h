@@ -11,7 +11,6 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
-#include <functional>
 #include <optional>
 
 class CRMRepository;
@@ -112,7 +111,9 @@ Q_SIGNALS:
     void saved(const QUuid &visitID);
 
 private:
-    void changeDraft(const std::function<void(VisitDraft &)> &edit);
+    /** Announces draftChanged() only when the value differs. */
+    template <typename Value>
+    void setDraftField(Value VisitDraft::*field, const Value &value);
 
     CRMRepository &m_repository;
     QUuid m_id;

@@ -10,6 +10,7 @@ class CRMRepository;
 class QDateTime;
 class QUuid;
 class TrashSyncState;
+class UserDefaults;
 class VisitFormContent;
 
 /** The sheet that creates or edits one visit; it owns the model of its one opening. */
@@ -28,15 +29,21 @@ public:
     static VisitFormView *present(CRMRepository &repository, VisitFormModel::Mode mode,
                                   const QDateTime &now, SavedAction onSaved, QWidget *parent);
 
-    /** sync decides whether the care fields are offered. */
+    /**
+     * The store and what is known of its server (sync) decide whether the care fields are
+     * offered; the note editors follow the text-input switches in defaults.
+     */
     VisitFormView(std::unique_ptr<VisitFormModel> model, const CRMRepository &repository,
-                  const TrashSyncState &sync, SavedAction onSaved, QWidget *parent = nullptr);
+                  const TrashSyncState &sync, UserDefaults &defaults, SavedAction onSaved,
+                  QWidget *parent = nullptr);
     ~VisitFormView() override;
 
     VisitFormModel &model() const { return *m_model; }
     VisitFormContent &content() const { return *m_content; }
 
 private:
+    /** The stored settings, read by a sheet that present() opened. */
+    std::unique_ptr<UserDefaults> m_ownDefaults;
     std::unique_ptr<VisitFormModel> m_model;
     VisitFormContent *m_content;
 };

@@ -50,10 +50,15 @@ void NamedMultilineField::setText(const QString &text)
 
 int NamedMultilineField::shownLines() const
 {
+    return std::clamp(textLines(), m_minimumLines, m_maximumLines);
+}
+
+int NamedMultilineField::textLines() const
+{
     int lines = 0;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return std::clamp(lines, m_minimumLines, m_maximumLines);
+    return lines;
 }
 
 void NamedMultilineField::fitHeight()
@@ -61,4 +66,7 @@ void NamedMultilineField::fitHeight()
     const int margins = m_editor->contentsMargins().top() + m_editor->contentsMargins().bottom()
                         + 2 * static_cast<int>(m_editor->document()->documentMargin());
     m_editor->setFixedHeight(shownLines() * m_editor->fontMetrics().lineSpacing() + margins);
+    // Up to the most lines every line is in view; a scroll bar would only cover the text.
+    m_editor->setVerticalScrollBarPolicy(textLines() > m_maximumLines ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
 }

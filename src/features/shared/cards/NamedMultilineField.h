@@ -29,6 +29,8 @@ Q_SIGNALS:
     void textChanged(const QString &text);
 
 private:
+    /** The lines the text takes now, whatever the bounds. */
+    int textLines() const;
     void fitHeight();
 
     QLabel *m_title;

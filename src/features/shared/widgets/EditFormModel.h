@@ -28,6 +28,22 @@ public:
     /** The sheet lowers the flag when its alert closes. */
     void setShowingError(bool showing);
 
+protected:
+    /**
+     * Applies edit to a copy of the draft and keeps the copy only when it differs, so that an
+     * edit which changes nothing announces nothing. True when the draft changed.
+     */
+    template <typename Draft, typename Edit>
+    static bool editDraft(Draft &draft, const Edit &edit)
+    {
+        Draft edited = draft;
+        edit(edited);
+        if (edited == draft)
+            return false;
+        draft = std::move(edited);
+        return true;
+    }
+
 Q_SIGNALS:
     /** hasChanges() or canSave() may have changed. */
     void stateChanged();
