@@ -1,6 +1,7 @@
 #include "ClientListFixture.h"
 
 #include "features/ViewShots.h"
+#include "features/clients/ClientFormView.h"
 #include "features/clients/ClientListView.h"
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
@@ -8,6 +9,7 @@
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
 #include "features/organisation/TagChip.h"
+#include "features/pets/PetFormView.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
@@ -15,6 +17,7 @@
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/PlainToolTip.h"
 #include "features/trash/TrashSyncState.h"
+#include "features/visits/VisitFormView.h"
 
 #include "support/TestSupport.h"
 
@@ -207,6 +210,53 @@ TEST_F(ClientListViewTest, RowHelpNamesTheDateAndEachChipAndTheOverflowShowsAll)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->findChildren<TagChip *>().size(), 4);
     popup->close();
+}
+
+TEST_F(ClientListViewTest, FormsOpenOverTheListAndANewClientIsSelected)
+{
+    const QUuid anna = addListClient(u"Anna"_s);
+    const QUuid bello = addListPet(anna, u"Bello"_s);
+    show();
+    const auto sheet = [this]<typename Sheet>(Sheet *) {
+        const QList<Sheet *> open = host.findChildren<Sheet *>();
+        return open.isEmpty() ? nullptr : open.constLast();
+    };
+    const auto choose = [this, anna](const QString &title) {
+        for (const MenuEntry &entry : view->model().contextMenu({DetailRoute::client(anna)})) {
+            if (entry.title == title)
+                entry.trigger(false);
+        }
+    };
+
+    QTest::mouseClick(view->newClientButton(), Qt::LeftButton);
+    ClientFormView *created = sheet(static_cast<ClientFormView *>(nullptr));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->model().mode().isCreate());
+    created->model().setDisplayName(u"Zora Neu"_s);
+    created->requestSave();
+    ASSERT_TRUE(created->model().savedClientID());
+    const QUuid zora = *created->model().savedClientID();
+    EXPECT_EQ(navigation.selection(), DetailRoute::client(zora));
+    EXPECT_EQ(view->list()->selectionModel()->selectedIndexes(), QModelIndexList{rowIndex(zora)});
+
+    // An edit leaves the selection as it is.
+    choose(u"Bearbeiten …"_s);
+    ClientFormView *edited = sheet(static_cast<ClientFormView *>(nullptr));
+    ASSERT_NE(edited, created);
+    EXPECT_EQ(edited->model().mode(), ClientFormModel::Mode::edit(anna));
+    edited->model().setCity(u"Köln"_s);
+    edited->requestSave();
+    EXPECT_EQ(navigation.selection(), DetailRoute::client(zora));
+
+    choose(u"Neues Tier …"_s);
+    PetFormView *pet = sheet(static_cast<PetFormView *>(nullptr));
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->model().mode(), PetFormModel::Mode::create(anna));
+    choose(u"Neuer Besuch …"_s);
+    VisitFormView *visit = sheet(static_cast<VisitFormView *>(nullptr));
+    ASSERT_NE(visit, nullptr);
+    EXPECT_EQ(visit->model().mode(), VisitFormModel::Mode::create(bello));
+    EXPECT_EQ(navigation.selection(), DetailRoute::client(zora));
 }
 
 TEST_F(ClientListViewTest, OverlayNoticesAndTheFailedMenuAlert)
