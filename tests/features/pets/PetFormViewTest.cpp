@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using SheetMode = PetFormModel::Mode;
+using PetSheetMode = PetFormModel::Mode;
 
 class PetFormViewTest : public testing::Test
 {
@@ -46,7 +46,7 @@ protected:
         MessageBox::reset();
     }
 
-    PetFormView *open(const SheetMode &mode)
+    PetFormView *open(const PetSheetMode &mode)
     {
         auto *view = new PetFormView(std::make_unique<PetFormModel>(pets.repository, mode),
                                      [this](const QUuid &id) { saved.append(id); },
@@ -61,7 +61,7 @@ protected:
     }
 
     /** A sheet of its own for each palette, so every colour comes from the one it is built in. */
-    void shootSheet(const SheetMode &mode, const QString &name)
+    void shootSheet(const PetSheetMode &mode, const QString &name)
     {
         ViewShots::shootLightAndDark([&](const QString &suffix) {
             PetFormView shot(std::make_unique<PetFormModel>(pets.repository, mode), {},
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(PetFormViewTest, NewPetFromThePetListPicksItsOwnerByTyping)
 {
-    PetFormView *view = open(SheetMode::create(std::nullopt));
+    PetFormView *view = open(PetSheetMode::create(std::nullopt));
     const PetFormContent &content = view->content();
     EXPECT_EQ(view->windowTitle(), u"Neues Tier"_s);
     EXPECT_FALSE(content.loadError()->isVisibleTo(view));
@@ -148,12 +148,12 @@ TEST_F(PetFormViewTest, NewPetFromThePetListPicksItsOwnerByTyping)
     EXPECT_EQ(stored.name, u"Max"_s);
     EXPECT_EQ(stored.clientID, pets.bertID());
     EXPECT_EQ(pets.repository.revision(), 1);
-    shootSheet(SheetMode::create(std::nullopt), u"pet-form-new-owner-picker"_s);
+    shootSheet(PetSheetMode::create(std::nullopt), u"pet-form-new-owner-picker"_s);
 }
 
 TEST_F(PetFormViewTest, TextThatNamesNoOwnerLeavesTheChoiceAsItWas)
 {
-    PetFormView *view = open(SheetMode::create(std::nullopt));
+    PetFormView *view = open(PetSheetMode::create(std::nullopt));
     OwnerPicker *picker = view->content().ownerPicker();
     QTest::keyClicks(picker->lineEdit(), u"Anna"_s);
     QTest::keyClick(picker->completer()->popup(), Qt::Key_Escape);
@@ -187,7 +187,7 @@ TEST_F(PetFormViewTest, EditShowsTheFixedOwnerAndKeepsAStoredSpeciesUntilAnother
     pets.bello->setSpecies(u"ferret"_s);
     pets.anna->setDisplayName(u"Anna <i>&</i> Tom"_s);
     pets.store.context().save();
-    PetFormView *view = open(SheetMode::edit(pets.belloID()));
+    PetFormView *view = open(PetSheetMode::edit(pets.belloID()));
     const PetFormContent &content = view->content();
     EXPECT_EQ(view->windowTitle(), u"Tier bearbeiten"_s);
     EXPECT_EQ(content.ownerPicker(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(PetFormViewTest, EditShowsTheFixedOwnerAndKeepsAStoredSpeciesUntilAnother
     EXPECT_EQ(content.speciesBox()->currentIndex(), 3);
     EXPECT_EQ(content.sexBox()->currentText(), u"Weiblich"_s);
     expectPlainLabels();
-    shootSheet(SheetMode::edit(pets.belloID()), u"pet-form-edit"_s);
+    shootSheet(PetSheetMode::edit(pets.belloID()), u"pet-form-edit"_s);
 
     content.speciesBox()->activated(1);
     EXPECT_EQ(view->model().draft().species, PetSpecies(PetSpeciesValue::Cat));
@@ -227,7 +227,7 @@ TEST_F(PetFormViewTest, EditShowsTheFixedOwnerAndKeepsAStoredSpeciesUntilAnother
 
 TEST_F(PetFormViewTest, ReturnSavesOnceAndReportsTheEditedPet)
 {
-    PetFormView *view = open(SheetMode::edit(pets.belloID()));
+    PetFormView *view = open(PetSheetMode::edit(pets.belloID()));
     const PetFormContent &content = view->content();
     QTest::keyClicks(content.breedField()->field(), u"-Mix"_s);
     content.noteEditor()->setFocus();
@@ -244,7 +244,7 @@ TEST_F(PetFormViewTest, ReturnSavesOnceAndReportsTheEditedPet)
 
 TEST_F(PetFormViewTest, AConflictKeepsTheSheetOpenWithTheInput)
 {
-    PetFormView *view = open(SheetMode::edit(pets.belloID()));
+    PetFormView *view = open(PetSheetMode::edit(pets.belloID()));
     QLineEdit *name = view->content().nameField()->field();
     name->selectAll();
     QTest::keyClicks(name, u"Rex"_s);
@@ -263,7 +263,7 @@ TEST_F(PetFormViewTest, AConflictKeepsTheSheetOpenWithTheInput)
 
 TEST_F(PetFormViewTest, ClientCardFixesTheOwnerWithoutFooter)
 {
-    PetFormView *view = open(SheetMode::create(pets.annaID()));
+    PetFormView *view = open(PetSheetMode::create(pets.annaID()));
     const PetFormContent &content = view->content();
     ASSERT_NE(content.fixedOwner(), nullptr);
     EXPECT_EQ(content.fixedOwner()->text(), u"Anna"_s);
@@ -279,7 +279,7 @@ TEST_F(PetFormViewTest, NothingToPickOrToReadBlocksSaving)
 {
     pets.trash(TrashRootType::Client, pets.annaID());
     pets.trash(TrashRootType::Client, pets.bertID());
-    PetFormView *empty = open(SheetMode::create(std::nullopt));
+    PetFormView *empty = open(PetSheetMode::create(std::nullopt));
     ASSERT_NE(empty->content().noOwners(), nullptr);
     EXPECT_EQ(empty->content().noOwners()->text(),
               u"Noch keine Kunden vorhanden. Bitte zuerst einen Kunden anlegen."_s);
@@ -288,7 +288,7 @@ TEST_F(PetFormViewTest, NothingToPickOrToReadBlocksSaving)
     ViewShots::shoot(*empty, u"pet-form-no-clients"_s, false);
     delete empty;
 
-    PetFormView *missing = open(SheetMode::edit(pets.belloID()));
+    PetFormView *missing = open(PetSheetMode::edit(pets.belloID()));
     EXPECT_TRUE(missing->content().loadError()->isVisibleTo(missing));
     EXPECT_EQ(missing->content().loadError()->message(),
               u"Tier wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht aktualisiert."_s);
@@ -306,7 +306,7 @@ TEST_F(PetFormViewTest, NothingToPickOrToReadBlocksSaving)
 TEST_F(PetFormViewTest, PresentOpensASelfDeletingSheetOverItsParent)
 {
     QList<QUuid> reported;
-    PetFormView *view = PetFormView::present(pets.repository, SheetMode::create(pets.annaID()),
+    PetFormView *view = PetFormView::present(pets.repository, PetSheetMode::create(pets.annaID()),
                                              [&reported](const QUuid &id) { reported.append(id); },
                                              &host);
     sheet = view;
