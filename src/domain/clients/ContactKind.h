@@ -2,6 +2,8 @@
 
 #include "base/text/EnumText.h"
 
+#include <QtCore/QList>
+
 enum class ContactKindValue { Phone, Email, Other };
 
 template <>
@@ -19,4 +21,10 @@ class ContactKind : public OpenEnum<ContactKind, ContactKindValue>
 public:
     using OpenEnum::OpenEnum;
 
-    QString germanLabel() const;};
+    QString germanLabel() const;
+    /** The kinds a form offers, in this order. */
+    static QList<ContactKind> selectableCases()
+    {
+        return {ContactKindValue::Phone, ContactKindValue::Email, ContactKindValue::Other};
+    }
+};

@@ -189,11 +189,6 @@ QString TagDefinitionFormModel::scopeLabel(TagScope scope)
 
 void TagDefinitionFormModel::changeDraft(const std::function<void(TagDefinitionDraft &)> &edit)
 {
-    TagDefinitionDraft edited = m_draft;
-    edit(edited);
-    if (edited == m_draft)
-        return;
-    m_draft = std::move(edited);
-    Q_EMIT draftChanged();
-    Q_EMIT stateChanged();
+    if (applyDraftEdit(m_draft, edit))
+        Q_EMIT draftChanged();
 }

@@ -14,3 +14,12 @@ void EditFormModel::failSave(const QString &message)
     m_isShowingError = true;
     Q_EMIT errorChanged();
 }
+
+void EditFormModel::clearSaveError()
+{
+    if (!m_errorMessage && !m_isShowingError)
+        return;
+    m_errorMessage.reset();
+    m_isShowingError = false;
+    Q_EMIT errorChanged();
+}

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 
 /**
  * What every edit form hands its FormSheet: whether the draft differs from what was loaded,
@@ -35,6 +36,24 @@ Q_SIGNALS:
 protected:
     /** Keeps the message for the alert and raises the flag. */
     void failSave(const QString &message);
+    /** Forgets the last failure, as a new save attempt starts. */
+    void clearSaveError();
+    /**
+     * Runs edit on a copy of draft and keeps the copy only when it differs, so that setting a
+     * field to the value it has tells nobody. True when the draft changed and stateChanged()
+     * was raised.
+     */
+    template <typename Draft, typename Edit>
+    bool applyDraftEdit(Draft &draft, Edit &&edit)
+    {
+        Draft edited = draft;
+        std::forward<Edit>(edit)(edited);
+        if (edited == draft)
+            return false;
+        draft = std::move(edited);
+        Q_EMIT stateChanged();
+        return true;
+    }
 
 private:
     std::optional<QString> m_errorMessage;

@@ -1,5 +1,7 @@
 #include "features/shared/widgets/FormSection.h"
 
+#include "features/shared/brand/TextStyle.h"
+
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -34,4 +36,15 @@ QLabel *FormSection::addRow(const QString &label, QWidget *field)
 void FormSection::addRow(QWidget *wide)
 {
     m_rows->addRow(wide);
+}
+
+QLabel *FormSection::addFooter(const QString &text)
+{
+    auto *footer = new QLabel(text, this);
+    footer->setTextFormat(Qt::PlainText);
+    footer->setWordWrap(true);
+    footer->setFont(TextStyle::font(footer->font(), TextStyle::Caption));
+    footer->setForegroundRole(QPalette::PlaceholderText);
+    m_rows->addRow(footer);
+    return footer;
 }

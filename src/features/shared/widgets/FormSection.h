@@ -16,6 +16,8 @@ public:
     /** A row labelled with plain text. */
     QLabel *addRow(const QString &label, QWidget *field);
     void addRow(QWidget *wide);
+    /** A small, dimmed note under the rows, wrapped to the section's width. */
+    QLabel *addFooter(const QString &text);
 
     QFormLayout *formLayout() const { return m_rows; }
 

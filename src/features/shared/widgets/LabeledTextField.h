@@ -14,6 +14,8 @@ public:
     LabeledTextField(const QString &title, const QString &prompt = {}, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
+    /** The visible title, for forms that line up the titles of several fields. */
+    QLabel *titleLabel() const { return m_title; }
     QString text() const;
     void setText(const QString &text);
 
