@@ -7,6 +7,7 @@
 #include "features/session/AppSession.h"
 #include "features/shared/brand/AppIcon.h"
 #include "features/shared/brand/AppPalette.h"
+#include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
@@ -25,6 +26,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
     : m_isTestHost(AppBootstrap::isUnitTestHost(environment))
 {
     TextInputPolicy::install(application);
+    TextInputDefaults::install(&defaults);
     installQtTranslation(application);
     QApplication::setWindowIcon(AppIcon::icon());
     if (!m_isTestHost)

@@ -4,7 +4,7 @@
 #include "features/organisation/ColorChoice.h"
 #include "features/organisation/TagDefinitionFormModel.h"
 #include "features/shared/brand/SymbolIcon.h"
-#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -17,20 +17,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QLabel *definitionFormCaption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(TextStyle::font(label->font(), TextStyle::Caption));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
 
 TagDefinitionFormContent::TagDefinitionFormContent(TagDefinitionFormModel &model, QWidget *parent)
     : QWidget(parent), m_model(model)
@@ -82,7 +68,7 @@ TagDefinitionFormContent::TagDefinitionFormContent(TagDefinitionFormModel &model
             [this](const std::optional<TagColor> &color) { m_model.setColor(color); });
     kind->addRow(u"Farbe"_s, m_color);
     if (const QString footer = model.kindFooter(); !footer.isEmpty())
-        kind->addRow(definitionFormCaption(footer, kind));
+        kind->addRow(new CaptionLabel(footer, kind));
     sections->addWidget(kind);
 
     auto *usable = new FormSection(u"Verwendbar für"_s, editor);
@@ -93,7 +79,7 @@ TagDefinitionFormContent::TagDefinitionFormContent(TagDefinitionFormModel &model
         usable->addRow(toggle);
         m_scopes.append(toggle);
     }
-    m_unknownScopes = definitionFormCaption(model.unknownScopesText().value_or(QString()), usable);
+    m_unknownScopes = new CaptionLabel(model.unknownScopesText().value_or(QString()), usable);
     m_unknownScopes->setVisible(model.unknownScopesText().has_value());
     usable->addRow(m_unknownScopes);
     sections->addWidget(usable);

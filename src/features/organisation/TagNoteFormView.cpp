@@ -1,11 +1,10 @@
 #include "features/organisation/TagNoteFormView.h"
 
 #include "features/organisation/TagNoteFormModel.h"
-#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/LabeledTextField.h"
 
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -19,12 +18,8 @@ QWidget *noteFormContent()
     auto *column = new QVBoxLayout(content);
     auto *section = new FormSection({}, content);
     section->addRow(new LabeledTextField(u"Ergänzung"_s, u"z. B. linke Vorderpfote"_s, section));
-    auto *footer = new QLabel(u"Gilt nur für diese Karte. Leer lassen, um die Ergänzung zu entfernen."_s, section);
-    footer->setTextFormat(Qt::PlainText);
-    footer->setWordWrap(true);
-    footer->setFont(TextStyle::font(footer->font(), TextStyle::Caption));
-    footer->setForegroundRole(QPalette::PlaceholderText);
-    section->addRow(footer);
+    section->addRow(new CaptionLabel(
+        u"Gilt nur für diese Karte. Leer lassen, um die Ergänzung zu entfernen."_s, section));
     column->addWidget(section);
     return content;
 }

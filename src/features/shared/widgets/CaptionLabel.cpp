@@ -1,0 +1,11 @@
+#include "features/shared/widgets/CaptionLabel.h"
+
+#include "features/shared/brand/TextStyle.h"
+
+CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFont(TextStyle::font(font(), TextStyle::Caption));
+    setForegroundRole(QPalette::PlaceholderText);
+}
