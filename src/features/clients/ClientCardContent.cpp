@@ -5,6 +5,7 @@
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/CardTagsSection.h"
 #include "features/organisation/ShortOverview.h"
+#include "features/sections/CustomSectionsSection.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
@@ -131,6 +132,9 @@ ClientCardContent::ClientCardContent(ClientCardModel &model, QWidget *parent)
     m_headerBlock->formLayout()->addRow(m_headerColumn);
     m_page->addWidget(m_headerBlock);
 
+    // The custom sections read and write on their own; the card only places them.
+    m_customSections = new CustomSectionsSection(model.repository(), model.owner(), this);
+    m_page->addWidget(m_customSections);
     m_tags = new CardTagsSection(model.repository(), model.owner(), model.tags(),
                                  model.clientName(), this);
     m_page->addWidget(m_tags);

@@ -7,6 +7,7 @@ class CardHeader;
 class CardLinkRow;
 class CardTagsSection;
 class ClientCardModel;
+class CustomSectionsSection;
 class FormSection;
 class QLabel;
 class QPushButton;
@@ -16,8 +17,8 @@ class TechnicalMetadataSection;
 /**
  * The loaded client card's blocks, top to bottom: header with its notices, pets, the client's
  * fields, contacts, short overview, custom sections, import data, tags and technical data.
- * It follows the model: a block is made again only when what it shows changed, and the tag
- * section keeps its own state across reloads. Stored text is shown as plain text.
+ * It follows the model: a block is made again only when what it shows changed; the custom
+ * sections and the tag section keep their own state across reloads. Stored text is shown as plain text.
  */
 class ClientCardContent : public QWidget
 {
@@ -37,6 +38,7 @@ public:
     FormSection *contactsSection() const { return m_contacts; }
     /** Null without a summary. */
     FormSection *overviewSection() const { return m_overview; }
+    CustomSectionsSection *customSections() const { return m_customSections; }
     CardTagsSection *tagsSection() const { return m_tags; }
     TechnicalMetadataSection *technicalSection() const { return m_technical; }
     /** The blocks in their order on the card. */
@@ -65,6 +67,7 @@ private:
     FormSection *m_client = nullptr;
     FormSection *m_contacts = nullptr;
     FormSection *m_overview = nullptr;
+    CustomSectionsSection *m_customSections = nullptr;
     CardTagsSection *m_tags = nullptr;
     TechnicalMetadataSection *m_technical = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "features/clients/ClientCardContent.h"
 #include "features/clients/ClientCardModel.h"
+#include "features/clients/ClientFormView.h"
 #include "features/organisation/TagQuickMenu.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/menus/ContextMenuFailureAlert.h"
@@ -160,6 +161,9 @@ void ClientDetailView::showDeleteFailure()
 
 void ClientDetailView::openClientForm()
 {
+    // Saving raises the revision, which reloads the card; nothing else to do here.
+    ClientFormView::present(m_model->repository(), ClientFormModel::Mode::edit(m_model->clientID()),
+                            {}, this);
 }
 
 void ClientDetailView::openPetForm()

@@ -22,9 +22,16 @@ ClientCardFixture::Furnished ClientCardFixture::furnish()
     addContact(anna, u"0171 234567"_s, 0)->setLabel(u"mobil"_s);
     addContact(anna, u"anna@example.de"_s, 1)->setKind(u"email"_s);
     context.fetchObject<VisitMO>(VisitMO::entityName, visit)->setAmountCents(4500);
+    CustomSectionMO *allergies = addSection(context);
+    allergies->setText(u"Reagiert auf Lavendelshampoo"_s);
+    allergies->setSortIndex(1);
+    allergies->setClient(anna);
 
     Furnished furnished;
-    furnished.secondBello = *addPet(anna, u"Bello"_s)->id();
+    PetMO *secondBello = addPet(anna, u"Bello"_s);
+    // Younger than the first, so the two namesakes keep their order.
+    secondBello->setCreatedAt(testInstant(60));
+    furnished.secondBello = *secondBello->id();
     PetMO *minka = addPet(anna, u"Minka"_s);
     minka->setSpecies(u"cat"_s);
     minka->setBreed(u"Perser"_s);

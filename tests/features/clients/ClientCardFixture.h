@@ -29,7 +29,8 @@ protected:
     /**
      * Köln, a note, a labelled phone and an e-mail address; a second Bello without breed like the
      * first, the cat Minka (Perser) and the pet "Kiwi" of unknown species; Bello's visit with 45 €;
-     * the important flag "Beißt", the group "Stammkunde" and the colour red.
+     * the section "Allergien"; the important flag "Beißt", the group "Stammkunde" and the colour
+     * red.
      */
     Furnished furnish();
 

@@ -6,9 +6,11 @@
 #include "features/clients/ClientCardContent.h"
 #include "features/clients/ClientCardModel.h"
 #include "features/clients/ClientDetailView.h"
+#include "features/clients/ClientFormView.h"
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/CardTagsSection.h"
 #include "features/organisation/TagQuickMenu.h"
+#include "features/sections/CustomSectionsSection.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/TechnicalMetadataSection.h"
 #include "features/shared/navigation/MainNavigation.h"
@@ -21,6 +23,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -72,7 +75,8 @@ protected:
         layout->addWidget(view);
         window.resize(size);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         return *view;
     }
     void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -106,8 +110,9 @@ TEST_F(ClientDetailViewTest, TheFullCardShowsItsBlocksInOrder)
     EXPECT_EQ(content->blocks(),
               (QList<QWidget *>{content->header()->parentWidget(), content->petsSection(),
                                 content->clientSection(), content->contactsSection(),
-                                content->overviewSection(), content->tagsSection(),
-                                content->technicalSection()}));
+                                content->overviewSection(), content->customSections(),
+                                content->tagsSection(), content->technicalSection()}));
+    EXPECT_TRUE(cardViewTexts(content->customSections()).contains(u"Reagiert auf Lavendelshampoo"_s));
     EXPECT_EQ(content->header()->shownTitle(), u"Anna Muster"_s);
     EXPECT_EQ(content->header()->shownDetailLine(), u"Köln · 2 Hunde · 1 Katze"_s);
     EXPECT_EQ(content->header()->banner()->doneButtons().size(), 1);
@@ -240,6 +245,23 @@ TEST_F(ClientDetailViewTest, ACommitElsewhereRefreshesTheCardWhileTheTagSectionS
     EXPECT_EQ(card.tagMenu()->model().ownerName(), u"<b>Anna</b> & Co"_s);
     EXPECT_EQ(card.content()->tagsSection(), tags);
     EXPECT_TRUE(card.content()->technicalSection()->isExpanded());
+}
+
+TEST_F(ClientDetailViewTest, StrgEOpensTheClientFormWhoseSaveRefreshesTheCard)
+{
+    ClientDetailView &card = showCard(client);
+    card.tagMenu()->setFocus();
+    QTest::keyClick(card.tagMenu(), Qt::Key_E, Qt::ControlModifier);
+    // A button's shortcut clicks it after a short press animation.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.findChild<ClientFormView *>() != nullptr; }));
+    auto *form = card.findChild<ClientFormView *>();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->model().mode(), ClientFormModel::Mode::edit(client));
+    form->model().setCity(u"Bonn"_s);
+    ASSERT_TRUE(form->model().save());
+    settle();
+    EXPECT_EQ(card.content()->header()->shownDetailLine(), u"Bonn · 1 Hund"_s);
+    form->close();
 }
 
 TEST_F(ClientDetailViewTest, PetRowsOpenThePetCardOnTheCardsStack)
