@@ -1,6 +1,8 @@
 #include "TagFormStore.h"
 #include "TagSheetShots.h"
 
+#include "features/ComboItems.h"
+
 #include "features/organisation/ColorChoice.h"
 #include "features/organisation/TagDefinitionFormContent.h"
 #include "features/organisation/TagDefinitionFormModel.h"
@@ -26,14 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList formViewItems(const QComboBox *box)
-{
-    QStringList items;
-    for (int index = 0; index < box->count(); ++index)
-        items.append(box->itemText(index));
-    return items;
-}
 
 class TagDefinitionFormViewTest : public testing::Test
 {
@@ -71,7 +65,7 @@ TEST_F(TagDefinitionFormViewTest, EditsAFlagOfANewerVersionAndSaves)
     EXPECT_FALSE(content.loadError()->isVisibleTo(view));
     EXPECT_EQ(content.nameField()->text(), u"<b>Beißt</b>"_s);
     ASSERT_NE(content.importanceBox(), nullptr);
-    EXPECT_EQ(formViewItems(content.importanceBox()),
+    EXPECT_EQ(comboItems(*content.importanceBox()),
               (QStringList{u"Hinweis"_s, u"Wichtig"_s, u"Unbekannt (urgent)"_s}));
     EXPECT_EQ(content.importanceBox()->currentText(), u"Unbekannt (urgent)"_s);
     EXPECT_EQ(content.iconBox()->count(), 15);
