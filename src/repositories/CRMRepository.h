@@ -6,6 +6,7 @@
 #include "domain/dataset/CRMDataset.h"
 #include "domain/dataset/StoreSummary.h"
 #include "domain/history/ChangeHistoryPresentation.h"
+#include "domain/legacy/ImportReviewList.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "domain/pets/facts/PetFactRecord.h"
 #include "domain/pets/facts/PetFactSummary.h"
@@ -358,6 +359,19 @@ public:
     QList<TrashListItem> trashItems() const;
     /** The number of entries trashItems() lists, for the sidebar; kept per revision. */
     int trashCount() const;
+
+    // Import source records (CRMRepositoryImport.cpp)
+    // Both reads throw store errors and CRMError::corruptRecord for a row that cannot be decoded.
+
+    /**
+     * The records of one card by the first id given (visit, then pet, then client), or every
+     * record without an id; by interpreted visit day, then page id.
+     */
+    QList<ImportSourceRecordSnapshot> importSourceRecords(const std::optional<QUuid> &visitID,
+                                                          const std::optional<QUuid> &petID,
+                                                          const std::optional<QUuid> &clientID) const;
+    /** The deferred and changed records, the import runs and the counts of the import page. */
+    ImportReviewList importReviewList() const;
 
     // Tags (CRMRepositoryTags.cpp)
 

@@ -32,5 +32,11 @@ struct ImportSourceRecordSnapshot
     std::optional<PendingSourceChange> pendingChange;
     SyncMetadata sync;
 
+    /** The ISO visit day the planner read, if it read one. */
+    std::optional<QString> interpretedVisitDate() const
+    {
+        return interpretation ? interpretation->visitDate : std::nullopt;
+    }
+
     friend bool operator==(const ImportSourceRecordSnapshot &, const ImportSourceRecordSnapshot &) = default;
 };

@@ -1,6 +1,7 @@
 #include "features/shared/cards/TechnicalMetadataSection.h"
 
 #include "domain/calendar/TimestampFormatting.h"
+#include "features/shared/widgets/DisclosureGroup.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QFormLayout>
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 TechnicalMetadataSection::TechnicalMetadataSection(const QUuid &entityID, const SyncMetadata &sync,
                                                    bool isDemoRecord, QWidget *parent)
-    : FormSection({}, parent), m_disclosure(new QToolButton(this)), m_details(new QWidget(this))
+    : FormSection({}, parent), m_technical(new DisclosureGroup(u"Technische Angaben"_s, this))
 {
     auto plainLabel = [](const QString &text, QWidget *owner) {
         auto *label = new QLabel(text, owner);
@@ -21,18 +22,12 @@ TechnicalMetadataSection::TechnicalMetadataSection(const QUuid &entityID, const 
     for (const Row &row : timeRows(sync))
         addRow(row.label, plainLabel(row.value, this));
 
-    m_disclosure->setText(u"Technische Angaben"_s);
-    m_disclosure->setCheckable(true);
-    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_disclosure->setAutoRaise(true);
-    connect(m_disclosure, &QToolButton::toggled, this, &TechnicalMetadataSection::setExpanded);
-    addRow(m_disclosure);
+    addRow(m_technical);
 
-    auto *details = new QFormLayout(m_details);
-    details->setContentsMargins({});
+    QFormLayout *details = m_technical->formLayout();
     const QList<Row> technical = technicalRows(entityID, sync, isDemoRecord);
     for (qsizetype i = 0; i < technical.size(); ++i) {
-        QLabel *value = plainLabel(technical[i].value, m_details);
+        QLabel *value = plainLabel(technical[i].value, m_technical->details());
         if (i == 0) {
             // The id, for copying into a support request.
             QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -40,10 +35,8 @@ TechnicalMetadataSection::TechnicalMetadataSection(const QUuid &entityID, const 
             value->setFont(mono);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
-        details->addRow(plainLabel(technical[i].label, m_details), value);
+        details->addRow(plainLabel(technical[i].label, m_technical->details()), value);
     }
-    addRow(m_details);
-    setExpanded(false);
 }
 
 QList<TechnicalMetadataSection::Row> TechnicalMetadataSection::timeRows(const SyncMetadata &sync)
@@ -72,12 +65,15 @@ TechnicalMetadataSection::technicalRows(const QUuid &entityID, const SyncMetadat
 
 bool TechnicalMetadataSection::isExpanded() const
 {
-    return m_disclosure->isChecked();
+    return m_technical->isExpanded();
 }
 
 void TechnicalMetadataSection::setExpanded(bool expanded)
 {
-    m_disclosure->setChecked(expanded);
-    m_disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    m_details->setVisible(expanded);
+    m_technical->setExpanded(expanded);
+}
+
+QToolButton *TechnicalMetadataSection::disclosure() const
+{
+    return m_technical->disclosure();
 }

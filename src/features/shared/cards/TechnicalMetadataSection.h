@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtCore/QUuid>
 
+class DisclosureGroup;
 class QToolButton;
 
 /** When a record was made and changed, with its technical data folded away under a disclosure. */
@@ -34,9 +35,8 @@ public:
 
     bool isExpanded() const;
     void setExpanded(bool expanded);
-    QToolButton *disclosure() const { return m_disclosure; }
+    QToolButton *disclosure() const;
 
 private:
-    QToolButton *m_disclosure;
-    QWidget *m_details;
+    DisclosureGroup *m_technical;
 };

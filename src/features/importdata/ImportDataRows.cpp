@@ -1,0 +1,67 @@
+#include "features/importdata/ImportDataRows.h"
+
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/InlineNotice.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ImportRowLook = ImportDataContent::Row::Style;
+
+QLabel *importPlainLabel(const QString &text, QWidget *owner)
+{
+    auto *label = new QLabel(text, owner);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void importTint(QLabel *label, const QColor &color)
+{
+    QPalette tinted = label->palette();
+    tinted.setColor(QPalette::WindowText, color);
+    label->setPalette(tinted);
+}
+
+} // namespace
+
+void ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &row, QWidget *owner)
+{
+    const QString text = row.values.join(u'\n');
+    if (row.style == ImportRowLook::Warning) {
+        auto *warning = new InlineNotice(InlineNotice::Kind::Warning, owner);
+        warning->setText(text);
+        layout.addRow(warning);
+        return;
+    }
+    QLabel *value = importPlainLabel(text, owner);
+    value->setWordWrap(true);
+    if (row.selectable)
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (row.style == ImportRowLook::Note) {
+        value->setFont(TextStyle::font(owner->font(), TextStyle::Callout));
+        importTint(value, SystemColor::secondary(owner->palette()));
+        layout.addRow(value);
+        return;
+    }
+    value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QLabel *label = importPlainLabel(row.label, owner);
+    // Beside the first of several lines, not their middle.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setBuddy(value);
+    if (row.style == ImportRowLook::Monospace) {
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSizeF(owner->font().pointSizeF() * TextStyle::scale(TextStyle::Caption));
+        value->setFont(mono);
+    } else if (row.style == ImportRowLook::Highlighted) {
+        const QColor orange = SystemColor::warningText(owner->palette());
+        importTint(label, orange);
+        importTint(value, orange);
+    }
+    layout.addRow(label, value);
+}
