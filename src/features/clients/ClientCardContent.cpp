@@ -5,6 +5,7 @@
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/CardTagsSection.h"
 #include "features/organisation/ShortOverview.h"
+#include "features/importdata/ImportDataSection.h"
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
@@ -135,6 +136,9 @@ ClientCardContent::ClientCardContent(ClientCardModel &model, QWidget *parent)
     // The custom sections read and write on their own; the card only places them.
     m_customSections = new CustomSectionsSection(model.repository(), model.owner(), this);
     m_page->addWidget(m_customSections);
+    m_importData = new ImportDataSection(ImportDataSection::Scope::Client, this);
+    m_importData->setRecords(model.importRecords());
+    m_page->addWidget(m_importData);
     m_tags = new CardTagsSection(model.repository(), model.owner(), model.tags(),
                                  model.clientName(), this);
     m_page->addWidget(m_tags);
@@ -146,6 +150,8 @@ ClientCardContent::ClientCardContent(ClientCardModel &model, QWidget *parent)
         showHeader();
     });
     connect(&model, &ClientCardModel::summaryChanged, this, &ClientCardContent::showSummary);
+    connect(&model, &ClientCardModel::importRecordsChanged, this,
+            [this] { m_importData->setRecords(m_model.importRecords()); });
     connect(&model, &ClientCardModel::noticesChanged, this, &ClientCardContent::showNotices);
     showDetail();
     showSummary();

@@ -9,6 +9,7 @@ class CardTagsSection;
 class ClientCardModel;
 class CustomSectionsSection;
 class FormSection;
+class ImportDataSection;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +40,8 @@ public:
     /** Null without a summary. */
     FormSection *overviewSection() const { return m_overview; }
     CustomSectionsSection *customSections() const { return m_customSections; }
+    /** Hidden while the client has no legacy records. */
+    ImportDataSection *importData() const { return m_importData; }
     CardTagsSection *tagsSection() const { return m_tags; }
     TechnicalMetadataSection *technicalSection() const { return m_technical; }
     /** The blocks in their order on the card. */
@@ -68,6 +71,7 @@ private:
     FormSection *m_contacts = nullptr;
     FormSection *m_overview = nullptr;
     CustomSectionsSection *m_customSections = nullptr;
+    ImportDataSection *m_importData = nullptr;
     CardTagsSection *m_tags = nullptr;
     TechnicalMetadataSection *m_technical = nullptr;
 };

@@ -184,6 +184,15 @@ void ClientCardModel::reload()
         summaryError = u"Kurzüberblick konnte nicht geladen werden: "_s + clientCardReadFailure("its visits");
     }
 
+    QList<ImportSourceRecordSnapshot> importRecords;
+    std::optional<QString> importError;
+    try {
+        importRecords = m_repository.importSourceRecords(std::nullopt, std::nullopt, m_clientID);
+    } catch (...) {
+        importError = u"Importdaten konnten nicht geladen werden: "_s
+            + clientCardReadFailure("its import records");
+    }
+
     LoadState<ClientDetail> state;
     try {
         state = LoadState<ClientDetail>::fromRead(m_repository.clientDetail(m_clientID));
@@ -196,14 +205,18 @@ void ClientCardModel::reload()
     const bool trashMoved = clientCardAssign(m_inTrash, inTrash);
     const bool tagsMoved = clientCardAssign(m_tags, std::move(tags));
     const bool summaryMoved = clientCardAssign(m_summary, std::move(summary));
+    const bool importMoved = clientCardAssign(m_importRecords, std::move(importRecords));
     bool noticesMoved = clientCardAssign(m_tagError, std::move(tagError));
     noticesMoved = clientCardAssign(m_summaryError, std::move(summaryError)) || noticesMoved;
+    noticesMoved = clientCardAssign(m_importError, std::move(importError)) || noticesMoved;
     if (stateMoved || trashMoved)
         Q_EMIT stateChanged();
     if (tagsMoved)
         Q_EMIT tagsChanged();
     if (summaryMoved)
         Q_EMIT summaryChanged();
+    if (importMoved)
+        Q_EMIT importRecordsChanged();
     if (noticesMoved)
         Q_EMIT noticesChanged();
 }

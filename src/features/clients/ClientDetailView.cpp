@@ -4,6 +4,7 @@
 #include "features/clients/ClientCardModel.h"
 #include "features/clients/ClientFormView.h"
 #include "features/organisation/TagQuickMenu.h"
+#include "features/pets/PetFormView.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/menus/ContextMenuFailureAlert.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -168,6 +169,9 @@ void ClientDetailView::openClientForm()
 
 void ClientDetailView::openPetForm()
 {
+    // The new pet belongs to this client; the revision of its save shows it on the card.
+    PetFormView::present(m_model->repository(), PetFormModel::Mode::create(m_model->clientID()),
+                         {}, this);
 }
 
 void ClientDetailView::leaveCard()

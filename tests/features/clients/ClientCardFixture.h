@@ -34,6 +34,9 @@ protected:
      */
     Furnished furnish();
 
+    /** A saved legacy record of Anna's; a damaged one lacks its content hash. */
+    void addImportRecord(bool damaged = false);
+
     /** A model of the card, shown. */
     ClientCardModel &shownCard(const QUuid &clientID);
     /** A commit that has nothing to do with Anna: a client of its own. */

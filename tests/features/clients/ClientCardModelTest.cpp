@@ -295,6 +295,23 @@ TEST_F(ClientCardModelTest, AFailedTagReadIsShownAndKeepsTheFlags)
     EXPECT_EQ(model.state().phase(), LoadPhase::Loaded);
 }
 
+TEST_F(ClientCardModelTest, TheClientsLegacyRecordsComeWithTheCardAndAFailedReadSaysSo)
+{
+    addImportRecord();
+    ClientCardModel &model = shownCard(client);
+    ASSERT_EQ(model.importRecords().size(), 1);
+    EXPECT_EQ(model.importRecords()[0].clientID, client);
+
+    addImportRecord(true);
+    commitElsewhere();
+    const QString error = cardModelError(
+        [&] { store.repository.importSourceRecords(std::nullopt, std::nullopt, client); });
+    ASSERT_FALSE(error.isEmpty());
+    EXPECT_EQ(model.importError(), u"Importdaten konnten nicht geladen werden: "_s + error);
+    EXPECT_EQ(model.notices(), QStringList{*model.importError()});
+    EXPECT_TRUE(model.importRecords().isEmpty());
+}
+
 TEST_F(ClientCardModelTest, RemovingAFlagKeepsItsFailureUntilOneSucceeds)
 {
     const Furnished furnished = furnish();

@@ -9,7 +9,9 @@
 #include "features/clients/ClientFormView.h"
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/CardTagsSection.h"
+#include "features/importdata/ImportDataSection.h"
 #include "features/organisation/TagQuickMenu.h"
+#include "features/pets/PetFormView.h"
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/TechnicalMetadataSection.h"
@@ -111,7 +113,9 @@ TEST_F(ClientDetailViewTest, TheFullCardShowsItsBlocksInOrder)
               (QList<QWidget *>{content->header()->parentWidget(), content->petsSection(),
                                 content->clientSection(), content->contactsSection(),
                                 content->overviewSection(), content->customSections(),
-                                content->tagsSection(), content->technicalSection()}));
+                                content->importData(), content->tagsSection(),
+                                content->technicalSection()}));
+    EXPECT_FALSE(content->importData()->isVisible());
     EXPECT_TRUE(cardViewTexts(content->customSections()).contains(u"Reagiert auf Lavendelshampoo"_s));
     EXPECT_EQ(content->header()->shownTitle(), u"Anna Muster"_s);
     EXPECT_EQ(content->header()->shownDetailLine(), u"Köln · 2 Hunde · 1 Katze"_s);
@@ -245,6 +249,24 @@ TEST_F(ClientDetailViewTest, ACommitElsewhereRefreshesTheCardWhileTheTagSectionS
     EXPECT_EQ(card.tagMenu()->model().ownerName(), u"<b>Anna</b> & Co"_s);
     EXPECT_EQ(card.content()->tagsSection(), tags);
     EXPECT_TRUE(card.content()->technicalSection()->isExpanded());
+}
+
+TEST_F(ClientDetailViewTest, LegacyRecordsShowTheImportData)
+{
+    addImportRecord();
+    ClientDetailView &card = showCard(client);
+    EXPECT_TRUE(card.content()->importData()->isVisible());
+}
+
+TEST_F(ClientDetailViewTest, TierHinzufuegenOpensThePetFormForThisClient)
+{
+    ClientDetailView &card = showCard(client);
+    card.content()->addPetButton()->click();
+    auto *form = card.findChild<PetFormView *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->model().mode(), PetFormModel::Mode::create(client));
+    form->close();
 }
 
 TEST_F(ClientDetailViewTest, StrgEOpensTheClientFormWhoseSaveRefreshesTheCard)
