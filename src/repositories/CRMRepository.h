@@ -275,6 +275,12 @@ public:
     /** Absent when the visit does not exist or the trash hides it. */
     std::optional<VisitRecord> visitRecord(const QUuid &id) const;
     /**
+     * The visits of one client's or pet's card that the trash does not hide, pet by pet, read
+     * through the card's own pet and visit links, never the whole store; a visit card gets its
+     * own visit. None for a card that does not exist or that the trash hides.
+     */
+    QList<DatasetVisit> cardVisits(const SectionOwner &owner) const;
+    /**
      * The visible clients whose name, city, pet names, contact values or labels hold every
      * word of `matching`, by name, creation time and id. The list is kept between saves; one
      * that changed clients, contacts, pets or the trash makes the entries of those clients

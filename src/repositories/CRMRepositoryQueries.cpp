@@ -4,6 +4,7 @@
 
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
+#include "domain/dataset/DatasetVisit.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/values/DisplayText.h"
 #include "domain/visits/VisitOrder.h"
@@ -58,6 +59,15 @@ QString numberSuffix(const QUuid &id)
 QString citySuffix(const std::optional<QString> &city)
 {
     return city ? DisplayText::separator + *city : QString();
+}
+
+/** The snapshot's form of a visit row; throws CRMError::corruptRecord(visit) as the record does. */
+DatasetVisit cardVisitOf(const VisitMO &row)
+{
+    const VisitRecord record = row.makeRecord();
+    return {record.id, record.petID, record.clientID, record.visitDate, record.status,
+            record.amountCents, record.tipCents, record.paymentMethod, record.durationMinutes,
+            record.serviceText, record.sync.createdAt};
 }
 
 } // namespace
@@ -137,6 +147,47 @@ std::optional<VisitRecord> CRMRepository::visitRecord(const QUuid &id) const
     if (!row)
         return std::nullopt;
     return row->makeRecord();
+}
+
+QList<DatasetVisit> CRMRepository::cardVisits(const SectionOwner &owner) const
+{
+    const DeletionIndex hidden = deletionIndex();
+    StoreContext &context = m_persistence.context();
+    QList<PetMO *> pets;
+    switch (owner.kind()) {
+    case SectionOwner::Kind::Client: {
+        if (hidden.clientIDs.contains(owner.id()))
+            return {};
+        const ClientMO *client = context.fetchObject<ClientMO>(ClientMO::entityName, owner.id());
+        if (!client)
+            return {};
+        pets = visibleRows(client->petObjects(), hidden.petIDs);
+        break;
+    }
+    case SectionOwner::Kind::Pet: {
+        if (hidden.petIDs.contains(owner.id()))
+            return {};
+        if (PetMO *pet = context.fetchObject<PetMO>(PetMO::entityName, owner.id()))
+            pets = {pet};
+        break;
+    }
+    case SectionOwner::Kind::Visit: {
+        if (hidden.visitIDs.contains(owner.id()))
+            return {};
+        const VisitMO *visit = context.fetchObject<VisitMO>(VisitMO::entityName, owner.id());
+        return visit ? QList<DatasetVisit>{cardVisitOf(*visit)} : QList<DatasetVisit>();
+    }
+    }
+
+    // One fetch over the visits' pet link for all pets at once.
+    const auto visits = context.fetchRelated(StoreContext::asStored(pets), u"visits");
+    QList<DatasetVisit> result;
+    for (const PetMO *pet : std::as_const(pets)) {
+        const auto petVisits = objectsOfClass<VisitMO>(visits.value(pet));
+        for (const VisitMO *visit : visibleRows(petVisits, hidden.visitIDs))
+            result.append(cardVisitOf(*visit));
+    }
+    return result;
 }
 
 QList<ClientListItem> CRMRepository::clientList(const QString &matching) const

@@ -24,14 +24,14 @@ void TrashDeletionFlow::requestDeletion(TrashRootType root, const QUuid &id)
 {
     // The menu may have been drawn before the server's features changed.
     if (const auto refusal = CurrentTrashGate::of(m_repository, m_sync).refusal()) {
-        fail(UserFacingMessage::text(CRMError::trashNotAllowed(*refusal)));
+        failRequest(UserFacingMessage::text(CRMError::trashNotAllowed(*refusal)));
         return;
     }
     std::optional<DeletionPreview> preview;
     try {
         preview = m_repository.deletionPreview(root, id);
     } catch (...) {
-        fail(UserFacingMessage::text(std::current_exception()));
+        failRequest(UserFacingMessage::text(std::current_exception()));
         return;
     }
     setRequest(DeletionRequest{std::move(*preview)});
@@ -101,4 +101,12 @@ void TrashDeletionFlow::fail(const QString &text)
 {
     m_failure = text;
     Q_EMIT failureChanged();
+}
+
+void TrashDeletionFlow::failRequest(const QString &text)
+{
+    if (m_requestFailure)
+        m_requestFailure(text);
+    else
+        fail(text);
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <optional>
 
 class CRMRepository;
@@ -38,6 +39,14 @@ public:
 
     /** The delete entry's action: a request, or a failure when refused or the preview fails. */
     void requestDeletion(TrashRootType root, const QUuid &id);
+    /**
+     * Where a refused request or a failed preview goes instead of failure(): a card reports
+     * them as "Nicht gespeichert", apart from a failed move.
+     */
+    void setRequestFailureHandler(std::function<void(const QString &text)> handler)
+    {
+        m_requestFailure = std::move(handler);
+    }
 
     const std::optional<DeletionRequest> &request() const { return m_request; }
     /** The question of the pending request; "Löschen?" while none is pending. */
@@ -65,9 +74,11 @@ Q_SIGNALS:
 private:
     void setRequest(std::optional<DeletionRequest> request);
     void fail(const QString &text);
+    void failRequest(const QString &text);
 
     CRMRepository &m_repository;
     const TrashSyncState &m_sync;
     std::optional<DeletionRequest> m_request;
     std::optional<QString> m_failure;
+    std::function<void(const QString &)> m_requestFailure;
 };

@@ -55,7 +55,10 @@ void CardLinkRow::paintEvent(QPaintEvent *)
 
 void CardLinkRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu menu(this);
-    CardOpenMenuItems::addTo(&menu, this, m_route, [this] { open(); });
-    menu.exec(event->globalPos());
+    // Opened without a loop of its own: choosing "Öffnen" may replace the card around the row.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    CardOpenMenuItems::addTo(menu, this, m_route, [this] { open(); });
+    menu->popup(event->globalPos());
+    event->accept();
 }

@@ -3,6 +3,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/shared/navigation/CardBackBar.h"
 #include "features/shared/navigation/DetailRouteView.h"
+#include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -26,8 +27,9 @@ void CardPathView::showStack(const DetailRoute &root, const QList<DetailRoute> &
         return;
     m_position = position;
     m_backBar->setVisible(position.depth > 0);
-    // A new position starts the card over with its own state.
-    delete m_card;
+    // A new position starts the card over with its own state. The old card may hold the row
+    // or button whose click led here, so it goes after the current event.
+    disposeWidget(m_card);
     m_card = new DetailRouteView(position.route, m_dependencies, this);
     connect(m_card, &DetailRouteView::cardTitleChanged, this, &CardPathView::cardTitleChanged);
     layout()->addWidget(m_card);

@@ -1,7 +1,9 @@
 #include "features/shared/navigation/DetailRouteView.h"
 
+#include "features/clients/ClientDetailView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/trash/TrashSyncState.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -37,10 +39,21 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
                                  std::shared_ptr<AppDependencies> dependencies, QWidget *parent)
     : QWidget(parent), m_route(route), m_dependencies(std::move(dependencies))
 {
-    const PendingCard card = pendingCard(route.kind());
-    m_cardTitle = card.title;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (route.kind() == DetailRoute::Kind::Client && m_dependencies) {
+        auto *card = new ClientDetailView(m_dependencies->repository(),
+                                          TrashSyncState::notYetKnown(), route.id(), this);
+        m_cardTitle = card->cardTitle();
+        connect(card, &ClientDetailView::cardTitleChanged, this, [this](const QString &title) {
+            m_cardTitle = title;
+            Q_EMIT cardTitleChanged(title);
+        });
+        layout->addWidget(card);
+        return;
+    }
+    const PendingCard card = pendingCard(route.kind());
+    m_cardTitle = card.title;
     layout->addWidget(new ContentUnavailableView(
         card.title, card.symbol, ContentUnavailableView::cardNotYetAvailable(), this));
 }

@@ -42,8 +42,16 @@ LoadStatePlaceholder::Content LoadStatePlaceholder::contentFor(LoadPhase phase,
 
 void LoadStatePlaceholder::setPhase(LoadPhase phase, const QString &failureMessage)
 {
+    m_phase = phase;
+    m_failureMessage = failureMessage;
     m_content = contentFor(phase, failureMessage, m_notFoundTitle);
     m_progress->setVisible(m_content.kind == Content::Kind::Progress);
     m_unavailable->setVisible(m_content.kind == Content::Kind::Unavailable);
     m_unavailable->setContent(m_content.title, m_content.symbolName, m_content.description);
+}
+
+void LoadStatePlaceholder::setNotFoundTitle(const QString &title)
+{
+    m_notFoundTitle = title;
+    setPhase(m_phase, m_failureMessage);
 }

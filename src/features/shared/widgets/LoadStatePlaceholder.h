@@ -39,11 +39,15 @@ public:
         setPhase(state.phase(), state.failureMessage());
     }
     void setPhase(LoadPhase phase, const QString &failureMessage = {});
+    /** A card whose record turned out to be in the trash says so instead. */
+    void setNotFoundTitle(const QString &title);
 
     const Content &content() const { return m_content; }
 
 private:
     QString m_notFoundTitle;
+    LoadPhase m_phase = LoadPhase::Loading;
+    QString m_failureMessage;
     Content m_content;
     QProgressBar *m_progress;
     ContentUnavailableView *m_unavailable;

@@ -5,8 +5,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -64,6 +67,23 @@ TEST_F(CardLinkRowTest, TheMarginAroundTheRowIsClickable)
     mainWindow.show();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(navigation.detailPath(), QList<DetailRoute>{bello});
+}
+
+TEST_F(CardLinkRowTest, TheContextMenuOpensWithoutWaiting)
+{
+    NavigationEnvironment::install(&mainWindow)->setMainNavigation(&navigation);
+    CardLinkRow *row = addRow();
+    mainWindow.show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(row, &click);
+    auto *menu = row->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), u"Öffnen"_s);
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(navigation.detailPath(), QList<DetailRoute>{bello});
+    menu->close();
 }
 
 TEST(CardOpenMenuItems, OpenOnlyWithAnActionThenNewWindow)

@@ -49,6 +49,8 @@ TEST(CardPathView, BuildsTheCardAfreshOnlyWhenThePositionChanges)
     EXPECT_EQ(view.card(), first.data());
 
     view.showStack(client, {});
+    EXPECT_TRUE(first->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(view.card()->route(), client);
 }

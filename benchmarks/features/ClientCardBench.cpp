@@ -1,0 +1,133 @@
+// The client card's reload right after a commit elsewhere, on the synthetic file store (5,000
+// clients, 8,000 pets, 100,000 visits, 15,000 tags): the card is hidden while the commit runs
+// and shown again, so only its reload is timed. The model reads the client, its pets and
+// visits through their links, its tags and the trash index; the whole store's snapshot is
+// never made. The view variant adds the widgets the card makes again. Budget: one frame, 16 ms.
+#include "BenchApplication.h"
+#include "SyntheticStore.h"
+
+#include "domain/clients/ClientDraft.h"
+#include "features/clients/ClientCardModel.h"
+#include "features/clients/ClientDetailView.h"
+#include "features/trash/TrashSyncState.h"
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** The shared store with the card of a client that has pets, visits and tags. */
+struct ClientCardBenchStore
+{
+    ClientCardBenchStore()
+        : persistence(SyntheticStore::shared().open()),
+          repository(std::make_unique<CRMRepository>(*persistence))
+    {
+        const QList<QUuid> &clients = SyntheticStore::shared().clientIDs;
+        // The first client with visits and tags, so that every part of the card has work.
+        for (const QUuid &id : clients) {
+            const CardTags tags = repository->cardTags(SectionOwner::client(id));
+            if (!tags.groups.isEmpty() && !repository->cardVisits(SectionOwner::client(id)).isEmpty()) {
+                client = id;
+                break;
+            }
+        }
+        if (client.isNull())
+            throw std::logic_error("no client with visits and tags");
+        other = clients[clients.size() / 2];
+        group = repository->quickCreateTag(TagKindValue::Group, u"Bank"_s, std::nullopt,
+                                           std::nullopt, SectionOwner::client(other));
+    }
+
+    ~ClientCardBenchStore() { repository.reset(); }
+
+    /** Gives the other client the group or takes it away again. */
+    void toggleTagElsewhere()
+    {
+        active = !active;
+        repository->setTag(group, SectionOwner::client(other), active);
+    }
+
+    /** A new note on the other client, as its form saves it. */
+    void editClientElsewhere() { editNote(other); }
+
+    void editNote(const QUuid &id)
+    {
+        static qint64 round = 0;
+        const ClientDraft baseline = ClientDraft::fromRecord(repository->clientDetail(id)->client);
+        ClientDraft draft = baseline;
+        draft.note = u"Runde "_s + QString::number(++round);
+        repository->updateClient(id, draft, baseline);
+    }
+
+    std::unique_ptr<PersistenceController> persistence;
+    std::unique_ptr<CRMRepository> repository;
+    QUuid client;
+    QUuid other;
+    QUuid group;
+    bool active = true;
+};
+
+ClientCardBenchStore &clientCardBenchStore()
+{
+    benchApplication();
+    static ClientCardBenchStore store;
+    return store;
+}
+
+template <void (ClientCardBenchStore::*commit)()>
+void modelReloadAfter(benchmark::State &state)
+{
+    ClientCardBenchStore &store = clientCardBenchStore();
+    ClientCardModel model(*store.repository, TrashSyncState::notYetKnown(), store.client);
+    model.setShown(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setShown(false);
+        (store.*commit)();
+        state.ResumeTiming();
+        model.setShown(true);
+    }
+    state.counters["pets"] = double(model.detail()->pets.size());
+    state.counters["completed"] = double(model.summary()->completed);
+}
+
+void BM_ClientCardReloadAfterTagToggle(benchmark::State &state)
+{
+    modelReloadAfter<&ClientCardBenchStore::toggleTagElsewhere>(state);
+}
+BENCHMARK(BM_ClientCardReloadAfterTagToggle)->Unit(benchmark::kMillisecond);
+
+void BM_ClientCardReloadAfterClientEdit(benchmark::State &state)
+{
+    modelReloadAfter<&ClientCardBenchStore::editClientElsewhere>(state);
+}
+BENCHMARK(BM_ClientCardReloadAfterClientEdit)->Unit(benchmark::kMillisecond);
+
+// The card's own client edited: the model reads it and the view makes its blocks again.
+void BM_ClientCardViewAfterOwnEdit(benchmark::State &state)
+{
+    ClientCardBenchStore &store = clientCardBenchStore();
+    ClientDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.client);
+    view.resize(640, 900);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.hide();
+        store.editNote(store.client);
+        state.ResumeTiming();
+        view.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ClientCardViewAfterOwnEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
