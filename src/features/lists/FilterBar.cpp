@@ -122,6 +122,16 @@ FilterBar::FilterBar(ListKind kind, ListStateStore *store, QWidget *parent, Salo
     sync();
 }
 
+CustomPeriodEditor *FilterBar::periodEditor() const
+{
+    return m_periodEditor;
+}
+
+SaveViewDialog *FilterBar::saveViewDialog() const
+{
+    return m_saveDialog;
+}
+
 FilterBar::~FilterBar() = default;
 
 MenuButton *FilterBar::addMenuButton(const QString &symbolName, LiveMenu *menu)

@@ -51,8 +51,8 @@ public:
     QToolButton *undatedButton() const { return m_undated; }
     ReturnChip *returnChip() const { return m_return; }
     /** Made when "Von – Bis …" is first chosen. */
-    CustomPeriodEditor *periodEditor() const { return m_periodEditor; }
-    SaveViewDialog *saveViewDialog() const { return m_saveDialog; }
+    CustomPeriodEditor *periodEditor() const;
+    SaveViewDialog *saveViewDialog() const;
 
     void openPeriodEditor();
     void openSaveViewDialog();

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Row = CustomSectionsSectionModel::Row;
+using SectionRow = CustomSectionsSectionModel::Row;
 
 class CustomSectionsSectionModelTest : public testing::Test
 {
@@ -27,7 +27,7 @@ TEST_F(CustomSectionsSectionModelTest, ACardWithoutSectionsShowsTheHint)
 {
     CustomSectionsSectionModel model(sections.repository, sections.client);
     EXPECT_EQ(CustomSectionsSectionModel::header(), u"Eigene Abschnitte"_s);
-    EXPECT_EQ(model.rows(), QList<Row>());
+    EXPECT_EQ(model.rows(), QList<SectionRow>());
     EXPECT_EQ(model.loadError(), std::nullopt);
     EXPECT_EQ(model.footer(),
               u"Eigene Abschnitte mit frei gewähltem Titel, z. B. „Bemerkungen“ oder „Beim "
@@ -69,7 +69,7 @@ TEST_F(CustomSectionsSectionModelTest, RowsShowTheStoredTextAndBookingDurations)
     sections.store.context().save();
 
     CustomSectionsSectionModel model(sections.repository, sections.client);
-    const QList<Row> rows = model.rows();
+    const QList<SectionRow> rows = model.rows();
     ASSERT_EQ(rows.size(), std::size(cases) + 1);
     for (qsizetype index = 0; index < qsizetype(std::size(cases)); ++index) {
         SCOPED_TRACE(cases[index].title.toStdString());
@@ -104,7 +104,7 @@ TEST_F(CustomSectionsSectionModelTest, EqualPositionsFollowCreationTimeThenIdTex
 
     CustomSectionsSectionModel model(sections.repository, sections.client);
     QStringList titles;
-    for (const Row &row : model.rows())
+    for (const SectionRow &row : model.rows())
         titles.append(row.title);
     EXPECT_EQ(titles, (QStringList{u"gleichzeitig A"_s, u"gleichzeitig B"_s, u"später"_s}));
 }
@@ -137,7 +137,7 @@ TEST_F(CustomSectionsSectionModelTest, AFailedReadShowsWhyAndTheNextRevisionRetr
     CustomSectionsSectionModel model(sections.repository, SectionOwner::client(laterClient));
     EXPECT_EQ(model.loadError(),
               u"Kunde wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht aktualisiert."_s);
-    EXPECT_EQ(model.rows(), QList<Row>());
+    EXPECT_EQ(model.rows(), QList<SectionRow>());
     EXPECT_TRUE(model.footer().has_value());
 
     // The client arrives (as a sync would write it) and a later commit raises the revision.
