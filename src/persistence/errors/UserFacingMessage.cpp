@@ -1,7 +1,9 @@
 #include "persistence/errors/UserFacingMessage.h"
 
 #include "base/error/TandorError.h"
+#include "persistence/errors/CRMError.h"
 #include "persistence/errors/ErrorSummary.h"
+#include "persistence/store/StoreError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,10 @@ QString unknownError(const ErrorSummary &summary)
 
 QString text(const std::exception &error)
 {
+    // A read after the store was closed says so, as a refused write does.
+    if (const auto *store = dynamic_cast<const StoreError *>(&error);
+        store && store->kind() == StoreError::Kind::Closed)
+        return text(CRMError::storeClosed());
     if (const auto *own = dynamic_cast<const TandorError *>(&error)) {
         if (std::optional<QString> description = own->germanDescription())
             return *std::move(description);

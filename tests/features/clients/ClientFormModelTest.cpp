@@ -195,7 +195,7 @@ TEST(ClientFormLoad, AClientThatCannotBeLoadedShowsWhyAndCannotBeSaved)
              clients.store.persistence.close();
              return anna;
          },
-         QString()},
+         u"Die lokale Datenbank ist geschlossen."_s},
     };
     for (const ClientLoadFailure &row : rows) {
         SCOPED_TRACE(row.label);
@@ -204,11 +204,7 @@ TEST(ClientFormLoad, AClientThatCannotBeLoadedShowsWhyAndCannotBeSaved)
         const qint64 queued = clients.queued();
         ClientFormModel form(clients.repository, ClientModelMode::edit(id));
         ASSERT_TRUE(form.loadErrorMessage());
-        if (row.text.isEmpty())
-            EXPECT_NE(*form.loadErrorMessage(), clientFormNotFound);
-        else
-            EXPECT_EQ(form.loadErrorMessage(), row.text);
-        EXPECT_FALSE(form.loadErrorMessage()->isEmpty());
+        EXPECT_EQ(form.loadErrorMessage(), row.text);
         EXPECT_EQ(form.draft(), ClientDraft());
         EXPECT_EQ(form.original(), ClientDraft());
         EXPECT_FALSE(form.hasChanges());

@@ -40,6 +40,9 @@ TEST(UserFacingMessage, DescriptionWhereThereIsOneElseDomainAndCode)
     const ErrorRow rows[] = {
         {"repository error", std::make_exception_ptr(CRMError::storeClosed()),
          u"Die lokale Datenbank ist geschlossen."_s},
+        {"read of a closed store",
+         std::make_exception_ptr(StoreError(StoreError::Kind::Closed, u"fetch"_s)),
+         u"Die lokale Datenbank ist geschlossen."_s},
         {"validation without issues", std::make_exception_ptr(CRMError::validation({})), QString()},
         {"store error", std::make_exception_ptr(PersistenceError::storeInUse()),
          *PersistenceError::storeInUse().germanDescription()},
