@@ -32,6 +32,9 @@ PetFactFormModel::PetFactFormModel(CRMRepository &repository, const QUuid &petID
     if (const std::optional<PetFactKind> kind = sheet.recordedKind()) {
         m_draft.kind = *kind;
         m_draft.observedOn = today;
+        // A new rabies entry starts on "Ja", so one click records the common answer.
+        if (*kind == PetFactKindValue::Rabies)
+            m_draft.rabies = u"yes"_s;
     } else if (const std::optional<QUuid> factID = sheet.factID()) {
         try {
             const std::optional<PetFactRecord> fact = repository.petFact(*factID);

@@ -121,10 +121,9 @@ TEST(PetFactFormRecord, TextsAndTheRabiesAnswerSayWhatIsMissing)
     const auto rabies = recordForm(facts, PetFactKindValue::Rabies);
     EXPECT_EQ(rabies->control(), PetFactFormModel::Control::Rabies);
     EXPECT_EQ(rabies->valueTitle(), u"Tollwutimpfung (Angabe Kunde)"_s);
-    EXPECT_EQ(rabies->valueIssue(), u"Bitte Ja oder Nein wählen."_s);
-    EXPECT_FALSE(rabies->canSave());
-    rabies->setRabies(u"yes"_s);
+    // A new entry starts on "Ja" and can be saved at once.
     EXPECT_EQ(rabies->valueIssue(), std::nullopt);
+    EXPECT_TRUE(rabies->canSave());
     ASSERT_TRUE(rabies->save());
     const PetFactRecord stored = onlyFact(facts);
     EXPECT_EQ(stored.textValue, u"yes"_s);
