@@ -8,13 +8,10 @@
 #include "features/organisation/TagChipRow.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QHelpEvent>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -287,25 +284,18 @@ bool ClientRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QSty
     const QString help = parts.date.contains(event->pos())
         ? lastVisitHelp()
         : ListRowPainting::chipHelp(content->chips, {parts.chips, parts.overflow}, event->pos());
-    if (help.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return false;
-    }
-    QToolTip::showText(event->globalPos(), PlainToolTip::html(help), view->viewport());
-    return true;
+    return ListRowPainting::showHelp(event, view, help);
 }
 
 bool ClientRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                             const QModelIndex &index)
 {
     const ClientRowContent *content = ClientRowListModel::contentOf(index);
-    if (content && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+    const std::optional<QPoint> click = content ? ListRowPainting::leftRelease(event) : std::nullopt;
+    if (click) {
         const Layout parts = layout(*content, option.rect, option.font);
-        if (mouse->button() == Qt::LeftButton
-            && ListRowPainting::clickOverflow(content->chips, {parts.chips, parts.overflow}, mouse->position().toPoint(),
-                                              qobject_cast<QAbstractItemView *>(parent())))
+        if (ListRowPainting::clickOverflow(content->chips, {parts.chips, parts.overflow}, *click,
+                                           qobject_cast<QAbstractItemView *>(parent())))
             return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);

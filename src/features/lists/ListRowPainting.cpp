@@ -6,10 +6,14 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/ColorMarking.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QToolTip>
 
 namespace {
 
@@ -141,5 +145,26 @@ bool ListRowPainting::clickOverflow(const QList<AppliedTag> &chips, const Chips 
     if (!view || !layout.overflow.contains(point))
         return false;
     TagChipRow::popupAll(chips, view->viewport(), layout.overflow);
+    return true;
+}
+
+std::optional<QPoint> ListRowPainting::leftRelease(const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return std::nullopt;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return std::nullopt;
+    return mouse->position().toPoint();
+}
+
+bool ListRowPainting::showHelp(QHelpEvent *event, QAbstractItemView *view, const QString &help)
+{
+    if (help.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), PlainToolTip::html(help), view->viewport());
     return true;
 }

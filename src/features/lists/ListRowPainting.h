@@ -13,6 +13,8 @@
 #include <optional>
 
 class QAbstractItemView;
+class QEvent;
+class QHelpEvent;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -53,7 +55,11 @@ public:
                            const Chips &layout, int end);
     /** The help of the chip or overflow at the point; empty elsewhere. */
     static QString chipHelp(const QList<AppliedTag> &chips, const Chips &layout, QPoint point);
+    /** The point of a left-button release; none for other events. */
+    static std::optional<QPoint> leftRelease(const QEvent *event);
     /** A click on the overflow shows every chip; true when it was one. */
     static bool clickOverflow(const QList<AppliedTag> &chips, const Chips &layout, QPoint point,
                               QAbstractItemView *view);
+    /** Shows the help as a plain-text tooltip, or hides it and lets the event go when empty. */
+    static bool showHelp(QHelpEvent *event, QAbstractItemView *view, const QString &help);
 };
