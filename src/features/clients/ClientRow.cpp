@@ -4,20 +4,14 @@
 #include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "features/clients/ClientRowListModel.h"
-#include "features/organisation/TagChip.h"
+#include "features/lists/ListRowPainting.h"
 #include "features/organisation/TagChipRow.h"
-#include "features/organisation/TagChipText.h"
 #include "features/shared/brand/SymbolIcon.h"
-#include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/cards/ColorMarking.h"
-#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QHelpEvent>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +27,6 @@ constexpr int clientRowHeadGap = 6;
 constexpr int clientRowIconColumn = 14;
 // Pet names and the "+N" line start past the icon column.
 constexpr int clientRowPetIndent = 19;
-constexpr int clientRowChipGap = 4;
 
 /** The fonts of a row for one body font, with their metrics. */
 struct ClientRowFonts
@@ -44,19 +37,17 @@ struct ClientRowFonts
           caption(TextStyle::font(body, TextStyle::Caption)),
           pet(TextStyle::font(body, TextStyle::Callout)),
           petName(TextStyle::font(body, TextStyle::Callout, QFont::Medium)),
-          overflow(TextStyle::font(body, TextStyle::Caption2, QFont::DemiBold)),
           nameMetrics(name),
           cityMetrics(city),
           captionMetrics(caption),
           petMetrics(pet),
           petNameMetrics(petName),
-          overflowMetrics(overflow),
           headAscent(std::max({nameMetrics.ascent(), cityMetrics.ascent(), captionMetrics.ascent()})),
           headHeight(headAscent
                      + std::max({nameMetrics.descent(), cityMetrics.descent(), captionMetrics.descent()})),
           petHeight(std::max(petMetrics.height(), petNameMetrics.height())),
           captionHeight(captionMetrics.height()),
-          chipHeight(TagChip::sizeFor(AppliedTag{}, true, body).height())
+          chipHeight(ListRowPainting::chipHeight(body))
     {
     }
 
@@ -65,13 +56,11 @@ struct ClientRowFonts
     QFont caption;
     QFont pet;
     QFont petName;
-    QFont overflow;
     QFontMetrics nameMetrics;
     QFontMetrics cityMetrics;
     QFontMetrics captionMetrics;
     QFontMetrics petMetrics;
     QFontMetrics petNameMetrics;
-    QFontMetrics overflowMetrics;
     int headAscent;
     int headHeight;
     int petHeight;
@@ -89,46 +78,6 @@ const ClientRowFonts &clientRowFontsOf(const QFont &body)
     if (!kept || kept->first != body)
         kept.emplace(body, ClientRowFonts(body));
     return kept->second;
-}
-
-/** One run of a line of text. */
-struct ClientRowRun
-{
-    const QString &text;
-    const QFont &font;
-    const QFontMetrics &metrics;
-    QColor color;
-};
-
-/** Draws the runs from x on the baseline, cutting the run that reaches past `right`. */
-void clientRowDrawRuns(QPainter *painter, std::initializer_list<ClientRowRun> runs, int x, int baseline,
-                       int right)
-{
-    for (const ClientRowRun &run : runs) {
-        const int available = right - x;
-        if (run.text.isEmpty())
-            continue;
-        if (available <= 0)
-            return;
-        painter->setFont(run.font);
-        painter->setPen(run.color);
-        const int width = run.metrics.horizontalAdvance(run.text);
-        if (width > available) {
-            painter->drawText(QPoint(x, baseline), run.metrics.elidedText(run.text, Qt::ElideRight, available));
-            return;
-        }
-        painter->drawText(QPoint(x, baseline), run.text);
-        x += width;
-    }
-}
-
-QColor clientRowSecondary(const QStyleOptionViewItem &option, bool selected)
-{
-    if (!selected)
-        return SystemColor::secondary(option.palette);
-    QColor dimmed = option.palette.color(QPalette::HighlightedText);
-    dimmed.setAlphaF(0.8f);
-    return dimmed;
 }
 
 } // namespace
@@ -258,18 +207,10 @@ ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect
     }
     if (!content.chips.isEmpty()) {
         y += clientRowLineGap;
-        const int limit = TagChipRow::listRowLimit(ListKind::Clients);
-        const qsizetype hidden = TagChipText::hiddenCount(content.chips.size(), limit);
-        int x = left;
-        for (qsizetype index = 0; index < content.chips.size() - hidden; ++index) {
-            const QSize size = TagChip::sizeFor(content.chips[index], true, body);
-            layout.chips.append(QRect(QPoint(x, y), size));
-            x += size.width() + clientRowChipGap;
-        }
-        if (hidden > 0) {
-            const int width = fonts.overflowMetrics.horizontalAdvance(TagChipText::overflowTitle(hidden)) + 8;
-            layout.overflow = QRect(x, y, width, fonts.chipHeight);
-        }
+        const ListRowPainting::Chips chips = ListRowPainting::layoutChips(
+            content.chips, TagChipRow::listRowLimit(ListKind::Clients), QPoint(left, y), body);
+        layout.chips = chips.chips;
+        layout.overflow = chips.overflow;
     }
     return layout;
 }
@@ -281,37 +222,22 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
         return;
     const Layout parts = layout(*content, option.rect, option.font);
     const ClientRowFonts &fonts = clientRowFontsOf(option.font);
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-
+    
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (selected || option.state & QStyle::State_MouseOver) {
-        QColor fill = option.palette.color(group, QPalette::Highlight);
-        if (!selected) {
-            fill = option.palette.color(QPalette::Text);
-            fill.setAlphaF(0.06f);
-        }
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
-        painter->drawRoundedRect(parts.marking, 6, 6);
-    }
-    ColorMarking::listRow(content->color, selected)
-        .paint(painter, parts.marking.adjusted(8, 3, -8, -3), ColorMarking::Appearance::from(option.palette),
-               option.palette.color(QPalette::Base), option.direction);
+    ListRowPainting::paintGround(painter, option, parts.marking, content->color);
 
-    const QColor primary = selected ? option.palette.color(group, QPalette::HighlightedText)
-                                    : option.palette.color(group, QPalette::Text);
-    const QColor secondary = clientRowSecondary(option, selected);
+    const QColor primary = ListRowPainting::primary(option);
+    const QColor secondary = ListRowPainting::secondary(option);
     const int baseline = parts.name.top() + fonts.headAscent;
-    clientRowDrawRuns(painter, {{content->name, fonts.name, fonts.nameMetrics, primary}}, parts.name.left(),
+    ListRowPainting::drawRuns(painter, {{content->name, fonts.name, fonts.nameMetrics, primary}}, parts.name.left(),
                       baseline, parts.name.right() + 1);
     if (content->city) {
-        clientRowDrawRuns(painter, {{*content->city, fonts.city, fonts.cityMetrics, secondary}}, parts.city.left(),
+        ListRowPainting::drawRuns(painter, {{*content->city, fonts.city, fonts.cityMetrics, secondary}}, parts.city.left(),
                           baseline, parts.city.right() + 1);
     }
     if (content->lastVisit) {
-        clientRowDrawRuns(painter, {{*content->lastVisit, fonts.caption, fonts.captionMetrics, secondary}},
+        ListRowPainting::drawRuns(painter, {{*content->lastVisit, fonts.caption, fonts.captionMetrics, secondary}},
                           parts.date.left(), baseline, parts.date.right() + 1);
     }
 
@@ -322,34 +248,20 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
         const QRect icon = parts.petIcons[pet];
         painter->drawPixmap(icon.topLeft(), SymbolIcon::icon(line.symbolName, secondary).pixmap(icon.size(), ratio));
         const QRect text = parts.petLines[pet];
-        clientRowDrawRuns(painter,
+        ListRowPainting::drawRuns(painter,
                           {{line.line.name, fonts.petName, fonts.petNameMetrics, primary},
                            {line.line.breed ? *line.line.breed : none, fonts.pet, fonts.petMetrics, primary},
                            {line.line.detail ? *line.line.detail : none, fonts.pet, fonts.petMetrics, secondary}},
                           text.left(), text.top() + fonts.petNameMetrics.ascent(), text.right() + 1);
     }
     if (content->morePets) {
-        clientRowDrawRuns(painter, {{*content->morePets, fonts.caption, fonts.captionMetrics, secondary}},
+        ListRowPainting::drawRuns(painter, {{*content->morePets, fonts.caption, fonts.captionMetrics, secondary}},
                           parts.morePets.left(), parts.morePets.top() + fonts.captionMetrics.ascent(),
                           parts.morePets.right() + 1);
     }
 
-    // Chips past the row's end are left out rather than squeezed.
-    const int end = parts.marking.right() - 8;
-    painter->setClipRect(option.rect);
-    QPalette chipPalette = option.palette;
-    chipPalette.setColor(QPalette::WindowText, primary);
-    for (qsizetype chip = 0; chip < parts.chips.size(); ++chip) {
-        if (parts.chips[chip].right() > end)
-            break;
-        TagChip::paint(*painter, parts.chips[chip], content->chips[chip], true, option.font, chipPalette);
-    }
-    if (!parts.overflow.isNull() && parts.overflow.right() <= end) {
-        painter->setFont(fonts.overflow);
-        painter->setPen(primary);
-        painter->drawText(parts.overflow, Qt::AlignCenter,
-                          TagChipText::overflowTitle(content->chips.size() - parts.chips.size()));
-    }
+    ListRowPainting::paintChips(painter, option, content->chips, {parts.chips, parts.overflow},
+                                parts.marking.right() - 8);
     painter->restore();
 }
 
@@ -369,36 +281,22 @@ bool ClientRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QSty
     if (!content || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const Layout parts = layout(*content, option.rect, option.font);
-    QString help;
-    if (parts.date.contains(event->pos()))
-        help = lastVisitHelp();
-    else if (parts.overflow.contains(event->pos()))
-        help = TagChipText::overflowHelp();
-    for (qsizetype chip = 0; chip < parts.chips.size() && help.isEmpty(); ++chip) {
-        if (parts.chips[chip].contains(event->pos()))
-            help = TagChipText::helpText(content->chips[chip]);
-    }
-    if (help.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return false;
-    }
-    QToolTip::showText(event->globalPos(), PlainToolTip::html(help), view->viewport());
-    return true;
+    const QString help = parts.date.contains(event->pos())
+        ? lastVisitHelp()
+        : ListRowPainting::chipHelp(content->chips, {parts.chips, parts.overflow}, event->pos());
+    return ListRowPainting::showHelp(event, view, help);
 }
 
 bool ClientRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                             const QModelIndex &index)
 {
     const ClientRowContent *content = ClientRowListModel::contentOf(index);
-    if (content && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+    const std::optional<QPoint> click = content ? ListRowPainting::leftRelease(event) : std::nullopt;
+    if (click) {
         const Layout parts = layout(*content, option.rect, option.font);
-        auto *view = qobject_cast<QAbstractItemView *>(parent());
-        if (mouse->button() == Qt::LeftButton && view && parts.overflow.contains(mouse->position().toPoint())) {
-            TagChipRow::popupAll(content->chips, view->viewport(), parts.overflow);
+        if (ListRowPainting::clickOverflow(content->chips, {parts.chips, parts.overflow}, *click,
+                                           qobject_cast<QAbstractItemView *>(parent())))
             return true;
-        }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -1,5 +1,7 @@
 #include "ClientListFixture.h"
 
+#include "features/MenuTitles.h"
+
 #include "domain/trash/TrashGate.h"
 #include "features/clients/ClientListModel.h"
 #include "features/clients/ClientRowListModel.h"
@@ -18,37 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** The titles of the entries, submenus as "title > child, child". */
-QStringList clientListTitles(const QList<MenuEntry> &entries)
-{
-    QStringList titles;
-    for (const MenuEntry &entry : entries) {
-        switch (entry.kind) {
-        case MenuEntry::Kind::Separator:
-            titles.append(u"-"_s);
-            break;
-        case MenuEntry::Kind::Action:
-            titles.append(entry.title);
-            break;
-        case MenuEntry::Kind::Submenu:
-            titles.append(entry.title + u" > "_s + clientListTitles(entry.children).join(u", "_s));
-            break;
-        }
-    }
-    return titles;
-}
-
-const MenuEntry *clientListEntry(const QList<MenuEntry> &entries, const QString &title)
-{
-    for (const MenuEntry &entry : entries) {
-        if (entry.title == title)
-            return &entry;
-        if (const MenuEntry *child = clientListEntry(entry.children, title))
-            return child;
-    }
-    return nullptr;
-}
 
 class ClientListModelTest : public ClientListFixture
 {
@@ -232,7 +203,7 @@ TEST_F(ClientListModelTest, NewVisitItemsByNumberOfPets)
         {three, {u"Neuer Besuch > Mia · Katze …, Rex · Hund · Nr. "_s}},
     };
     for (const Row &row : rows) {
-        const QStringList titles = clientListTitles(list().contextMenu({DetailRoute::client(row.client)}));
+        const QStringList titles = menuTitles(list().contextMenu({DetailRoute::client(row.client)}));
         QStringList visits;
         for (const QString &title : titles) {
             if (title.startsWith(u"Neuer Besuch"_s))
@@ -243,14 +214,14 @@ TEST_F(ClientListModelTest, NewVisitItemsByNumberOfPets)
             EXPECT_TRUE(visits.first().startsWith(row.visitItems.first())) << visits.first().toStdString();
         }
     }
-    const QStringList threeTitles = clientListTitles(list().contextMenu({DetailRoute::client(three)}));
+    const QStringList threeTitles = menuTitles(list().contextMenu({DetailRoute::client(three)}));
     const QString submenu = threeTitles.filter(u"Neuer Besuch"_s).first();
     EXPECT_EQ(submenu.count(u" …"_s), 3);
     EXPECT_EQ(submenu.count(nr), 2);
 
     QSignalSpy forms(&list(), &ClientListModel::formRequested);
-    clientListEntry(list().contextMenu({DetailRoute::client(one)}), u"Neuer Besuch …"_s)->trigger(false);
-    clientListEntry(list().contextMenu({DetailRoute::client(three)}), u"Mia · Katze …"_s)->trigger(false);
+    menuEntry(list().contextMenu({DetailRoute::client(one)}), u"Neuer Besuch …"_s)->trigger(false);
+    menuEntry(list().contextMenu({DetailRoute::client(three)}), u"Mia · Katze …"_s)->trigger(false);
     ASSERT_EQ(forms.count(), 2);
     EXPECT_EQ(forms[0][0].value<ClientListModel::FormRequest>(),
               (ClientListModel::FormRequest{ClientListModel::FormRequest::Kind::NewVisit, bello, testInstant(7200)}));
@@ -266,7 +237,7 @@ TEST_F(ClientListModelTest, MenuOfOneListedClientOnly)
     QList<DetailRoute> opened;
     list().setOpenWindow([&opened](const DetailRoute &route) { opened.append(route); });
     const QList<MenuEntry> menu = list().contextMenu({DetailRoute::client(anna)});
-    EXPECT_EQ(clientListTitles(menu),
+    EXPECT_EQ(menuTitles(menu),
               (QStringList{u"Öffnen"_s, u"In neuem Fenster öffnen"_s, u"Bearbeiten …"_s, u"-"_s,
                            u"Telefon kopieren (0221 123)"_s,
                            u"E-Mail kopieren > a@example.org, b@example.org"_s, u"-"_s, u"Neues Tier …"_s,
@@ -281,10 +252,10 @@ TEST_F(ClientListModelTest, MenuOfOneListedClientOnly)
     }
 
     QSignalSpy forms(&list(), &ClientListModel::formRequested);
-    clientListEntry(menu, u"Öffnen"_s)->trigger(false);
-    clientListEntry(menu, u"In neuem Fenster öffnen"_s)->trigger(false);
-    clientListEntry(menu, u"Bearbeiten …"_s)->trigger(false);
-    clientListEntry(menu, u"Neues Tier …"_s)->trigger(false);
+    menuEntry(menu, u"Öffnen"_s)->trigger(false);
+    menuEntry(menu, u"In neuem Fenster öffnen"_s)->trigger(false);
+    menuEntry(menu, u"Bearbeiten …"_s)->trigger(false);
+    menuEntry(menu, u"Neues Tier …"_s)->trigger(false);
     EXPECT_EQ(navigation.selection(), DetailRoute::client(anna));
     EXPECT_EQ(opened, QList<DetailRoute>{DetailRoute::client(anna)});
     ASSERT_EQ(forms.count(), 2);
@@ -297,7 +268,7 @@ TEST_F(ClientListModelTest, MenuOfOneListedClientOnly)
     QList<QuickTagRequest> quickTags;
     QObject::connect(&list(), &ClientListModel::quickTagRequested, &list(),
                      [&quickTags](const QuickTagRequest &request) { quickTags.append(request); });
-    clientListEntry(menu, u"Neue Gruppe …"_s)->trigger(false);
+    menuEntry(menu, u"Neue Gruppe …"_s)->trigger(false);
     EXPECT_EQ(quickTags,
               (QList<QuickTagRequest>{{TagKindValue::Group, SectionOwner::client(anna), u"<b>Anna</b> & Co"_s}}));
 }
@@ -306,8 +277,8 @@ TEST_F(ClientListModelTest, TagItemsWriteAndReportFailures)
 {
     const QUuid anna = addListClient(u"Anna"_s);
     const QUuid flag = addListTag(addListClient(u"Ben"_s), TagKindValue::Flag, u"Allergie"_s);
-    clientListEntry(list().contextMenu({DetailRoute::client(anna)}), u"Blau"_s)->trigger(true);
-    clientListEntry(list().contextMenu({DetailRoute::client(anna)}), u"Allergie"_s)->trigger(true);
+    menuEntry(list().contextMenu({DetailRoute::client(anna)}), u"Blau"_s)->trigger(true);
+    menuEntry(list().contextMenu({DetailRoute::client(anna)}), u"Allergie"_s)->trigger(true);
     const CardTags tags = store.repository.cardTags(SectionOwner::client(anna));
     ASSERT_EQ(tags.markers.size(), 1);
     EXPECT_EQ(tags.markers.first().definition.color, TagColor(TagColorValue::Blue));
@@ -340,11 +311,11 @@ TEST_F(ClientListModelTest, SavedFormsAndDeletionsMoveTheSelection)
 
     // Moving another client to the trash keeps the selection; moving the selected one clears it.
     TrashDeletionFlow &flow = list().deletion();
-    clientListEntry(list().contextMenu({DetailRoute::client(ben)}), u"Kunde löschen …"_s)->trigger(false);
+    menuEntry(list().contextMenu({DetailRoute::client(ben)}), u"Kunde löschen …"_s)->trigger(false);
     ASSERT_TRUE(flow.request());
     flow.confirm(*flow.request());
     EXPECT_EQ(navigation.selection(), DetailRoute::client(anna));
-    clientListEntry(list().contextMenu({DetailRoute::client(anna)}), u"Kunde löschen …"_s)->trigger(false);
+    menuEntry(list().contextMenu({DetailRoute::client(anna)}), u"Kunde löschen …"_s)->trigger(false);
     ASSERT_TRUE(flow.request());
     flow.confirm(*flow.request());
     EXPECT_EQ(navigation.selection(), std::nullopt);

@@ -5,7 +5,7 @@
 #include "features/clients/ClientListView.h"
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
-#include "features/clients/StaleSelectionNotice.h"
+#include "features/lists/StaleSelectionNotice.h"
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
 #include "features/organisation/TagChip.h"

@@ -1,7 +1,7 @@
 #include "domain/lists/ClientListIndex.h"
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
-#include "features/clients/StaleSelectionNotice.h"
+#include "features/lists/StaleSelectionNotice.h"
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QTest>

@@ -1,4 +1,4 @@
-#include "features/clients/StaleSelectionNotice.h"
+#include "features/lists/StaleSelectionNotice.h"
 
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolLabel.h"

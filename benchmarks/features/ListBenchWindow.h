@@ -1,0 +1,96 @@
+#pragma once
+
+#include "BenchApplication.h"
+#include "SyntheticStore.h"
+
+#include "features/lists/ListStateStore.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/trash/TrashSyncState.h"
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+/** The main window's part a list needs, over the synthetic store: a host with navigation and list state. */
+template <typename View>
+struct ListBenchWindow
+{
+    explicit ListBenchWindow(SidebarSection section) : navigation(section)
+    {
+        persistence = SyntheticStore::shared().open();
+        repository = std::make_unique<CRMRepository>(*persistence);
+        // The repository's snapshot of this revision, as the sidebar and other lists leave it.
+        repository->dataset();
+        NavigationEnvironment *environment = NavigationEnvironment::install(&host);
+        environment->setMainNavigation(&navigation);
+        environment->setListState(&listState);
+        new QVBoxLayout(&host);
+        host.resize(420, 760);
+    }
+
+    View *showList()
+    {
+        auto *view = new View(*repository, TrashSyncState::notYetKnown(), &host);
+        host.layout()->addWidget(view);
+        host.show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    // Before any widget.
+    QApplication &application = benchApplication();
+    std::unique_ptr<PersistenceController> persistence;
+    std::unique_ptr<CRMRepository> repository;
+    ListStateStore listState{QStringLiteral("bench.list"), nullptr};
+    MainNavigation navigation;
+    QWidget host;
+};
+
+/**
+ * A keystroke in the shown list with its first "Bel" row selected: the search text grows by
+ * one letter ("Be" → "Bel" and back), then the layout and the paint the reset asked for.
+ */
+template <typename View>
+void runListKeystroke(benchmark::State &state, SidebarSection section)
+{
+    ListBenchWindow<View> window(section);
+    View *view = window.showList();
+    view->model().setQuery(QStringLiteral("Bel"));
+    QCoreApplication::processEvents();
+    view->model().select(view->model().routeTo(view->model().result().rows.first().id));
+
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        view->model().setQuery(longer ? QStringLiteral("Be") : QStringLiteral("Bel"));
+        QCoreApplication::processEvents();
+    }
+    if (view->list()->selectionModel()->selectedIndexes().size() != 1)
+        state.SkipWithError("the selection was not restored");
+    state.counters["rows"] = double(view->model().result().rows.size());
+}
+
+/** The list made and shown for a revision the repository has read already. */
+template <typename View>
+void runListFirstShow(benchmark::State &state, SidebarSection section)
+{
+    ListBenchWindow<View> window(section);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        View *view = window.showList();
+        rows = view->model().result().rows.size();
+        state.PauseTiming();
+        delete view;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+}

@@ -1,0 +1,234 @@
+#include "features/lists/ListScreenView.h"
+
+#include "features/lists/FilterBar.h"
+#include "features/lists/FilterBarModel.h"
+#include "features/lists/RowContentListModel.h"
+#include "features/lists/StaleSelectionNotice.h"
+#include "features/organisation/QuickTagSheet.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/menus/ContextMenuFailureAlert.h"
+#include "features/shared/widgets/CRMSearchable.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/InlineNotice.h"
+#include "features/trash/TrashDeletionModifier.h"
+
+#include <QtCore/QScopedValueRollback>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemModel *rows, QAbstractItemDelegate *delegate,
+                               const Texts &texts, QWidget *parent)
+    : QWidget(parent),
+      m_screen(model),
+      m_rows(rows),
+      m_search(new CRMSearchable(texts.searchPrompt, this)),
+      m_new(new QToolButton(this)),
+      m_filterBar(new FilterBar(model->listKind(), &model->listState(), this, &model->clock())),
+      m_staleNotice(new StaleSelectionNotice([this] { m_screen->resetFilter(); }, this)),
+      m_definitionsNotice(new InlineNotice(InlineNotice::Kind::Warning, this)),
+      m_list(new QListView(this)),
+      m_overlay(new ContentUnavailableView(this)),
+      m_deletionModifier(new TrashDeletionModifier(model->deletion(), this))
+{
+    m_screen->setParent(this);
+
+    auto *title = new QLabel(texts.title, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(TextStyle::font(font(), TextStyle::Title2, QFont::Bold));
+    m_new->setIcon(SymbolIcon::icon(u"plus"));
+    m_new->setText(texts.newTitle);
+    m_new->setToolTip(texts.newHelp);
+    m_new->setAccessibleName(texts.newTitle);
+    m_new->setAutoRaise(true);
+    connect(m_new, &QToolButton::clicked, this, &ListScreenView::newRequested);
+    connect(m_search, &CRMSearchable::textEdited, m_screen, &ListScreenModel::setQuery);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(12, 10, 8, 6);
+    header->setSpacing(8);
+    header->addWidget(title);
+    header->addWidget(m_search, 1);
+    header->addWidget(m_new);
+
+    m_filterBar->model()->setShowUndatedAction([screen = QPointer<ListScreenModel>(m_screen)] {
+        if (screen)
+            screen->showUndated();
+    });
+    m_definitionsNotice->setContentsMargins(12, 6, 12, 6);
+
+    m_list->setModel(rows);
+    delegate->setParent(m_list);
+    m_list->setItemDelegate(delegate);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setAccessibleName(texts.title);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListScreenView::selectCurrentRow);
+
+    connect(m_overlay, &ContentUnavailableView::actionTriggered, this, &ListScreenView::newRequested);
+    // The overlay lies over the list, in the same cell.
+    auto *body = new QGridLayout;
+    body->setContentsMargins({});
+    body->addWidget(m_list, 0, 0);
+    body->addWidget(m_overlay, 0, 0);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addLayout(header);
+    column->addWidget(m_filterBar);
+    column->addWidget(m_staleNotice);
+    column->addWidget(m_definitionsNotice);
+    column->addLayout(body, 1);
+
+    connect(m_screen, &ListScreenModel::changed, this, &ListScreenView::showModel);
+    connect(m_screen, &ListScreenModel::selectionChanged, this, &ListScreenView::showSelection);
+    connect(m_screen, &ListScreenModel::quickTagRequested, this, [this](const QuickTagRequest &request) {
+        QuickTagSheet::present(m_screen->repository(), request, window());
+    });
+    // Not from inside the menu's own signals: the alert opens once the menu has closed.
+    connect(m_screen, &ListScreenModel::menuFailureChanged, this, &ListScreenView::showMenuFailure,
+            Qt::QueuedConnection);
+    showModel();
+}
+
+ListScreenView::~ListScreenView() = default;
+
+QMenu *ListScreenView::rowMenu() const
+{
+    return m_menu;
+}
+
+void ListScreenView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_screen->setShown(true);
+}
+
+void ListScreenView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_screen->setShown(false);
+}
+
+QUuid ListScreenView::idAt(const QModelIndex &index) const
+{
+    return index.data(rowIdRole).toUuid();
+}
+
+void ListScreenView::showModel()
+{
+    FilterBarModel *bar = m_filterBar->model();
+    bar->setDefinitions(m_screen->definitions());
+    bar->setCounts(m_screen->resultCount(), m_screen->undatedCount());
+    m_search->setSearchText(m_screen->filter().query);
+    m_definitionsNotice->setText(m_screen->definitionsNotice().value_or(QString()));
+
+    const std::optional<ListScreenModel::Overlay> overlay = m_screen->overlay();
+    if (overlay) {
+        m_overlay->setContent(overlay->title, overlay->symbolName, overlay->description);
+        m_overlay->setActionTitle(overlay->action.value_or(QString()));
+    }
+    m_overlay->setVisible(overlay.has_value());
+    showSelection();
+}
+
+void ListScreenView::showSelection()
+{
+    m_staleNotice->setStale(m_screen->isSelectionStale());
+    const std::optional<DetailRoute> selected = m_screen->selection();
+    const int row = selected && selected->kind() == m_screen->routeKind() ? m_screen->rowOf(selected->id()) : -1;
+    const QModelIndex index = m_rows->index(row, 0);
+    QItemSelectionModel *selection = m_list->selectionModel();
+    if (index == selection->currentIndex() && selection->isSelected(index))
+        return;
+    const QScopedValueRollback following(m_showingSelection, true);
+    if (index.isValid()) {
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_list->scrollTo(index);
+    } else {
+        selection->clear();
+    }
+}
+
+void ListScreenView::selectCurrentRow()
+{
+    if (m_showingSelection)
+        return;
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        // The list never clears the selection on its own; it shows the kept one again.
+        showSelection();
+        return;
+    }
+    m_screen->select(m_screen->routeTo(idAt(selected.first())));
+}
+
+bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (menuKey) {
+            openSelectedRowMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListScreenView::openRowMenu(const QPoint &viewportPosition)
+{
+    const QModelIndex index = m_list->indexAt(viewportPosition);
+    QList<DetailRoute> routes;
+    if (index.isValid())
+        routes.append(m_screen->routeTo(idAt(index)));
+    popupMenu(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
+}
+
+void ListScreenView::openSelectedRowMenu()
+{
+    const QModelIndex index = m_list->currentIndex();
+    if (!index.isValid())
+        return;
+    const QRect row = m_list->visualRect(index);
+    popupMenu(m_screen->contextMenu({m_screen->routeTo(idAt(index))}),
+              m_list->viewport()->mapToGlobal(QPoint(row.left() + 24, row.top() + row.height() / 2)));
+}
+
+void ListScreenView::popupMenu(const QList<MenuEntry> &entries, const QPoint &globalPosition)
+{
+    if (m_menu)
+        m_menu->close();
+    if (entries.isEmpty())
+        return;
+    m_menu = new QMenu(this);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuEntry::fill(m_menu, entries);
+    m_menu->popup(globalPosition);
+}
+
+void ListScreenView::showMenuFailure()
+{
+    std::optional<QString> failure = m_screen->menuFailure();
+    if (!failure)
+        return;
+    if (m_menu)
+        m_menu->close();
+    ContextMenuFailureAlert::show(this, failure);
+    m_screen->dismissMenuFailure();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "domain/lists/PetRowModel.h"
+#include "features/pets/PetRowContent.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRect>
+#include <QtWidgets/QStyledItemDelegate>
+
+/**
+ * One row of the pet list: the species symbol, the name with breed and the last visit date,
+ * species, sex, owner and visit count, the chips of the pet's tags and its owner's flags, and
+ * the pet's colour marker as a bar. It draws the row's content, made once per list computation
+ * by the list model; the layout follows the view's font.
+ */
+class PetListRow : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    /** What the row draws for its row model. */
+    static PetRowContent content(const PetRowModel &row);
+    /** "Ohne Namen · 1 Besuch", "Bello Meier · 0 Besuche". */
+    static QString ownerLine(const QString &ownerName, int visitCount);
+    /** The help of the date. */
+    static QString lastVisitHelp();
+
+    /** Where the parts of a row go inside the item rectangle, for painting and pointing. */
+    struct Layout
+    {
+        /** The colour marking and the selection. */
+        QRect marking;
+        QRect icon;
+        QRect title;
+        QRect date;
+        QRect detail;
+        /** The visible chips, then the "+N" button when some do not show. */
+        QList<QRect> chips;
+        QRect overflow;
+    };
+    static Layout layout(const PetRowContent &content, const QRect &item, const QFont &body);
+    static int height(const PetRowContent &content, const QFont &body);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+};

@@ -1,0 +1,5 @@
+#include "features/pets/PetRowListModel.h"
+
+#include "features/pets/PetListRow.h"
+
+PetRowListModel::PetRowListModel(QObject *parent) : RowContentListModel(&PetListRow::content, parent) {}
