@@ -209,7 +209,9 @@ void VisitCardContent::showVisit()
                        visitCardValue(DurationInput::displaySourceText(*visit->durationSourceText), fields));
     replaceBlock(m_visit, fields, m_headerBlock);
     m_visit = fields;
-    showBooking();
+    // The booking blocks follow their own reads; only the first visit places them.
+    if (!m_bookingPlaced)
+        showBooking();
 
     auto *amounts = new FormSection(VisitCardModel::amountsTitle(*visit), this);
     amounts->addRow(u"Betrag"_s, visitCardValue(VisitCardModel::centsText(visit->amountCents), amounts));
@@ -310,6 +312,7 @@ void VisitCardContent::showBooking()
         if (const auto note = VisitCardModel::intakeGoneNote(*intake))
             booking->addRow(new CaptionLabel(*note, booking));
     }
+    m_bookingPlaced = true;
     replaceBlock(m_booking, booking, m_visit);
     m_booking = booking;
 

@@ -66,6 +66,7 @@ private:
     CardHeader *m_header = nullptr;
     QWidget *m_notices;
     FormSection *m_visit = nullptr;
+    bool m_bookingPlaced = false;
     FormSection *m_booking = nullptr;
     FormSection *m_facts = nullptr;
     FormSection *m_amounts = nullptr;

@@ -45,7 +45,9 @@ QUuid VisitCardFixture::furnish()
     addImportRecord(context)->setVisitID(visit);
 
     const QUuid booking = addBooking();
-    addVisitFact(u"weight"_s, u"active"_s, booking)->setTextValue(u"12 kg"_s);
+    PetObservationMO *weight = addVisitFact(u"weight"_s, u"active"_s, booking);
+    weight->setWeightMinGrams(12000);
+    weight->setWeightMaxGrams(12000);
     addVisitFact(u"age"_s, u"rejected"_s, booking)->setTextValue(u"3 Jahre"_s);
     addVisitFact(u"note"_s, u"active"_s)->setTextValue(u"Ohren <b>gereinigt</b>"_s);
     addVisitFact(u"behavior"_s, u"rejected"_s)->setTextValue(u"Unruhig"_s);
