@@ -6,6 +6,7 @@
 #include "domain/dataset/CRMDataset.h"
 #include "domain/dataset/StoreSummary.h"
 #include "domain/history/ChangeHistoryPresentation.h"
+#include "domain/intake/BookingIntakeRecord.h"
 #include "domain/legacy/ImportReviewList.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "domain/pets/facts/PetFactRecord.h"
@@ -375,6 +376,14 @@ public:
                                                           const std::optional<QUuid> &clientID) const;
     /** The deferred and changed records, the import runs and the counts of the import page. */
     ImportReviewList importReviewList() const;
+
+    // Booking intake (CRMRepositoryIntake.cpp)
+
+    /**
+     * The booking taken over for the visit, or none; the trash is not consulted. Throws store
+     * errors and CRMError::corruptRecord(bookingIntake) for a row that cannot be read.
+     */
+    std::optional<BookingIntakeRecord> intakeItem(const QUuid &visitID) const;
 
     // Tags (CRMRepositoryTags.cpp)
 

@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PaymentMethod, LabelOfAnAbsentMethod)
 {
     EXPECT_EQ(PaymentMethod::germanLabel(std::nullopt), u"Nicht angegeben"_s);
+    EXPECT_EQ(PaymentMethod::germanLabel(PaymentMethod::fromRawValue(u"none"_s)), u"Nicht angegeben"_s);
     EXPECT_EQ(PaymentMethod::germanLabel(PaymentMethod(PaymentMethodValue::Card)), u"Karte (EC)"_s);
 }
 

@@ -151,6 +151,27 @@ IntakeDecision decisionTo(IntakeDecision::Action action)
     return decision;
 }
 
+ImportSourceRecordMO *addImportRecord(StoreContext &context)
+{
+    auto *record = context.insert<ImportSourceRecordMO>(ImportSourceRecordMO::entityName);
+    const QString page = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    record->setId(QUuid::createUuid());
+    record->setSourceKey(u"notion:S1:"_s + page);
+    record->setSourceSystem(u"notion"_s);
+    record->setSourcePageID(page);
+    record->setContentHash(u"9f86d081884c7d65"_s);
+    SourceOriginals originals;
+    originals.html = LegacyValues({{u"Name"_s, u"Anna Muster"_s}});
+    record->setOriginals(originals);
+    record->setResolution(SourceResolution::Imported);
+    record->setFirstBatchID(QUuid::createUuid());
+    record->setLastBatchID(QUuid::createUuid());
+    record->setCreatedAt(testInstant());
+    record->setUpdatedAt(testInstant());
+    record->setLocalVersion(1);
+    return record;
+}
+
 PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID)
 {
     auto *observation = stamped(context.insert<PetObservationMO>(PetObservationMO::entityName));

@@ -4,6 +4,7 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/CustomSectionMO.h"
+#include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
@@ -52,5 +53,7 @@ TrashEntryMO *addTrashEntry(StoreContext &context, TrashRootType root, const QUu
 BookingIntakeMO *addBookingIntake(StoreContext &context, qint64 sourceBookingID = 4711);
 /** A new decision with that action and no ids. */
 IntakeDecision decisionTo(IntakeDecision::Action action);
+/** An imported Notion record of no card yet, with one original value. */
+ImportSourceRecordMO *addImportRecord(StoreContext &context);
 /** An active manual note about the pet. */
 PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID);

@@ -26,9 +26,7 @@ qint64 VisitRowModel::tipKey() const
 
 QString VisitRowModel::paymentKey() const
 {
-    if (!paymentMethod || paymentMethod->rawValue() == "none"_L1)
-        return PaymentMethod::germanLabel(std::nullopt);
-    return paymentMethod->germanLabel();
+    return PaymentMethod::germanLabel(paymentMethod);
 }
 
 QString VisitRowModel::statusKey() const

@@ -20,5 +20,8 @@ QString PaymentMethod::germanLabel() const
 
 QString PaymentMethod::germanLabel(const std::optional<PaymentMethod> &method)
 {
-    return method ? method->germanLabel() : u"Nicht angegeben"_s;
+    // Older data stores "none" for a visit without a recorded method.
+    if (!method || method->rawValue() == "none"_L1)
+        return u"Nicht angegeben"_s;
+    return method->germanLabel();
 }

@@ -1,6 +1,5 @@
 #include "features/clients/ClientCardModel.h"
 
-#include "base/app/Logging.h"
 #include "domain/dataset/DatasetVisit.h"
 #include "domain/lists/ListKind.h"
 #include "domain/navigation/DetailRoute.h"
@@ -8,7 +7,7 @@
 #include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
 #include "features/lists/FilterBarTexts.h"
-#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/cards/CardReads.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
@@ -23,22 +22,6 @@ namespace {
 QString clientCardCount(qsizetype count, QStringView one, QStringView many)
 {
     return QString::number(count) + u' ' + (count == 1 ? one : many);
-}
-
-/** The German text of the error being handled, after a line in the log without personal data. */
-QString clientCardReadFailure(const char *what)
-{
-    qCWarning(lcApp, "The client card could not read %s", what);
-    return UserFacingMessage::text(std::current_exception());
-}
-
-template <typename T>
-bool clientCardAssign(T &field, T value)
-{
-    if (field == value)
-        return false;
-    field = std::move(value);
-    return true;
 }
 
 } // namespace
@@ -173,7 +156,7 @@ void ClientCardModel::reload()
     try {
         tags = m_repository.cardTags(card);
     } catch (...) {
-        tagError = u"Markierungen konnten nicht geladen werden: "_s + clientCardReadFailure("its tags");
+        tagError = u"Markierungen konnten nicht geladen werden: "_s + CardReads::failure("client", "its tags");
     }
 
     std::optional<CardSummary> summary;
@@ -181,7 +164,7 @@ void ClientCardModel::reload()
     try {
         summary = CardSummary::summary(m_repository.cardVisits(card));
     } catch (...) {
-        summaryError = u"Kurzüberblick konnte nicht geladen werden: "_s + clientCardReadFailure("its visits");
+        summaryError = u"Kurzüberblick konnte nicht geladen werden: "_s + CardReads::failure("client", "its visits");
     }
 
     QList<ImportSourceRecordSnapshot> importRecords;
@@ -190,25 +173,25 @@ void ClientCardModel::reload()
         importRecords = m_repository.importSourceRecords(std::nullopt, std::nullopt, m_clientID);
     } catch (...) {
         importError = u"Importdaten konnten nicht geladen werden: "_s
-            + clientCardReadFailure("its import records");
+            + CardReads::failure("client", "its import records");
     }
 
     LoadState<ClientDetail> state;
     try {
         state = LoadState<ClientDetail>::fromRead(m_repository.clientDetail(m_clientID));
     } catch (...) {
-        state = LoadState<ClientDetail>::failed(clientCardReadFailure("the client"));
+        state = LoadState<ClientDetail>::failed(CardReads::failure("client", "the client"));
         m_loadedRevision.reset();
     }
 
-    const bool stateMoved = clientCardAssign(m_state, std::move(state));
-    const bool trashMoved = clientCardAssign(m_inTrash, inTrash);
-    const bool tagsMoved = clientCardAssign(m_tags, std::move(tags));
-    const bool summaryMoved = clientCardAssign(m_summary, std::move(summary));
-    const bool importMoved = clientCardAssign(m_importRecords, std::move(importRecords));
-    bool noticesMoved = clientCardAssign(m_tagError, std::move(tagError));
-    noticesMoved = clientCardAssign(m_summaryError, std::move(summaryError)) || noticesMoved;
-    noticesMoved = clientCardAssign(m_importError, std::move(importError)) || noticesMoved;
+    const bool stateMoved = CardReads::assign(m_state, std::move(state));
+    const bool trashMoved = CardReads::assign(m_inTrash, inTrash);
+    const bool tagsMoved = CardReads::assign(m_tags, std::move(tags));
+    const bool summaryMoved = CardReads::assign(m_summary, std::move(summary));
+    const bool importMoved = CardReads::assign(m_importRecords, std::move(importRecords));
+    bool noticesMoved = CardReads::assign(m_tagError, std::move(tagError));
+    noticesMoved = CardReads::assign(m_summaryError, std::move(summaryError)) || noticesMoved;
+    noticesMoved = CardReads::assign(m_importError, std::move(importError)) || noticesMoved;
     if (stateMoved || trashMoved)
         Q_EMIT stateChanged();
     if (tagsMoved)
@@ -229,7 +212,7 @@ void ClientCardModel::removeFlag(const QUuid &definitionID, const SectionOwner &
     } catch (...) {
         message = UserFacingMessage::text(std::current_exception());
     }
-    if (clientCardAssign(m_tagMessage, std::move(message)))
+    if (CardReads::assign(m_tagMessage, std::move(message)))
         Q_EMIT noticesChanged();
 }
 
@@ -258,12 +241,7 @@ void ClientCardModel::dismissDeleteFailure()
 
 void ClientCardModel::leaveCard(MainNavigation *navigation) const
 {
-    if (!navigation)
-        return;
-    if (!navigation->detailPath().isEmpty())
-        navigation->goBack();
-    else if (navigation->selection() == DetailRoute::client(m_clientID))
-        navigation->selectEntry(std::nullopt, true);
+    CardReads::leave(navigation, DetailRoute::client(m_clientID));
 }
 
 QString ClientCardModel::deleteTitle()

@@ -3,7 +3,6 @@
 #include "domain/clients/ClientDraft.h"
 #include "domain/tags/TagColor.h"
 #include "features/clients/ClientCardModel.h"
-#include "persistence/model/ImportSourceRecordMO.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,23 +59,8 @@ ClientCardFixture::Furnished ClientCardFixture::furnish()
 
 void ClientCardFixture::addImportRecord(bool damaged)
 {
-    auto *record = store.context().insert<ImportSourceRecordMO>(ImportSourceRecordMO::entityName);
-    const QString page = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    record->setId(QUuid::createUuid());
-    record->setSourceKey(u"notion:S1:"_s + page);
-    record->setSourceSystem(u"notion"_s);
-    record->setSourcePageID(page);
-    record->setContentHash(u"9f86d081884c7d65"_s);
-    SourceOriginals originals;
-    originals.html = LegacyValues({{u"Name"_s, u"Anna Muster"_s}});
-    record->setOriginals(originals);
-    record->setResolution(SourceResolution::Imported);
+    ImportSourceRecordMO *record = ::addImportRecord(store.context());
     record->setClientID(client);
-    record->setFirstBatchID(QUuid::createUuid());
-    record->setLastBatchID(QUuid::createUuid());
-    record->setCreatedAt(testInstant());
-    record->setUpdatedAt(testInstant());
-    record->setLocalVersion(1);
     if (damaged)
         record->setValue(ImportSourceRecordMO::ContentHash, std::nullopt);
     store.context().save();

@@ -4,6 +4,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/TrashSyncState.h"
+#include "features/visits/VisitDetailView.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -35,6 +36,17 @@ PendingCard pendingCard(DetailRoute::Kind kind)
 
 } // namespace
 
+template <typename Card>
+void DetailRouteView::showCard(Card *card)
+{
+    m_cardTitle = card->cardTitle();
+    connect(card, &Card::cardTitleChanged, this, [this](const QString &title) {
+        m_cardTitle = title;
+        Q_EMIT cardTitleChanged(title);
+    });
+    layout()->addWidget(card);
+}
+
 DetailRouteView::DetailRouteView(const DetailRoute &route,
                                  std::shared_ptr<AppDependencies> dependencies, QWidget *parent)
     : QWidget(parent), m_route(route), m_dependencies(std::move(dependencies))
@@ -42,14 +54,13 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (route.kind() == DetailRoute::Kind::Client && m_dependencies) {
-        auto *card = new ClientDetailView(m_dependencies->repository(),
-                                          TrashSyncState::notYetKnown(), route.id(), this);
-        m_cardTitle = card->cardTitle();
-        connect(card, &ClientDetailView::cardTitleChanged, this, [this](const QString &title) {
-            m_cardTitle = title;
-            Q_EMIT cardTitleChanged(title);
-        });
-        layout->addWidget(card);
+        showCard(new ClientDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
+                                      route.id(), this));
+        return;
+    }
+    if (route.kind() == DetailRoute::Kind::Visit && m_dependencies) {
+        showCard(new VisitDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
+                                     route.id(), this));
         return;
     }
     const PendingCard card = pendingCard(route.kind());

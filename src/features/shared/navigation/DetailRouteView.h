@@ -29,6 +29,10 @@ Q_SIGNALS:
     void cardTitleChanged(const QString &title);
 
 private:
+    /** A card that names itself and may rename itself once loaded. */
+    template <typename Card>
+    void showCard(Card *card);
+
     DetailRoute m_route;
     std::shared_ptr<AppDependencies> m_dependencies;
     QString m_cardTitle;
