@@ -4,6 +4,7 @@
 // visits through their links, its tags and the trash index; the whole store's snapshot is
 // never made. The view variant adds the widgets the card makes again. Budget: one frame, 16 ms.
 #include "BenchApplication.h"
+#include "CardViewBench.h"
 #include "SyntheticStore.h"
 
 #include "domain/clients/ClientDraft.h"
@@ -12,8 +13,6 @@
 #include "features/trash/TrashSyncState.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -116,17 +115,7 @@ void BM_ClientCardViewAfterOwnEdit(benchmark::State &state)
 {
     ClientCardBenchStore &store = clientCardBenchStore();
     ClientDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.client);
-    view.resize(640, 900);
-    view.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        view.hide();
-        store.editNote(store.client);
-        state.ResumeTiming();
-        view.show();
-        QApplication::processEvents();
-    }
+    benchCardViewAfter(state, view, [&] { store.editNote(store.client); });
 }
 BENCHMARK(BM_ClientCardViewAfterOwnEdit)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "features/shared/navigation/DetailRouteView.h"
 
 #include "features/clients/ClientDetailView.h"
+#include "features/pets/PetDetailView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/TrashSyncState.h"
@@ -41,21 +42,26 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (route.kind() == DetailRoute::Kind::Client && m_dependencies) {
-        auto *card = new ClientDetailView(m_dependencies->repository(),
-                                          TrashSyncState::notYetKnown(), route.id(), this);
+    CardDetailView *card = nullptr;
+    if (m_dependencies && route.kind() == DetailRoute::Kind::Client)
+        card = new ClientDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
+                                    route.id(), this);
+    else if (m_dependencies && route.kind() == DetailRoute::Kind::Pet)
+        card = new PetDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
+                                 route.id(), this);
+    if (card) {
         m_cardTitle = card->cardTitle();
-        connect(card, &ClientDetailView::cardTitleChanged, this, [this](const QString &title) {
+        connect(card, &CardDetailView::cardTitleChanged, this, [this](const QString &title) {
             m_cardTitle = title;
             Q_EMIT cardTitleChanged(title);
         });
         layout->addWidget(card);
         return;
     }
-    const PendingCard card = pendingCard(route.kind());
-    m_cardTitle = card.title;
+    const PendingCard pending = pendingCard(route.kind());
+    m_cardTitle = pending.title;
     layout->addWidget(new ContentUnavailableView(
-        card.title, card.symbol, ContentUnavailableView::cardNotYetAvailable(), this));
+        pending.title, pending.symbol, ContentUnavailableView::cardNotYetAvailable(), this));
 }
 
 DetailRouteView::~DetailRouteView() = default;
