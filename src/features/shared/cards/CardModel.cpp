@@ -127,11 +127,11 @@ void CardModel::reload()
     QList<ImportSourceRecordSnapshot> importRecords;
     std::optional<QString> importError;
     try {
-        const bool pet = m_owner.kind() == SectionOwner::Kind::Pet;
-        const bool visit = m_owner.kind() == SectionOwner::Kind::Visit;
-        const auto id = [this](bool mine) { return mine ? std::optional(m_owner.id()) : std::nullopt; };
+        const auto own = [this](SectionOwner::Kind kind) {
+            return m_owner.kind() == kind ? std::optional(m_owner.id()) : std::nullopt;
+        };
         importRecords = m_repository.importSourceRecords(
-            id(visit), id(pet), id(m_owner.kind() == SectionOwner::Kind::Client));
+            own(SectionOwner::Kind::Visit), own(SectionOwner::Kind::Pet), own(SectionOwner::Kind::Client));
     } catch (...) {
         importError = u"Importdaten konnten nicht geladen werden: "_s + readFailure("its import records");
     }
