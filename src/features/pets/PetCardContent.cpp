@@ -106,15 +106,21 @@ void PetCardContent::showDetail()
     const PetRecord &pet = detail->pet;
     showHeader();
 
-    auto *fields = new FormSection(u"Tier"_s, this);
-    fields->addRow(new ValueRow(u"Name"_s, m_model.cardName(), true, fields));
-    fields->addRow(new ValueRow(u"Rasse"_s, pet.breed, true, fields));
-    fields->addRow(new ValueRow(u"Art"_s, pet.species.germanLabel(), false, fields));
-    fields->addRow(new ValueRow(u"Geschlecht"_s, pet.sex.germanLabel(), false, fields));
-    if (pet.note)
-        fields->addRow(u"Besonderheiten"_s, CardContent::selectableLabel(*pet.note, fields));
-    replaceBlock(m_pet, fields, indexOf(headerBlock()) + 1);
-    m_pet = fields;
+    // A regular has a hundred visits and more: each block is made again only when what it
+    // shows changed, so an edit of the note leaves the visit rows alone.
+    const PetFields fields{m_model.cardName(), pet.breed, pet.species, pet.sex, pet.note};
+    if (!m_pet || fields != m_shownFields) {
+        auto *section = new FormSection(u"Tier"_s, this);
+        section->addRow(new ValueRow(u"Name"_s, fields.name, true, section));
+        section->addRow(new ValueRow(u"Rasse"_s, fields.breed, true, section));
+        section->addRow(new ValueRow(u"Art"_s, fields.species.germanLabel(), false, section));
+        section->addRow(new ValueRow(u"Geschlecht"_s, fields.sex.germanLabel(), false, section));
+        if (fields.note)
+            section->addRow(u"Besonderheiten"_s, CardContent::selectableLabel(*fields.note, section));
+        replaceBlock(m_pet, section, indexOf(headerBlock()) + 1);
+        m_pet = section;
+        m_shownFields = fields;
+    }
 
     // The facts read on their own once per revision; only the visits they weigh come from here.
     if (m_facts) {
@@ -126,25 +132,32 @@ void PetCardContent::showDetail()
         replaceBlock(nullptr, m_facts, indexOf(m_pet) + 1);
     }
 
-    auto *owner = new FormSection(u"Besitzer"_s, this);
-    owner->addRow(new CardLinkRow(DetailRoute::client(pet.clientID),
-                                  petCardOwnerLabel(PetCardModel::ownerName(pet)), owner));
-    replaceBlock(m_owner, owner, indexOf(m_facts) + 1);
-    m_owner = owner;
+    const std::pair<QUuid, QString> owner{pet.clientID, PetCardModel::ownerName(pet)};
+    if (!m_owner || owner != m_shownOwner) {
+        auto *section = new FormSection(u"Besitzer"_s, this);
+        section->addRow(new CardLinkRow(DetailRoute::client(owner.first), petCardOwnerLabel(owner.second),
+                                        section));
+        replaceBlock(m_owner, section, indexOf(m_facts) + 1);
+        m_owner = section;
+        m_shownOwner = owner;
+    }
 
-    auto *visits = new FormSection(PetCardModel::visitsHeader(*detail), this);
-    m_addVisit = new QPushButton(SymbolIcon::icon(u"plus"_s), PetCardModel::addVisitTitle(), visits);
-    connect(m_addVisit, &QPushButton::clicked, this, &PetCardContent::addVisitRequested);
-    auto *addLine = new QHBoxLayout;
-    addLine->addWidget(m_addVisit);
-    addLine->addStretch(1);
-    visits->formLayout()->addRow(addLine);
-    if (detail->visits.isEmpty())
-        visits->addRow(CardContent::textLabel(PetCardModel::noVisitsText(), visits, true));
-    for (const VisitRecord &visit : detail->visits)
-        visits->addRow(new CardLinkRow(DetailRoute::visit(visit.id), petCardVisitLabel(visit), visits));
-    replaceBlock(m_visits, visits, indexOf(m_owner) + 1);
-    m_visits = visits;
+    if (!m_visits || detail->visits != m_shownVisits) {
+        auto *section = new FormSection(PetCardModel::visitsHeader(*detail), this);
+        m_addVisit = new QPushButton(SymbolIcon::icon(u"plus"_s), PetCardModel::addVisitTitle(), section);
+        connect(m_addVisit, &QPushButton::clicked, this, &PetCardContent::addVisitRequested);
+        auto *addLine = new QHBoxLayout;
+        addLine->addWidget(m_addVisit);
+        addLine->addStretch(1);
+        section->formLayout()->addRow(addLine);
+        if (detail->visits.isEmpty())
+            section->addRow(CardContent::textLabel(PetCardModel::noVisitsText(), section, true));
+        for (const VisitRecord &visit : detail->visits)
+            section->addRow(new CardLinkRow(DetailRoute::visit(visit.id), petCardVisitLabel(visit), section));
+        replaceBlock(m_visits, section, indexOf(m_owner) + 1);
+        m_visits = section;
+        m_shownVisits = detail->visits;
+    }
 
     showTechnical(pet.id, pet.sync, pet.isDemoRecord);
 }

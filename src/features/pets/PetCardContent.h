@@ -2,7 +2,16 @@
 
 #include "features/shared/cards/CardContent.h"
 
+#include "domain/pets/PetSex.h"
+#include "domain/pets/PetSpecies.h"
+#include "domain/visits/VisitRecord.h"
+
 #include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <optional>
+#include <utility>
 
 class CardLinkRow;
 class FormSection;
@@ -42,6 +51,18 @@ protected:
     CardHeaderModel headerModel() const override;
 
 private:
+    /** What the "Tier" section shows. */
+    struct PetFields
+    {
+        QString name;
+        std::optional<QString> breed;
+        PetSpecies species = PetSpeciesValue::Unknown;
+        PetSex sex = PetSexValue::Unknown;
+        std::optional<QString> note;
+
+        friend bool operator==(const PetFields &, const PetFields &) = default;
+    };
+
     void showDetail();
 
     PetCardModel &m_model;
@@ -50,4 +71,7 @@ private:
     FormSection *m_owner = nullptr;
     FormSection *m_visits = nullptr;
     QPushButton *m_addVisit = nullptr;
+    PetFields m_shownFields;
+    std::pair<QUuid, QString> m_shownOwner;
+    QList<VisitRecord> m_shownVisits;
 };

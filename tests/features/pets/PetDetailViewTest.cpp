@@ -255,4 +255,31 @@ TEST_F(PetDetailViewTest, SheetsOpenFromTheCardAndTheirSavesRefreshIt)
     EXPECT_EQ(content->header()->shownTitle(), u"Bello · Königspudel"_s);
 }
 
+TEST_F(PetDetailViewTest, AnEditRebuildsOnlyTheBlocksWhoseDataChanged)
+{
+    furnish();
+    PetDetailView &card = showCard(pet);
+    PetCardContent *content = card.content();
+    ASSERT_NE(content, nullptr);
+    const QPointer<FormSection> visits = content->visitsSection();
+    const QPointer<FormSection> owner = content->ownerSection();
+    const QPointer<FormSection> fields = content->petSection();
+
+    PetDraft draft = PetDraft::fromRecord(card.model().detail()->pet);
+    const PetDraft baseline = draft;
+    draft.note = u"Neu"_s;
+    store.repository.updatePet(pet, draft, baseline);
+    settle();
+    EXPECT_EQ(content->visitsSection(), visits);
+    EXPECT_EQ(content->ownerSection(), owner);
+    EXPECT_TRUE(fields.isNull());
+    EXPECT_NE(cardViewLabel(content->petSection(), u"Neu"_s), nullptr);
+
+    moveToTrash(TrashRootType::Visit, visit);
+    settle();
+    EXPECT_TRUE(visits.isNull());
+    EXPECT_NE(cardViewLabel(content->visitsSection(), u"Besuche (2)"_s), nullptr);
+    EXPECT_EQ(content->ownerSection(), owner);
+}
+
 } // namespace
