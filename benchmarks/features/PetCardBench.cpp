@@ -4,7 +4,7 @@
 // reads the pet and its visits through their links, its tags, its import records and the trash
 // index; the whole store's snapshot is never made. The view variant adds the widgets the card
 // makes again after an edit of the pet itself. Budget: one frame, 16 ms.
-#include "BenchApplication.h"
+#include "CardBenchStore.h"
 #include "CardViewBench.h"
 #include "SyntheticStore.h"
 
@@ -14,7 +14,6 @@
 #include "features/pets/PetCardModel.h"
 #include "features/pets/PetDetailView.h"
 #include "features/trash/TrashSyncState.h"
-#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 #include <benchmark/benchmark.h>
@@ -28,10 +27,7 @@ constexpr int petCardBenchVisits = 130;
 /** The shared store with one pet brought up to about 130 visits. */
 struct PetCardBenchStore
 {
-    PetCardBenchStore()
-        : persistence(SyntheticStore::shared().open()),
-          repository(std::make_unique<CRMRepository>(*persistence)),
-          pet(SyntheticStore::shared().petIDs.at(2'025))
+    PetCardBenchStore() : repository(&cardBenchRepository()), pet(SyntheticStore::shared().petIDs.at(2'025))
     {
         const qsizetype stored = repository->petDetail(pet)->visits.size();
         for (qsizetype index = stored; index < petCardBenchVisits; ++index) {
@@ -45,8 +41,6 @@ struct PetCardBenchStore
         }
     }
 
-    ~PetCardBenchStore() { repository.reset(); }
-
     void commitElsewhere() { repository->createClient({u"Neu "_s + QString::number(++round), {}, {}, {}}); }
 
     /** A new note on the pet, as its form saves it. */
@@ -58,15 +52,13 @@ struct PetCardBenchStore
         repository->updatePet(pet, draft, baseline);
     }
 
-    std::unique_ptr<PersistenceController> persistence;
-    std::unique_ptr<CRMRepository> repository;
+    CRMRepository *repository;
     QUuid pet;
     int round = 0;
 };
 
 PetCardBenchStore &petCardBenchStore()
 {
-    benchApplication();
     static PetCardBenchStore store;
     return store;
 }
