@@ -3,17 +3,15 @@
 // and shown again, so only its reload is timed. The model reads the client, its pets and
 // visits through their links, its tags and the trash index; the whole store's snapshot is
 // never made. The view variant adds the widgets the card makes again. Budget: one frame, 16 ms.
-#include "BenchApplication.h"
+#include "CardBenchStore.h"
+#include "CardViewBench.h"
 #include "SyntheticStore.h"
 
 #include "domain/clients/ClientDraft.h"
 #include "features/clients/ClientCardModel.h"
 #include "features/clients/ClientDetailView.h"
 #include "features/trash/TrashSyncState.h"
-#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-
-#include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +24,7 @@ namespace {
 /** The shared store with the card of a client that has pets, visits and tags. */
 struct ClientCardBenchStore
 {
-    ClientCardBenchStore()
-        : persistence(SyntheticStore::shared().open()),
-          repository(std::make_unique<CRMRepository>(*persistence))
+    ClientCardBenchStore() : repository(&cardBenchRepository())
     {
         const QList<QUuid> &clients = SyntheticStore::shared().clientIDs;
         // The first client with visits and tags, so that every part of the card has work.
@@ -45,8 +41,6 @@ struct ClientCardBenchStore
         group = repository->quickCreateTag(TagKindValue::Group, u"Bank"_s, std::nullopt,
                                            std::nullopt, SectionOwner::client(other));
     }
-
-    ~ClientCardBenchStore() { repository.reset(); }
 
     /** Gives the other client the group or takes it away again. */
     void toggleTagElsewhere()
@@ -67,8 +61,7 @@ struct ClientCardBenchStore
         repository->updateClient(id, draft, baseline);
     }
 
-    std::unique_ptr<PersistenceController> persistence;
-    std::unique_ptr<CRMRepository> repository;
+    CRMRepository *repository;
     QUuid client;
     QUuid other;
     QUuid group;
@@ -77,7 +70,6 @@ struct ClientCardBenchStore
 
 ClientCardBenchStore &clientCardBenchStore()
 {
-    benchApplication();
     static ClientCardBenchStore store;
     return store;
 }
@@ -116,17 +108,7 @@ void BM_ClientCardViewAfterOwnEdit(benchmark::State &state)
 {
     ClientCardBenchStore &store = clientCardBenchStore();
     ClientDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.client);
-    view.resize(640, 900);
-    view.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        view.hide();
-        store.editNote(store.client);
-        state.ResumeTiming();
-        view.show();
-        QApplication::processEvents();
-    }
+    benchCardViewAfter(state, view, [&] { store.editNote(store.client); });
 }
 BENCHMARK(BM_ClientCardViewAfterOwnEdit)->Unit(benchmark::kMillisecond);
 

@@ -73,13 +73,6 @@ ClientCardModel &ClientCardFixture::shownCard(const QUuid &clientID)
     return *card;
 }
 
-void ClientCardFixture::commitElsewhere()
-{
-    ClientDraft draft;
-    draft.displayName = u"Bernd Elsewhere"_s;
-    store.repository.createClient(draft);
-}
-
 void ClientCardFixture::rename(const QString &name)
 {
     const ClientDraft baseline = ClientDraft::fromRecord(store.repository.clientDetail(client)->client);

@@ -39,8 +39,6 @@ protected:
 
     /** A model of the card, shown. */
     ClientCardModel &shownCard(const QUuid &clientID);
-    /** A commit that has nothing to do with Anna: a client of its own. */
-    void commitElsewhere();
     /** Renames Anna through the repository, as the client form does. */
     void rename(const QString &name);
 

@@ -1,4 +1,5 @@
 #include "ClientCardFixture.h"
+#include "features/shared/cards/CardViewHost.h"
 
 #include "domain/navigation/DetailRoute.h"
 #include "domain/trash/DeletionPreview.h"
@@ -38,53 +39,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** The plain-text labels of the widget, in creation order. */
-QStringList cardViewTexts(const QWidget *widget)
-{
-    QStringList texts;
-    for (const QLabel *label : widget->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty() && label->isVisibleTo(widget->window()))
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-QLabel *cardViewLabel(const QWidget *widget, const QString &text)
-{
-    for (QLabel *label : widget->findChildren<QLabel *>()) {
-        if (label->text() == text)
-            return label;
-    }
-    return nullptr;
-}
-
 /** The card inside a window of its own, which sets the navigation each test needs. */
-class ClientDetailViewTest : public ClientCardFixture
+class ClientDetailViewTest : public ClientCardFixture, protected CardViewHost
 {
 protected:
     explicit ClientDetailViewTest(StoreEnvironment environment = StoreEnvironment::Development)
         : ClientCardFixture(environment)
     {
-        MessageBox::setUnattendedAnswer(MessageBox::Answer::Cancel);
     }
-    ~ClientDetailViewTest() override { MessageBox::reset(); }
 
     ClientDetailView &showCard(const QUuid &id, QSize size = {640, 760})
     {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins({});
-        view = new ClientDetailView(store.repository, sync, id, &window);
-        layout->addWidget(view);
-        window.resize(size);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        view = new ClientDetailView(store.repository, sync, id);
+        show(view, size);
         return *view;
     }
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    QWidget window;
-    NavigationEnvironment *environment = NavigationEnvironment::install(&window);
     QPointer<ClientDetailView> view;
 };
 

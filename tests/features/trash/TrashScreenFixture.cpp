@@ -1,5 +1,6 @@
 #include "TrashScreenFixture.h"
 
+#include "domain/clients/ClientDraft.h"
 #include "domain/trash/TrashGate.h"
 #include "features/shared/brand/AppPalette.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -55,6 +56,13 @@ QString TrashScreenFixture::serverTrashRefusal()
 void TrashScreenFixture::moveToTrash(TrashRootType root, const QUuid &id)
 {
     store.repository.moveToTrash(root, id, TrashGate{});
+}
+
+void TrashScreenFixture::commitElsewhere()
+{
+    ClientDraft draft;
+    draft.displayName = u"Bernd Elsewhere"_s;
+    store.repository.createClient(draft);
 }
 
 qint64 TrashScreenFixture::savedEntries() const

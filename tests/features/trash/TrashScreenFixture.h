@@ -49,6 +49,8 @@ protected:
 
     /** Moves the card to the trash as a confirmed delete does, with an open gate. */
     void moveToTrash(TrashRootType root, const QUuid &id);
+    /** A commit that has nothing to do with Anna's cards: the client "Bernd Elsewhere". */
+    void commitElsewhere();
     /** Trash entries saved so far, in any state. */
     qint64 savedEntries() const;
 

@@ -1,6 +1,7 @@
 #include "features/shared/navigation/DetailRouteView.h"
 
 #include "features/clients/ClientDetailView.h"
+#include "features/pets/PetDetailView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/trash/TrashSyncState.h"
@@ -53,20 +54,26 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (route.kind() == DetailRoute::Kind::Client && m_dependencies) {
-        showCard(new ClientDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
-                                      route.id(), this));
-        return;
+    if (m_dependencies) {
+        CRMRepository &repository = m_dependencies->repository();
+        switch (route.kind()) {
+        case DetailRoute::Kind::Client:
+            showCard(new ClientDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            return;
+        case DetailRoute::Kind::Pet:
+            showCard(new PetDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            return;
+        case DetailRoute::Kind::Visit:
+            showCard(new VisitDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            return;
+        case DetailRoute::Kind::Intake:
+            break;
+        }
     }
-    if (route.kind() == DetailRoute::Kind::Visit && m_dependencies) {
-        showCard(new VisitDetailView(m_dependencies->repository(), TrashSyncState::notYetKnown(),
-                                     route.id(), this));
-        return;
-    }
-    const PendingCard card = pendingCard(route.kind());
-    m_cardTitle = card.title;
+    const PendingCard pending = pendingCard(route.kind());
+    m_cardTitle = pending.title;
     layout->addWidget(new ContentUnavailableView(
-        card.title, card.symbol, ContentUnavailableView::cardNotYetAvailable(), this));
+        pending.title, pending.symbol, ContentUnavailableView::cardNotYetAvailable(), this));
 }
 
 DetailRouteView::~DetailRouteView() = default;

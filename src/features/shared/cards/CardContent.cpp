@@ -1,0 +1,152 @@
+#include "features/shared/cards/CardContent.h"
+
+#include "features/organisation/CardHeader.h"
+#include "features/organisation/CardHeaderModel.h"
+#include "features/organisation/CardTagsSection.h"
+#include "features/sections/CustomSectionsSection.h"
+#include "features/shared/cards/CardModel.h"
+#include "features/shared/cards/TechnicalMetadataSection.h"
+#include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/InlineNotice.h"
+#include "features/shared/widgets/WidgetDisposal.h"
+
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+CardContent::CardContent(CardModel &model, ImportDataSection::Scope scope, const QString &ownerName,
+                         QWidget *parent)
+    : QWidget(parent),
+      m_cardModel(model),
+      m_page(new QVBoxLayout(this)),
+      m_headerBlock(new FormSection({}, this)),
+      m_headerColumn(new QVBoxLayout),
+      m_notices(new QWidget(this))
+{
+    m_page->setContentsMargins(16, 12, 16, 16);
+    m_page->setSpacing(14);
+
+    auto *notices = new QVBoxLayout(m_notices);
+    notices->setContentsMargins({});
+    m_headerColumn->setContentsMargins({});
+    m_headerColumn->setSpacing(8);
+    m_headerColumn->addWidget(m_notices);
+    m_headerBlock->formLayout()->addRow(m_headerColumn);
+    m_page->addWidget(m_headerBlock);
+
+    // The custom sections read and write on their own; the card only places them.
+    m_customSections = new CustomSectionsSection(model.repository(), model.owner(), this);
+    m_page->addWidget(m_customSections);
+    m_importData = new ImportDataSection(scope, this);
+    m_importData->setRecords(model.importRecords());
+    m_page->addWidget(m_importData);
+    m_tags = new CardTagsSection(model.repository(), model.owner(), model.tags(), ownerName, this);
+    m_page->addWidget(m_tags);
+    m_page->addStretch(1);
+
+    connect(&model, &CardModel::tagsChanged, this, [this] {
+        m_tags->setTags(m_cardModel.tags());
+        showHeader();
+    });
+    connect(&model, &CardModel::importRecordsChanged, this,
+            [this] { m_importData->setRecords(m_cardModel.importRecords()); });
+    connect(&model, &CardModel::noticesChanged, this, &CardContent::showNotices);
+    showNotices();
+}
+
+QLabel *CardContent::textLabel(const QString &text, QWidget *parent, bool secondary)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel *CardContent::selectableLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = textLabel(text, parent);
+    label->setWordWrap(true);
+    // At the trailing edge, like the card's other values.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::ClickFocus);
+    return label;
+}
+
+QStringList CardContent::noticeTexts() const
+{
+    QStringList texts;
+    for (const InlineNotice *line : m_notices->findChildren<InlineNotice *>()) {
+        if (!line->isHidden())
+            texts.append(line->text());
+    }
+    return texts;
+}
+
+QList<QWidget *> CardContent::blocks() const
+{
+    QList<QWidget *> blocks;
+    for (int index = 0; index < m_page->count(); ++index) {
+        if (QWidget *block = m_page->itemAt(index)->widget())
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+int CardContent::indexOf(QWidget *block) const
+{
+    return m_page->indexOf(block);
+}
+
+void CardContent::replaceBlock(QWidget *old, QWidget *fresh, int index)
+{
+    if (old) {
+        index = m_page->indexOf(old);
+        // The old block may hold the button whose click led here.
+        disposeWidget(old);
+    }
+    if (fresh)
+        m_page->insertWidget(index, fresh);
+}
+
+void CardContent::showHeader()
+{
+    if (!m_cardModel.isLoaded())
+        return;
+    auto *fresh = new CardHeader(
+        headerModel(),
+        [model = &m_cardModel](const QUuid &definitionID, const SectionOwner &owner) {
+            model->removeFlag(definitionID, owner);
+        },
+        m_headerBlock);
+    if (m_header) {
+        m_headerColumn->removeWidget(m_header);
+        disposeWidget(m_header);
+    }
+    m_headerColumn->insertWidget(0, fresh);
+    m_header = fresh;
+}
+
+void CardContent::showTechnical(const QUuid &entityID, const SyncMetadata &sync, bool isDemoRecord)
+{
+    // The disclosure stays as the user left it.
+    const bool expanded = m_technical && m_technical->isExpanded();
+    auto *technical = new TechnicalMetadataSection(entityID, sync, isDemoRecord, this);
+    technical->setExpanded(expanded);
+    replaceBlock(m_technical, technical, m_page->indexOf(m_tags) + 1);
+    m_technical = technical;
+}
+
+void CardContent::showNotices()
+{
+    for (QWidget *old : m_notices->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        disposeWidget(old);
+    const QStringList lines = m_cardModel.notices();
+    for (const QString &text : lines) {
+        auto *line = new InlineNotice(InlineNotice::Kind::Warning, m_notices);
+        line->setText(text);
+        m_notices->layout()->addWidget(line);
+    }
+    m_notices->setVisible(!lines.isEmpty());
+}
