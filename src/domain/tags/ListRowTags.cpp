@@ -32,6 +32,12 @@ QList<AppliedTag> ListRowTags::ordered(const QList<AppliedTag> &tags)
     return chips;
 }
 
+bool ListRowTags::hasChips(const QList<AppliedTag> &tags)
+{
+    return std::any_of(tags.cbegin(), tags.cend(),
+                       [](const AppliedTag &tag) { return tag.definition.kind != TagKindValue::Marker; });
+}
+
 std::optional<TagColor> ListRowTags::color(const QList<AppliedTag> &tags)
 {
     for (const AppliedTag &tag : tags) {

@@ -15,6 +15,8 @@ public:
      * flags, other flags, groups and unknown kinds, each in definition order.
      */
     static QList<AppliedTag> ordered(const QList<AppliedTag> &tags);
+    /** Whether ordered() leaves any chip, without building the list. */
+    static bool hasChips(const QList<AppliedTag> &tags);
     /** The colour of the first colour marker; later markers are not consulted. */
     static std::optional<TagColor> color(const QList<AppliedTag> &tags);
 };

@@ -80,6 +80,18 @@ const ClientRowFonts &clientRowFontsOf(const QFont &body)
     return kept->second;
 }
 
+int clientRowHeight(qsizetype pets, bool morePets, bool chips, const QFont &body)
+{
+    const ClientRowFonts &fonts = clientRowFontsOf(body);
+    int height = 2 * (clientRowEnd + clientRowPadding) + fonts.headHeight;
+    height += int(pets) * (clientRowLineGap + fonts.petHeight);
+    if (morePets)
+        height += clientRowLineGap + fonts.captionHeight;
+    if (chips)
+        height += clientRowLineGap + fonts.chipHeight;
+    return height;
+}
+
 } // namespace
 
 ClientRowContent ClientRow::content(const ClientRowModel &row)
@@ -153,14 +165,13 @@ QString ClientRow::lastVisitHelp()
 
 int ClientRow::height(const ClientRowContent &content, const QFont &body)
 {
-    const ClientRowFonts &fonts = clientRowFontsOf(body);
-    int height = 2 * (clientRowEnd + clientRowPadding) + fonts.headHeight;
-    height += int(content.pets.size()) * (clientRowLineGap + fonts.petHeight);
-    if (content.morePets)
-        height += clientRowLineGap + fonts.captionHeight;
-    if (!content.chips.isEmpty())
-        height += clientRowLineGap + fonts.chipHeight;
-    return height;
+    return clientRowHeight(content.pets.size(), content.morePets.has_value(), !content.chips.isEmpty(), body);
+}
+
+int ClientRow::rowHeight(const ClientRowModel &row, const QFont &body)
+{
+    const int visible = visibleCount(row.pets);
+    return clientRowHeight(visible, visible < row.pets.size(), ListRowTags::hasChips(row.tags), body);
 }
 
 ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect &item, const QFont &body)
@@ -267,11 +278,11 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
 
 QSize ClientRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const ClientRowContent *content = ClientRowListModel::contentOf(index);
-    if (!content)
+    const std::optional<int> height = ClientRowListModel::heightOf(index, option.font);
+    if (!height)
         return {};
     // The view gives every row its full width; this is only the least it asks for.
-    return {160, height(*content, option.font)};
+    return {160, *height};
 }
 
 bool ClientRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

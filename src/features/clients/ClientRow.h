@@ -53,6 +53,8 @@ public:
     };
     static Layout layout(const ClientRowContent &content, const QRect &item, const QFont &body);
     static int height(const ClientRowContent &content, const QFont &body);
+    /** The same height from the row model, without making its content. */
+    static int rowHeight(const ClientRowModel &row, const QFont &body);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -3,6 +3,6 @@
 #include "features/clients/ClientRow.h"
 
 ClientRowListModel::ClientRowListModel(QObject *parent)
-    : RowContentListModel(&ClientRow::content, parent)
+    : RowContentListModel(&ClientRow::content, &ClientRow::rowHeight, parent)
 {
 }

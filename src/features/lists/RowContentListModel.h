@@ -4,7 +4,9 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QUuid>
+#include <QtGui/QFont>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,10 +15,12 @@
 inline constexpr int rowIdRole = Qt::UserRole + 1;
 
 /**
- * The rows of a list for its view, with what each row draws. Each row's content is made the
- * first time the row is listed and kept while the rows come from the same list index (one
- * dataset revision), so a keystroke that lists a row again makes nothing and painting only
- * reads. Content needs `id`, `name` and `accessibleText()`.
+ * The rows of a list for its view, with what each row draws and its height. A row's content is
+ * made the first time it is read (painted, read out) and its height the first time the view
+ * lays it out; both are kept while the rows come from the same list index (one dataset
+ * revision), so a keystroke makes nothing for rows listed before, and the first show makes
+ * contents only for the rows it paints. Row and Content need `id`; Content also `name` and
+ * `accessibleText()`.
  */
 template <typename Row, typename Content>
 class RowContentListModel : public QAbstractListModel
@@ -24,9 +28,11 @@ class RowContentListModel : public QAbstractListModel
 public:
     enum Role { IdRole = rowIdRole };
     using MakeContent = Content (*)(const Row &);
+    /** A row's height for a body font; it must agree with its content's and be positive. */
+    using MeasureRow = int (*)(const Row &, const QFont &);
 
-    explicit RowContentListModel(MakeContent make, QObject *parent = nullptr)
-        : QAbstractListModel(parent), m_make(make)
+    RowContentListModel(MakeContent make, MeasureRow measure, QObject *parent = nullptr)
+        : QAbstractListModel(parent), m_make(make), m_measure(measure)
     {
     }
 
@@ -38,26 +44,41 @@ public:
             m_base = rows.base();
             m_contents.clear();
             m_contents.resize(m_base ? std::size_t(m_base->size()) : 0);
+            m_heights.assign(m_contents.size(), 0);
         }
         m_rows = rows;
-        for (auto row = m_rows.begin(); row != m_rows.end(); ++row) {
-            std::optional<Content> &content = m_contents[std::size_t(row.position())];
-            if (!content)
-                content = m_make(*row);
-        }
         endResetModel();
     }
 
     const RowList<Row> &rows() const { return m_rows; }
-    const Content &content(int row) const { return *m_contents[std::size_t(m_rows.positions().at(row))]; }
+    const Content &content(int row) const
+    {
+        std::optional<Content> &content = m_contents[std::size_t(m_rows.positions().at(row))];
+        if (!content)
+            content = m_make(m_rows.at(row));
+        return *content;
+    }
+
+    /** The row's height for the body font; kept until the font or the index changes. */
+    int height(int row, const QFont &body) const
+    {
+        if (body != m_measuredFont) {
+            m_measuredFont = body;
+            std::fill(m_heights.begin(), m_heights.end(), 0);
+        }
+        int &height = m_heights[std::size_t(m_rows.positions().at(row))];
+        if (height == 0)
+            height = m_measure(m_rows.at(row), body);
+        return height;
+    }
 
     /** -1 when no row has that id. */
     int rowOf(const QUuid &id) const
     {
-        const QList<int> &positions = m_rows.positions();
-        for (qsizetype row = 0; row < positions.size(); ++row) {
-            if (m_contents[std::size_t(positions[row])]->id == id)
-                return int(row);
+        int index = 0;
+        for (auto row = m_rows.begin(); row != m_rows.end(); ++row, ++index) {
+            if ((*row).id == id)
+                return index;
         }
         return -1;
     }
@@ -69,6 +90,15 @@ public:
         if (!model || !index.isValid())
             return nullptr;
         return &model->content(index.row());
+    }
+
+    /** The height behind an index of a model of this kind; none for any other index. */
+    static std::optional<int> heightOf(const QModelIndex &index, const QFont &body)
+    {
+        const auto *model = dynamic_cast<const RowContentListModel *>(index.model());
+        if (!model || !index.isValid())
+            return std::nullopt;
+        return model->height(index.row(), body);
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -102,9 +132,13 @@ public:
 
 private:
     MakeContent m_make;
+    MeasureRow m_measure;
     RowList<Row> m_rows;
     /** The rows' index the contents belong to. */
     std::shared_ptr<const RowSource<Row>> m_base;
-    /** By position in m_base. */
-    std::vector<std::optional<Content>> m_contents;
+    /** By position in m_base; made when first read. */
+    mutable std::vector<std::optional<Content>> m_contents;
+    /** By position in m_base; 0 until measured for m_measuredFont. */
+    mutable std::vector<int> m_heights;
+    mutable QFont m_measuredFont;
 };

@@ -66,6 +66,16 @@ const PetRowFonts &petRowFontsOf(const QFont &body)
     return kept->second;
 }
 
+int petRowHeight(bool chips, const QFont &body)
+{
+    const PetRowFonts &fonts = petRowFontsOf(body);
+    int height = 2 * (petRowEnd + petRowPadding) + fonts.titleHeight + petRowLineGap
+        + fonts.detailMetrics.height();
+    if (chips)
+        height += petRowLineGap + fonts.chipHeight;
+    return height;
+}
+
 } // namespace
 
 PetRowContent PetListRow::content(const PetRowModel &row)
@@ -100,12 +110,12 @@ QString PetListRow::lastVisitHelp()
 
 int PetListRow::height(const PetRowContent &content, const QFont &body)
 {
-    const PetRowFonts &fonts = petRowFontsOf(body);
-    int height = 2 * (petRowEnd + petRowPadding) + fonts.titleHeight + petRowLineGap
-        + fonts.detailMetrics.height();
-    if (!content.chips.isEmpty())
-        height += petRowLineGap + fonts.chipHeight;
-    return height;
+    return petRowHeight(!content.chips.isEmpty(), body);
+}
+
+int PetListRow::rowHeight(const PetRowModel &row, const QFont &body)
+{
+    return petRowHeight(ListRowTags::hasChips(row.tags) || ListRowTags::hasChips(row.inheritedFlags), body);
 }
 
 PetListRow::Layout PetListRow::layout(const PetRowContent &content, const QRect &item, const QFont &body)
@@ -184,11 +194,11 @@ void PetListRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
 
 QSize PetListRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const PetRowContent *content = PetRowListModel::contentOf(index);
-    if (!content)
+    const std::optional<int> height = PetRowListModel::heightOf(index, option.font);
+    if (!height)
         return {};
     // The view gives every row its full width; this is only the least it asks for.
-    return {160, height(*content, option.font)};
+    return {160, *height};
 }
 
 bool PetListRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -42,6 +42,8 @@ public:
     };
     static Layout layout(const PetRowContent &content, const QRect &item, const QFont &body);
     static int height(const PetRowContent &content, const QFont &body);
+    /** The same height from the row model, without making its content. */
+    static int rowHeight(const PetRowModel &row, const QFont &body);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -2,4 +2,7 @@
 
 #include "features/pets/PetListRow.h"
 
-PetRowListModel::PetRowListModel(QObject *parent) : RowContentListModel(&PetListRow::content, parent) {}
+PetRowListModel::PetRowListModel(QObject *parent)
+    : RowContentListModel(&PetListRow::content, &PetListRow::rowHeight, parent)
+{
+}
