@@ -2,20 +2,15 @@
 
 #include "domain/navigation/DetailRoute.h"
 #include "domain/visits/DurationInput.h"
-#include "features/importdata/ImportDataSection.h"
-#include "features/organisation/CardHeader.h"
-#include "features/organisation/CardTagsSection.h"
+#include "features/organisation/CardHeaderModel.h"
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
-#include "features/shared/cards/TechnicalMetadataSection.h"
 #include "features/shared/cards/VisitStatusLabel.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/WidgetDisposal.h"
 #include "features/visits/VisitCardModel.h"
 
 #include <QtWidgets/QFormLayout>
@@ -27,25 +22,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *visitCardText(const QString &text, QWidget *parent, bool secondary = false)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (secondary)
-        label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 /** A value at the trailing edge; notes and care fields may be copied. */
 QLabel *visitCardValue(const QString &text, QWidget *parent, bool selectable = false)
 {
-    QLabel *label = visitCardText(text, parent);
+    if (selectable)
+        return CardContent::selectableLabel(text, parent);
+    QLabel *label = CardContent::textLabel(text, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (selectable) {
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(Qt::ClickFocus);
-    }
     return label;
 }
 
@@ -92,65 +76,11 @@ QString visitCardShownText(const QWidget *widget)
 } // namespace
 
 VisitCardContent::VisitCardContent(VisitCardModel &model, QWidget *parent)
-    : QWidget(parent),
-      m_model(model),
-      m_page(new QVBoxLayout(this)),
-      m_headerBlock(new FormSection({}, this)),
-      m_headerColumn(new QVBoxLayout),
-      m_notices(new QWidget(this))
+    : CardContent(model, ImportDataSection::Scope::Visit, model.title(), parent), m_model(model)
 {
-    m_page->setContentsMargins(16, 12, 16, 16);
-    m_page->setSpacing(14);
-
-    auto *notices = new QVBoxLayout(m_notices);
-    notices->setContentsMargins({});
-    m_headerColumn->setContentsMargins({});
-    m_headerColumn->setSpacing(8);
-    m_headerColumn->addWidget(m_notices);
-    m_headerBlock->formLayout()->addRow(m_headerColumn);
-    m_page->addWidget(m_headerBlock);
-
-    // The sections of the visit's own fields come before these and are made by showVisit().
-    m_customSections = new CustomSectionsSection(model.repository(), model.owner(), this);
-    m_page->addWidget(m_customSections);
-    m_importData = new ImportDataSection(ImportDataSection::Scope::Visit, this);
-    m_importData->setRecords(model.importRecords());
-    m_page->addWidget(m_importData);
-    m_tags = new CardTagsSection(model.repository(), model.owner(), model.tags(), model.title(), this);
-    m_page->addWidget(m_tags);
-    m_page->addStretch(1);
-
     connect(&model, &VisitCardModel::stateChanged, this, &VisitCardContent::showVisit);
-    connect(&model, &VisitCardModel::tagsChanged, this, [this] {
-        m_tags->setTags(m_model.tags());
-        showHeader();
-    });
-    connect(&model, &VisitCardModel::importRecordsChanged, this,
-            [this] { m_importData->setRecords(m_model.importRecords()); });
     connect(&model, &VisitCardModel::bookingChanged, this, &VisitCardContent::showBooking);
-    connect(&model, &VisitCardModel::noticesChanged, this, &VisitCardContent::showNotices);
     showVisit();
-    showNotices();
-}
-
-QStringList VisitCardContent::noticeTexts() const
-{
-    QStringList texts;
-    for (const InlineNotice *line : m_notices->findChildren<InlineNotice *>()) {
-        if (!line->isHidden())
-            texts.append(line->text());
-    }
-    return texts;
-}
-
-QList<QWidget *> VisitCardContent::blocks() const
-{
-    QList<QWidget *> blocks;
-    for (int index = 0; index < m_page->count(); ++index) {
-        if (QWidget *block = m_page->itemAt(index)->widget())
-            blocks.append(block);
-    }
-    return blocks;
 }
 
 QStringList VisitCardContent::rowTexts(const FormSection *section)
@@ -171,13 +101,9 @@ QStringList VisitCardContent::rowTexts(const FormSection *section)
     return rows;
 }
 
-void VisitCardContent::replaceBlock(QWidget *old, QWidget *fresh, QWidget *before)
+void VisitCardContent::placeAfter(QWidget *old, QWidget *fresh, QWidget *before)
 {
-    int index = old ? m_page->indexOf(old) : m_page->indexOf(before) + 1;
-    if (old)
-        disposeWidget(old);
-    if (fresh)
-        m_page->insertWidget(index, fresh);
+    replaceBlock(old, fresh, indexOf(before) + 1);
 }
 
 void VisitCardContent::showVisit()
@@ -207,7 +133,7 @@ void VisitCardContent::showVisit()
     if (visit->durationSourceText)
         fields->addRow(u"Dauer laut Quelle"_s,
                        visitCardValue(DurationInput::displaySourceText(*visit->durationSourceText), fields));
-    replaceBlock(m_visit, fields, m_headerBlock);
+    placeAfter(m_visit, fields, headerBlock());
     m_visit = fields;
     // The booking blocks follow their own reads; only the first visit places them.
     if (!m_bookingPlaced)
@@ -218,25 +144,25 @@ void VisitCardContent::showVisit()
     amounts->addRow(u"Trinkgeld"_s, visitCardValue(VisitCardModel::centsText(visit->tipCents), amounts));
     amounts->addRow(u"Zahlungsart"_s,
                     visitCardValue(PaymentMethod::germanLabel(visit->paymentMethod), amounts));
-    replaceBlock(m_amounts, amounts, m_facts ? m_facts : m_booking ? m_booking : m_visit);
+    placeAfter(m_amounts, amounts, m_facts ? m_facts : m_booking ? m_booking : m_visit);
     m_amounts = amounts;
 
     auto *notes = new FormSection(u"Notizen"_s, this);
     notes->addRow(u"Besuchsnotiz"_s, visitCardValue(VisitCardModel::textOrDash(visit->visitNote), notes, true));
     notes->addRow(u"Verhalten"_s, visitCardValue(VisitCardModel::textOrDash(visit->behaviorNote), notes, true));
-    replaceBlock(m_notes, notes, m_amounts);
+    placeAfter(m_notes, notes, m_amounts);
     m_notes = notes;
 
     const VisitCardModel::PetLine line = VisitCardModel::petLine(*visit);
     auto *pet = new FormSection(u"Tier"_s, this);
-    QLabel *name = visitCardText(line.name, nullptr);
+    QLabel *name = CardContent::textLabel(line.name, nullptr);
     name->setFont(TextStyle::font(name->font(), TextStyle::Body, QFont::DemiBold));
-    QLabel *breed = visitCardText(line.breedSuffix, nullptr);
+    QLabel *breed = CardContent::textLabel(line.breedSuffix, nullptr);
     breed->setFont(TextStyle::font(breed->font(), TextStyle::Body, QFont::Medium));
-    QLabel *owner = visitCardText(line.ownerSuffix, nullptr, true);
+    QLabel *owner = CardContent::textLabel(line.ownerSuffix, nullptr, true);
     pet->addRow(new CardLinkRow(DetailRoute::pet(visit->petID),
                                 visitCardLinkLabel(u"pawprint"_s, {name, breed, owner}), pet));
-    replaceBlock(m_pet, pet, m_customSections);
+    placeAfter(m_pet, pet, customSections());
     m_pet = pet;
 
     FormSection *origin = nullptr;
@@ -246,53 +172,22 @@ void VisitCardContent::showVisit()
         origin->addRow(u"Ursprüngliche ID"_s,
                        visitCardValue(visit->provenance->sourceRecordID, origin, true));
     }
-    replaceBlock(m_origin, origin, m_pet);
+    placeAfter(m_origin, origin, m_pet);
     m_origin = origin;
 
-    // The disclosure stays as the user left it.
-    const bool expanded = m_technical && m_technical->isExpanded();
-    auto *technical = new TechnicalMetadataSection(visit->id, visit->sync, visit->isDemoRecord, this);
-    technical->setExpanded(expanded);
-    replaceBlock(m_technical, technical, m_tags);
-    m_technical = technical;
+    showTechnical(visit->id, visit->sync, visit->isDemoRecord);
 }
 
-void VisitCardContent::showHeader()
+CardHeaderModel VisitCardContent::headerModel() const
 {
-    const VisitRecord *visit = m_model.visit();
-    if (!visit)
-        return;
-    const CardHeaderModel header{m_model.title(),
-                                 std::nullopt,
-                                 VisitCardModel::petNameAndBreed(*visit),
-                                 VisitCardModel::headerSubtitle(*visit),
-                                 u"calendar"_s,
-                                 m_model.tags(),
-                                 std::nullopt};
-    auto *fresh = new CardHeader(
-        header,
-        [model = &m_model](const QUuid &definitionID, const SectionOwner &owner) {
-            model->removeFlag(definitionID, owner);
-        },
-        m_headerBlock);
-    if (m_header) {
-        m_headerColumn->removeWidget(m_header);
-        disposeWidget(m_header);
-    }
-    m_headerColumn->insertWidget(0, fresh);
-    m_header = fresh;
-}
-
-void VisitCardContent::showNotices()
-{
-    for (QWidget *old : m_notices->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        disposeWidget(old);
-    for (const QString &text : m_model.notices()) {
-        auto *line = new InlineNotice(InlineNotice::Kind::Warning, m_notices);
-        line->setText(text);
-        m_notices->layout()->addWidget(line);
-    }
-    m_notices->setVisible(!m_model.notices().isEmpty());
+    const VisitRecord &visit = *m_model.visit();
+    return {m_model.title(),
+            std::nullopt,
+            VisitCardModel::petNameAndBreed(visit),
+            VisitCardModel::headerSubtitle(visit),
+            u"calendar"_s,
+            m_model.tags(),
+            std::nullopt};
 }
 
 void VisitCardContent::showBooking()
@@ -305,7 +200,7 @@ void VisitCardContent::showBooking()
         booking->addRow(new CardLinkRow(
             DetailRoute::intake(intake->id),
             visitCardLinkLabel(u"tray.and.arrow.down"_s,
-                               {visitCardText(VisitCardModel::intakeLinkText(*intake), nullptr)}),
+                               {CardContent::textLabel(VisitCardModel::intakeLinkText(*intake), nullptr)}),
             booking));
         for (const VisitCardModel::FactRow &row : m_model.bookingFactRows())
             booking->addRow(row.label, visitCardValue(row.value, booking));
@@ -313,7 +208,7 @@ void VisitCardContent::showBooking()
             booking->addRow(new CaptionLabel(*note, booking));
     }
     m_bookingPlaced = true;
-    replaceBlock(m_booking, booking, m_visit);
+    placeAfter(m_booking, booking, m_visit);
     m_booking = booking;
 
     FormSection *facts = nullptr;
@@ -327,7 +222,7 @@ void VisitCardContent::showBooking()
             lines->setSpacing(2);
             auto *valueLine = new QHBoxLayout;
             QLabel *value = visitCardValue(row.value, stack, true);
-            QLabel *label = visitCardText(row.label, stack);
+            QLabel *label = CardContent::textLabel(row.label, stack);
             label->setBuddy(value);
             valueLine->addWidget(label, 0, Qt::AlignTop);
             valueLine->addWidget(value, 1);
@@ -336,6 +231,6 @@ void VisitCardContent::showBooking()
             facts->addRow(stack);
         }
     }
-    replaceBlock(m_facts, facts, m_booking ? m_booking : m_visit);
+    placeAfter(m_facts, facts, m_booking ? m_booking : m_visit);
     m_facts = facts;
 }

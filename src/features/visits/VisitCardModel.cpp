@@ -1,37 +1,19 @@
 #include "features/visits/VisitCardModel.h"
 
-#include "domain/navigation/DetailRoute.h"
 #include "domain/pets/facts/PetFacts.h"
-#include "domain/trash/DeletionIndex.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/Money.h"
 #include "domain/values/TextInput.h"
 #include "domain/visits/DurationInput.h"
-#include "features/shared/cards/CardReads.h"
 #include "features/trash/CurrentTrashGate.h"
-#include "features/trash/TrashDeletionFlow.h"
-#include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char visitCardKind[] = "visit";
-
-/** A side read: its value, or the default and one error line. */
-template <typename T, typename Read>
-T visitCardSideRead(Read read, T fallback, const char *what, const QString &lead, QStringList &errors)
-{
-    try {
-        return read();
-    } catch (...) {
-        errors.append(lead + CardReads::failure(visitCardKind, what));
-        return fallback;
-    }
-}
 
 QString visitCardFactNote(const PetFactStatus &status)
 {
@@ -61,28 +43,11 @@ bool visitCardIsBookingKind(const PetFactKind &kind)
 
 VisitCardModel::VisitCardModel(CRMRepository &repository, const TrashSyncState &sync,
                                const QUuid &visitID, QObject *parent)
-    : QObject(parent),
-      m_repository(repository),
-      m_sync(sync),
-      m_visitID(visitID),
-      m_deletion(new TrashDeletionFlow(repository, sync, this))
+    : CardModel(repository, sync, SectionOwner::visit(visitID), parent), m_sync(sync), m_visitID(visitID)
 {
-    m_deletion->setRequestFailureHandler([this](const QString &text) {
-        m_deleteFailure = text;
-        Q_EMIT deleteFailureChanged();
-    });
-    connect(&repository, &CRMRepository::revisionChanged, this, &VisitCardModel::revisionChanged);
 }
 
 VisitCardModel::~VisitCardModel() = default;
-
-QStringList VisitCardModel::notices() const
-{
-    QStringList lines;
-    if (m_tagMessage)
-        lines.append(*m_tagMessage);
-    return lines + m_readErrors;
-}
 
 QString VisitCardModel::title() const
 {
@@ -94,7 +59,7 @@ QString VisitCardModel::title() const
 
 QString VisitCardModel::notFoundTitle() const
 {
-    return m_inTrash ? u"Besuch im Papierkorb"_s : u"Besuch nicht gefunden"_s;
+    return inTrash() ? u"Besuch im Papierkorb"_s : u"Besuch nicht gefunden"_s;
 }
 
 QString VisitCardModel::petNameAndBreed(const VisitRecord &visit)
@@ -192,124 +157,38 @@ bool VisitCardModel::showsCareProducts() const
 {
     const VisitRecord *loaded = visit();
     return (loaded && loaded->careProducts)
-        || CurrentTrashGate::careProductsVisible(m_repository, m_sync);
+        || CurrentTrashGate::careProductsVisible(repository(), m_sync);
 }
 
 bool VisitCardModel::showsClipperBlades() const
 {
     const VisitRecord *loaded = visit();
     return (loaded && loaded->clipperBlades)
-        || CurrentTrashGate::clipperBladesVisible(m_repository, m_sync);
+        || CurrentTrashGate::clipperBladesVisible(repository(), m_sync);
 }
 
-void VisitCardModel::setShown(bool shown)
+bool VisitCardModel::readDetail()
 {
-    m_shown = shown;
-    if (shown && m_loadedRevision != m_repository.revision())
-        reload();
-}
-
-void VisitCardModel::revisionChanged()
-{
-    // A hidden card reads when it is shown again.
-    if (m_shown)
-        reload();
-}
-
-void VisitCardModel::reload()
-{
-    m_loadedRevision = m_repository.revision();
-    QStringList errors;
-
-    bool inTrash = false;
-    try {
-        inTrash = m_repository.deletionIndex().visitIDs.contains(m_visitID);
-    } catch (...) {
-        // Only the not-found title depends on it; the visit read below reports the failure.
-    }
-
-    CardTags tags = visitCardSideRead(
-        [&] { return m_repository.cardTags(owner()); }, m_tags, "its tags",
-        u"Markierungen konnten nicht geladen werden: "_s, errors);
-    QList<ImportSourceRecordSnapshot> importRecords = visitCardSideRead(
-        [&] { return m_repository.importSourceRecords(m_visitID, std::nullopt, std::nullopt); },
-        QList<ImportSourceRecordSnapshot>(), "its import records",
-        u"Importdaten konnten nicht geladen werden: "_s, errors);
-    std::optional<BookingIntakeRecord> intake = visitCardSideRead(
-        [&] { return m_repository.intakeItem(m_visitID); }, std::optional<BookingIntakeRecord>(),
-        "its booking", u"Buchung konnte nicht geladen werden: "_s, errors);
-    QList<PetFactRecord> facts = visitCardSideRead(
-        [&] { return m_repository.visitFacts(m_visitID); }, QList<PetFactRecord>(), "its facts",
-        u"Angaben zum Tier konnten nicht geladen werden: "_s, errors);
-
-    LoadState<VisitRecord> state;
-    try {
-        state = LoadState<VisitRecord>::fromRead(m_repository.visitRecord(m_visitID));
-    } catch (...) {
-        state = LoadState<VisitRecord>::failed(CardReads::failure(visitCardKind, "the visit"));
-        m_loadedRevision.reset();
-    }
-
+    CRMRepository &store = repository();
+    std::optional<BookingIntakeRecord> intake = sideRead(
+        [&] { return store.intakeItem(m_visitID); }, std::optional<BookingIntakeRecord>(),
+        "its booking", u"Buchung konnte nicht geladen werden: "_s);
+    QList<PetFactRecord> facts = sideRead(
+        [&] { return store.visitFacts(m_visitID); }, QList<PetFactRecord>(), "its facts",
+        u"Angaben zum Tier konnten nicht geladen werden: "_s);
+    m_bookingMoved = assign(m_intake, std::move(intake));
+    m_bookingMoved = assign(m_facts, std::move(facts)) || m_bookingMoved;
     // The state goes last, so a reload replaces the shown visit in one step.
-    const bool tagsMoved = CardReads::assign(m_tags, std::move(tags));
-    const bool importMoved = CardReads::assign(m_importRecords, std::move(importRecords));
-    bool bookingMoved = CardReads::assign(m_intake, std::move(intake));
-    bookingMoved = CardReads::assign(m_facts, std::move(facts)) || bookingMoved;
-    const bool noticesMoved = CardReads::assign(m_readErrors, std::move(errors));
-    const bool trashMoved = CardReads::assign(m_inTrash, inTrash);
-    const bool stateMoved = CardReads::assign(m_state, std::move(state));
-    if (stateMoved || trashMoved)
-        Q_EMIT stateChanged();
-    if (tagsMoved)
-        Q_EMIT tagsChanged();
-    if (importMoved)
-        Q_EMIT importRecordsChanged();
-    if (bookingMoved)
+    return readInto(m_state, [&] { return store.visitRecord(m_visitID); });
+}
+
+void VisitCardModel::announceDetail()
+{
+    if (std::exchange(m_bookingMoved, false))
         Q_EMIT bookingChanged();
-    if (noticesMoved)
-        Q_EMIT noticesChanged();
-}
-
-void VisitCardModel::removeFlag(const QUuid &definitionID, const SectionOwner &owner)
-{
-    std::optional<QString> message;
-    try {
-        m_repository.setTag(definitionID, owner, false);
-    } catch (...) {
-        message = UserFacingMessage::text(std::current_exception());
-    }
-    if (CardReads::assign(m_tagMessage, std::move(message)))
-        Q_EMIT noticesChanged();
-}
-
-VisitCardModel::DeleteLook VisitCardModel::deleteLook() const
-{
-    const TrashDeletionFlow::EntryLook look = m_deletion->entryLook();
-    return {look.enabled && visit() != nullptr, look.toolTip};
-}
-
-void VisitCardModel::requestDeletion()
-{
-    m_deletion->requestDeletion(TrashRootType::Visit, m_visitID);
-}
-
-void VisitCardModel::dismissDeleteFailure()
-{
-    if (std::exchange(m_deleteFailure, std::nullopt))
-        Q_EMIT deleteFailureChanged();
-}
-
-void VisitCardModel::leaveCard(MainNavigation *navigation) const
-{
-    CardReads::leave(navigation, DetailRoute::visit(m_visitID));
 }
 
 QString VisitCardModel::deleteTitle()
 {
     return u"Besuch löschen …"_s;
-}
-
-QString VisitCardModel::editTitle()
-{
-    return u"Bearbeiten"_s;
 }

@@ -18,16 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString cardModelError(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (...) {
-        return UserFacingMessage::text(std::current_exception());
-    }
-    return {};
-}
-
 // Load states
 
 struct CardLoadCase
@@ -52,7 +42,7 @@ TEST_P(ClientCardLoad, ShowsTheClientOrSaysWhyNot)
         moveToTrash(TrashRootType::Client, client);
     if (row.setup == Setup::StoreClosed)
         store.persistence.close();
-    const QString failure = cardModelError([&] { store.repository.clientDetail(id); });
+    const QString failure = thrownMessage([&] { store.repository.clientDetail(id); });
     ClientCardModel &model = shownCard(id);
 
     EXPECT_EQ(model.state().phase(), row.phase);
@@ -287,7 +277,7 @@ TEST_F(ClientCardModelTest, AFailedTagReadIsShownAndKeepsTheFlags)
     damaged->setValue(TagDefinitionMO::Kind, StoreValue());
     store.context().save();
     commitElsewhere();
-    const QString error = cardModelError([&] { store.repository.cardTags(SectionOwner::client(client)); });
+    const QString error = thrownMessage([&] { store.repository.cardTags(SectionOwner::client(client)); });
     ASSERT_FALSE(error.isEmpty());
     EXPECT_EQ(model.tagError(), u"Markierungen konnten nicht geladen werden: "_s + error);
     EXPECT_EQ(model.notices(), QStringList{*model.tagError()});
@@ -304,7 +294,7 @@ TEST_F(ClientCardModelTest, TheClientsLegacyRecordsComeWithTheCardAndAFailedRead
 
     addImportRecord(true);
     commitElsewhere();
-    const QString error = cardModelError(
+    const QString error = thrownMessage(
         [&] { store.repository.importSourceRecords(std::nullopt, std::nullopt, client); });
     ASSERT_FALSE(error.isEmpty());
     EXPECT_EQ(model.importError(), u"Importdaten konnten nicht geladen werden: "_s + error);
@@ -318,7 +308,7 @@ TEST_F(ClientCardModelTest, RemovingAFlagKeepsItsFailureUntilOneSucceeds)
     ClientCardModel &model = shownCard(client);
     const QUuid unknown = QUuid::createUuid();
     model.removeFlag(unknown, SectionOwner::client(client));
-    const QString failure = cardModelError(
+    const QString failure = thrownMessage(
         [&] { store.repository.setTag(unknown, SectionOwner::client(client), false); });
     EXPECT_EQ(model.tagMessage(), failure);
     EXPECT_EQ(model.notices(), QStringList{failure});
@@ -396,7 +386,7 @@ TEST_F(ClientCardModelTest, AFailedPreviewIsReportedByTheCard)
     model.requestDeletion();
     ASSERT_TRUE(model.deleteFailure());
     EXPECT_EQ(*model.deleteFailure(),
-              cardModelError([] { throw CRMError::notFound(SyncEntityType::Client); }));
+              thrownMessage([] { throw CRMError::notFound(SyncEntityType::Client); }));
     model.dismissDeleteFailure();
     EXPECT_EQ(model.deleteFailure(), std::nullopt);
 }

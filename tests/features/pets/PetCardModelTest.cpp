@@ -6,7 +6,6 @@
 #include "features/pets/PetCardModel.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/trash/TrashDeletionFlow.h"
-#include "persistence/errors/UserFacingMessage.h"
 
 #include "repositories/QueryCounter.h"
 #include "support/TestSupport.h"
@@ -16,16 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString petCardError(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (...) {
-        return UserFacingMessage::text(std::current_exception());
-    }
-    return {};
-}
 
 struct PetCardLoadCase
 {
@@ -49,7 +38,7 @@ TEST_P(PetCardLoad, ShowsThePetOrSaysWhyNot)
         moveToTrash(TrashRootType::Pet, pet);
     if (row.setup == Setup::StoreClosed)
         store.persistence.close();
-    const QString failure = petCardError([&] { store.repository.petDetail(id); });
+    const QString failure = thrownMessage([&] { store.repository.petDetail(id); });
     PetCardModel &model = shownCard(id);
 
     EXPECT_EQ(model.state().phase(), row.phase);
@@ -189,7 +178,7 @@ TEST_F(PetCardModelTest, AFailedTagReadIsShownAndKeepsTheFlags)
     damaged->setValue(TagDefinitionMO::Kind, StoreValue());
     store.context().save();
     commitElsewhere();
-    const QString error = petCardError([&] { store.repository.cardTags(SectionOwner::pet(pet)); });
+    const QString error = thrownMessage([&] { store.repository.cardTags(SectionOwner::pet(pet)); });
     ASSERT_FALSE(error.isEmpty());
     EXPECT_EQ(model.notices(), QStringList{u"Markierungen konnten nicht geladen werden: "_s + error});
     EXPECT_EQ(model.tags().flags.size(), 1);

@@ -27,6 +27,16 @@ void trashShoot(QWidget &widget, const QString &name)
     }
 }
 
+QString thrownMessage(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (...) {
+        return UserFacingMessage::text(std::current_exception());
+    }
+    return {};
+}
+
 std::optional<QString> trashReadError(const CRMRepository &repository)
 {
     try {

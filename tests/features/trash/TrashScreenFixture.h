@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,6 +23,8 @@ class CRMRepository;
 
 /** The German text of the error the trash list's read throws now, if it throws. */
 std::optional<QString> trashReadError(const CRMRepository &repository);
+/** The German text of what `read` throws, empty when it succeeds. */
+QString thrownMessage(const std::function<void()> &read);
 
 /** Sync state a test switches while a screen is open. */
 class TrashTestSync : public TrashSyncState

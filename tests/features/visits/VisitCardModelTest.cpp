@@ -16,16 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString visitCardError(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (...) {
-        return UserFacingMessage::text(std::current_exception());
-    }
-    return {};
-}
-
 // Load states
 
 struct VisitLoadCase
@@ -54,7 +44,7 @@ TEST_P(VisitCardLoad, ShowsTheVisitOrSaysWhyNot)
         moveToTrash(TrashRootType::Visit, visit);
     if (row.setup == Setup::StoreClosed)
         store.persistence.close();
-    const QString failure = visitCardError([&] { store.repository.visitRecord(id); });
+    const QString failure = thrownMessage([&] { store.repository.visitRecord(id); });
     VisitCardModel &model = shownCard(id);
 
     EXPECT_EQ(model.state().phase(), row.phase);
@@ -286,8 +276,8 @@ TEST_F(VisitCardModelTest, FailedSideReadsAreShownAndKeepTheFlags)
     store.context().save();
     commitElsewhere();
 
-    const QString tagError = visitCardError([&] { store.repository.cardTags(SectionOwner::visit(visit)); });
-    const QString intakeError = visitCardError([&] { store.repository.intakeItem(visit); });
+    const QString tagError = thrownMessage([&] { store.repository.cardTags(SectionOwner::visit(visit)); });
+    const QString intakeError = thrownMessage([&] { store.repository.intakeItem(visit); });
     ASSERT_FALSE(tagError.isEmpty());
     ASSERT_FALSE(intakeError.isEmpty());
     EXPECT_EQ(model.notices(), (QStringList{u"Markierungen konnten nicht geladen werden: "_s + tagError,
@@ -303,7 +293,7 @@ TEST_F(VisitCardModelTest, RemovingAFlagKeepsItsFailureUntilOneSucceeds)
     VisitCardModel &model = shownCard(visit);
     const QUuid unknown = QUuid::createUuid();
     model.removeFlag(unknown, model.owner());
-    const QString failure = visitCardError([&] { store.repository.setTag(unknown, model.owner(), false); });
+    const QString failure = thrownMessage([&] { store.repository.setTag(unknown, model.owner(), false); });
     EXPECT_EQ(model.notices(), QStringList{failure});
     commitElsewhere();
     EXPECT_EQ(model.tagMessage(), failure);

@@ -19,7 +19,7 @@ struct CardHeaderModel;
 struct SyncMetadata;
 
 /**
- * The blocks a loaded client or pet card shares: the header with the notice lines under it at
+ * The blocks every loaded card shares: the header with the notice lines under it at
  * the top; custom sections, import data, tags and technical data at the bottom. The card puts
  * its own blocks between them. A block is made again only when what it shows changed; the
  * custom sections and the tag section keep their own state across reloads.

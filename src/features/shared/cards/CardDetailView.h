@@ -12,7 +12,7 @@ class QToolButton;
 class TagQuickMenu;
 
 /**
- * The frame of a client or pet card: the tag menu, "Bearbeiten" (Strg+E) and the delete button
+ * The frame of a card: the tag menu, "Bearbeiten" (Strg+E) and the delete button
  * above the card's content, or the placeholder until the record is loaded, when it is missing or
  * in the trash. It reads while shown and after every commit, wherever it came from. After a
  * delete it leaves the main window's card; a card window stays and shows the record in the trash.

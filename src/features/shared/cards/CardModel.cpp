@@ -74,7 +74,7 @@ QStringList CardModel::notices() const
         if (*line)
             lines.append(**line);
     }
-    return lines;
+    return lines + m_sideErrors;
 }
 
 void CardModel::setShown(bool shown)
@@ -118,10 +118,13 @@ void CardModel::reload()
 
     std::optional<CardSummary> summary;
     std::optional<QString> summaryError;
-    try {
-        summary = CardSummary::summary(m_repository.cardVisits(m_owner));
-    } catch (...) {
-        summaryError = u"Kurzüberblick konnte nicht geladen werden: "_s + readFailure("its visits");
+    // A visit's card has no overview of visits.
+    if (m_owner.kind() != SectionOwner::Kind::Visit) {
+        try {
+            summary = CardSummary::summary(m_repository.cardVisits(m_owner));
+        } catch (...) {
+            summaryError = u"Kurzüberblick konnte nicht geladen werden: "_s + readFailure("its visits");
+        }
     }
 
     QList<ImportSourceRecordSnapshot> importRecords;
@@ -136,6 +139,7 @@ void CardModel::reload()
         importError = u"Importdaten konnten nicht geladen werden: "_s + readFailure("its import records");
     }
 
+    m_freshSideErrors.clear();
     const bool stateMoved = readDetail();
     const bool trashMoved = assign(m_inTrash, inTrash);
     const bool tagsMoved = assign(m_tags, std::move(tags));
@@ -144,6 +148,7 @@ void CardModel::reload()
     bool noticesMoved = assign(m_tagError, std::move(tagError));
     noticesMoved = assign(m_summaryError, std::move(summaryError)) || noticesMoved;
     noticesMoved = assign(m_importError, std::move(importError)) || noticesMoved;
+    noticesMoved = assign(m_sideErrors, std::exchange(m_freshSideErrors, {})) || noticesMoved;
     if (stateMoved || trashMoved)
         Q_EMIT stateChanged();
     if (tagsMoved)
@@ -152,6 +157,7 @@ void CardModel::reload()
         Q_EMIT summaryChanged();
     if (importMoved)
         Q_EMIT importRecordsChanged();
+    announceDetail();
     if (noticesMoved)
         Q_EMIT noticesChanged();
 }

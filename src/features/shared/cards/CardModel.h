@@ -21,8 +21,8 @@ class TrashDeletionFlow;
 class TrashSyncState;
 
 /**
- * What the client and pet cards share without widgets: the reads beside the card's own record
- * (trash state, tags, short overview, import data) with their error lines, the flag removal of
+ * What the cards share without widgets: the reads beside the card's own record (trash state,
+ * tags, short overview, import data) with their error lines, the flag removal of
  * the header and the delete with the way off the card afterwards. Reads once per repository
  * revision and only while the card is shown; a card shown again after a change reads anew. A
  * reload reads only the card's own rows, never the whole store. Every action names the card by id.
@@ -52,7 +52,7 @@ public:
     bool inTrash() const { return m_inTrash; }
     /** After a failed read the tags of the last good one, so an important flag stays in sight. */
     const CardTags &tags() const { return m_tags; }
-    /** Present whenever the visits could be read, also for a card without visits. */
+    /** Present whenever the visits could be read, also for a card without visits; never on a visit's card. */
     const std::optional<CardSummary> &summary() const { return m_summary; }
     const QList<ImportSourceRecordSnapshot> &importRecords() const { return m_importRecords; }
 
@@ -61,7 +61,7 @@ public:
     const std::optional<QString> &tagError() const { return m_tagError; }
     const std::optional<QString> &summaryError() const { return m_summaryError; }
     const std::optional<QString> &importError() const { return m_importError; }
-    /** The lines under the header: the failed removal, then each failed read. */
+    /** The lines under the header: the failed removal, then each failed read, the card's own last. */
     QStringList notices() const;
 
     // Lifecycle
@@ -115,6 +115,20 @@ protected:
 
     /** Reads the card's own record, last in a reload; true when what it shows moved. */
     virtual bool readDetail() = 0;
+    /** Emits the card's own change signals after a reload, before noticesChanged(). */
+    virtual void announceDetail() {}
+
+    /** A read beside the record inside readDetail(): its value, or `fallback` and a notice line. */
+    template <typename T, typename Read>
+    T sideRead(Read read, T fallback, const char *what, const QString &lead)
+    {
+        try {
+            return read();
+        } catch (...) {
+            m_freshSideErrors.append(lead + readFailure(what));
+            return fallback;
+        }
+    }
 
     /** A read into `state`; a thrown error leaves it failed and the revision to be read again. */
     template <typename T, typename Read>
@@ -152,6 +166,9 @@ private:
     bool m_inTrash = false;
     CardTags m_tags;
     std::optional<CardSummary> m_summary;
+    /** The card's own side reads that failed, in the order read. */
+    QStringList m_sideErrors;
+    QStringList m_freshSideErrors;
     QList<ImportSourceRecordSnapshot> m_importRecords;
     std::optional<QString> m_tagMessage;
     std::optional<QString> m_tagError;
