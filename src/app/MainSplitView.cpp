@@ -4,6 +4,7 @@
 #include "app/MainSplitModel.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
+#include "features/clients/ClientListView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -91,8 +92,14 @@ void MainSplitView::showSection()
         m_mainColumn = sectionPlaceholder(*section, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else {
-        m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
-                               : chooseSectionPlaceholder(m_splitter);
+        if (section == SidebarSection::Clients) {
+            // No sync engine yet, so nothing is known of a server's trash.
+            m_mainColumn = new ClientListView(m_model->dependencies()->repository(),
+                                              TrashSyncState::notYetKnown(), m_splitter);
+        } else {
+            m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
+                                   : chooseSectionPlaceholder(m_splitter);
+        }
         m_cardColumn = new CardColumn(*m_model, m_splitter);
         m_splitter->addWidget(m_mainColumn);
         m_splitter->addWidget(m_cardColumn);

@@ -32,16 +32,16 @@ qsizetype expectedRows(StoreContext &context, const QString &entity,
 
 } // namespace
 
-QList<ClientRow> scanClients(StoreContext &context, const std::optional<QList<qint64>> &rowIds)
+QList<ClientTableRow> scanClients(StoreContext &context, const std::optional<QList<qint64>> &rowIds)
 {
     enum Column { Id, CreatedAt, DisplayName, City };
-    QList<ClientRow> rows;
+    QList<ClientTableRow> rows;
     rows.reserve(expectedRows(context, ClientMO::entityName, rowIds));
     RowScan scan = scanOf(context, ClientMO::entityName,
                           {u"id"_s, u"createdAt"_s, u"displayName"_s, u"city"_s}, rowIds);
     SharedTexts cities;
     while (scan.next()) {
-        rows.append(ClientRow{scan.rowId(), scan.uuid(Id), scan.instant(CreatedAt),
+        rows.append(ClientTableRow{scan.rowId(), scan.uuid(Id), scan.instant(CreatedAt),
                               scan.text(DisplayName), cities.get(scan.utf8(City))});
     }
     return rows;

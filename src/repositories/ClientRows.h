@@ -18,7 +18,7 @@ class StoreContext;
 // objects' rules: what ClientMO, ContactMO and PetMO would give. Links hold the target's row
 // id, 0 for none.
 
-struct ClientRow
+struct ClientTableRow
 {
     qint64 rowId = 0;
     std::optional<QUuid> id;
@@ -26,7 +26,7 @@ struct ClientRow
     std::optional<QString> displayName;
     std::optional<QString> city;
 
-    friend bool operator==(const ClientRow &, const ClientRow &) = default;
+    friend bool operator==(const ClientTableRow &, const ClientTableRow &) = default;
 };
 
 struct ContactRow
@@ -56,7 +56,7 @@ struct PetRow
 };
 
 // Each reads every row in row order, or with `rowIds` only the rows of those ids.
-QList<ClientRow> scanClients(StoreContext &context,
+QList<ClientTableRow> scanClients(StoreContext &context,
                              const std::optional<QList<qint64>> &rowIds = std::nullopt);
 QList<ContactRow> scanContacts(StoreContext &context,
                                const std::optional<QList<qint64>> &rowIds = std::nullopt);

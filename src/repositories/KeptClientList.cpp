@@ -13,7 +13,7 @@ namespace {
 /** Beyond this many changed clients, making the whole list again is about as quick. */
 constexpr qsizetype patchedClientsLimit = 256;
 
-ClientListItem clientListItem(const ClientRow &row, const KeptClientRows &rows,
+ClientListItem clientListItem(const ClientTableRow &row, const KeptClientRows &rows,
                               const QSet<QUuid> &hiddenPets)
 {
     QStringList contactValues;
@@ -55,7 +55,7 @@ bool clientListOrder(const ClientListItem &a, qint64 aRow, const ClientListItem 
     return aRow < bRow;
 }
 
-bool isHiddenClient(const ClientRow &row, const DeletionIndex &hidden)
+bool isHiddenClient(const ClientTableRow &row, const DeletionIndex &hidden)
 {
     return row.id && hidden.clientIDs.contains(*row.id);
 }
@@ -89,7 +89,7 @@ KeptClientList::current(StoreContext &context, const std::function<DeletionIndex
         const QSet<QUuid> clientFlips = changedIDs(m_hidden.clientIDs, index.clientIDs);
         const QSet<QUuid> petFlips = changedIDs(m_hidden.petIDs, index.petIDs);
         if (!clientFlips.isEmpty()) {
-            for (const ClientRow &row : m_rows.clients()) {
+            for (const ClientTableRow &row : m_rows.clients()) {
                 if (row.id && clientFlips.contains(*row.id))
                     clients.insert(row.rowId);
             }
@@ -115,7 +115,7 @@ void KeptClientList::rebuild(const DeletionIndex &hidden)
     QList<qint64> rowIds;
     items.reserve(m_rows.clients().size());
     rowIds.reserve(m_rows.clients().size());
-    for (const ClientRow &row : m_rows.clients()) {
+    for (const ClientTableRow &row : m_rows.clients()) {
         if (isHiddenClient(row, hidden))
             continue;
         items.append(clientListItem(row, m_rows, hidden.petIDs));
@@ -148,7 +148,7 @@ bool KeptClientList::patch(const QSet<qint64> &clients, const DeletionIndex &hid
     // Every entry is made before the list changes, so that a damaged row leaves it whole.
     QList<std::pair<qint64, ClientListItem>> fresh;
     for (const qint64 rowId : clients) {
-        const ClientRow *row = findRow(m_rows.clients(), rowId);
+        const ClientTableRow *row = findRow(m_rows.clients(), rowId);
         if (row && !isHiddenClient(*row, hidden))
             fresh.append({rowId, clientListItem(*row, m_rows, hidden.petIDs)});
     }

@@ -71,7 +71,7 @@ KeptClientRows::Changes KeptClientRows::refresh(StoreContext &context)
     changes.all = !clients.ids || !contacts.ids || !pets.ids;
     if (!changes.all) {
         // A save of what these rows do not carry, such as a client's note, changes nothing here.
-        forEachChange(m_clients, clients, [&](qint64 rowId, const ClientRow *, const ClientRow *) {
+        forEachChange(m_clients, clients, [&](qint64 rowId, const ClientTableRow *, const ClientTableRow *) {
             changes.clients.insert(rowId);
         });
         const auto owners = [&](qint64, const auto *before, const auto *after) {

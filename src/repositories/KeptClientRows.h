@@ -37,7 +37,7 @@ public:
     Changes refresh(StoreContext &context);
 
     /** Every client row in row order. */
-    const QList<ClientRow> &clients() const { return m_clients; }
+    const QList<ClientTableRow> &clients() const { return m_clients; }
     /** Every pet row in row order. */
     const QList<PetRow> &pets() const { return m_pets; }
     /** The client's contacts in contact order. */
@@ -53,7 +53,7 @@ private:
     qint64 m_clientStamp = -1;
     qint64 m_contactStamp = -1;
     qint64 m_petStamp = -1;
-    QList<ClientRow> m_clients;
+    QList<ClientTableRow> m_clients;
     QList<ContactRow> m_contacts;
     QList<PetRow> m_pets;
     QHash<qint64, QList<ContactRow>> m_contactsOfClient;

@@ -73,7 +73,7 @@ private:
 bool resolveOwners(KeptVisitRow &row, const KeptClientRows &rows)
 {
     const PetRow *pet = findRow(rows.pets(), row.pet);
-    const ClientRow *owner = pet ? findRow(rows.clients(), pet->client) : nullptr;
+    const ClientTableRow *owner = pet ? findRow(rows.clients(), pet->client) : nullptr;
     const bool owned = pet && pet->id && owner && owner->id;
     const QUuid petID = owned ? *pet->id : QUuid();
     const QUuid clientID = owned ? *owner->id : QUuid();
@@ -85,7 +85,7 @@ bool resolveOwners(KeptVisitRow &row, const KeptClientRows &rows)
     return true;
 }
 
-DatasetClient keptDatasetClient(const ClientRow &row, const QList<ContactRow> &contacts,
+DatasetClient keptDatasetClient(const ClientTableRow &row, const QList<ContactRow> &contacts,
                                 const QList<PetRow> &pets, const QSet<QUuid> &hiddenPets)
 {
     DatasetClient client;
@@ -266,7 +266,7 @@ bool KeptDataset::resolveVisits(const std::optional<QSet<qint64>> &pets)
 void KeptDataset::deriveClients(const DeletionIndex &hidden)
 {
     m_clientsDamaged = convertVisible(m_rows.clients(), hidden.clientIDs, m_clients,
-                                      [&](const ClientRow &row) -> std::optional<DatasetClient> {
+                                      [&](const ClientTableRow &row) -> std::optional<DatasetClient> {
         if (!row.id || !row.createdAt)
             return std::nullopt;
         return keptDatasetClient(row, m_rows.contactsOf(row.rowId), m_rows.petsOf(row.rowId),
@@ -278,7 +278,7 @@ void KeptDataset::derivePets(const DeletionIndex &hidden)
 {
     m_petsDamaged = convertVisible(m_rows.pets(), hidden.petIDs, m_pets,
                                    [&](const PetRow &row) -> std::optional<DatasetPet> {
-        const ClientRow *owner = findRow(m_rows.clients(), row.client);
+        const ClientTableRow *owner = findRow(m_rows.clients(), row.client);
         if (!row.id || !owner || !owner->id || !row.createdAt)
             return std::nullopt;
         return DatasetPet{*row.id, *owner->id, row.name, row.species, row.breed, *row.createdAt,

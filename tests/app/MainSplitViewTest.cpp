@@ -5,7 +5,9 @@
 #include "app/RootView.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
+#include "domain/clients/ClientDraft.h"
 #include "domain/trash/TrashGate.h"
+#include "features/clients/ClientListView.h"
 #include "features/lists/ListStateStore.h"
 #include "features/organisation/TagManagementRow.h"
 #include "features/organisation/TagManagementView.h"
@@ -32,6 +34,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QFocusEvent>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
@@ -181,6 +184,33 @@ TEST_F(MainSplitViewTest, DraggedWidthsOutliveSectionChanges)
     drag({260, 310, 608}, 2);
     navigation().selectSection(S::Visits, false);
     EXPECT_EQ(splitter->sizes(), (QList<int>{260, 320, 598}));
+}
+
+TEST_F(MainSplitViewTest, TheClientsSectionListsTheStoresClientsForTheWindow)
+{
+    CRMRepository &repository = view->model().dependencies()->repository();
+    const QUuid anna = repository.createClient({u"Anna Muster"_s, u"Köln"_s, {}, {}});
+    view->resize(MainWindow::defaultSize);
+    view->show();
+    auto *list = qobject_cast<ClientListView *>(view->mainColumn());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->model()->rowCount(), 1);
+
+    // The list selects through the window's navigation, and its filter is the window's.
+    const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(navigation().selection(), DetailRoute::client(anna));
+    ASSERT_NE(view->cardColumn()->pathView(), nullptr);
+    EXPECT_EQ(view->cardColumn()->pathView()->card()->route(), DetailRoute::client(anna));
+    ViewShots::shoot(*view, u"main-window-clients"_s, false);
+    list->model().setQuery(u"Kö"_s);
+    EXPECT_EQ(view->model().listState().clients().query, u"Kö"_s);
+
+    // A client trashed elsewhere leaves neither its selection nor its card behind.
+    repository.moveToTrash(TrashRootType::Client, anna, TrashGate{});
+    EXPECT_EQ(navigation().selection(), std::nullopt);
+    EXPECT_EQ(view->cardColumn()->pathView(), nullptr);
+    EXPECT_EQ(list->overlay()->title(), u"Noch keine Kunden"_s);
 }
 
 TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)

@@ -19,6 +19,30 @@ constexpr int tagChipHorizontalPadding = 6;
 constexpr int tagChipVerticalPadding = 2;
 constexpr int tagChipSpacing = 4;
 
+QString tagChipShownName(const AppliedTag &tag)
+{
+    return tag.definition.isIconOnly() ? QString() : tag.definition.displayName();
+}
+
+/** The measures of one chip in one body font. */
+struct TagChipMeasures
+{
+    TagChipMeasures(const QFont &body, bool compact)
+        : text(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Caption)),
+          // The symbol stands a little smaller than the text line, as a semibold 8 or 10 point glyph.
+          symbolSide(QFontMetrics(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Callout,
+                                                  QFont::DemiBold)).ascent()),
+          archiveSide(QFontMetrics(TextStyle::font(body, TextStyle::Caption2)).ascent())
+    {
+    }
+
+    int nameWidth(const QString &name) const { return qCeil(QFontMetricsF(text).horizontalAdvance(name)); }
+
+    QFont text;
+    int symbolSide;
+    int archiveSide;
+};
+
 } // namespace
 
 TagChip::TagChip(const AppliedTag &tag, bool compact, QWidget *parent)
@@ -36,7 +60,7 @@ QString TagChip::symbolName() const
 
 QString TagChip::shownName() const
 {
-    return m_tag.definition.isIconOnly() ? QString() : m_tag.definition.displayName();
+    return tagChipShownName(m_tag);
 }
 
 bool TagChip::showsArchiveMark() const
@@ -51,15 +75,7 @@ QColor TagChip::displayColor() const
 
 QSize TagChip::sizeHint() const
 {
-    const QFontMetrics metrics(textFont());
-    int width = symbolSide();
-    const QString name = shownName();
-    if (!name.isEmpty())
-        width += tagChipSpacing + nameWidth(name);
-    if (showsArchiveMark())
-        width += tagChipSpacing + archiveSide();
-    const int height = std::max(metrics.height(), symbolSide());
-    return {width + 2 * tagChipHorizontalPadding, height + 2 * tagChipVerticalPadding};
+    return sizeFor(m_tag, m_compact, font());
 }
 
 QSize TagChip::minimumSizeHint() const
@@ -70,38 +86,59 @@ QSize TagChip::minimumSizeHint() const
 void TagChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor color = displayColor();
-    Capsule::paint(painter, rect(), TagDisplayColor::faded(color, fillOpacity),
+    paint(painter, rect(), m_tag, m_compact, font(), palette());
+}
+
+QSize TagChip::sizeFor(const AppliedTag &tag, bool compact, const QFont &body)
+{
+    const TagChipMeasures measures(body, compact);
+    int width = measures.symbolSide;
+    const QString name = tagChipShownName(tag);
+    if (!name.isEmpty())
+        width += tagChipSpacing + measures.nameWidth(name);
+    if (tag.definition.isArchived)
+        width += tagChipSpacing + measures.archiveSide;
+    const int height = std::max(QFontMetrics(measures.text).height(), measures.symbolSide);
+    return {width + 2 * tagChipHorizontalPadding, height + 2 * tagChipVerticalPadding};
+}
+
+void TagChip::paint(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
+                    const QFont &body, const QPalette &palette)
+{
+    const TagChipMeasures measures(body, compact);
+    const QColor color = TagDisplayColor::of(tag.definition.color, palette);
+    Capsule::paint(painter, rect, TagDisplayColor::faded(color, fillOpacity),
                    TagDisplayColor::faded(color, outlineOpacity));
 
-    const qreal ratio = devicePixelRatioF();
-    int x = tagChipHorizontalPadding;
-    const int side = symbolSide();
-    painter.drawPixmap(x, (height() - side) / 2,
-                       SymbolIcon::icon(symbolName(), color).pixmap(QSize(side, side), ratio));
+    painter.save();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    int x = rect.left() + tagChipHorizontalPadding;
+    const int side = measures.symbolSide;
+    painter.drawPixmap(x, rect.top() + (rect.height() - side) / 2,
+                       SymbolIcon::icon(tag.definition.symbolName(), color).pixmap(QSize(side, side), ratio));
     x += side;
 
-    const QString name = shownName();
-    const int archive = showsArchiveMark() ? tagChipSpacing + archiveSide() : 0;
+    const QString name = tagChipShownName(tag);
+    const int archive = tag.definition.isArchived ? tagChipSpacing + measures.archiveSide : 0;
     if (!name.isEmpty()) {
         x += tagChipSpacing;
-        const QFont font = textFont();
-        const int available = width() - x - archive - tagChipHorizontalPadding;
-        painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
+        const int available = rect.right() + 1 - x - archive - tagChipHorizontalPadding;
+        painter.setFont(measures.text);
+        painter.setPen(palette.color(QPalette::WindowText));
         // Only a row squeezed below the natural width cuts the name.
-        const QString shown = available >= nameWidth(name)
-            ? name : QFontMetrics(font).elidedText(name, Qt::ElideRight, available);
-        painter.drawText(QRect(x, 0, available, height()),
+        const QString shown = available >= measures.nameWidth(name)
+            ? name : QFontMetrics(measures.text).elidedText(name, Qt::ElideRight, available);
+        painter.drawText(QRect(x, rect.top(), available, rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         x += available;
     }
-    if (showsArchiveMark()) {
+    if (tag.definition.isArchived) {
         x += tagChipSpacing;
-        const int mark = archiveSide();
-        const QIcon icon = SymbolIcon::icon(u"archivebox", SystemColor::secondary(palette()));
-        painter.drawPixmap(x, (height() - mark) / 2, icon.pixmap(QSize(mark, mark), ratio));
+        const int mark = measures.archiveSide;
+        const QIcon icon = SymbolIcon::icon(u"archivebox", SystemColor::secondary(palette));
+        painter.drawPixmap(x, rect.top() + (rect.height() - mark) / 2, icon.pixmap(QSize(mark, mark), ratio));
     }
+    painter.restore();
 }
 
 void TagChip::changeEvent(QEvent *event)
@@ -109,27 +146,4 @@ void TagChip::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateGeometry();
-}
-
-QFont TagChip::textFont() const
-{
-    return TextStyle::font(font(), m_compact ? TextStyle::Caption2 : TextStyle::Caption);
-}
-
-int TagChip::nameWidth(const QString &name) const
-{
-    return qCeil(QFontMetricsF(textFont()).horizontalAdvance(name));
-}
-
-int TagChip::symbolSide() const
-{
-    // The symbol stands a little smaller than the text line, as a semibold 8 or 10 point glyph.
-    const QFont symbolFont = TextStyle::font(font(), m_compact ? TextStyle::Caption2 : TextStyle::Callout,
-                                             QFont::DemiBold);
-    return QFontMetrics(symbolFont).ascent();
-}
-
-int TagChip::archiveSide() const
-{
-    return QFontMetrics(TextStyle::font(font(), TextStyle::Caption2)).ascent();
 }

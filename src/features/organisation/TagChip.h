@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QPainter;
+
 /**
  * One applied tag as a small capsule tinted in its colour: symbol, name and, when archived, an
  * archive mark. Drawn as one piece, so screen readers hear only its help text.
@@ -27,6 +29,12 @@ public:
     static constexpr qreal fillOpacity = 0.13;
     static constexpr qreal outlineOpacity = 0.45;
 
+    /** A chip's natural size with the given body font; item delegates draw chips themselves. */
+    static QSize sizeFor(const AppliedTag &tag, bool compact, const QFont &body);
+    /** Draws the chip into rect as the widget draws itself. */
+    static void paint(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
+                      const QFont &body, const QPalette &palette);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,11 +43,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QFont textFont() const;
-    int nameWidth(const QString &name) const;
-    int symbolSide() const;
-    int archiveSide() const;
-
     AppliedTag m_tag;
     bool m_compact;
     QString m_helpText;

@@ -47,28 +47,34 @@ void TagChipRow::showAll()
 {
     if (!m_overflow || showsAll())
         return;
+    m_popup = popupAll(m_tags, m_overflow, m_overflow->rect());
+}
+
+QFrame *TagChipRow::popupAll(const QList<AppliedTag> &tags, QWidget *parent, const QRect &anchor)
+{
     // A popup window: a click outside or Esc closes it, and closing deletes it.
-    m_popup = new QFrame(this, Qt::Popup);
-    m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    m_popup->setFrameShape(QFrame::StyledPanel);
-    m_popup->setAccessibleName(TagChipText::overflowHelp());
-    auto *column = new QVBoxLayout(m_popup);
+    auto *popup = new QFrame(parent, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::StyledPanel);
+    popup->setAccessibleName(TagChipText::overflowHelp());
+    auto *column = new QVBoxLayout(popup);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
-    for (const AppliedTag &tag : std::as_const(m_tags))
-        column->addWidget(new TagChip(tag, false, m_popup), 0, Qt::AlignLeft);
-    m_popup->adjustSize();
+    for (const AppliedTag &tag : tags)
+        column->addWidget(new TagChip(tag, false, popup), 0, Qt::AlignLeft);
+    popup->adjustSize();
 
-    QPoint position = m_overflow->mapToGlobal(QPoint(0, m_overflow->height()));
-    if (const QScreen *screen = m_overflow->screen()) {
+    QPoint position = parent->mapToGlobal(anchor.bottomLeft() + QPoint(0, 1));
+    if (const QScreen *screen = parent->screen()) {
         const QRect available = screen->availableGeometry();
         position.setX(std::clamp(position.x(), available.left(),
-                                 std::max(available.left(), available.right() - m_popup->width())));
-        if (position.y() + m_popup->height() > available.bottom())
-            position.setY(m_overflow->mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
+                                 std::max(available.left(), available.right() - popup->width())));
+        if (position.y() + popup->height() > available.bottom())
+            position.setY(parent->mapToGlobal(anchor.topLeft()).y() - popup->height());
     }
-    m_popup->move(position);
-    m_popup->show();
+    popup->move(position);
+    popup->show();
+    return popup;
 }
 
 bool TagChipRow::showsAll() const

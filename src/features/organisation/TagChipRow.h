@@ -32,6 +32,11 @@ public:
 
     /** Opens the popup with all chips under the overflow button. */
     void showAll();
+    /**
+     * The same popup for chips drawn without a row (a list delegate's), below `anchor`, a
+     * rectangle of `parent`; the popup closes on a click outside or Esc and deletes itself.
+     */
+    static QFrame *popupAll(const QList<AppliedTag> &tags, QWidget *parent, const QRect &anchor);
     bool showsAll() const;
     /** The open popup, or null. */
     QFrame *allChipsPopup() const { return m_popup; }

@@ -175,6 +175,41 @@ TEST(ListRowTags, FirstMarkerDecides)
     EXPECT_EQ(ListRowTags::color({group}), std::nullopt);
 }
 
+TEST(ListRowTags, ChipsByImportanceThenDefinitionOrderWithoutMarkers)
+{
+    const auto named = [](TagKind kind, const QString &name, qint64 sortIndex = 0) {
+        TagDefinitionRecord definition = tagModelDefinition(kind, name);
+        definition.sortIndex = sortIndex;
+        return tagModelApplied(definition);
+    };
+    AppliedTag important = named(TagKindValue::Flag, u"Beißt"_s, 5);
+    important.definition.importance = TagImportance(TagImportanceValue::Important);
+    AppliedTag hint = named(TagKindValue::Flag, u"Allergie"_s);
+    hint.definition.importance = TagImportance(TagImportanceValue::Hint);
+    const AppliedTag plainFlag = named(TagKindValue::Flag, u"zahlt bar"_s);
+    const AppliedTag groupB = named(TagKindValue::Group, u"Stammkunde"_s, 1);
+    const AppliedTag groupA = named(TagKindValue::Group, u"Welpe"_s, 0);
+    const AppliedTag unknown = named(TagKind::fromRawValue(u"sticker"_s), u"A"_s);
+    const AppliedTag marker = named(TagKindValue::Marker, u"Rot"_s);
+
+    struct Row
+    {
+        const char *label;
+        QList<AppliedTag> tags;
+        QList<AppliedTag> chips;
+    };
+    const Row rows[] = {
+        {"kinds", {marker, groupB, hint, important}, {important, hint, groupB}},
+        {"unknown kind last", {unknown, groupA, plainFlag}, {plainFlag, groupA, unknown}},
+        // Same rank: sort index before name, name in German order ignoring case.
+        {"definition order", {groupB, plainFlag, groupA, hint}, {hint, plainFlag, groupA, groupB}},
+        {"markers only", {marker}, {}},
+        {"none", {}, {}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ListRowTags::ordered(row.tags), row.chips) << row.label;
+}
+
 TEST(TagAssignmentIdentity, DerivesTheSharedAssignmentId)
 {
     const QUuid definitionID(u"00000000-0000-0000-0000-000000000001"_s);

@@ -23,6 +23,8 @@ public:
     explicit SalonDayClock(Now now = {}, QObject *parent = nullptr);
 
     CalendarDate today() const { return m_today; }
+    /** The time as the clock reads it now. */
+    QDateTime now() const { return m_now(); }
 
     /** The first instant of the salon day after the one of `now`. */
     static QDateTime nextMidnight(const QDateTime &now);

@@ -3,6 +3,7 @@
 #include "features/shared/brand/SymbolLabel.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,4 +74,19 @@ QString ContentUnavailableView::symbolName() const
 QString ContentUnavailableView::description() const
 {
     return m_description->text();
+}
+
+void ContentUnavailableView::setActionTitle(const QString &title)
+{
+    if (!m_action) {
+        if (title.isEmpty())
+            return;
+        m_action = new QPushButton(this);
+        connect(m_action, &QPushButton::clicked, this, &ContentUnavailableView::actionTriggered);
+        // Under the description, before the closing stretch.
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->count() - 1, m_action, 0, Qt::AlignHCenter);
+    }
+    m_action->setText(title);
+    m_action->setVisible(!title.isEmpty());
 }

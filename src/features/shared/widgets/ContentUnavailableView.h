@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 
 class QLabel;
+class QPushButton;
 class SymbolLabel;
 
 /** A large symbol with a title and an optional description, centred in the space given. */
@@ -27,8 +28,17 @@ public:
     /** Empty when there is none. */
     QString description() const;
 
+    /** A button under the description that emits actionTriggered(); an empty title hides it. */
+    void setActionTitle(const QString &title);
+    /** Null until an action is first set. */
+    QPushButton *actionButton() const { return m_action; }
+
+Q_SIGNALS:
+    void actionTriggered();
+
 private:
     SymbolLabel *m_symbol;
     QLabel *m_title;
     QLabel *m_description;
+    QPushButton *m_action = nullptr;
 };
