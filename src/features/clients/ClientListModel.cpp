@@ -4,12 +4,10 @@
 #include "domain/clients/ContactCopyChoices.h"
 #include "domain/sections/SectionOwner.h"
 #include "domain/tags/TagMenuModel.h"
-#include "domain/trash/DeletionPreview.h"
 #include "domain/values/DisplayText.h"
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
 #include "features/lists/ListStateStore.h"
-#include "features/organisation/TagQuickMenuModel.h"
 #include "features/shared/menus/CardOpenMenuItems.h"
 #include "features/shared/menus/ContactCopyMenuItems.h"
 #include "features/shared/menus/TagContextMenuItems.h"
@@ -24,83 +22,37 @@ using namespace Qt::StringLiterals;
 ClientListModel::ClientListModel(CRMRepository &repository, const TrashSyncState &sync,
                                  ListStateStore *listState, MainNavigation *navigation,
                                  SalonDayClock::Now now, QObject *parent)
-    : QObject(parent),
-      m_repository(repository),
-      m_clock(new SalonDayClock(std::move(now), this)),
-      // Without the window's list state the filter lives here and is never stored.
-      m_listState(listState ? listState : new ListStateStore(u"clients.local"_s, nullptr, this)),
-      m_sharedListState(listState != nullptr),
-      m_navigation(navigation),
-      m_deletion(new TrashDeletionFlow(repository, sync, this)),
+    : ListScreenModel(ListKind::Clients, repository, sync, listState, navigation, std::move(now), parent),
       m_rowModel(new ClientRowListModel(this))
 {
-    connect(&repository, &CRMRepository::revisionChanged, this, &ClientListModel::revisionChanged);
-    connect(m_listState, &ListStateStore::filterChanged, this, [this](ListKind kind) {
-        if (kind == ListKind::Clients)
-            recompute();
-    });
-    connect(m_clock, &SalonDayClock::dayChanged, this, &ClientListModel::recompute);
-    if (m_navigation) {
-        connect(m_navigation, &MainNavigation::selectionChanged, this, [this] {
-            Q_EMIT selectionChanged();
-            Q_EMIT changed();
-        });
-    }
-    connect(m_deletion, &TrashDeletionFlow::deleted, this, [this](const DeletionPreview &preview) {
-        if (selection() == DetailRoute::client(preview.rootID))
-            clearSelection();
-    });
 }
 
 ClientListModel::~ClientListModel() = default;
 
-void ClientListModel::setShown(bool shown)
+ListScreenModel::Texts ClientListModel::texts() const
 {
-    m_shown = shown;
-    if (!shown)
-        return;
-    if (m_loadedRevision != m_repository.revision())
-        reload();
-    else if (std::exchange(m_recomputePending, false))
-        recompute();
-}
-
-void ClientListModel::revisionChanged()
-{
-    // A hidden list reads when it is shown again.
-    if (m_shown)
-        reload();
+    return {u"Kunden"_s, u"Name, Ort, Tier, Rasse, Telefon, E-Mail"_s, u"Neuer Kunde"_s, u"Neuen Kunden anlegen"_s};
 }
 
 void ClientListModel::reload()
 {
-    const qint64 revision = m_repository.revision();
-    try {
-        m_data = m_repository.dataset();
-    } catch (...) {
-        qCWarning(lcApp, "The client list could not be read");
-        m_loadError = UserFacingMessage::text(std::current_exception());
-        m_data = CRMDataset::empty();
+    const std::optional<CRMDataset> data = readDataset();
+    m_data = data.value_or(CRMDataset::empty());
+    if (!data) {
         m_index = ClientListIndex();
-        m_indexRevision.reset();
-        m_loadedRevision.reset();
-        recompute();
+        recomputeWhenShown();
         return;
     }
-    m_loadError.reset();
-    if (m_indexRevision != revision) {
+    if (takeNewRevision())
         m_index = ClientListIndex(m_data);
-        m_indexRevision = revision;
-    }
-    m_loadedRevision = revision;
     try {
-        m_definitions = m_repository.tagDefinitions(true, false);
+        m_definitions = repository().tagDefinitions(true, false);
         m_definitionsNotice.reset();
     } catch (...) {
         // The clients are fine; filters and menus keep the tags read before.
         qCWarning(lcApp, "The tag definitions of the client list could not be read");
         m_definitionsNotice = definitionsNoticeText(UserFacingMessage::text(std::current_exception()));
-        m_loadedRevision.reset();
+        setLoadedRevision(std::nullopt);
     }
 
     // A client deleted or trashed elsewhere is gone, not merely filtered out.
@@ -108,48 +60,20 @@ void ClientListModel::reload()
     if (selected && selected->kind() == DetailRoute::Kind::Client
         && !m_data.clientsByID().contains(selected->id()))
         clearSelection();
-    recompute();
+    recomputeWhenShown();
 }
 
 void ClientListModel::recompute()
 {
-    if (!m_shown) {
-        m_recomputePending = true;
-        return;
-    }
-    m_recomputePending = false;
-    m_result = m_index.query(filter(), m_clock->today());
+    m_result = m_index.query(filter(), clock().today());
     m_rowModel->setRows(m_result.rows);
     Q_EMIT changed();
 }
 
-const ListFilter &ClientListModel::filter() const
-{
-    return m_listState->clients();
-}
-
-void ClientListModel::setFilter(const ListFilter &filter)
-{
-    // The list state tells when the value changed, and the list follows.
-    m_listState->setFilter(ListKind::Clients, filter);
-}
-
-void ClientListModel::setQuery(const QString &query)
-{
-    ListFilter changed = filter();
-    changed.query = query;
-    setFilter(changed);
-}
-
-void ClientListModel::resetFilter()
-{
-    setFilter(filter().withoutConditions());
-}
-
 std::optional<ClientListModel::Overlay> ClientListModel::overlay() const
 {
-    if (m_loadError)
-        return Overlay{u"Kunden konnten nicht geladen werden"_s, u"exclamationmark.triangle"_s, *m_loadError, {}};
+    if (loadError())
+        return Overlay{u"Kunden konnten nicht geladen werden"_s, u"exclamationmark.triangle"_s, *loadError(), {}};
     if (m_data.clients().isEmpty())
         return Overlay{u"Noch keine Kunden"_s, u"person.2"_s, u"Legen Sie den ersten Kunden an."_s,
                        u"Kunde anlegen"_s};
@@ -157,36 +81,6 @@ std::optional<ClientListModel::Overlay> ClientListModel::overlay() const
         return Overlay{u"Keine passenden Kunden"_s, u"line.3.horizontal.decrease.circle"_s,
                        u"Filter oder Suche ändern – oder „Filter zurücksetzen“."_s, {}};
     return std::nullopt;
-}
-
-std::optional<DetailRoute> ClientListModel::selection() const
-{
-    return m_navigation ? m_navigation->selection() : m_ownSelection;
-}
-
-void ClientListModel::select(const DetailRoute &route)
-{
-    if (m_navigation) {
-        m_navigation->selectEntry(route, false);
-        return;
-    }
-    if (m_ownSelection == route)
-        return;
-    m_ownSelection = route;
-    Q_EMIT selectionChanged();
-    Q_EMIT changed();
-}
-
-void ClientListModel::clearSelection()
-{
-    if (m_navigation) {
-        m_navigation->selectEntry(std::nullopt, true);
-        return;
-    }
-    if (!std::exchange(m_ownSelection, std::nullopt))
-        return;
-    Q_EMIT selectionChanged();
-    Q_EMIT changed();
 }
 
 bool ClientListModel::isSelectionStale() const
@@ -229,7 +123,7 @@ QList<MenuEntry> ClientListModel::contextMenu(const ClientRowModel &row)
     QList<MenuEntry> entries = CardOpenMenuItems::entries(route, [self, route] {
         if (self)
             self->select(route);
-    }, m_openWindow);
+    }, openWindow());
     entries.append(MenuEntry::action(u"Bearbeiten …"_s, asked({FormRequest::Kind::EditClient, id, {}})));
     entries.append(MenuEntry::separator());
 
@@ -262,23 +156,14 @@ QList<MenuEntry> ClientListModel::contextMenu(const ClientRowModel &row)
                 self->runTagAction(id, name, action);
         }));
     entries.append(MenuEntry::separator());
-    entries.append(DeleteMenuButton::entry(u"Kunde löschen …"_s, TrashRootType::Client, id, *m_deletion));
+    entries.append(DeleteMenuButton::entry(u"Kunde löschen …"_s, TrashRootType::Client, id, deletion()));
     return entries;
 }
 
 void ClientListModel::runTagAction(const QUuid &clientID, const QString &clientName,
                                    const TagMenuAction &action)
 {
-    const QPointer<ClientListModel> self(this);
-    const TagQuickMenuModel::Outcome outcome =
-        TagQuickMenuModel(m_repository, SectionOwner::client(clientID), clientName).run(action);
-    // The write's reload may have ended the list.
-    if (!self)
-        return;
-    if (outcome.quickTag)
-        Q_EMIT quickTagRequested(*outcome.quickTag);
-    if (outcome.failure)
-        setMenuFailure(*outcome.failure);
+    ListScreenModel::runTagAction(SectionOwner::client(clientID), clientName, action);
 }
 
 void ClientListModel::newClient()
@@ -289,7 +174,7 @@ void ClientListModel::newClient()
 void ClientListModel::requestForm(FormRequest request)
 {
     if (request.kind == FormRequest::Kind::NewVisit)
-        request.now = m_clock->now();
+        request.now = clock().now();
     Q_EMIT formRequested(request);
 }
 
@@ -300,47 +185,15 @@ void ClientListModel::formSaved(const FormRequest &request, const QUuid &savedID
         select(DetailRoute::client(savedID));
 }
 
-void ClientListModel::setMenuFailure(const QString &message)
-{
-    m_menuFailure = message;
-    Q_EMIT menuFailureChanged();
-}
-
-void ClientListModel::dismissMenuFailure()
-{
-    if (std::exchange(m_menuFailure, std::nullopt))
-        Q_EMIT menuFailureChanged();
-}
-
 void ClientListModel::showUndated()
 {
-    if (!m_sharedListState || !m_navigation)
+    if (!sharesListState() || !navigation())
         return;
     ListFilter visits;
     visits.species = filter().species;
     visits.undatedOnly = true;
-    m_listState->setFilter(ListKind::Visits, visits);
-    m_navigation->selectSection(SidebarSection::Visits, false);
-}
-
-QString ClientListModel::title()
-{
-    return u"Kunden"_s;
-}
-
-QString ClientListModel::searchPrompt()
-{
-    return u"Name, Ort, Tier, Rasse, Telefon, E-Mail"_s;
-}
-
-QString ClientListModel::newClientTitle()
-{
-    return u"Neuer Kunde"_s;
-}
-
-QString ClientListModel::newClientHelp()
-{
-    return u"Neuen Kunden anlegen"_s;
+    listState().setFilter(ListKind::Visits, visits);
+    navigation()->selectSection(SidebarSection::Visits, false);
 }
 
 QString ClientListModel::definitionsNoticeText(const QString &message)

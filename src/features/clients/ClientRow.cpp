@@ -4,9 +4,9 @@
 #include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "features/clients/ClientRowListModel.h"
+#include "features/organisation/DrawnTagChips.h"
 #include "features/organisation/TagChip.h"
 #include "features/organisation/TagChipRow.h"
-#include "features/organisation/TagChipText.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
@@ -17,7 +17,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +32,6 @@ constexpr int clientRowHeadGap = 6;
 constexpr int clientRowIconColumn = 14;
 // Pet names and the "+N" line start past the icon column.
 constexpr int clientRowPetIndent = 19;
-constexpr int clientRowChipGap = 4;
 
 /** The fonts of a row for one body font. */
 struct ClientRowFonts
@@ -44,7 +42,6 @@ struct ClientRowFonts
           caption(TextStyle::font(body, TextStyle::Caption)),
           pet(TextStyle::font(body, TextStyle::Callout)),
           petName(TextStyle::font(body, TextStyle::Callout, QFont::Medium)),
-          overflow(TextStyle::font(body, TextStyle::Caption2, QFont::DemiBold)),
           headAscent(std::max({QFontMetrics(name).ascent(), QFontMetrics(city).ascent(),
                                QFontMetrics(caption).ascent()})),
           headHeight(headAscent
@@ -61,7 +58,6 @@ struct ClientRowFonts
     QFont caption;
     QFont pet;
     QFont petName;
-    QFont overflow;
     int headAscent;
     int headHeight;
     int petHeight;
@@ -245,18 +241,11 @@ ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect
     }
     if (!content.chips.isEmpty()) {
         y += clientRowLineGap;
-        const int limit = TagChipRow::listRowLimit(ListKind::Clients);
-        const qsizetype hidden = TagChipText::hiddenCount(content.chips.size(), limit);
-        int x = left;
-        for (qsizetype index = 0; index < content.chips.size() - hidden; ++index) {
-            const QSize size = TagChip::sizeFor(content.chips[index], true, body);
-            layout.chips.append(QRect(QPoint(x, y), size));
-            x += size.width() + clientRowChipGap;
-        }
-        if (hidden > 0) {
-            const int width = clientRowTextWidth(fonts.overflow, TagChipText::overflowTitle(hidden)) + 8;
-            layout.overflow = QRect(x, y, width, fonts.chipHeight);
-        }
+        const DrawnTagChips::Layout chips =
+            DrawnTagChips::layout(content.chips, TagChipRow::listRowLimit(ListKind::Clients),
+                                  QRect(left, y, std::max(0, right - left), fonts.chipHeight), body, false);
+        layout.chips = chips.chips;
+        layout.overflow = chips.overflow;
     }
     return layout;
 }
@@ -322,21 +311,9 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     }
 
     // Chips past the row's end are left out rather than squeezed.
-    const int end = parts.marking.right() - 8;
     painter->setClipRect(option.rect);
-    QPalette chipPalette = option.palette;
-    chipPalette.setColor(QPalette::WindowText, primary);
-    for (qsizetype chip = 0; chip < parts.chips.size(); ++chip) {
-        if (parts.chips[chip].right() > end)
-            break;
-        TagChip::paint(*painter, parts.chips[chip], content->chips[chip], true, option.font, chipPalette);
-    }
-    if (!parts.overflow.isNull() && parts.overflow.right() <= end) {
-        painter->setFont(fonts.overflow);
-        painter->setPen(primary);
-        painter->drawText(parts.overflow, Qt::AlignCenter,
-                          TagChipText::overflowTitle(content->chips.size() - parts.chips.size()));
-    }
+    DrawnTagChips::paint(*painter, {parts.chips, parts.overflow}, content->chips, option.font, option.palette,
+                         primary, parts.marking.right() - 8);
     painter->restore();
 }
 
@@ -359,19 +336,9 @@ bool ClientRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QSty
     QString help;
     if (parts.date.contains(event->pos()))
         help = lastVisitHelp();
-    else if (parts.overflow.contains(event->pos()))
-        help = TagChipText::overflowHelp();
-    for (qsizetype chip = 0; chip < parts.chips.size() && help.isEmpty(); ++chip) {
-        if (parts.chips[chip].contains(event->pos()))
-            help = TagChipText::helpText(content->chips[chip]);
-    }
-    if (help.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return false;
-    }
-    QToolTip::showText(event->globalPos(), PlainToolTip::html(help), view->viewport());
-    return true;
+    else
+        help = DrawnTagChips::helpAt({parts.chips, parts.overflow}, content->chips, event->pos());
+    return PlainToolTip::show(event, view->viewport(), help);
 }
 
 bool ClientRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -382,10 +349,10 @@ bool ClientRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QSty
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Layout parts = layout(*content, option.rect, option.font);
         auto *view = qobject_cast<QAbstractItemView *>(parent());
-        if (mouse->button() == Qt::LeftButton && view && parts.overflow.contains(mouse->position().toPoint())) {
-            TagChipRow::popupAll(content->chips, view->viewport(), parts.overflow);
+        if (mouse->button() == Qt::LeftButton && view
+            && DrawnTagChips::openAllAt({parts.chips, parts.overflow}, content->chips, mouse->position().toPoint(),
+                                        view->viewport()))
             return true;
-        }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

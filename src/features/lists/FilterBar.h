@@ -1,13 +1,14 @@
 #pragma once
 
 #include "domain/lists/ListKind.h"
+#include "features/lists/SaveViewDialog.h"
+#include "features/shared/widgets/CustomPeriodEditor.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-class CustomPeriodEditor;
 class FilterBarModel;
 class FilterChip;
 class FlowLayout;
@@ -18,7 +19,6 @@ class QLabel;
 class QToolButton;
 class ReturnChip;
 class SalonDayClock;
-class SaveViewDialog;
 class TagKind;
 
 /**
