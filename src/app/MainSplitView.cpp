@@ -5,6 +5,7 @@
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
+#include "features/visits/VisitListView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -92,10 +93,13 @@ void MainSplitView::showSection()
         m_mainColumn = sectionPlaceholder(*section, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else {
+        // No sync engine yet, so nothing is known of a server's trash.
         if (section == SidebarSection::Clients) {
-            // No sync engine yet, so nothing is known of a server's trash.
             m_mainColumn = new ClientListView(m_model->dependencies()->repository(),
                                               TrashSyncState::notYetKnown(), m_splitter);
+        } else if (section == SidebarSection::Visits) {
+            m_mainColumn = new VisitListView(m_model->dependencies()->repository(),
+                                             TrashSyncState::notYetKnown(), m_splitter);
         } else {
             m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
                                    : chooseSectionPlaceholder(m_splitter);
