@@ -6,6 +6,7 @@
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
 #include "features/pets/PetListView.h"
+#include "features/visits/VisitListView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -100,6 +101,9 @@ void MainSplitView::showSection()
         } else if (section == SidebarSection::Pets) {
             m_mainColumn = new PetListView(m_model->dependencies()->repository(),
                                            TrashSyncState::notYetKnown(), m_splitter);
+        } else if (section == SidebarSection::Visits) {
+            m_mainColumn = new VisitListView(m_model->dependencies()->repository(),
+                                             TrashSyncState::notYetKnown(), m_splitter);
         } else {
             m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
                                    : chooseSectionPlaceholder(m_splitter);

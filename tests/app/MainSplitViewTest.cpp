@@ -6,8 +6,12 @@
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "domain/clients/ClientDraft.h"
+#include "domain/pets/PetDraft.h"
+#include "domain/visits/VisitDraft.h"
 #include "domain/trash/TrashGate.h"
 #include "features/clients/ClientListView.h"
+#include "features/visits/VisitListView.h"
+#include "features/visits/VisitTableView.h"
 #include "features/lists/ListStateStore.h"
 #include "features/organisation/TagManagementRow.h"
 #include "features/organisation/TagManagementView.h"
@@ -211,6 +215,40 @@ TEST_F(MainSplitViewTest, TheClientsSectionListsTheStoresClientsForTheWindow)
     EXPECT_EQ(navigation().selection(), std::nullopt);
     EXPECT_EQ(view->cardColumn()->pathView(), nullptr);
     EXPECT_EQ(list->overlay()->title(), u"Noch keine Kunden"_s);
+}
+
+TEST_F(MainSplitViewTest, TheVisitsSectionListsTheStoresVisitsForTheWindow)
+{
+    CRMRepository &repository = view->model().dependencies()->repository();
+    const QUuid anna = repository.createClient({u"Anna Muster"_s, u"Köln"_s, {}, {}});
+    PetDraft pet;
+    pet.ownerID = anna;
+    pet.name = u"Bello"_s;
+    VisitDraft visit;
+    visit.petID = repository.createPet(pet);
+    visit.visitDate = CalendarDate::fromYearMonthDay(2026, 2, 14);
+    visit.serviceText = u"Baden"_s;
+    const QUuid bath = repository.createVisit(visit);
+    navigation().selectSection(S::Visits, false);
+    view->resize(MainWindow::defaultSize);
+    view->show();
+    auto *list = qobject_cast<VisitListView *>(view->mainColumn());
+    ASSERT_NE(list, nullptr);
+    const QModelIndex row = list->model().indexOf(bath, 2);
+    ASSERT_TRUE(row.isValid());
+
+    // The table selects through the window's navigation, and its filter is the window's.
+    QTest::mouseClick(list->table()->viewport(), Qt::LeftButton, {}, list->table()->visualRect(row).center());
+    EXPECT_EQ(navigation().selection(), DetailRoute::visit(bath));
+    ASSERT_NE(view->cardColumn()->pathView(), nullptr);
+    EXPECT_EQ(view->cardColumn()->pathView()->card()->route(), DetailRoute::visit(bath));
+    ViewShots::shoot(*view, u"main-window-visits"_s, false);
+    list->model().setQuery(u"bel"_s);
+    EXPECT_EQ(view->model().listState().visits().query, u"bel"_s);
+
+    repository.moveToTrash(TrashRootType::Visit, bath, TrashGate{});
+    EXPECT_EQ(navigation().selection(), std::nullopt);
+    EXPECT_EQ(list->overlay()->title(), u"Noch keine Besuche"_s);
 }
 
 TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)

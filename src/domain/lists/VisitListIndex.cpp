@@ -6,6 +6,8 @@
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -132,6 +134,8 @@ struct VisitListIndex::State
     std::optional<VisitTitles> petTitles;
     std::optional<VisitTitles> clientTitles;
     std::map<VisitColumn, std::vector<int>> columnRanks;
+    /** Made the first time a screen looks a visit up. */
+    std::optional<QHash<QUuid, int>> positions;
 
     const VisitTitles &titles(VisitGroupingMode mode);
     const std::vector<int> &ranks(VisitColumn column);
@@ -391,6 +395,25 @@ RowList<VisitRowModel> VisitListIndex::allRows() const
     QList<int> positions(m_state->rows->size());
     std::iota(positions.begin(), positions.end(), 0);
     return {m_state->rows, std::move(positions)};
+}
+
+std::optional<int> VisitListIndex::positionOf(const QUuid &visitID) const
+{
+    State &state = *m_state;
+    const std::lock_guard lock(state.lazyMutex);
+    if (!state.positions) {
+        const Facts &facts = *state.facts;
+        QHash<QUuid, int> positions;
+        positions.reserve(qsizetype(facts.visits.size()));
+        // From the back, so that of two visits with one id the first row wins.
+        for (std::size_t position = facts.visits.size(); position-- > 0;)
+            positions.insert(facts.visit(int(position)).id, int(position));
+        state.positions = std::move(positions);
+    }
+    const auto found = state.positions->constFind(visitID);
+    if (found == state.positions->cend())
+        return std::nullopt;
+    return *found;
 }
 
 ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, CalendarDate today) const

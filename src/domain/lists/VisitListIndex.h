@@ -8,7 +8,10 @@
 #include "domain/lists/VisitRowGroup.h"
 #include "domain/lists/VisitRowModel.h"
 
+#include <QtCore/QUuid>
+
 #include <memory>
+#include <optional>
 
 /**
  * The visit list of one dataset, prepared for querying keystroke by keystroke. Made once per
@@ -39,6 +42,11 @@ public:
                                           const QList<VisitColumnSort> &keys) const;
     /** Every visit's row, newest first. */
     RowList<VisitRowModel> allRows() const;
+    /**
+     * Where the visit's row stands among the index's rows (the positions of its row lists);
+     * none when the dataset has no such visit. Found without making rows.
+     */
+    std::optional<int> positionOf(const QUuid &visitID) const;
 
 private:
     struct Facts;

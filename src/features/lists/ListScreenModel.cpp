@@ -21,7 +21,14 @@ namespace {
 
 SectionOwner listScreenOwner(DetailRoute::Kind kind, const QUuid &id)
 {
-    return kind == DetailRoute::Kind::Pet ? SectionOwner::pet(id) : SectionOwner::client(id);
+    switch (kind) {
+    case DetailRoute::Kind::Pet:
+        return SectionOwner::pet(id);
+    case DetailRoute::Kind::Visit:
+        return SectionOwner::visit(id);
+    default:
+        return SectionOwner::client(id);
+    }
 }
 
 } // namespace
@@ -67,7 +74,14 @@ ListStateStore &ListScreenModel::listState() const
 
 DetailRoute ListScreenModel::routeTo(const QUuid &id) const
 {
-    return m_kind.route == DetailRoute::Kind::Pet ? DetailRoute::pet(id) : DetailRoute::client(id);
+    switch (m_kind.route) {
+    case DetailRoute::Kind::Pet:
+        return DetailRoute::pet(id);
+    case DetailRoute::Kind::Visit:
+        return DetailRoute::visit(id);
+    default:
+        return DetailRoute::client(id);
+    }
 }
 
 void ListScreenModel::setShown(bool shown)
@@ -275,6 +289,16 @@ void ListScreenModel::dismissMenuFailure()
 
 void ListScreenModel::showUndated()
 {
+    if (m_kind.list == ListKind::Visits) {
+        // The visit list itself: only those, then over the whole time.
+        ListFilter undated = filter();
+        undated.undatedOnly = true;
+        setFilter(undated);
+        ListFilter whole = filter();
+        whole.period = PeriodSelection::all();
+        setFilter(whole);
+        return;
+    }
     if (!m_sharedListState || !m_navigation)
         return;
     ListFilter visits;

@@ -25,7 +25,7 @@ class TrashDeletionFlow;
 class TrashSyncState;
 
 /**
- * What the client and pet lists share without widgets: reading the store once per revision and
+ * What the client, pet and visit lists share without widgets: reading the store once per revision and
  * only while shown, the filter in the list state, the selection, the overlay when no row shows,
  * the stale-selection notice, the tag menu's writes and the undated-visits shortcut.
  *
@@ -126,7 +126,10 @@ public:
     const std::optional<QString> &menuFailure() const { return m_menuFailure; }
     void dismissMenuFailure();
 
-    /** The filter bar's way to the visits without date: the visit list filtered to them. */
+    /**
+     * The filter bar's way to the visits without date: the visit list filtered to them, over
+     * the whole time when it is the visit list.
+     */
     void showUndated();
 
     static QString definitionsNoticeText(const QString &message);
@@ -166,11 +169,11 @@ protected:
     /** The id of the one route of this list's kind, if that is what a click covers. */
     std::optional<QUuid> menuID(const QList<DetailRoute> &routes) const;
     void clearSelection();
+    void setMenuFailure(const QString &message);
 
 private:
     void revisionChanged();
     void recompute();
-    void setMenuFailure(const QString &message);
 
     Kind m_kind;
     CRMRepository &m_repository;

@@ -23,17 +23,40 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+namespace {
+
+/** The plain list of rows the client and pet lists show. */
+QListView *listScreenRows(QAbstractItemModel *rows, QAbstractItemDelegate *delegate)
+{
+    auto *list = new QListView;
+    list->setModel(rows);
+    delegate->setParent(list);
+    list->setItemDelegate(delegate);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setMouseTracking(true);
+    return list;
+}
+
+} // namespace
+
 ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemModel *rows, QAbstractItemDelegate *delegate,
                                const Texts &texts, QWidget *parent)
+    : ListScreenView(model, listScreenRows(rows, delegate), texts, parent)
+{
+}
+
+ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsView, const Texts &texts,
+                               QWidget *parent)
     : QWidget(parent),
       m_screen(model),
-      m_rows(rows),
+      m_rows(rowsView->model()),
       m_search(new CRMSearchable(texts.searchPrompt, this)),
       m_new(new QToolButton(this)),
       m_filterBar(new FilterBar(model->listKind(), &model->listState(), this, &model->clock())),
       m_staleNotice(new StaleSelectionNotice([this] { m_screen->resetFilter(); }, this)),
       m_definitionsNotice(new InlineNotice(InlineNotice::Kind::Warning, this)),
-      m_list(new QListView(this)),
+      m_list(rowsView),
       m_overlay(new ContentUnavailableView(this)),
       m_deletionModifier(new TrashDeletionModifier(model->deletion(), this))
 {
@@ -63,18 +86,13 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemModel *rows,
     });
     m_definitionsNotice->setContentsMargins(12, 6, 12, 6);
 
-    m_list->setModel(rows);
-    delegate->setParent(m_list);
-    m_list->setItemDelegate(delegate);
+    m_list->setParent(this);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(texts.title);
     m_list->installEventFilter(this);
-    connect(m_list, &QListView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
+    connect(m_list, &QAbstractItemView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListScreenView::selectCurrentRow);
 
@@ -106,6 +124,16 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemModel *rows,
 }
 
 ListScreenView::~ListScreenView() = default;
+
+QListView *ListScreenView::list() const
+{
+    return qobject_cast<QListView *>(m_list);
+}
+
+QModelIndex ListScreenView::indexOfRecord(const QUuid &id) const
+{
+    return m_rows->index(m_screen->rowOf(id), 0);
+}
 
 QMenu *ListScreenView::rowMenu() const
 {
@@ -150,14 +178,14 @@ void ListScreenView::showSelection()
 {
     m_staleNotice->setStale(m_screen->isSelectionStale());
     const std::optional<DetailRoute> selected = m_screen->selection();
-    const int row = selected && selected->kind() == m_screen->routeKind() ? m_screen->rowOf(selected->id()) : -1;
-    const QModelIndex index = m_rows->index(row, 0);
+    const QModelIndex index =
+        selected && selected->kind() == m_screen->routeKind() ? indexOfRecord(selected->id()) : QModelIndex();
     QItemSelectionModel *selection = m_list->selectionModel();
     if (index == selection->currentIndex() && selection->isSelected(index))
         return;
     const QScopedValueRollback following(m_showingSelection, true);
     if (index.isValid()) {
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_list->scrollTo(index);
     } else {
         selection->clear();
@@ -174,7 +202,13 @@ void ListScreenView::selectCurrentRow()
         showSelection();
         return;
     }
-    m_screen->select(m_screen->routeTo(idAt(selected.first())));
+    const QUuid id = idAt(selected.first());
+    // A row without a record, such as a section's head, selects nothing.
+    if (id.isNull()) {
+        showSelection();
+        return;
+    }
+    m_screen->select(m_screen->routeTo(id));
 }
 
 bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
@@ -195,7 +229,7 @@ void ListScreenView::openRowMenu(const QPoint &viewportPosition)
 {
     const QModelIndex index = m_list->indexAt(viewportPosition);
     QList<DetailRoute> routes;
-    if (index.isValid())
+    if (index.isValid() && !idAt(index).isNull())
         routes.append(m_screen->routeTo(idAt(index)));
     popupMenu(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
 }
@@ -203,7 +237,7 @@ void ListScreenView::openRowMenu(const QPoint &viewportPosition)
 void ListScreenView::openSelectedRowMenu()
 {
     const QModelIndex index = m_list->currentIndex();
-    if (!index.isValid())
+    if (!index.isValid() || idAt(index).isNull())
         return;
     const QRect row = m_list->visualRect(index);
     popupMenu(m_screen->contextMenu({m_screen->routeTo(idAt(index))}),

@@ -12,6 +12,7 @@ class FilterBar;
 class InlineNotice;
 class QAbstractItemDelegate;
 class QAbstractItemModel;
+class QAbstractItemView;
 class QListView;
 class QMenu;
 class QToolButton;
@@ -40,7 +41,8 @@ public:
 
     ~ListScreenView() override;
 
-    QListView *list() const { return m_list; }
+    /** The rows as a list; null when a subclass gave another item view. */
+    QListView *list() const;
     CRMSearchable *searchField() const { return m_search; }
     QToolButton *newButton() const { return m_new; }
     FilterBar *filterBar() const { return m_filterBar; }
@@ -75,13 +77,21 @@ protected:
     /** Takes the model and the delegate; the rows are the model's. */
     ListScreenView(ListScreenModel *model, QAbstractItemModel *rows, QAbstractItemDelegate *delegate,
                    const Texts &texts, QWidget *parent);
+    /** Takes the model and a made item view of the rows, such as a table with sections. */
+    ListScreenView(ListScreenModel *model, QAbstractItemView *rowsView, const Texts &texts, QWidget *parent);
+
+    QAbstractItemView *rowsView() const { return m_list; }
+    /** Where the rows show a record of the list; invalid when they do not. */
+    virtual QModelIndex indexOfRecord(const QUuid &id) const;
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+    /** Shows the model's state, such as again once a subclass is made. */
     void showModel();
+
+private:
     void showSelection();
     void selectCurrentRow();
     void showMenuFailure();
@@ -95,7 +105,7 @@ private:
     FilterBar *m_filterBar;
     StaleSelectionNotice *m_staleNotice;
     InlineNotice *m_definitionsNotice;
-    QListView *m_list;
+    QAbstractItemView *m_list;
     ContentUnavailableView *m_overlay;
     TrashDeletionModifier *m_deletionModifier;
     QPointer<QMenu> m_menu;

@@ -327,6 +327,12 @@ TEST(PreparedIndexAgreement, ResultsOutliveTheirIndex)
     ASSERT_FALSE(some.isEmpty());
     EXPECT_EQ(&some[0], &all[some.positions()[0]]);
     EXPECT_EQ(&some[0], &some[0]);
+
+    // Every visit is found where its row stands; an unknown id nowhere.
+    for (qsizetype row = 0; row < all.size(); ++row)
+        EXPECT_EQ(index.positionOf(all[row].id), all.positions()[row]);
+    EXPECT_EQ(index.positionOf(QUuid::createUuid()), std::nullopt);
+    EXPECT_EQ(VisitListIndex().positionOf(QUuid::createUuid()), std::nullopt);
 }
 
 TEST(PreparedIndexAgreement, EmptyIndexes)

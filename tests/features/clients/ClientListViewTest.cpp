@@ -1,5 +1,6 @@
 #include "ClientListFixture.h"
 
+#include "features/MenuActionTexts.h"
 #include "features/ViewShots.h"
 #include "features/clients/ClientFormView.h"
 #include "features/clients/ClientListView.h"
@@ -21,7 +22,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -38,21 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList clientViewActionTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        texts.append(action->text());
-        if (action->menu()) {
-            for (const QString &child : clientViewActionTexts(action->menu()))
-                texts.append(u"  "_s + child);
-        }
-    }
-    return texts;
-}
 
 class ClientListViewTest : public ClientListFixture
 {
@@ -146,7 +131,7 @@ TEST_F(ClientListViewTest, RowMenuByMouseMenuKeyAndShiftF10ShowsNamesAsText)
     QContextMenuEvent click(QContextMenuEvent::Mouse, onRow, view->list()->viewport()->mapToGlobal(onRow));
     QApplication::sendEvent(view->list()->viewport(), &click);
     ASSERT_NE(view->rowMenu(), nullptr);
-    const QStringList texts = clientViewActionTexts(view->rowMenu());
+    const QStringList texts = menuActionTexts(view->rowMenu());
     EXPECT_TRUE(texts.contains(u"Telefon kopieren (0221 && 5)"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(u"  Bo && Co · Hund …"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(u"  <i>Mia</i> · Katze …"_s)) << texts.join(u'|').toStdString();

@@ -1,0 +1,239 @@
+#include "features/visits/VisitTableCell.h"
+
+#include "features/organisation/TagChip.h"
+#include "features/organisation/TagChipRow.h"
+#include "features/organisation/TagChipText.h"
+#include "features/shared/brand/Brand.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/cards/ColorMarking.h"
+#include "features/visits/VisitTableColumns.h"
+#include "features/visits/VisitTableModel.h"
+
+#include <QtCore/QtMath>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int visitCellIconGap = 4;
+constexpr int visitCellChipGap = 4;
+
+ColorMarking visitCellMarking(const VisitRowContent &content, int column, bool selected)
+{
+    return VisitTableColumns::at(column).column == VisitColumn::Date
+        ? ColorMarking::visitDateCell(content.color, selected)
+        : ColorMarking::visitCell(content.color, selected);
+}
+
+/** Draws one line in rect, cut at its end, with the alignment of the column. */
+void visitCellText(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+                   const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction)
+{
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
+    painter->drawText(rect,
+                      int(QStyle::visualAlignment(direction, alignment | Qt::AlignVCenter))
+                          | Qt::TextSingleLine,
+                      shown);
+}
+
+/** A symbol at the start of rect, the height of the font's ascent; the room after it. */
+QRect visitCellSymbol(QPainter *painter, const QRect &rect, const QString &symbolName,
+                      const QColor &color, const QFont &font)
+{
+    const int side = QFontMetrics(font).ascent();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect.left(), rect.top() + (rect.height() - side) / 2,
+                        SymbolIcon::icon(symbolName, color).pixmap(QSize(side, side), ratio));
+    return rect.adjusted(side + visitCellIconGap, 0, 0, 0);
+}
+
+} // namespace
+
+int VisitTableCell::chipLimit()
+{
+    return TagChipRow::listRowLimit(ListKind::Visits);
+}
+
+QRect VisitTableCell::contentRect(const QRect &cell, int column)
+{
+    // The marking reaches this far past the content, so it fills the cell.
+    const QMarginsF reach = visitCellMarking({}, column, false).inset;
+    return cell.adjusted(int(-reach.left()), int(-reach.top()), int(reach.right()), int(reach.bottom()));
+}
+
+ListRowPainting::Chips VisitTableCell::chipLayout(const QList<AppliedTag> &chips, const QRect &content,
+                                                 const QFont &body)
+{
+    const auto overflowWidth = [&body](qsizetype hidden) {
+        return hidden > 0 ? QFontMetrics(TextStyle::font(body, TextStyle::Caption2, QFont::DemiBold))
+                                    .horizontalAdvance(TagChipText::overflowTitle(hidden)) + 8
+                          : 0;
+    };
+    QList<QSize> sizes;
+    for (qsizetype index = 0; index < chips.size() - TagChipText::hiddenCount(chips.size(), chipLimit()); ++index)
+        sizes.append(TagChip::sizeFor(chips[index], true, body));
+
+    // Fewer chips until they and their "+N" fit the cell; a chip left alone is cut, not dropped.
+    qsizetype shown = sizes.size();
+    for (; shown > 1; --shown) {
+        int width = overflowWidth(chips.size() - shown);
+        for (qsizetype index = 0; index < shown; ++index)
+            width += sizes[index].width() + visitCellChipGap;
+        if (width <= content.width() + visitCellChipGap)
+            break;
+    }
+    ListRowPainting::Chips layout;
+    const int overflow = overflowWidth(chips.size() - shown);
+    int x = content.left();
+    for (qsizetype index = 0; index < shown; ++index) {
+        QSize size = sizes[index];
+        if (shown == 1) {
+            const int room = content.width() - overflow - (overflow > 0 ? visitCellChipGap : 0);
+            size.setWidth(std::max(std::min(size.width(), room), size.height()));
+        }
+        layout.chips.append(QRect(QPoint(x, content.top() + (content.height() - size.height()) / 2), size));
+        x += size.width() + visitCellChipGap;
+    }
+    if (overflow > 0)
+        layout.overflow = QRect(x, content.top(), overflow, content.height());
+    return layout;
+}
+
+int VisitTableCell::rowHeight(const QFont &body)
+{
+    const int line = std::max(QFontMetrics(body).height(), TagChip::sizeFor(AppliedTag{}, true, body).height());
+    return line + 8;
+}
+
+void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const VisitRowContent *content = VisitTableModel::contentOf(index);
+    if (!content)
+        return;
+    const int number = index.column();
+    const VisitColumn column = VisitTableColumns::at(number).column;
+    const Qt::Alignment alignment = VisitTableColumns::at(number).alignment;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    if (selected)
+        painter->fillRect(option.rect, option.palette.color(group, QPalette::Highlight));
+    const QRect inner = contentRect(option.rect, number);
+    visitCellMarking(*content, number, selected)
+        .paint(painter, inner, ColorMarking::Appearance::from(option.palette),
+               option.palette.color(group, QPalette::Base), option.direction);
+
+    const QColor primary = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    QColor secondary = SystemColor::secondary(option.palette);
+    if (selected) {
+        secondary = primary;
+        secondary.setAlphaF(0.75f);
+    }
+    const QFont &font = option.font;
+    switch (column) {
+    case VisitColumn::Date:
+        visitCellText(painter, inner, content->date, font, primary, alignment, option.direction);
+        break;
+    case VisitColumn::Pet: {
+        const QRect text = visitCellSymbol(painter, inner, content->petSymbol,
+                                           selected ? primary : Brand::petrol(), font);
+        const QFont name = TextStyle::font(font, TextStyle::Body, QFont::Medium);
+        const QString breed = content->petBreed.value_or(QString());
+        // Rounded up, so a name that fits is never cut for a fraction of a pixel.
+        const int nameWidth = std::min(text.width(), qCeil(QFontMetricsF(name).horizontalAdvance(content->petName)));
+        visitCellText(painter, QRect(text.left(), text.top(), nameWidth, text.height()), content->petName,
+                      name, primary, alignment, option.direction);
+        if (!breed.isEmpty() && nameWidth < text.width()) {
+            visitCellText(painter, text.adjusted(nameWidth, 0, 0, 0), breed, font, primary, alignment,
+                          option.direction);
+        }
+        break;
+    }
+    case VisitColumn::Owner:
+        visitCellText(painter, inner, content->owner, font, primary, alignment, option.direction);
+        break;
+    case VisitColumn::Service:
+        visitCellText(painter, inner, content->serviceText(), font, content->service ? primary : secondary,
+                      alignment, option.direction);
+        break;
+    case VisitColumn::Amount:
+        content->amount.paint(*painter, inner, font, primary, secondary, option.direction);
+        break;
+    case VisitColumn::Tip:
+        content->tip.paint(*painter, inner, font, primary, secondary, option.direction);
+        break;
+    case VisitColumn::Payment:
+        visitCellText(painter, inner, content->payment, font, content->paymentKnown ? primary : secondary,
+                      alignment, option.direction);
+        break;
+    case VisitColumn::Status: {
+        const QRect text = visitCellSymbol(painter, inner, content->statusSymbol, primary, font);
+        visitCellText(painter, text, content->status, font, primary, alignment, option.direction);
+        break;
+    }
+    case VisitColumn::Markers: {
+        ListRowPainting::paintChips(painter, option, content->chips, chipLayout(content->chips, inner, font),
+                                    option.rect.right());
+        break;
+    }
+    }
+    painter->restore();
+}
+
+QSize VisitTableCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int column = std::clamp(index.column(), 0, VisitTableColumns::count - 1);
+    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), rowHeight(option.font)};
+}
+
+bool VisitTableCell::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    const VisitRowContent *content = VisitTableModel::contentOf(index);
+    if (!content || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QString help;
+    switch (VisitTableColumns::at(index.column()).column) {
+    case VisitColumn::Pet:
+        help = content->petHelp;
+        break;
+    case VisitColumn::Markers:
+        help = ListRowPainting::chipHelp(
+            content->chips, chipLayout(content->chips, contentRect(option.rect, index.column()), option.font),
+            event->pos());
+        break;
+    default:
+        break;
+    }
+    return ListRowPainting::showHelp(event, view, help);
+}
+
+bool VisitTableCell::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index)
+{
+    const VisitRowContent *content = VisitTableModel::contentOf(index);
+    if (content && event->type() == QEvent::MouseButtonRelease
+        && VisitTableColumns::at(index.column()).column == VisitColumn::Markers) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *view = qobject_cast<QAbstractItemView *>(parent());
+        if (mouse->button() == Qt::LeftButton && view
+            && ListRowPainting::clickOverflow(
+                content->chips, chipLayout(content->chips, contentRect(option.rect, index.column()), option.font),
+                mouse->position().toPoint(), view))
+            return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "domain/lists/VisitRowModel.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class QFont;
+
+/** One column of the visit table as it is declared: what it sorts by, its title and widths. */
+struct VisitTableColumn
+{
+    VisitColumn column;
+    QString title;
+    /** The column's name in the layout; never shown. */
+    QString id;
+    int minimumWidth;
+    int idealWidth;
+    Qt::Alignment alignment;
+};
+
+/** The nine columns of the visit table, in their default order: the model's column numbers. */
+class VisitTableColumns
+{
+public:
+    VisitTableColumns() = delete;
+
+    static constexpr int count = 9;
+
+    /** In the default order; the position is the column's number. */
+    static const QList<VisitTableColumn> &all();
+    static const VisitTableColumn &at(int number);
+    static int numberOf(VisitColumn column);
+    /**
+     * A width of the table above in pixels for the font: the widths suit a font in which
+     * "Ohne Datum" fits the date column's ideal width, and grow with a wider one.
+     */
+    static int scaled(int width, const QFont &font);
+};

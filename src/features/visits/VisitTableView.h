@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/shared/menus/MenuEntry.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QTreeView>
+
+class ListStateStore;
+class QMenu;
+class VisitListModel;
+
+/**
+ * The visit table: sections spanning the row, visits under them in nine columns that the user
+ * can move, resize, hide and show (through the header's menu), and sort by clicking their
+ * headers. The column layout is the header's saved state, kept in the list state: restored
+ * before the header is watched, written a moment after the last change, so dragging a column
+ * wider writes once. Every section stays open.
+ */
+class VisitTableView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    /** How long a column change waits for more before the layout is written. */
+    static constexpr int layoutWriteDelayMs = 400;
+
+    explicit VisitTableView(VisitListModel &model, QWidget *parent = nullptr);
+    /** Writes a layout change still waiting. */
+    ~VisitTableView() override;
+
+    /** One entry per column, checked while shown; the last shown one cannot be hidden. */
+    QList<MenuEntry> columnMenuEntries();
+    /** At a point of the header. */
+    void openColumnMenu(const QPoint &headerPosition);
+    /** The open column menu, or null. */
+    QMenu *columnMenu() const { return m_columnMenu; }
+    void setColumnShown(int column, bool shown);
+    /** The column's widths for the table's font. */
+    int minimumWidth(int column) const;
+    int idealWidth(int column) const;
+
+    bool isLayoutWritePending() const { return m_layoutWrite.isActive(); }
+    /** Writes the layout now when a change waits. */
+    void flushLayout();
+
+Q_SIGNALS:
+    /** Return or Enter on the current row. */
+    void openKeyPressed();
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override;
+    /** Sections are headings, not entries: the cursor steps over them. */
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void restoreLayout();
+    void layoutChanged();
+    void writeLayout();
+    void showSortIndicator();
+    void keepMinimumWidth(int column, int newSize);
+
+    VisitListModel &m_model;
+    /** Where the layout is kept; it may close before the table. */
+    QPointer<ListStateStore> m_listState;
+    QTimer m_layoutWrite;
+    QPointer<QMenu> m_columnMenu;
+};

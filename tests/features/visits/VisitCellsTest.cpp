@@ -1,0 +1,134 @@
+#include "features/ViewShots.h"
+#include "features/shared/cards/VisitStatusLabel.h"
+#include "features/visits/MoneyCell.h"
+#include "features/visits/VisitSummaryRow.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct MoneyCellCase
+{
+    std::optional<qint64> cents;
+    QString text;
+    QString spoken;
+};
+
+class MoneyCellCases : public testing::TestWithParam<MoneyCellCase>
+{
+};
+
+TEST_P(MoneyCellCases, UnknownIsADashNeverZero)
+{
+    const MoneyCell cell(GetParam().cents);
+    EXPECT_EQ(cell.text(), GetParam().text);
+    EXPECT_EQ(cell.accessibleText(), GetParam().spoken);
+    EXPECT_EQ(cell.isKnown(), GetParam().cents.has_value());
+
+    // Known amounts draw in the primary colour, unknown ones in the secondary one.
+    QImage picture(120, 24, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        cell.paint(painter, picture.rect(), QApplication::font(), Qt::red, Qt::blue);
+    }
+    bool red = false;
+    bool blue = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            red = red || (pixel.red() > 200 && pixel.blue() < 80);
+            blue = blue || (pixel.blue() > 200 && pixel.red() < 80);
+        }
+    }
+    EXPECT_EQ(red, cell.isKnown());
+    EXPECT_EQ(blue, !cell.isKnown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, MoneyCellCases,
+                         testing::Values(MoneyCellCase{std::nullopt, u"–"_s, u"unbekannt"_s},
+                                         MoneyCellCase{0, u"0,00 €"_s, u"0,00 €"_s},
+                                         MoneyCellCase{-305, u"-3,05 €"_s, u"-3,05 €"_s},
+                                         MoneyCellCase{123'456'789, u"1.234.567,89 €"_s, u"1.234.567,89 €"_s}));
+
+struct SummaryCase
+{
+    std::optional<CalendarDate> date;
+    std::optional<QString> service;
+    VisitStatus status;
+    std::optional<QString> secondary;
+    QStringList lines;
+};
+
+class VisitSummaryRowCases : public testing::TestWithParam<SummaryCase>
+{
+};
+
+TEST_P(VisitSummaryRowCases, ShowsDateStatusAndService)
+{
+    const SummaryCase &c = GetParam();
+    VisitSummaryRow row(c.date, c.service, c.status, c.secondary);
+    row.resize(400, 80);
+    row.show();
+    QStringList lines{row.dateLabel()->text(), row.statusLabel()->text()};
+    if (row.secondaryLabel())
+        lines.append(row.secondaryLabel()->text());
+    lines.append(row.serviceLabel()->text());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(row.dateLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(row.serviceLabel()->textFormat(), Qt::PlainText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, VisitSummaryRowCases,
+    testing::Values(
+        SummaryCase{std::nullopt, std::nullopt, VisitStatusValue::NeedsReview, std::nullopt,
+                    {u"Ohne Datum"_s, u"Noch zu ergänzen"_s, u"Keine Leistung eingetragen"_s}},
+        // A service recorded as empty is an empty line, not the placeholder.
+        SummaryCase{CalendarDate::fromYearMonthDay(2025, 3, 3), u""_s, VisitStatusValue::Completed, std::nullopt,
+                    {u"03.03.2025"_s, u"Abgeschlossen"_s, u""_s}},
+        SummaryCase{CalendarDate::fromYearMonthDay(2026, 2, 14), u"Baden & <b>Schneiden</b>"_s,
+                    VisitStatus::fromRawValue(u"planned"_s), u"Bello · Pudel"_s,
+                    {u"14.02.2026"_s, u"Unbekannter Status (planned)"_s, u"Bello · Pudel"_s,
+                     u"Baden & <b>Schneiden</b>"_s}}));
+
+TEST(VisitSummaryRow, ALongServiceStaysOneLine)
+{
+    const QString service = u"Baden, Schneiden, Krallen kürzen, Ohren reinigen\nund Zähne putzen"_s;
+    VisitSummaryRow row(std::nullopt, service, VisitStatusValue::Completed);
+    row.resize(160, 80);
+    row.show();
+    const QString shown = row.serviceLabel()->text();
+    EXPECT_FALSE(shown.contains(u'\n'));
+    EXPECT_TRUE(shown.endsWith(u"…"_s)) << shown.toStdString();
+    EXPECT_LE(row.serviceLabel()->fontMetrics().horizontalAdvance(shown), row.serviceLabel()->width());
+}
+
+TEST(VisitSummaryRow, Screenshot)
+{
+    ViewShots::shootLightAndDark([](const QString &suffix) {
+        QWidget card;
+        auto *column = new QVBoxLayout(&card);
+        column->addWidget(new VisitSummaryRow(CalendarDate::fromYearMonthDay(2026, 2, 14), u"Baden & Schneiden"_s,
+                                              VisitStatusValue::Completed, std::nullopt, &card));
+        column->addWidget(new VisitSummaryRow(CalendarDate::fromYearMonthDay(2026, 1, 3),
+                                              u"Komplettpflege mit Unterwolle auskämmen und Krallen kürzen"_s,
+                                              VisitStatusValue::NoShow, u"Bello · Pudel"_s, &card));
+        column->addWidget(new VisitSummaryRow(std::nullopt, std::nullopt, VisitStatusValue::NeedsReview,
+                                              std::nullopt, &card));
+        column->addStretch(1);
+        card.resize(300, 200);
+        card.show();
+        ViewShots::shoot(card, u"visit-summary-rows"_s + suffix, false);
+    });
+}
+
+} // namespace
