@@ -158,11 +158,6 @@ QString ClientRow::morePetsText(qsizetype hidden)
     return u"+"_s + QString::number(hidden) + u" weitere Tiere"_s;
 }
 
-QString ClientRow::lastVisitHelp()
-{
-    return u"Letzter Besuch"_s;
-}
-
 int ClientRow::height(const ClientRowContent &content, const QFont &body)
 {
     return clientRowHeight(content.pets.size(), content.morePets.has_value(), !content.chips.isEmpty(), body);
@@ -274,40 +269,4 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     ListRowPainting::paintChips(painter, option, content->chips, {parts.chips, parts.overflow},
                                 parts.marking.right() - 8);
     painter->restore();
-}
-
-QSize ClientRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const std::optional<int> height = ClientRowListModel::heightOf(index, option.font);
-    if (!height)
-        return {};
-    // The view gives every row its full width; this is only the least it asks for.
-    return {160, *height};
-}
-
-bool ClientRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                          const QModelIndex &index)
-{
-    const ClientRowContent *content = ClientRowListModel::contentOf(index);
-    if (!content || event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Layout parts = layout(*content, option.rect, option.font);
-    const QString help = parts.date.contains(event->pos())
-        ? lastVisitHelp()
-        : ListRowPainting::chipHelp(content->chips, {parts.chips, parts.overflow}, event->pos());
-    return ListRowPainting::showHelp(event, view, help);
-}
-
-bool ClientRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                            const QModelIndex &index)
-{
-    const ClientRowContent *content = ClientRowListModel::contentOf(index);
-    const std::optional<QPoint> click = content ? ListRowPainting::leftRelease(event) : std::nullopt;
-    if (click) {
-        const Layout parts = layout(*content, option.rect, option.font);
-        if (ListRowPainting::clickOverflow(content->chips, {parts.chips, parts.overflow}, *click,
-                                           qobject_cast<QAbstractItemView *>(parent())))
-            return true;
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

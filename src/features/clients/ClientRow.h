@@ -2,10 +2,11 @@
 
 #include "domain/lists/ClientRowModel.h"
 #include "features/clients/ClientRowContent.h"
+#include "features/clients/ClientRowListModel.h"
+#include "features/lists/ListRowDelegate.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRect>
-#include <QtWidgets/QStyledItemDelegate>
 
 /**
  * One row of the client list: the name with place and last visit date, the first pets (a run
@@ -13,12 +14,12 @@
  * the colour marker as a bar. It draws the row's content, made once per list computation by
  * the list model; the layout follows the view's font.
  */
-class ClientRow : public QStyledItemDelegate
+class ClientRow : public ListRowDelegate<ClientRow, ClientRowListModel>
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ListRowDelegate::ListRowDelegate;
 
     /** What the row draws for its row model. */
     static ClientRowContent content(const ClientRowModel &row);
@@ -33,8 +34,6 @@ public:
     static QString menuLabel(const ClientRowPet &pet);
     /** "+1 weiteres Tier", "+4 weitere Tiere". */
     static QString morePetsText(qsizetype hidden);
-    /** The help of the date. */
-    static QString lastVisitHelp();
 
     /** Where the parts of a row go inside the item rectangle, for painting and pointing. */
     struct Layout
@@ -58,11 +57,4 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-
-protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 };

@@ -103,11 +103,6 @@ QString PetListRow::ownerLine(const QString &ownerName, int visitCount)
     return DisplayText::clientName(ownerName) + DisplayText::separator + visits;
 }
 
-QString PetListRow::lastVisitHelp()
-{
-    return u"Letzter Besuch"_s;
-}
-
 int PetListRow::height(const PetRowContent &content, const QFont &body)
 {
     return petRowHeight(!content.chips.isEmpty(), body);
@@ -190,40 +185,4 @@ void PetListRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
     ListRowPainting::paintChips(painter, option, content->chips, {parts.chips, parts.overflow},
                                 parts.marking.right() - 8);
     painter->restore();
-}
-
-QSize PetListRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const std::optional<int> height = PetRowListModel::heightOf(index, option.font);
-    if (!height)
-        return {};
-    // The view gives every row its full width; this is only the least it asks for.
-    return {160, *height};
-}
-
-bool PetListRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                       const QModelIndex &index)
-{
-    const PetRowContent *content = PetRowListModel::contentOf(index);
-    if (!content || event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const Layout parts = layout(*content, option.rect, option.font);
-    const QString help = parts.date.contains(event->pos())
-        ? lastVisitHelp()
-        : ListRowPainting::chipHelp(content->chips, {parts.chips, parts.overflow}, event->pos());
-    return ListRowPainting::showHelp(event, view, help);
-}
-
-bool PetListRow::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                         const QModelIndex &index)
-{
-    const PetRowContent *content = PetRowListModel::contentOf(index);
-    const std::optional<QPoint> click = content ? ListRowPainting::leftRelease(event) : std::nullopt;
-    if (click) {
-        const Layout parts = layout(*content, option.rect, option.font);
-        if (ListRowPainting::clickOverflow(content->chips, {parts.chips, parts.overflow}, *click,
-                                           qobject_cast<QAbstractItemView *>(parent())))
-            return true;
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "domain/lists/PetRowModel.h"
+#include "features/lists/ListRowDelegate.h"
 #include "features/pets/PetRowContent.h"
+#include "features/pets/PetRowListModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRect>
-#include <QtWidgets/QStyledItemDelegate>
 
 /**
  * One row of the pet list: the species symbol, the name with breed and the last visit date,
@@ -13,19 +14,17 @@
  * the pet's colour marker as a bar. It draws the row's content, made once per list computation
  * by the list model; the layout follows the view's font.
  */
-class PetListRow : public QStyledItemDelegate
+class PetListRow : public ListRowDelegate<PetListRow, PetRowListModel>
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ListRowDelegate::ListRowDelegate;
 
     /** What the row draws for its row model. */
     static PetRowContent content(const PetRowModel &row);
     /** "Ohne Namen · 1 Besuch", "Bello Meier · 0 Besuche". */
     static QString ownerLine(const QString &ownerName, int visitCount);
-    /** The help of the date. */
-    static QString lastVisitHelp();
 
     /** Where the parts of a row go inside the item rectangle, for painting and pointing. */
     struct Layout
@@ -47,11 +46,4 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
-
-protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 };
