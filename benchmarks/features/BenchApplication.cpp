@@ -2,13 +2,23 @@
 
 #include <QtWidgets/QApplication>
 
+#include <benchmark/benchmark.h>
+
 QApplication &benchApplication()
 {
-    static int argc = 1;
-    static char name[] = "tandor_features_bench";
-    static char *argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_UNUSED(offscreen);
-    static QApplication application(argc, argv);
-    return application;
+    return *static_cast<QApplication *>(QCoreApplication::instance());
+}
+
+// The application lives on main's stack: a static one would be destroyed after Qt's own
+// globals it still uses at exit, such as the input device registry.
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -3,9 +3,8 @@
 // and shown again, so only its reload is timed. The model reads the client, its pets and
 // visits through their links, its tags and the trash index; the whole store's snapshot is
 // never made. The view variant adds the widgets the card makes again. Budget: one frame, 16 ms.
-#include "CardBenchStore.h"
 #include "CardViewBench.h"
-#include "SyntheticStore.h"
+#include "OpenedStore.h"
 
 #include "domain/clients/ClientDraft.h"
 #include "features/clients/ClientCardModel.h"
@@ -21,10 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** The shared store with the card of a client that has pets, visits and tags. */
+/**
+ * The synthetic store, open while one benchmark runs, with the card of a client that has pets,
+ * visits and tags.
+ */
 struct ClientCardBenchStore
 {
-    ClientCardBenchStore() : repository(&cardBenchRepository())
+    ClientCardBenchStore()
     {
         const QList<QUuid> &clients = SyntheticStore::shared().clientIDs;
         // The first client with visits and tags, so that every part of the card has work.
@@ -38,8 +40,10 @@ struct ClientCardBenchStore
         if (client.isNull())
             throw std::logic_error("no client with visits and tags");
         other = clients[clients.size() / 2];
-        group = repository->quickCreateTag(TagKindValue::Group, u"Bank"_s, std::nullopt,
-                                           std::nullopt, SectionOwner::client(other));
+        // A new group for each benchmark, as the store is shared by the whole run.
+        static int openings = 0;
+        group = repository->quickCreateTag(TagKindValue::Group, u"Bank "_s + QString::number(++openings),
+                                           std::nullopt, std::nullopt, SectionOwner::client(other));
     }
 
     /** Gives the other client the group or takes it away again. */
@@ -61,23 +65,18 @@ struct ClientCardBenchStore
         repository->updateClient(id, draft, baseline);
     }
 
-    CRMRepository *repository;
+    OpenedStore opened;
+    CRMRepository *repository = &opened.repository();
     QUuid client;
     QUuid other;
     QUuid group;
     bool active = true;
 };
 
-ClientCardBenchStore &clientCardBenchStore()
-{
-    static ClientCardBenchStore store;
-    return store;
-}
-
 template <void (ClientCardBenchStore::*commit)()>
 void modelReloadAfter(benchmark::State &state)
 {
-    ClientCardBenchStore &store = clientCardBenchStore();
+    ClientCardBenchStore store;
     ClientCardModel model(*store.repository, TrashSyncState::notYetKnown(), store.client);
     model.setShown(true);
     for (auto _ : state) {
@@ -106,7 +105,7 @@ BENCHMARK(BM_ClientCardReloadAfterClientEdit)->Unit(benchmark::kMillisecond);
 // The card's own client edited: the model reads it and the view makes its blocks again.
 void BM_ClientCardViewAfterOwnEdit(benchmark::State &state)
 {
-    ClientCardBenchStore &store = clientCardBenchStore();
+    ClientCardBenchStore store;
     ClientDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.client);
     benchCardViewAfter(state, view, [&] { store.editNote(store.client); });
 }

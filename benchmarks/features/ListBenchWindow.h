@@ -1,23 +1,22 @@
 #pragma once
 
 #include "BenchApplication.h"
-#include "SyntheticStore.h"
+#include "OpenedStore.h"
 
 #include "features/lists/ListStateStore.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/trash/TrashSyncState.h"
-#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 /** The main window's part a list needs, over the synthetic store: a host with navigation and list state. */
 template <typename View>
@@ -25,20 +24,21 @@ struct ListBenchWindow
 {
     explicit ListBenchWindow(SidebarSection section) : navigation(section)
     {
-        persistence = SyntheticStore::shared().open();
-        repository = std::make_unique<CRMRepository>(*persistence);
         // The repository's snapshot of this revision, as the sidebar and other lists leave it.
-        repository->dataset();
+        repository().dataset();
         NavigationEnvironment *environment = NavigationEnvironment::install(&host);
         environment->setMainNavigation(&navigation);
         environment->setListState(&listState);
         new QVBoxLayout(&host);
-        host.resize(420, 760);
+        // The visit table's nine columns get the main window's width, a list its column's.
+        host.resize(section == SidebarSection::Visits ? 1100 : 420, 760);
     }
+
+    CRMRepository &repository() { return store.repository(); }
 
     View *showList()
     {
-        auto *view = new View(*repository, TrashSyncState::notYetKnown(), &host);
+        auto *view = new View(repository(), TrashSyncState::notYetKnown(), &host);
         host.layout()->addWidget(view);
         host.show();
         QCoreApplication::processEvents();
@@ -47,12 +47,21 @@ struct ListBenchWindow
 
     // Before any widget.
     QApplication &application = benchApplication();
-    std::unique_ptr<PersistenceController> persistence;
-    std::unique_ptr<CRMRepository> repository;
+    OpenedStore store;
     ListStateStore listState{QStringLiteral("bench.list"), nullptr};
     MainNavigation navigation;
     QWidget host;
 };
+
+/** The rows' view of a list screen: the client and pet lists' list, the visit list's table. */
+template <typename View>
+QAbstractItemView *listBenchRows(const View &view)
+{
+    if constexpr (requires { view.table(); })
+        return view.table();
+    else
+        return view.list();
+}
 
 /**
  * A keystroke in the shown list with its first "Bel" row selected: the search text grows by
@@ -73,7 +82,7 @@ void runListKeystroke(benchmark::State &state, SidebarSection section)
         view->model().setQuery(longer ? QStringLiteral("Be") : QStringLiteral("Bel"));
         QCoreApplication::processEvents();
     }
-    if (view->list()->selectionModel()->selectedIndexes().size() != 1)
+    if (listBenchRows(*view)->selectionModel()->selectedRows().size() != 1)
         state.SkipWithError("the selection was not restored");
     state.counters["rows"] = double(view->model().result().rows.size());
 }

@@ -4,9 +4,8 @@
 // reads the pet and its visits through their links, its tags, its import records and the trash
 // index; the whole store's snapshot is never made. The view variant adds the widgets the card
 // makes again after an edit of the pet itself. Budget: one frame, 16 ms.
-#include "CardBenchStore.h"
 #include "CardViewBench.h"
-#include "SyntheticStore.h"
+#include "OpenedStore.h"
 
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
@@ -24,10 +23,10 @@ namespace {
 
 constexpr int petCardBenchVisits = 130;
 
-/** The shared store with one pet brought up to about 130 visits. */
+/** The synthetic store, open while one benchmark runs, with one pet brought up to about 130 visits. */
 struct PetCardBenchStore
 {
-    PetCardBenchStore() : repository(&cardBenchRepository()), pet(SyntheticStore::shared().petIDs.at(2'025))
+    PetCardBenchStore()
     {
         const qsizetype stored = repository->petDetail(pet)->visits.size();
         for (qsizetype index = stored; index < petCardBenchVisits; ++index) {
@@ -52,20 +51,15 @@ struct PetCardBenchStore
         repository->updatePet(pet, draft, baseline);
     }
 
-    CRMRepository *repository;
-    QUuid pet;
+    OpenedStore opened;
+    CRMRepository *repository = &opened.repository();
+    QUuid pet = SyntheticStore::shared().petIDs.at(2'025);
     int round = 0;
 };
 
-PetCardBenchStore &petCardBenchStore()
-{
-    static PetCardBenchStore store;
-    return store;
-}
-
 void BM_PetCardReloadAfterCommitElsewhere(benchmark::State &state)
 {
-    PetCardBenchStore &store = petCardBenchStore();
+    PetCardBenchStore store;
     PetCardModel model(*store.repository, TrashSyncState::notYetKnown(), store.pet);
     model.setShown(true);
     for (auto _ : state) {
@@ -83,7 +77,7 @@ BENCHMARK(BM_PetCardReloadAfterCommitElsewhere)->Unit(benchmark::kMillisecond);
 // The card's own pet edited: the model reads it and the view makes its blocks again.
 void BM_PetCardViewAfterOwnEdit(benchmark::State &state)
 {
-    PetCardBenchStore &store = petCardBenchStore();
+    PetCardBenchStore store;
     PetDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.pet);
     benchCardViewAfter(state, view, [&] { store.editPet(); });
 }

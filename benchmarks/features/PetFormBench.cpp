@@ -6,30 +6,13 @@
 // first read of the client list.
 //   tandor_features_bench --benchmark_filter=PetForm
 
-#include "BenchApplication.h"
-#include "OpenedStore.h"
+#include "FormOpenBench.h"
 
 #include "features/pets/PetFormView.h"
-#include "platform/UserDefaults.h"
 
-#include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
-using namespace Qt::StringLiterals;
-
 namespace {
-
-struct PetFormBenchSetting
-{
-    QTemporaryDir dir;
-    UserDefaults defaults{
-        std::make_unique<QSettings>(dir.filePath(u"defaults.ini"_s), QSettings::IniFormat)};
-};
 
 qsizetype petFormBenchOpen(CRMRepository &repository, UserDefaults &defaults)
 {
@@ -43,29 +26,13 @@ qsizetype petFormBenchOpen(CRMRepository &repository, UserDefaults &defaults)
 
 void BM_PetFormOpenKept(benchmark::State &state)
 {
-    benchApplication();
-    OpenedStore store;
-    PetFormBenchSetting setting;
-    qsizetype owners = petFormBenchOpen(store.repository(), setting.defaults);
-    for (auto _ : state)
-        owners = petFormBenchOpen(store.repository(), setting.defaults);
-    state.counters["owners"] = double(owners);
+    runFormOpen(state, "owners", petFormBenchOpen);
 }
 BENCHMARK(BM_PetFormOpenKept)->Unit(benchmark::kMillisecond);
 
 void BM_PetFormOpenAfterSave(benchmark::State &state)
 {
-    benchApplication();
-    OpenedStore store;
-    PetFormBenchSetting setting;
-    qsizetype owners = petFormBenchOpen(store.repository(), setting.defaults);
-    for (auto _ : state) {
-        state.PauseTiming();
-        store.commitClientRename();
-        state.ResumeTiming();
-        owners = petFormBenchOpen(store.repository(), setting.defaults);
-    }
-    state.counters["owners"] = double(owners);
+    runFormOpen(state, "owners", petFormBenchOpen, &OpenedStore::commitClientRename);
 }
 BENCHMARK(BM_PetFormOpenAfterSave)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +40,7 @@ BENCHMARK(BM_PetFormOpenAfterSave)->Unit(benchmark::kMillisecond);
 void BM_PetFormOpenFreshStore(benchmark::State &state)
 {
     benchApplication();
-    PetFormBenchSetting setting;
+    FormBenchDefaults setting;
     qsizetype owners = 0;
     for (auto _ : state) {
         state.PauseTiming();

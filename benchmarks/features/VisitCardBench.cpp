@@ -3,14 +3,13 @@
 // again, so only its reload is timed. It reads the visit, its tags, import records, booking and
 // facts over their indexes and the trash index, never the whole store. The view variant adds
 // the widgets the card makes again after a status change. Budget: one frame, 16 ms.
-#include "BenchApplication.h"
-#include "SyntheticStore.h"
+#include "OpenedStore.h"
 
 #include "domain/clients/ClientDraft.h"
 #include "features/trash/TrashSyncState.h"
 #include "features/visits/VisitCardModel.h"
 #include "features/visits/VisitDetailView.h"
-#include "persistence/stores/PersistenceController.h"
+#include "domain/visits/VisitRecord.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtWidgets/QApplication>
@@ -21,17 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/** The synthetic store, open while one benchmark runs, with the visit of the card. */
 struct VisitCardBenchStore
 {
     VisitCardBenchStore()
-        : persistence(SyntheticStore::shared().open()),
-          repository(std::make_unique<CRMRepository>(*persistence))
     {
         const QList<QUuid> &visits = SyntheticStore::shared().visitIDs;
         visit = visits[visits.size() / 3];
+        // An earlier benchmark of the run may have left the status changed.
+        noShow = repository->visitRecord(visit)->status == VisitStatus(VisitStatusValue::NoShow);
     }
-
-    ~VisitCardBenchStore() { repository.reset(); }
 
     /** A new client elsewhere, as the client form saves one. */
     void commitElsewhere()
@@ -48,23 +46,16 @@ struct VisitCardBenchStore
         repository->setVisitStatus(visit, noShow ? VisitStatusValue::NoShow : VisitStatusValue::Completed);
     }
 
-    std::unique_ptr<PersistenceController> persistence;
-    std::unique_ptr<CRMRepository> repository;
+    OpenedStore opened;
+    CRMRepository *repository = &opened.repository();
     QUuid visit;
     qint64 round = 0;
     bool noShow = false;
 };
 
-VisitCardBenchStore &visitCardBenchStore()
-{
-    benchApplication();
-    static VisitCardBenchStore store;
-    return store;
-}
-
 void BM_VisitCardReloadAfterCommit(benchmark::State &state)
 {
-    VisitCardBenchStore &store = visitCardBenchStore();
+    VisitCardBenchStore store;
     VisitCardModel model(*store.repository, TrashSyncState::notYetKnown(), store.visit);
     model.setShown(true);
     for (auto _ : state) {
@@ -79,7 +70,7 @@ BENCHMARK(BM_VisitCardReloadAfterCommit)->Unit(benchmark::kMillisecond);
 
 void BM_VisitCardViewAfterOwnEdit(benchmark::State &state)
 {
-    VisitCardBenchStore &store = visitCardBenchStore();
+    VisitCardBenchStore store;
     VisitDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.visit);
     view.resize(640, 900);
     view.show();

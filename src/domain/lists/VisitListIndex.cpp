@@ -635,45 +635,55 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
         for (const VisitColumnSort &key : keys)
             ranks.push_back(&state.ranks(key.column));
     }
-    // Ascending order of one column, as ListQuery::compareVisitColumn gives it.
-    const auto compareColumn = [&](std::size_t key, int a, int b) {
-        const VisitFact &x = facts.visits[std::size_t(a)];
-        const VisitFact &y = facts.visits[std::size_t(b)];
-        switch (keys[qsizetype(key)].column) {
-        case VisitColumn::Date:
-            if (x.dated != y.dated)
-                return x.dated ? 1 : -1;
-            return ListIndexing::compareNumbers(x.day, y.day);
-        case VisitColumn::Amount:
-        case VisitColumn::Tip: {
-            const bool amount = keys[qsizetype(key)].column == VisitColumn::Amount;
-            const DatasetVisit &p = facts.visit(a);
-            const DatasetVisit &q = facts.visit(b);
-            const KnownCents m = KnownCents::of(amount ? p.amountCents : p.tipCents);
-            const KnownCents n = KnownCents::of(amount ? q.amountCents : q.tipCents);
-            return m == n ? 0 : (m < n ? -1 : 1);
+    // Each row's value per key, read once, in the ascending order of ListQuery::compareVisitColumn:
+    // a known value after an unknown one (an undated visit, an amount not given), then by number.
+    const QList<int> &positions = rows.positions();
+    const auto count = std::size_t(positions.size());
+    std::vector<std::vector<KnownCents>> values(ranks.size());
+    for (std::size_t key = 0; key < ranks.size(); ++key) {
+        const VisitColumn column = keys[qsizetype(key)].column;
+        std::vector<KnownCents> &keyValues = values[key];
+        keyValues.reserve(count);
+        for (const int position : positions) {
+            const auto at = std::size_t(position);
+            switch (column) {
+            case VisitColumn::Date:
+                keyValues.push_back({facts.visits[at].dated, facts.visits[at].day});
+                break;
+            case VisitColumn::Amount:
+                keyValues.push_back(KnownCents::of(facts.visit(position).amountCents));
+                break;
+            case VisitColumn::Tip:
+                keyValues.push_back(KnownCents::of(facts.visit(position).tipCents));
+                break;
+            case VisitColumn::Pet:
+            case VisitColumn::Owner:
+            case VisitColumn::Service:
+            case VisitColumn::Payment:
+            case VisitColumn::Status:
+            case VisitColumn::Markers:
+                keyValues.push_back({true, (*ranks[key])[at]});
+                break;
+            }
         }
-        case VisitColumn::Pet:
-        case VisitColumn::Owner:
-        case VisitColumn::Service:
-        case VisitColumn::Payment:
-        case VisitColumn::Status:
-        case VisitColumn::Markers:
-            return ListIndexing::compareNumbers((*ranks[key])[std::size_t(a)],
-                                                (*ranks[key])[std::size_t(b)]);
+    }
+    const auto before = [&](int a, int b) {
+        for (std::size_t key = 0; key < values.size(); ++key) {
+            const KnownCents &x = values[key][std::size_t(a)];
+            const KnownCents &y = values[key][std::size_t(b)];
+            if (x != y)
+                return keys[qsizetype(key)].ascending ? x < y : y < x;
         }
-        return 0;
+        return positions[a] < positions[b]; // newest first
     };
-    QList<int> positions = rows.positions();
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        for (std::size_t key = 0; key < ranks.size(); ++key) {
-            // Descending asks the same question with the rows swapped.
-            const int decided = keys[qsizetype(key)].ascending ? compareColumn(key, a, b)
-                                                               : compareColumn(key, b, a);
-            if (decided != 0)
-                return decided < 0;
-        }
-        return a < b; // newest first
-    });
-    return rows.picking(std::move(positions));
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    // Rows often come in the asked order already, newest first above all.
+    if (!std::is_sorted(order.cbegin(), order.cend(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    QList<int> sorted;
+    sorted.reserve(qsizetype(count));
+    for (const int index : order)
+        sorted.append(positions[index]);
+    return rows.picking(std::move(sorted));
 }

@@ -156,6 +156,11 @@ QList<MenuEntry> VisitTableView::columnMenuEntries()
     return entries;
 }
 
+QMenu *VisitTableView::columnMenu() const
+{
+    return m_columnMenu;
+}
+
 void VisitTableView::openColumnMenu(const QPoint &headerPosition)
 {
     if (m_columnMenu)

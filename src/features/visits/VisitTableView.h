@@ -34,7 +34,7 @@ public:
     /** At a point of the header. */
     void openColumnMenu(const QPoint &headerPosition);
     /** The open column menu, or null. */
-    QMenu *columnMenu() const { return m_columnMenu; }
+    QMenu *columnMenu() const;
     void setColumnShown(int column, bool shown);
     /** The column's widths for the table's font. */
     int minimumWidth(int column) const;
