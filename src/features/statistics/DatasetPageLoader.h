@@ -1,0 +1,57 @@
+#pragma once
+
+#include "domain/dataset/CRMDataset.h"
+#include "features/shared/time/SalonDayClock.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+class CRMRepository;
+
+/**
+ * What the statistics page and the overview share: the dataset read once per repository
+ * revision and only while the page is shown, and one salon day for heading and figures. A page
+ * shown again after a save, a day change or invalidate() computes once; a hidden page nothing.
+ * Main thread only.
+ */
+class DatasetPageLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Without `now` the day comes from the system time. */
+    DatasetPageLoader(CRMRepository &repository, SalonDayClock::Now now, QObject *parent);
+
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+
+    /** The last good read; the empty dataset before the first. */
+    const CRMDataset &data() const { return m_data; }
+    /** Why the last read failed; cleared by the next good one. */
+    const std::optional<QString> &loadError() const { return m_loadError; }
+    /** The salon's day the figures are computed for; moves only at a recompute. */
+    CalendarDate today() const { return m_today; }
+    SalonDayClock &clock() const { return *m_clock; }
+
+    /** The page's own inputs changed: compute now when shown, else on the next show. */
+    void invalidate();
+
+Q_SIGNALS:
+    /** Read (or failed to read) a new revision, the day moved on or invalidate(): compute again. */
+    void recompute();
+
+private:
+    void revisionChanged();
+    void refresh();
+
+    CRMRepository &m_repository;
+    SalonDayClock *m_clock;
+    CRMDataset m_data;
+    std::optional<QString> m_loadError;
+    CalendarDate m_today;
+    std::optional<qint64> m_loadedRevision;
+    bool m_shown = false;
+    bool m_pending = true;
+};
