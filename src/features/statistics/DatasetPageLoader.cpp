@@ -52,9 +52,10 @@ void DatasetPageLoader::refresh()
             m_loadedRevision = revision;
         } catch (...) {
             qCWarning(lcApp, "A statistics page could not read the dataset");
-            // The last good data stays; the next show or revision tries again.
+            // The last good data stays. The next revision tries again; filter changes and
+            // new days compute without reading.
             m_loadError = UserFacingMessage::text(std::current_exception());
-            m_loadedRevision.reset();
+            m_loadedRevision = revision;
         }
     }
     m_today = m_clock->today();

@@ -4,6 +4,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/menus/MenuEntry.h"
 #include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
@@ -63,10 +64,7 @@ void StatisticsTable::setRows(const QList<StatisticsRow> &rows)
 {
     // A press may be running inside the button it replaces.
     while (QLayoutItem *item = m_grid->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        disposeWidget(item->widget());
         delete item;
     }
     int column = 1;
