@@ -19,6 +19,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,7 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     selectionRow->addWidget(m_open);
     selectionRow->addStretch();
     m_tableGroup->formLayout()->addRow(m_table);
+    connect(m_tableGroup->disclosure(), &QToolButton::clicked, this, &StatisticsTimeChart::fillTable);
     connect(m_table, &StatisticsTable::opened, &m_model, &StatisticsPageModel::openBucketLine);
 
     auto *content = new QVBoxLayout(m_content);
@@ -138,7 +140,6 @@ void StatisticsTimeChart::rebuild()
     qreal lowest = 0;
     qreal highest = 0;
     bool undated = false;
-    QList<StatisticsRow> lines;
     for (const StatisticsBucket &bucket : result.buckets) {
         // The axis keeps one category per text; a label met twice gets an invisible suffix.
         QString category = bucket.label;
@@ -149,7 +150,6 @@ void StatisticsTimeChart::rebuild()
         lowest = std::min(lowest, timeChartHeight(bucket));
         highest = std::max(highest, timeChartHeight(bucket));
         undated = undated || !bucket.range;
-        lines.append({bucket.id, bucket.label, bucket.completed, bucket.revenue, {}});
     }
     m_categories->setCategories(categories);
     m_categories->setLabelsVisible(categories.size() <= maxLabelledBars);
@@ -162,9 +162,22 @@ void StatisticsTimeChart::rebuild()
     m_values->setRange(lowest, highest);
     m_values->applyNiceNumbers();
     m_undatedNote->setVisible(undated);
-    m_table->setRows(lines);
+    fillTable();
     paintBars();
     refreshSelection();
+}
+
+void StatisticsTimeChart::fillTable()
+{
+    // Up to 2,000 lines of widgets: built only while someone looks at them.
+    if (!m_tableGroup->isExpanded()) {
+        m_table->setRows({});
+        return;
+    }
+    QList<StatisticsRow> lines;
+    for (const StatisticsBucket &bucket : m_model.result().buckets)
+        lines.append({bucket.id, bucket.label, bucket.completed, bucket.revenue, {}});
+    m_table->setRows(lines);
 }
 
 void StatisticsTimeChart::paintBars()

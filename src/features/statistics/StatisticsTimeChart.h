@@ -35,6 +35,7 @@ public:
 
 private:
     void rebuild();
+    void fillTable();
     /** Splits the values over the sets of full and dimmed petrol and grey. */
     void paintBars();
     void refreshSelection();
