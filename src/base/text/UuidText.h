@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -10,7 +11,8 @@
 /** The 36-character text form with upper-case hex digits, as every device writes it. */
 inline QString uuidUpperText(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // Hex digits and hyphens only: the ASCII upper-casing of the bytes is many times faster.
+    return QString::fromLatin1(id.toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 /**

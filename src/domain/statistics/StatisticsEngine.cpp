@@ -9,11 +9,11 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
-#include <QtCore/QSet>
 #include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +32,30 @@ SpeciesClass engineSpeciesOfPet(const CRMDataset &data, const QUuid &petID)
 bool engineVisitMatches(const CRMDataset &data, SpeciesFilter filter, const DatasetVisit &visit)
 {
     return filter == SpeciesFilter::All || speciesClassMatches(filter, engineSpeciesOfPet(data, visit.petID));
+}
+
+/**
+ * An id as a hash key. Ids are random, so mixing their two halves spreads them well, at a
+ * fraction of what qHash(QUuid) costs on the hundred thousand lookups of a computation.
+ */
+struct EngineID
+{
+    explicit EngineID(const QUuid &id) { std::memcpy(halves.data(), &id, sizeof halves); }
+
+    std::array<quint64, 2> halves{};
+
+    friend bool operator==(const EngineID &a, const EngineID &b)
+    {
+        return a.halves[0] == b.halves[0] && a.halves[1] == b.halves[1];
+    }
+};
+static_assert(sizeof(QUuid) == sizeof(EngineID::halves));
+
+size_t qHash(const EngineID &id, size_t seed = 0) noexcept
+{
+    quint64 mixed = (id.halves[0] ^ (id.halves[1] << 32 | id.halves[1] >> 32)) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 29;
+    return size_t(mixed) ^ seed;
 }
 
 /** Day 0, 1 January 1970, is a Thursday; the remainder takes the dividend's sign. */
@@ -84,8 +108,9 @@ template <typename Key>
 class EngineRowTally
 {
 public:
+    /** The key's place; `describe` fills in id and label when the key is new. */
     template <typename Describe>
-    StatisticsRow &row(const Key &key, Describe describe)
+    qsizetype slot(const Key &key, Describe describe)
     {
         auto slot = m_slots.constFind(key);
         if (slot == m_slots.cend()) {
@@ -94,8 +119,17 @@ public:
             slot = m_slots.insert(key, m_rows.size());
             m_rows.append(std::move(row));
         }
-        return m_rows[*slot];
+        return *slot;
     }
+
+    template <typename Describe>
+    void count(const Key &key, const DatasetVisit &visit, Describe describe)
+    {
+        engineCount(m_rows[slot(key, describe)], visit);
+    }
+
+    void count(qsizetype slot, const DatasetVisit &visit) { engineCount(m_rows[slot], visit); }
+    qsizetype size() const { return m_rows.size(); }
 
     QList<StatisticsRow> sorted(bool sortByRevenue)
     {
@@ -157,12 +191,31 @@ constexpr std::array<EngineSpeciesRow, speciesClassCount> engineSpeciesRows = {{
 /** Older data stores "none" for a visit without a recorded method. */
 bool engineHasPayment(const DatasetVisit &visit)
 {
-    return visit.paymentMethod && visit.paymentMethod->rawValue() != u"none"_s;
+    return visit.paymentMethod
+        && (visit.paymentMethod->isRecognized() || visit.paymentMethod->unrecognizedText() != u"none"_s);
 }
 
 QString enginePaymentKey(const DatasetVisit &visit)
 {
     return engineHasPayment(visit) ? visit.paymentMethod->rawValue() : u"none"_s;
+}
+
+/**
+ * The payment row of a visit as a number, so that only unknown texts are hashed: the known
+ * methods by their value, then "none", then each unknown text in the order met.
+ */
+int enginePaymentCode(const DatasetVisit &visit, QHash<QString, int> &unknownCodes)
+{
+    constexpr int none = int(std::size(EnumTexts<PaymentMethodValue>::table));
+    if (!engineHasPayment(visit))
+        return none;
+    if (const auto value = visit.paymentMethod->known())
+        return int(*value);
+    const QString text = visit.paymentMethod->unrecognizedText();
+    auto code = unknownCodes.constFind(text);
+    if (code == unknownCodes.cend())
+        code = unknownCodes.insert(text, none + 1 + int(unknownCodes.size()));
+    return *code;
 }
 
 QString enginePaymentLabel(const QString &key)
@@ -179,10 +232,9 @@ QString engineClientLabel(const CRMDataset &data, const QUuid &clientID)
                                                : DisplayText::clientName(client->displayName);
 }
 
-QString enginePetLabel(const CRMDataset &data, const QUuid &petID)
+QString enginePetLabel(const CRMDataset &data, const DatasetPet *pet)
 {
-    const auto pet = data.petsByID().constFind(petID);
-    if (pet == data.petsByID().cend())
+    if (!pet)
         return DisplayText::unnamed() + DisplayText::separator;
     const auto owner = data.clientsByID().constFind(pet->clientID);
     return pet->displayName() + DisplayText::separator
@@ -312,7 +364,27 @@ QList<StatisticsBucket> engineBuckets(const EngineVisits &visits, const std::opt
     return buckets;
 }
 
-QList<StatisticsRow> engineGroupRows(const EngineVisits &visits, const TagIndex &tags)
+/** Each visit's place among the distinct pets of `visits`, in order of first appearance. */
+std::vector<qsizetype> enginePetSlots(const EngineVisits &visits)
+{
+    QHash<EngineID, qsizetype> slotOf;
+    std::vector<qsizetype> slots;
+    slots.reserve(visits.size());
+    for (const DatasetVisit *visit : visits) {
+        auto slot = slotOf.constFind(EngineID(visit->petID));
+        if (slot == slotOf.cend())
+            slot = slotOf.insert(EngineID(visit->petID), slotOf.size());
+        slots.push_back(*slot);
+    }
+    return slots;
+}
+
+/**
+ * The tag group rows in one pass over the visits. `petSlots` numbers each visit's pet, so that
+ * the groups of a pet and its owner are looked up once per pet rather than once per visit.
+ */
+QList<StatisticsRow> engineGroupRows(const EngineVisits &visits, const TagIndex &tags,
+                                     const std::vector<qsizetype> &petSlots)
 {
     QList<TagDefinitionRecord> groups;
     for (const TagDefinitionRecord &definition : tags.definitions()) {
@@ -327,9 +399,8 @@ QList<StatisticsRow> engineGroupRows(const EngineVisits &visits, const TagIndex 
     for (int slot = 0; slot < groups.size(); ++slot)
         slotOf.insert(groups[slot].id, slot);
 
-    // The groups of each tagged card, found once per card rather than once per visit.
     using Slots = QVarLengthArray<int, 4>;
-    std::array<QHash<QUuid, Slots>, 3> groupsOf;
+    std::array<QHash<EngineID, Slots>, 3> groupsOf;
     for (auto owner = tags.byOwner().cbegin(); owner != tags.byOwner().cend(); ++owner) {
         Slots found;
         for (const AppliedTag &tag : owner.value()) {
@@ -337,34 +408,57 @@ QList<StatisticsRow> engineGroupRows(const EngineVisits &visits, const TagIndex 
                 found.append(*slot);
         }
         if (!found.isEmpty())
-            groupsOf[std::size_t(owner.key().kind())].insert(owner.key().id(), found);
+            groupsOf[std::size_t(owner.key().kind())].insert(EngineID(owner.key().id()), found);
     }
-    const auto &visitGroups = groupsOf[std::size_t(SectionOwner::Kind::Visit)];
-    const auto &petGroups = groupsOf[std::size_t(SectionOwner::Kind::Pet)];
-    const auto &clientGroups = groupsOf[std::size_t(SectionOwner::Kind::Client)];
-
+    const auto groupsOfOwner = [&groupsOf](SectionOwner::Kind kind, const QUuid &id, Slots &into) {
+        const QHash<EngineID, Slots> &owners = groupsOf[std::size_t(kind)];
+        if (owners.isEmpty())
+            return;
+        if (const auto found = owners.constFind(EngineID(id)); found != owners.cend())
+            into.append(found->constData(), found->size());
+    };
     QList<StatisticsRow> counted(groups.size());
     // The last visit each group counted: a group on several owners of one visit counts once.
     std::vector<qsizetype> countedVisit(std::size_t(groups.size()), -1);
-    const auto countIn = [&](const QHash<QUuid, Slots> &owners, const QUuid &id, qsizetype index,
-                             const DatasetVisit &visit) {
-        if (owners.isEmpty())
-            return;
-        const auto found = owners.constFind(id);
-        if (found == owners.cend())
-            return;
-        for (const int slot : *found) {
+    const auto countIn = [&](const Slots &slots, qsizetype index, const DatasetVisit &visit) {
+        for (const int slot : slots) {
             if (countedVisit[std::size_t(slot)] == index)
                 continue;
             countedVisit[std::size_t(slot)] = index;
             engineCount(counted[slot], visit);
         }
     };
+
+    struct PetGroups
+    {
+        bool made = false;
+        QUuid clientID;
+        Slots slots;
+    };
+    std::vector<PetGroups> petGroups;
+    Slots visitSlots;
     for (qsizetype index = 0; index < qsizetype(visits.size()); ++index) {
         const DatasetVisit &visit = *visits[std::size_t(index)];
-        countIn(visitGroups, visit.id, index, visit);
-        countIn(petGroups, visit.petID, index, visit);
-        countIn(clientGroups, visit.clientID, index, visit);
+        const auto petSlot = std::size_t(petSlots[std::size_t(index)]);
+        if (petSlot >= petGroups.size())
+            petGroups.resize(petSlot + 1);
+        PetGroups &pet = petGroups[petSlot];
+        if (!pet.made) {
+            pet.made = true;
+            pet.clientID = visit.clientID;
+            groupsOfOwner(SectionOwner::Kind::Pet, visit.petID, pet.slots);
+            groupsOfOwner(SectionOwner::Kind::Client, visit.clientID, pet.slots);
+        }
+        visitSlots.clear();
+        groupsOfOwner(SectionOwner::Kind::Visit, visit.id, visitSlots);
+        if (pet.clientID != visit.clientID) {
+            // A visit kept with an earlier owner of its pet.
+            groupsOfOwner(SectionOwner::Kind::Pet, visit.petID, visitSlots);
+            groupsOfOwner(SectionOwner::Kind::Client, visit.clientID, visitSlots);
+        } else {
+            countIn(pet.slots, index, visit);
+        }
+        countIn(visitSlots, index, visit);
     }
 
     QList<StatisticsRow> rows;
@@ -410,8 +504,6 @@ StatisticsResult StatisticsEngine::compute(const CRMDataset &data, const Statist
     std::array<qint64, 4> knownStatuses{};
     // Unknown raw texts in plain text order, each with the status of its first visit.
     QMap<QString, StatusCount> unknownStatuses;
-    QSet<QUuid> clients;
-    QSet<QUuid> pets;
     for (const DatasetVisit &visit : data.visits()) {
         if (!engineVisitMatches(data, filter.species, visit))
             continue;
@@ -452,8 +544,6 @@ StatisticsResult StatisticsEngine::compute(const CRMDataset &data, const Statist
             result.revenue.add(visit.amountCents);
             result.tips.add(visit.tipCents);
             result.duration.add(visit.durationMinutes);
-            clients.insert(visit.clientID);
-            pets.insert(visit.petID);
             if (!visit.date)
                 ++result.undatedCompletedIncluded;
             if (!engineHasPayment(visit))
@@ -461,12 +551,6 @@ StatisticsResult StatisticsEngine::compute(const CRMDataset &data, const Statist
             completed.push_back(&visit);
             break;
         }
-    }
-
-    result.clients = clients.size();
-    result.pets = pets.size();
-    for (const QUuid &petID : std::as_const(pets)) {
-        ++result.petsBySpecies[engineSpeciesRows[std::size_t(engineSpeciesOfPet(data, petID))].filter];
     }
 
     for (const VisitStatusValue status : engineStatusOrder) {
@@ -482,47 +566,52 @@ StatisticsResult StatisticsEngine::compute(const CRMDataset &data, const Statist
     result.granularity = span ? engineGranularity(*span) : BucketGranularity::Month;
     result.buckets = engineBuckets(completed, span, result.granularity, !range);
 
-    // The breakdowns in one pass over the completed visits.
+    // The breakdowns in one pass over the completed visits; each distinct pet and client is
+    // looked up once, when its row is made, and gives the distinct counts too.
     EngineRowTally<SpeciesClass> bySpecies;
-    EngineRowTally<QString> byPayment;
-    EngineRowTally<QUuid> byClient;
-    EngineRowTally<QUuid> byPet;
+    EngineRowTally<int> byPayment;
+    QHash<QString, int> unknownPayments;
+    EngineRowTally<EngineID> byClient;
+    EngineRowTally<EngineID> byPet;
+    std::vector<SpeciesClass> petSpecies;
+    std::vector<qsizetype> petSlots;
+    petSlots.reserve(completed.size());
     EngineServiceTally byService;
     for (const DatasetVisit *visit : completed) {
-        const SpeciesClass species = engineSpeciesOfPet(data, visit->petID);
-        engineCount(bySpecies.row(species,
-                                  [&](StatisticsRow &row) {
-                                      row.id = engineSpeciesRows[std::size_t(species)].key.toString();
-                                      row.label = engineSpeciesRows[std::size_t(species)].label.toString();
-                                  }),
-                    *visit);
-        const QString payment = enginePaymentKey(*visit);
-        engineCount(byPayment.row(payment,
-                                  [&](StatisticsRow &row) {
-                                      row.id = payment;
-                                      row.label = enginePaymentLabel(payment);
-                                  }),
-                    *visit);
-        engineCount(byClient.row(visit->clientID,
-                                 [&](StatisticsRow &row) {
-                                     row.id = uuidUpperText(visit->clientID);
-                                     row.label = engineClientLabel(data, visit->clientID);
-                                 }),
-                    *visit);
-        engineCount(byPet.row(visit->petID,
-                              [&](StatisticsRow &row) {
-                                  row.id = uuidUpperText(visit->petID);
-                                  row.label = enginePetLabel(data, visit->petID);
-                              }),
-                    *visit);
+        const qsizetype petSlot = byPet.slot(EngineID(visit->petID), [&](StatisticsRow &row) {
+            const auto pet = data.petsByID().constFind(visit->petID);
+            const bool known = pet != data.petsByID().cend();
+            petSpecies.push_back(known ? speciesClass(pet->species) : SpeciesClass::Other);
+            row.id = uuidUpperText(visit->petID);
+            row.label = enginePetLabel(data, known ? &*pet : nullptr);
+        });
+        byPet.count(petSlot, *visit);
+        petSlots.push_back(petSlot);
+        const SpeciesClass species = petSpecies[std::size_t(petSlot)];
+        bySpecies.count(species, *visit, [&](StatisticsRow &row) {
+            row.id = engineSpeciesRows[std::size_t(species)].key.toString();
+            row.label = engineSpeciesRows[std::size_t(species)].label.toString();
+        });
+        byPayment.count(enginePaymentCode(*visit, unknownPayments), *visit, [&](StatisticsRow &row) {
+            row.id = enginePaymentKey(*visit);
+            row.label = enginePaymentLabel(row.id);
+        });
+        byClient.count(EngineID(visit->clientID), *visit, [&](StatisticsRow &row) {
+            row.id = uuidUpperText(visit->clientID);
+            row.label = engineClientLabel(data, visit->clientID);
+        });
         byService.add(*visit);
     }
+    result.clients = byClient.size();
+    result.pets = byPet.size();
+    for (const SpeciesClass species : petSpecies)
+        ++result.petsBySpecies[engineSpeciesRows[std::size_t(species)].filter];
     result.bySpecies = bySpecies.sorted(false);
     result.byPayment = byPayment.sorted(true);
     result.byClient = byClient.sorted(true);
     result.byPet = byPet.sorted(true);
     result.byService = byService.sorted();
-    result.byGroup = engineGroupRows(completed, data.tags());
+    result.byGroup = engineGroupRows(completed, data.tags(), petSlots);
 
     result.quality.visitsWithoutDate = range ? result.excludedUndated : undatedInScope;
     result.quality.completedWithoutAmount = result.revenue.unknownCount;
@@ -601,19 +690,18 @@ QList<StatisticsRow> StatisticsEngine::rows(const QList<DatasetVisit> &visits,
     EngineRowTally<QString> tally;
     for (const DatasetVisit &visit : visits) {
         const QString visitKey = key(visit);
-        engineCount(tally.row(visitKey,
-                              [&](StatisticsRow &row) {
-                                  row.id = visitKey;
-                                  row.label = label(visitKey);
-                              }),
-                    visit);
+        tally.count(visitKey, visit, [&](StatisticsRow &row) {
+            row.id = visitKey;
+            row.label = label(visitKey);
+        });
     }
     return tally.sorted(sortByRevenue);
 }
 
 QList<StatisticsRow> StatisticsEngine::groupRows(const QList<DatasetVisit> &visits, const CRMDataset &data)
 {
-    return engineGroupRows(enginePointers(visits), data.tags());
+    const EngineVisits pointers = enginePointers(visits);
+    return engineGroupRows(pointers, data.tags(), enginePetSlots(pointers));
 }
 
 std::pair<KnownSum, qint64> StatisticsEngine::completedSum(const CRMDataset &data, SpeciesFilter species,
