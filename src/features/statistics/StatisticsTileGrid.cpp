@@ -17,7 +17,8 @@ StatisticsTileGrid::StatisticsTileGrid(QWidget *parent) : QWidget(parent), m_gri
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(tileGridSpacing);
     m_grid->setAlignment(Qt::AlignTop);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Tiles keep their height; spare room goes to the end of the page.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 }
 
 int StatisticsTileGrid::columnsFor(int width)
