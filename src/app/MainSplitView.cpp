@@ -10,8 +10,10 @@
 #include "features/session/AppDependencies.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/WidgetDisposal.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/trash/TrashSyncState.h"
 #include "features/trash/TrashView.h"
 
@@ -89,6 +91,11 @@ void MainSplitView::showSection()
         // No sync engine yet, so nothing is known of a server's trash.
         m_mainColumn = new TrashView(m_model->dependencies()->repository(),
                                      TrashSyncState::notYetKnown(), {}, m_splitter);
+        m_splitter->addWidget(m_mainColumn);
+    } else if (section == SidebarSection::Statistics) {
+        // No sync engine yet: the figures rest on this computer's cards alone.
+        m_mainColumn = new StatisticsView(m_model->dependencies()->repository(),
+                                          SyncStatusSource::localOnly(), m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);

@@ -23,6 +23,7 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/statistics/StatisticsView.h"
 #include "features/trash/SidebarBottomBlock.h"
 #include "features/trash/SidebarTrashButton.h"
 #include "features/trash/TrashRow.h"
@@ -266,7 +267,9 @@ TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
     navigation().selectEntry(DetailRoute::visit(petRoute.id()), false);
     navigation().selectSection(S::Statistics, false);
     EXPECT_EQ(view->cardColumn(), nullptr);
-    EXPECT_EQ(titleOf(view->mainColumn()), u"Statistik"_s);
+    const auto *statistics = qobject_cast<StatisticsView *>(view->mainColumn());
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->windowTitle(), u"Statistik"_s);
 
     navigation().selectSection(S::Visits, false);
     ASSERT_NE(view->cardColumn(), nullptr);

@@ -1,0 +1,106 @@
+// The statistics page over the synthetic store (5,000 clients, 8,000 pets, 100,000 visits),
+// shown in an offscreen window of 1,200 × 900. Targets:
+//   FilterChange:    the species switches (all ↔ dogs) over the whole time: the figures computed from
+//                    the kept snapshot, every panel refilled, the layout and the paint: < 100 ms.
+//   LongChartSelect: a custom period of 2,000 months gives the chart 2,000 bars; another bar
+//                    selected re-splits the bars and repaints the chart: < 50 ms.
+//   LongChartFilter: the same chart rebuilt by a species switch, with the page's paint.
+#include "ListBenchWindow.h"
+
+#include "domain/statistics/StatisticsEngine.h"
+#include "features/shared/sync/SyncStatusSource.h"
+#include "features/statistics/StatisticsPageModel.h"
+#include "features/statistics/StatisticsTimeChart.h"
+#include "features/statistics/StatisticsView.h"
+
+#include <QtCharts/QChartView>
+
+namespace {
+
+struct StatisticsBenchWindow : ListBenchWindow<StatisticsView>
+{
+    StatisticsBenchWindow() : ListBenchWindow<StatisticsView>(SidebarSection::Statistics)
+    {
+        host.resize(1200, 900);
+    }
+    StatisticsView *showPage()
+    {
+        auto *view = new StatisticsView(*repository, SyncStatusSource::localOnly(), &host);
+        host.layout()->addWidget(view);
+        host.show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+};
+
+/** 2,000 months back from August 2026. */
+PeriodSelection statisticsBenchLongPeriod()
+{
+    return PeriodSelection(PeriodPreset::Custom, CalendarDate::fromYearMonthDay(1860, 1, 1),
+                           CalendarDate::fromYearMonthDay(2026, 8, 31));
+}
+
+void runStatisticsSpeciesToggle(benchmark::State &state, const PeriodSelection &period)
+{
+    StatisticsBenchWindow window;
+    StatisticsView *view = window.showPage();
+    view->model().setPeriod(period);
+    QCoreApplication::processEvents();
+    bool dogs = false;
+    for (auto _ : state) {
+        dogs = !dogs;
+        view->model().setSpecies(dogs ? SpeciesFilter::Dog : SpeciesFilter::All);
+        QCoreApplication::processEvents();
+    }
+    state.counters["completed"] = double(view->model().result().completed);
+    state.counters["bars"] = double(view->model().result().buckets.size());
+}
+
+void BM_StatisticsFilterChange(benchmark::State &state)
+{
+    runStatisticsSpeciesToggle(state, PeriodSelection::all());
+}
+BENCHMARK(BM_StatisticsFilterChange)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsLongChartFilter(benchmark::State &state)
+{
+    runStatisticsSpeciesToggle(state, statisticsBenchLongPeriod());
+}
+BENCHMARK(BM_StatisticsLongChartFilter)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsLongChartSelect(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    StatisticsView *view = window.showPage();
+    view->model().setPeriod(statisticsBenchLongPeriod());
+    QCoreApplication::processEvents();
+    const QList<StatisticsBucket> &buckets = view->model().result().buckets;
+    if (buckets.size() < 2000)
+        state.SkipWithError("the chart has fewer than 2,000 bars");
+    QChartView *chart = view->timeChart()->chartView();
+    qsizetype index = 0;
+    for (auto _ : state) {
+        index = (index + 997) % buckets.size();
+        view->model().selectBucket(buckets[index].label);
+        chart->repaint();
+    }
+    state.counters["bars"] = double(buckets.size());
+}
+BENCHMARK(BM_StatisticsLongChartSelect)->Unit(benchmark::kMillisecond);
+
+// The engine's share of a filter change, for reading the page's figures against.
+void BM_StatisticsComputeOnly(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    const CRMDataset data = window.repository->dataset();
+    bool dogs = false;
+    for (auto _ : state) {
+        dogs = !dogs;
+        benchmark::DoNotOptimize(StatisticsEngine::compute(
+            data, {PeriodSelection::all(), dogs ? SpeciesFilter::Dog : SpeciesFilter::All},
+            *CalendarDate::fromYearMonthDay(2026, 3, 1)));
+    }
+}
+BENCHMARK(BM_StatisticsComputeOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace

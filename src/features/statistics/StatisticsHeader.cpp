@@ -1,0 +1,109 @@
+#include "features/statistics/StatisticsHeader.h"
+
+#include "features/shared/brand/Brand.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/menus/MenuEntry.h"
+#include "features/shared/widgets/CustomPeriodEditor.h"
+#include "features/shared/widgets/FlowLayout.h"
+#include "features/statistics/StatisticsPageModel.h"
+
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
+    : QWidget(parent),
+      m_model(model),
+      m_period(new QToolButton(this)),
+      m_menu(new QMenu(this)),
+      m_species(new QButtonGroup(this)),
+      m_range(new QLabel(this))
+{
+    auto *title = new QLabel(u"Leistungen und Besuche – aus den erfassten Besuchen berechnet"_s, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setFont(TextStyle::font(font(), TextStyle::Title2));
+    QPalette petrol = title->palette();
+    petrol.setColor(QPalette::WindowText, Brand::petrol());
+    title->setPalette(petrol);
+
+    m_period->setIcon(SymbolIcon::icon(u"calendar"_s));
+    m_period->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const std::pair<const char16_t *, PeriodPreset> presets[] = {
+        {u"Gesamter Zeitraum", PeriodPreset::All}, {u"Heute", PeriodPreset::Today},
+        {u"Diese Woche", PeriodPreset::Week},      {u"Dieser Monat", PeriodPreset::Month},
+        {u"Dieses Jahr", PeriodPreset::Year}};
+    for (const auto &[text, preset] : presets) {
+        connect(m_menu->addAction(QString::fromUtf16(text)), &QAction::triggered, this,
+                [this, preset] { m_model.setPreset(preset); });
+    }
+    connect(m_menu->addAction(u"Von – Bis …"_s), &QAction::triggered, this,
+            &StatisticsHeader::openPeriodEditor);
+    connect(m_period, &QToolButton::clicked, this,
+            [this] { m_menu->popup(m_period->mapToGlobal(QPoint(0, m_period->height()))); });
+
+    auto *controls = new FlowLayout(8, 8);
+    controls->addWidget(m_period);
+    auto *species = new QWidget(this);
+    species->setAccessibleName(u"Tierart"_s);
+    auto *segments = new QHBoxLayout(species);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    const std::pair<const char16_t *, SpeciesFilter> options[] = {
+        {u"Alle", SpeciesFilter::All},
+        {u"Hunde", SpeciesFilter::Dog},
+        {u"Katzen", SpeciesFilter::Cat},
+        {u"Unbekannt / Sonstige", SpeciesFilter::Other}};
+    for (const auto &[text, value] : options) {
+        auto *segment = new QToolButton(species);
+        segment->setText(MenuEntry::menuText(QString::fromUtf16(text)));
+        segment->setCheckable(true);
+        m_species->addButton(segment, int(value));
+        segments->addWidget(segment);
+    }
+    m_species->setExclusive(true);
+    connect(m_species, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.setSpecies(static_cast<SpeciesFilter>(id)); });
+    controls->addWidget(species);
+    m_range->setTextFormat(Qt::PlainText);
+    m_range->setFont(TextStyle::font(font(), TextStyle::Callout));
+    m_range->setForegroundRole(QPalette::PlaceholderText);
+    controls->addWidget(m_range);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(title);
+    layout->addLayout(controls);
+
+    connect(&m_model, &StatisticsPageModel::recomputed, this, &StatisticsHeader::refresh);
+    refresh();
+}
+
+void StatisticsHeader::refresh()
+{
+    m_period->setText(MenuEntry::menuText(m_model.periodLabel()));
+    if (QAbstractButton *current = m_species->button(int(m_model.filter().species)))
+        current->setChecked(true);
+    const std::optional<QString> range = m_model.rangeText();
+    m_range->setText(range.value_or(QString()));
+    m_range->setVisible(range.has_value());
+}
+
+void StatisticsHeader::openPeriodEditor()
+{
+    if (!m_periodEditor) {
+        m_periodEditor = new CustomPeriodEditor(this);
+        connect(m_periodEditor, &CustomPeriodEditor::applied, this, [this](const PeriodSelection &period) {
+            m_model.setPeriod(period);
+            m_periodEditor->close();
+        });
+    }
+    m_periodEditor->setPeriod(m_model.filter().period, m_model.today());
+    m_periodEditor->popup(m_period);
+}

@@ -1,0 +1,166 @@
+#include "features/statistics/StatisticsView.h"
+
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/statistics/DataFreshnessNote.h"
+#include "features/statistics/KPITile.h"
+#include "features/statistics/StatisticsBreakdownPanel.h"
+#include "features/statistics/StatisticsHeader.h"
+#include "features/statistics/StatisticsPageModel.h"
+#include "features/statistics/StatisticsQualityPanel.h"
+#include "features/statistics/StatisticsStatusPanel.h"
+#include "features/statistics/StatisticsTileGrid.h"
+#include "features/statistics/StatisticsTimeChart.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Breakdown = StatisticsDrillDown::Breakdown;
+
+constexpr int statisticsViewMaximumWidth = 1400;
+
+/** A text after its symbol, in one colour. */
+QLabel *statisticsViewNotice(const QString &symbol, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setProperty("symbol", symbol);
+    QPalette tinted = label->palette();
+    tinted.setColor(QPalette::WindowText, color);
+    label->setPalette(tinted);
+    return label;
+}
+
+QWidget *statisticsViewNoticeRow(QLabel *label, const QString &symbol, const QColor &color, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *icon = new QLabel(row);
+    const int size = label->fontMetrics().height();
+    icon->setPixmap(SymbolIcon::icon(symbol, color).pixmap(size, size));
+    label->setParent(row);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+QHBoxLayout *statisticsViewRow(QWidget *left, QWidget *right)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(18);
+    row->addWidget(left, 1, Qt::AlignTop);
+    row->addWidget(right, 1, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync, QWidget *parent,
+                               SalonDayClock::Now now)
+    : QScrollArea(parent)
+{
+    const NavigationEnvironment::Values environment = NavigationEnvironment::of(parent);
+    m_model = new StatisticsPageModel(repository, environment.listState, environment.mainNavigation,
+                                      std::move(now), this);
+    setWindowTitle(u"Statistik"_s);
+    setAccessibleName(u"Statistik"_s);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+
+    auto *page = new QWidget;
+    page->setMaximumWidth(statisticsViewMaximumWidth);
+    m_header = new StatisticsHeader(*m_model, page);
+    m_error = statisticsViewNotice(u"exclamationmark.triangle"_s, SystemColor::color(SystemColor::Red), page);
+    QWidget *errorRow = statisticsViewNoticeRow(m_error, u"exclamationmark.triangle"_s,
+                                                SystemColor::color(SystemColor::Red), page);
+    m_empty = statisticsViewNotice(u"calendar.badge.minus"_s, SystemColor::secondary(palette()), page);
+    m_empty->setText(u"Keine Besuche im gewählten Zeitraum."_s);
+    QWidget *emptyRow = statisticsViewNoticeRow(m_empty, u"calendar.badge.minus"_s,
+                                                SystemColor::secondary(palette()), page);
+    m_tiles = new StatisticsTileGrid(page);
+    for (int index = 0; index < 9; ++index) {
+        auto *tile = new KPITile(m_tiles);
+        connect(tile, &KPITile::pressed, m_model,
+                [this, index] { m_model->openTile(static_cast<StatisticsDrillDown::Tile>(index)); });
+        m_tiles->addTile(tile);
+    }
+    m_timeChart = new StatisticsTimeChart(*m_model, page);
+    m_species = new StatisticsBreakdownPanel({.title = u"Nach Tierart"_s, .showChart = true}, page);
+    m_payments = new StatisticsBreakdownPanel({.title = u"Nach Zahlungsart (Leistungen)"_s, .showChart = true}, page);
+    m_clients = new StatisticsBreakdownPanel({.title = u"Kunden (Top 10 nach Leistungen)"_s}, page);
+    m_pets = new StatisticsBreakdownPanel({.title = u"Tiere (Top 10 nach Leistungen)"_s}, page);
+    m_services = new StatisticsBreakdownPanel({.title = u"Leistungen (gespeicherter Text, Top 10)"_s}, page);
+    m_groups = new StatisticsBreakdownPanel(
+        {.title = u"Nach Gruppen (aktuelle Zuordnung)"_s,
+         .empty = u"Keine Gruppen mit Besuchen im Zeitraum."_s,
+         .note = u"Ein Besuch zählt zu einer Gruppe, wenn der Besuch, sein Tier oder sein Kunde aktuell in der Gruppe "
+         u"ist. Gruppen überschneiden sich – die Zeilen nicht addieren."_s},
+        page);
+    const std::pair<StatisticsBreakdownPanel *, Breakdown> breakdowns[] = {
+        {m_species, Breakdown::Species}, {m_payments, Breakdown::Payment}, {m_clients, Breakdown::Client},
+        {m_pets, Breakdown::Pet},         {m_services, Breakdown::Service}, {m_groups, Breakdown::Group}};
+    for (const auto &[panel, breakdown] : breakdowns) {
+        connect(panel, &StatisticsBreakdownPanel::opened, m_model,
+                [this, breakdown](const QString &id) { m_model->openLine(breakdown, id); });
+    }
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(22);
+    layout->addWidget(m_header);
+    layout->addWidget(new DataFreshnessNote(sync, page));
+    layout->addWidget(errorRow);
+    layout->addWidget(emptyRow);
+    layout->addWidget(m_tiles);
+    layout->addWidget(m_timeChart);
+    layout->addLayout(statisticsViewRow(m_species, m_payments));
+    layout->addLayout(statisticsViewRow(new StatisticsStatusPanel(*m_model, page),
+                                        new StatisticsQualityPanel(*m_model, page)));
+    layout->addLayout(statisticsViewRow(m_clients, m_pets));
+    layout->addLayout(statisticsViewRow(m_services, m_groups));
+    layout->addStretch();
+    setWidget(page);
+
+    connect(m_model, &StatisticsPageModel::recomputed, this, &StatisticsView::refresh);
+    refresh();
+}
+
+StatisticsView::~StatisticsView() = default;
+
+void StatisticsView::refresh()
+{
+    const StatisticsResult &result = m_model->result();
+    m_error->setText(m_model->loadError().value_or(QString()));
+    m_error->parentWidget()->setVisible(m_model->loadError().has_value());
+    m_empty->parentWidget()->setVisible(result.completed == 0);
+    const QList<KPITileContent> contents = m_model->tiles();
+    for (qsizetype index = 0; index < contents.size(); ++index)
+        m_tiles->tiles()[index]->setContent(contents[index]);
+    m_species->setRows(result.bySpecies);
+    m_payments->setRows(result.byPayment);
+    m_clients->setRows(StatisticsPageModel::topTen(result.byClient));
+    m_pets->setRows(StatisticsPageModel::topTen(result.byPet));
+    m_services->setRows(StatisticsPageModel::topTen(result.byService));
+    m_groups->setRows(result.byGroup);
+}
+
+void StatisticsView::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    m_model->setShown(true);
+}
+
+void StatisticsView::hideEvent(QHideEvent *event)
+{
+    QScrollArea::hideEvent(event);
+    m_model->setShown(false);
+}

@@ -1,0 +1,180 @@
+#include "domain/clients/ClientDraft.h"
+#include "domain/pets/PetDraft.h"
+#include "domain/sync/MutationOrigin.h"
+#include "domain/values/DraftValidation.h"
+#include "domain/visits/VisitDraft.h"
+#include "domain/visits/VisitFields.h"
+#include "features/lists/ListStateStore.h"
+#include "features/shared/navigation/MainNavigation.h"
+#include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/sync/SyncStatusSource.h"
+#include "features/statistics/KPITile.h"
+#include "features/statistics/StatisticsPageModel.h"
+#include "features/statistics/StatisticsQualityPanel.h"
+#include "features/statistics/StatisticsTileGrid.h"
+#include "features/statistics/StatisticsTimeChart.h"
+#include "features/statistics/StatisticsView.h"
+#include "repositories/RepositoryStore.h"
+
+#include "features/ViewShots.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StatisticsViewTest : public testing::Test
+{
+protected:
+    StatisticsViewTest()
+    {
+        NavigationEnvironment *environment = NavigationEnvironment::install(&window);
+        environment->setListState(&listState);
+        environment->setMainNavigation(&navigation);
+        new QVBoxLayout(&window);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+    }
+
+    QUuid addPet(const QString &owner, const QString &name, PetSpeciesValue species)
+    {
+        ClientDraft client;
+        client.displayName = owner;
+        PetDraft pet;
+        pet.ownerID = store.repository.createClient(client);
+        pet.name = name;
+        pet.species = species;
+        return store.repository.createPet(pet);
+    }
+    void addVisit(const QUuid &pet, std::optional<CalendarDate> day, VisitStatusValue status,
+                  const QString &amount = {}, const QString &service = {},
+                  std::optional<PaymentMethodValue> payment = std::nullopt)
+    {
+        VisitDraft draft;
+        draft.petID = pet;
+        draft.visitDate = day;
+        draft.status = status;
+        draft.amountText = amount;
+        draft.tipText = amount.isEmpty() ? QString() : u"5"_s;
+        draft.serviceText = service;
+        draft.duration = DurationDraft::fromMinutes(90);
+        if (payment)
+            draft.paymentMethod = PaymentMethod(*payment);
+        // A form never saves a visit without a date; imported ones may lack it.
+        draft.visitDate = day.value_or(*CalendarDate::fromYearMonthDay(2026, 1, 1));
+        const DraftValidation::VisitResult checked = DraftValidation::validate(draft, std::nullopt);
+        VisitFields fields = VisitFields::fromDraft(draft, checked.parsed);
+        fields.visitDate = day;
+        store.repository.createVisit(pet, fields, MutationOrigin::Importer, false);
+    }
+    /** Three owners over February and March, one visit without a date. */
+    void fill()
+    {
+        const QUuid bello = addPet(u"Anna Muster"_s, u"Bello"_s, PetSpeciesValue::Dog);
+        const QUuid mimi = addPet(u"Ben Berg"_s, u"Mimi"_s, PetSpeciesValue::Cat);
+        const QUuid rex = addPet(u"Carla Chen & Söhne"_s, u"Rex"_s, PetSpeciesValue::Dog);
+        const auto day = [](int month, int d) { return CalendarDate::fromYearMonthDay(2026, month, d); };
+        addVisit(bello, day(3, 1), VisitStatusValue::Completed, u"65"_s, u"Waschen & Schneiden"_s,
+                 PaymentMethodValue::Card);
+        addVisit(mimi, day(3, 1), VisitStatusValue::Completed, u"40"_s, u"Krallen"_s, PaymentMethodValue::Cash);
+        addVisit(rex, day(3, 1), VisitStatusValue::Completed, {}, u"Waschen & Schneiden"_s);
+        addVisit(rex, day(3, 1), VisitStatusValue::Cancelled);
+        addVisit(bello, day(2, 10), VisitStatusValue::Completed, u"55"_s, u"Krallen"_s, PaymentMethodValue::Card);
+        addVisit(mimi, day(1, 20), VisitStatusValue::Completed, u"35"_s, u"Krallen"_s, PaymentMethodValue::Cash);
+        addVisit(mimi, std::nullopt, VisitStatusValue::Completed, u"30"_s, u"Krallen"_s);
+    }
+    StatisticsView &view()
+    {
+        if (!m_view) {
+            m_view = new StatisticsView(store.repository, SyncStatusSource::localOnly(), &window,
+                                        [] { return testInstant(7200); });
+            window.layout()->addWidget(m_view);
+            window.resize(1100, 2400);
+            window.show();
+            QCoreApplication::processEvents();
+        }
+        return *m_view;
+    }
+    void shoot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        ViewShots::shoot(window, name, false);
+    }
+
+    RepositoryStore store;
+    ListStateStore listState{u"test.statistics-view"_s, nullptr};
+    MainNavigation navigation{SidebarSection::Statistics};
+    QWidget window;
+
+private:
+    StatisticsView *m_view = nullptr;
+};
+
+TEST_F(StatisticsViewTest, AMonthWithItsFiguresAndPanels)
+{
+    fill();
+    view();
+    EXPECT_FALSE(view().errorLabel()->isVisibleTo(&view()));
+    EXPECT_FALSE(view().emptyLabel()->parentWidget()->isVisibleTo(&view()));
+    EXPECT_EQ(view().tileGrid()->columns(), StatisticsTileGrid::columnsFor(view().tileGrid()->width()));
+    EXPECT_GE(view().tileGrid()->columns(), 3);
+    EXPECT_EQ(view().tileGrid()->tiles().first()->content().value, u"105,00 €"_s);
+    shoot(u"statistics-month"_s);
+
+    // Return on a focused tile opens its visits.
+    KPITile *revenue = view().tileGrid()->tiles().first();
+    revenue->setFocus();
+    QTest::keyClick(revenue, Qt::Key_Return);
+    EXPECT_EQ(navigation.section(), SidebarSection::Visits);
+    EXPECT_EQ(listState.visits().statuses, QSet<QString>{u"completed"_s});
+}
+
+TEST_F(StatisticsViewTest, AllTimeWithTheUndatedBarSelected)
+{
+    fill();
+    listState.setStatistics({PeriodSelection::all(), SpeciesFilter::All});
+    view();
+    StatisticsTimeChart *chart = view().timeChart();
+    ASSERT_FALSE(view().model().result().buckets.isEmpty());
+    const StatisticsBucket undated = view().model().result().buckets.last();
+    ASSERT_FALSE(undated.range.has_value());
+    EXPECT_FALSE(chart->openButton()->isVisibleTo(chart));
+    view().model().selectBucket(undated.label);
+    EXPECT_TRUE(chart->openButton()->isVisibleTo(chart));
+    EXPECT_EQ(chart->selectionLabel()->text(), undated.label + u": 30,00 € · 1 Besuch(e)"_s);
+    shoot(u"statistics-all-time"_s);
+
+    chart->openButton()->click();
+    EXPECT_TRUE(listState.visits().undatedOnly);
+    EXPECT_EQ(navigation.section(), SidebarSection::Visits);
+}
+
+TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)
+{
+    fill();
+    view();
+    view().hide();
+    const int computed = view().model().computeCount();
+    fill();
+    // Hidden: the save reads and computes nothing.
+    EXPECT_EQ(view().model().computeCount(), computed);
+    store.persistence.close();
+    view().show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view().model().computeCount(), computed + 1);
+    EXPECT_TRUE(view().errorLabel()->isVisibleTo(&view()));
+    EXPECT_FALSE(view().errorLabel()->text().isEmpty());
+    EXPECT_TRUE(view().emptyLabel()->parentWidget()->isVisibleTo(&view()));
+    auto *quality = view().findChild<StatisticsQualityPanel *>();
+    ASSERT_NE(quality, nullptr);
+    for (const QPushButton *counter : quality->counters())
+        EXPECT_FALSE(counter->isEnabled());
+    shoot(u"statistics-load-error"_s);
+}
+
+} // namespace
