@@ -8,30 +8,6 @@
 
 namespace ListIndexing {
 
-SpeciesClass speciesClass(const PetSpecies &species)
-{
-    if (species == PetSpeciesValue::Dog)
-        return SpeciesClass::Dog;
-    if (species == PetSpeciesValue::Cat)
-        return SpeciesClass::Cat;
-    return SpeciesClass::Other;
-}
-
-bool speciesClassMatches(SpeciesFilter filter, SpeciesClass species)
-{
-    switch (filter) {
-    case SpeciesFilter::All:
-        return true;
-    case SpeciesFilter::Dog:
-        return species == SpeciesClass::Dog;
-    case SpeciesFilter::Cat:
-        return species == SpeciesClass::Cat;
-    case SpeciesFilter::Other:
-        return species == SpeciesClass::Other;
-    }
-    return true;
-}
-
 InstantKey instantKey(const QDateTime &instant)
 {
     // QDateTime orders an invalid time before every valid one and valid ones by their instant.

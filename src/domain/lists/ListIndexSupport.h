@@ -2,8 +2,7 @@
 
 #include "domain/calendar/DayRange.h"
 #include "domain/lists/TagFilter.h"
-#include "domain/pets/PetSpecies.h"
-#include "domain/pets/SpeciesFilter.h"
+#include "domain/pets/SpeciesClass.h"
 #include "domain/tags/AppliedTag.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -32,11 +31,6 @@ inline int compareNumbers(qint64 a, qint64 b)
     return a == b ? 0 : (a < b ? -1 : 1);
 }
 
-/** The three species the filters tell apart. */
-enum class SpeciesClass : quint8 { Dog, Cat, Other };
-inline constexpr int speciesClassCount = 3;
-SpeciesClass speciesClass(const PetSpecies &species);
-bool speciesClassMatches(SpeciesFilter filter, SpeciesClass species);
 
 /** A time stamp in QDateTime's order: invalid ones first, then by instant. */
 struct InstantKey

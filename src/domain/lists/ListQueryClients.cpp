@@ -2,6 +2,7 @@
 
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
+#include "domain/pets/SpeciesClass.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -37,17 +38,7 @@ int compareVisitDates(const std::optional<CalendarDate> &a, const std::optional<
 
 bool ListQuery::speciesMatches(SpeciesFilter filter, const PetSpecies &species)
 {
-    switch (filter) {
-    case SpeciesFilter::All:
-        return true;
-    case SpeciesFilter::Dog:
-        return species == PetSpeciesValue::Dog;
-    case SpeciesFilter::Cat:
-        return species == PetSpeciesValue::Cat;
-    case SpeciesFilter::Other:
-        return species != PetSpeciesValue::Dog && species != PetSpeciesValue::Cat;
-    }
-    return true;
+    return speciesClassMatches(filter, speciesClass(species));
 }
 
 ListResult<ClientRowModel> ListQuery::clients(const CRMDataset &data, const ListFilter &filter,

@@ -1,6 +1,7 @@
 #include "domain/lists/ListQuery.h"
 
 #include "base/text/UnicodeText.h"
+#include "domain/statistics/StatisticsEngine.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 #include "domain/visits/VisitOrder.h"
@@ -45,7 +46,7 @@ ListResult<VisitRowModel> ListQuery::visits(const CRMDataset &data, const ListFi
             continue;
         if (filter.amountKnown && visit.amountCents.has_value() != *filter.amountKnown)
             continue;
-        if (filter.serviceKey && visit.serviceText.value_or(QString()).simplified() != *filter.serviceKey)
+        if (filter.serviceKey && StatisticsEngine::serviceKey(visit.serviceText) != *filter.serviceKey)
             continue;
         if (!words.isEmpty()) {
             const auto client = data.clientsByID().constFind(visit.clientID);

@@ -3,6 +3,7 @@
 #include "base/text/UuidText.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/VisitGroupTitles.h"
+#include "domain/statistics/StatisticsEngine.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -37,7 +38,7 @@ struct VisitService
 {
     /** The stored text, the empty text when there is none. */
     QString text;
-    /** With whitespace runs collapsed, as ListFilter::serviceKey holds it. */
+    /** As ListFilter::serviceKey holds it: the statistics' service key. */
     QString normalised;
     SearchNormalizer::PreparedFields search;
 };
@@ -322,7 +323,7 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
             if (service == serviceSlots.cend()) {
                 service = serviceSlots.insert(serviceText, int(facts->services.size()));
                 // The last search field.
-                facts->services.push_back({serviceText, serviceText.simplified(),
+                facts->services.push_back({serviceText, StatisticsEngine::serviceKey(serviceText),
                                            SearchNormalizer::prepare({serviceText})});
             }
             serviceSlot = *service;
