@@ -42,8 +42,15 @@ protected:
         view = new OverviewView(store.repository, &host, [this] { return now; });
         host.layout()->addWidget(view);
         host.show();
-        QCoreApplication::processEvents();
+        settle();
         return *view;
+    }
+
+    // Each layout that settles asks the one around it on a later turn of the loop.
+    static void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
     }
 
     QStringList shortcutTexts() const
@@ -124,14 +131,16 @@ TEST_F(OverviewViewTest, RowsOpenTheirVisitByPointerReturnAndMenu)
 TEST_F(OverviewViewTest, TheTilesReflowWithTheWidth)
 {
     show();
-    for (const auto &[width, columns] : {std::pair{420, 1}, std::pair{700, 3}, std::pair{1400, 6}}) {
+    // Columns of at least 200 with 12 between them, inside the page's padding of 24 and the host's margins.
+    for (const auto &[width, columns] : {std::pair{420, 1}, std::pair{600, 2}, std::pair{760, 3}, std::pair{1400, 4}}) {
         host.resize(width, 720);
-        QCoreApplication::processEvents();
-        const int gridWidth = view->tileGrid()->width();
-        EXPECT_EQ(view->tileGrid()->columnCount(gridWidth), (gridWidth + 12) / 212) << width;
-        const KPITile *second = view->tiles()[1];
-        EXPECT_EQ(second->y() > 0, view->tileGrid()->columnCount(gridWidth) == 1) << width;
-        EXPECT_GE(second->width(), 200) << width;
+        settle();
+        QSet<int> lefts;
+        for (const KPITile *tile : view->tiles()) {
+            lefts.insert(tile->x());
+            EXPECT_GE(tile->width(), 200) << width;
+        }
+        EXPECT_EQ(lefts.size(), columns) << width;
     }
 }
 
@@ -150,10 +159,10 @@ TEST_F(OverviewViewTest, Screens)
 
     damageUnsaved(first);
     view->model().loader().invalidate();
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_TRUE(view->loadError()->isVisibleTo(view));
     ViewShots::shoot(host, u"overview-load-error"_s, false);
     host.resize(460, 900);
-    QCoreApplication::processEvents();
+    settle();
     ViewShots::shoot(host, u"overview-narrow"_s, false);
 }

@@ -37,6 +37,8 @@ TEST(AdaptiveGrid, AsManyColumnsAsFitAtTheMinimumWidth)
         }
         EXPECT_EQ(grid.columnCount(row.width), row.columns);
         EXPECT_EQ(grid.heightForWidth(row.width), row.height);
+        // A hidden widget hears of its size only once shown.
+        grid.show();
         grid.resize(row.width, row.height);
         QList<QRect> placed;
         for (const QWidget *cell : grid.cells())
