@@ -26,6 +26,10 @@ public:
     /** The phase's symbol, "internaldrive" without an engine. */
     static QString symbolName(const std::optional<SyncStatusSnapshot> &status);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void refresh();
 

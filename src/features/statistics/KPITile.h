@@ -39,8 +39,15 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    /** The value at full size, else shrunk down to 60 %, else elided. */
+    void fitValue();
+    void paintComparison();
+
     KPITileContent m_content;
     QLabel *m_title;
     QLabel *m_value;

@@ -35,6 +35,9 @@ Q_SIGNALS:
     /** A line's label was pressed. */
     void opened(const QString &rowID);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool m_showTips;
     QGridLayout *m_grid;

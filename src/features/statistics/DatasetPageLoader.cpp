@@ -1,0 +1,62 @@
+#include "features/statistics/DatasetPageLoader.h"
+
+#include "base/app/Logging.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "repositories/CRMRepository.h"
+
+DatasetPageLoader::DatasetPageLoader(CRMRepository &repository, SalonDayClock::Now now,
+                                     QObject *parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_clock(new SalonDayClock(std::move(now), this)),
+      m_data(CRMDataset::empty()),
+      m_today(m_clock->today())
+{
+    connect(&repository, &CRMRepository::revisionChanged, this, &DatasetPageLoader::revisionChanged);
+    connect(m_clock, &SalonDayClock::dayChanged, this, &DatasetPageLoader::invalidate);
+}
+
+void DatasetPageLoader::setShown(bool shown)
+{
+    m_shown = shown;
+    if (!shown)
+        return;
+    // A coarse timer may sleep through a suspend; look at the day again on every show.
+    m_clock->recheck();
+    if (m_pending || m_loadedRevision != m_repository.revision())
+        refresh();
+}
+
+void DatasetPageLoader::invalidate()
+{
+    m_pending = true;
+    if (m_shown)
+        refresh();
+}
+
+void DatasetPageLoader::revisionChanged()
+{
+    // A hidden page reads nothing; it reads the newest revision when shown again.
+    if (m_shown)
+        refresh();
+}
+
+void DatasetPageLoader::refresh()
+{
+    m_pending = false;
+    const qint64 revision = m_repository.revision();
+    if (m_loadedRevision != revision) {
+        try {
+            m_data = m_repository.dataset();
+            m_loadError.reset();
+            m_loadedRevision = revision;
+        } catch (...) {
+            qCWarning(lcApp, "A statistics page could not read the dataset");
+            // The last good data stays; the next show or revision tries again.
+            m_loadError = UserFacingMessage::text(std::current_exception());
+            m_loadedRevision.reset();
+        }
+    }
+    m_today = m_clock->today();
+    Q_EMIT recompute();
+}
