@@ -61,7 +61,6 @@ OverviewView::OverviewView(OverviewModel *model, QWidget *parent)
     setAccessibleName(u"Übersicht"_s);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *page = new QWidget;
     auto *pageLayout = new QHBoxLayout(page);
