@@ -22,6 +22,9 @@ void BM_OverviewReload(benchmark::State &state)
 
     for (auto _ : state) {
         view->model().loader().invalidate();
+        // The new rows' layout, the old rows' deletion, then the paint.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.host.repaint();
     }
     if (view->model().recentVisits().size() != OverviewModel::recentVisitLimit)

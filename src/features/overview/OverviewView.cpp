@@ -76,7 +76,6 @@ OverviewView::OverviewView(OverviewModel *model, QWidget *parent)
     m_heading = new QLabel(content);
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setFont(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold));
-    applyHeadingColor();
     layout->addWidget(m_heading);
 
     m_note = new DataFreshnessNote(SyncStatusSource::localOnly(), content);
@@ -108,6 +107,7 @@ OverviewView::OverviewView(OverviewModel *model, QWidget *parent)
     m_noVisits = new QLabel(u"Noch keine Besuche."_s, m_recentVisitsPanel);
     m_noVisits->setTextFormat(Qt::PlainText);
     m_recentVisitsPanel->contentLayout()->addWidget(m_noVisits);
+    applyColors();
     m_visitRows = new QVBoxLayout;
     m_visitRows->setSpacing(0);
     m_recentVisitsPanel->contentLayout()->addLayout(m_visitRows);
@@ -160,9 +160,9 @@ void OverviewView::hideEvent(QHideEvent *event)
 
 void OverviewView::changeEvent(QEvent *event)
 {
-    // The brand colour is read per palette, so a switch to dark colours the heading anew.
+    // The colours are read per palette, so a switch to dark colours the texts anew.
     if (event->type() == QEvent::PaletteChange)
-        applyHeadingColor();
+        applyColors();
     QScrollArea::changeEvent(event);
 }
 
@@ -232,9 +232,12 @@ void OverviewView::showVisitMenu(const QUuid &visitID, const QPoint &globalPos)
     menu->popup(globalPos);
 }
 
-void OverviewView::applyHeadingColor()
+void OverviewView::applyColors()
 {
-    QPalette colors = m_heading->palette();
-    colors.setColor(QPalette::WindowText, Brand::petrol());
-    m_heading->setPalette(colors);
+    QPalette heading = m_heading->palette();
+    heading.setColor(QPalette::WindowText, Brand::petrol());
+    m_heading->setPalette(heading);
+    QPalette secondary = m_noVisits->palette();
+    secondary.setColor(QPalette::WindowText, SystemColor::secondary(palette()));
+    m_noVisits->setPalette(secondary);
 }

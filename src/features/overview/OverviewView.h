@@ -59,7 +59,7 @@ private:
     void showVisits();
     void showShortcuts();
     void showVisitMenu(const QUuid &visitID, const QPoint &globalPos);
-    void applyHeadingColor();
+    void applyColors();
 
     OverviewModel *m_model;
     QLabel *m_heading;

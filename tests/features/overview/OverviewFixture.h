@@ -22,7 +22,7 @@ protected:
     OverviewModel &overview(bool withListState = true, bool withNavigation = true);
     /** A new flag on the card, important or not. */
     QUuid flag(const SectionOwner &owner, const QString &name, bool important);
-    /** Changes the visit's creation time in the store without saving, so the next read fails. */
+    /** Clears the visit's creation time in the store without saving: reads fail until repaired. */
     void damageUnsaved(const QUuid &visit);
     void repairUnsaved(const QUuid &visit);
 

@@ -156,8 +156,11 @@ TEST_F(OverviewModelTest, AFailedReadKeepsTheLastFiguresUntilTheNextGoodOne)
     const QList<KPITileContent> before = model.tiles();
     ASSERT_EQ(before[0].value, u"1"_s);
 
+    // A save while hidden, and the next read fails.
+    model.setShown(false);
+    saveVisit(bello, 2026, 3, 1);
     damageUnsaved(visit);
-    model.loader().invalidate();
+    model.setShown(true);
     ASSERT_TRUE(model.loadError());
     EXPECT_FALSE(model.loadError()->isEmpty());
     EXPECT_EQ(model.tiles(), before);
@@ -166,7 +169,8 @@ TEST_F(OverviewModelTest, AFailedReadKeepsTheLastFiguresUntilTheNextGoodOne)
     repairUnsaved(visit);
     model.loader().invalidate();
     EXPECT_EQ(model.loadError(), std::nullopt);
-    EXPECT_EQ(model.tiles(), before);
+    EXPECT_EQ(model.tiles()[0].value, u"2"_s);
+    EXPECT_EQ(model.recentVisits().size(), 2);
 }
 
 TEST_F(OverviewModelTest, ANewMonthMovesHeadingAndFiguresTogether)

@@ -69,6 +69,7 @@ protected:
         const QUuid piep = addOwnerAndPet(u"Carla Lang-Namen-Trägerin von und zu Hohenberg"_s,
                                           u"Piep der Wellensittich mit langem Namen"_s, u"bird"_s,
                                           u"Wellensittich"_s);
+        salonPet = bello;
         const QUuid first = addListVisit(bello, {.day = u"2026-03-01"_s, .amountCents = 4550, .tipCents = 500});
         addListVisit(minka, {.day = u"2026-03-01"_s, .amountCents = std::nullopt, .createdAfter = 10});
         addListVisit(piep, {.day = u"2026-02-20"_s, .amountCents = 12000});
@@ -81,6 +82,7 @@ protected:
 
     QWidget host;
     OverviewView *view = nullptr;
+    QUuid salonPet;
 };
 
 } // namespace
@@ -131,8 +133,9 @@ TEST_F(OverviewViewTest, RowsOpenTheirVisitByPointerReturnAndMenu)
 TEST_F(OverviewViewTest, TheTilesReflowWithTheWidth)
 {
     show();
-    // Columns of at least 200 with 12 between them, inside the page's padding of 24 and the host's margins.
-    for (const auto &[width, columns] : {std::pair{420, 1}, std::pair{600, 2}, std::pair{760, 3}, std::pair{1400, 4}}) {
+    // Columns of at least 200 with 12 between them, inside the page's padding of 24 and the host's
+    // margins, from the narrowest page the window allows; four tiles fill four of six columns.
+    for (const auto &[width, columns] : {std::pair{520, 2}, std::pair{760, 3}, std::pair{1400, 4}}) {
         host.resize(width, 720);
         settle();
         QSet<int> lefts;
@@ -157,12 +160,14 @@ TEST_F(OverviewViewTest, Screens)
         ViewShots::shoot(host, u"overview-salon"_s + suffix, false);
     });
 
+    view->model().setShown(false);
+    saveVisit(salonPet, 2026, 3, 1);
     damageUnsaved(first);
-    view->model().loader().invalidate();
+    view->model().setShown(true);
     settle();
     EXPECT_TRUE(view->loadError()->isVisibleTo(view));
     ViewShots::shoot(host, u"overview-load-error"_s, false);
-    host.resize(460, 900);
+    host.resize(520, 900);
     settle();
     ViewShots::shoot(host, u"overview-narrow"_s, false);
 }
