@@ -61,7 +61,8 @@ QSize OverviewVisitRow::sizeHint() const
 void OverviewVisitRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect area = rect().adjusted(overviewRowPadding, overviewRowPadding, -overviewRowPadding, -overviewRowPadding);
+    const QRect area =
+        rect().adjusted(overviewRowPadding, overviewRowPadding, -overviewRowPadding, -overviewRowPadding);
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor secondary = SystemColor::secondary(palette());
     if (underMouse() || isDown()) {

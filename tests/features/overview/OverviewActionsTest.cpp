@@ -28,14 +28,14 @@ void PrintTo(const OverviewAction &action, std::ostream *out)
     *out << action.name;
 }
 
-ListFilter earlierFilter()
+ListFilter actionEarlierFilter()
 {
     ListFilter filter;
     filter.query = u"vorher"_s;
     return filter;
 }
 
-ListFilter monthCompleted(VisitGroupingMode grouping = VisitGroupingMode::Date)
+ListFilter actionMonthCompleted(VisitGroupingMode grouping = VisitGroupingMode::Date)
 {
     ListFilter filter;
     filter.period = PeriodSelection(PeriodPreset::Month);
@@ -44,78 +44,79 @@ ListFilter monthCompleted(VisitGroupingMode grouping = VisitGroupingMode::Date)
     return filter;
 }
 
-ListFilter ofSpecies(SpeciesFilter species)
+ListFilter actionOfSpecies(SpeciesFilter species)
 {
     ListFilter filter;
     filter.species = species;
     return filter;
 }
 
-ListFilter thisWeek()
+ListFilter actionThisWeek()
 {
     ListFilter filter;
     filter.period = PeriodSelection(PeriodPreset::Week);
     return filter;
 }
 
-ListFilter undatedOnly()
+ListFilter actionUndatedOnly()
 {
     ListFilter filter;
     filter.undatedOnly = true;
     return filter;
 }
 
-std::function<void(OverviewModel &)> tile(OverviewModel::Tile tile)
+std::function<void(OverviewModel &)> actionTile(OverviewModel::Tile tile)
 {
     return [tile](OverviewModel &model) { model.openTile(tile); };
 }
 
-std::function<void(OverviewModel &)> shortcut(OverviewModel::Shortcut shortcut)
+std::function<void(OverviewModel &)> actionShortcut(OverviewModel::Shortcut shortcut)
 {
     return [shortcut](OverviewModel &model) { model.runShortcut(shortcut); };
 }
 
-void openVisit(OverviewModel &model)
+void actionOpenVisit(OverviewModel &model)
 {
     model.openVisit(overviewVisitID);
 }
 
-using Tile = OverviewModel::Tile;
-using Shortcut = OverviewModel::Shortcut;
+using ActionTile = OverviewModel::Tile;
+using ActionShortcut = OverviewModel::Shortcut;
 
 const OverviewAction overviewActions[] = {
-    {.name = "CompletedTile", .run = tile(Tile::Completed), .filter = {{ListKind::Visits, monthCompleted()}},
+    {.name = "CompletedTile", .run = actionTile(ActionTile::Completed),
+     .filter = {{ListKind::Visits, actionMonthCompleted()}},
      .returnSection = SidebarSection::Overview, .section = SidebarSection::Visits},
-    {.name = "TipsTile", .run = tile(Tile::Tips), .filter = {{ListKind::Visits, monthCompleted()}},
+    {.name = "TipsTile", .run = actionTile(ActionTile::Tips), .filter = {{ListKind::Visits, actionMonthCompleted()}},
      .returnSection = SidebarSection::Overview, .section = SidebarSection::Visits},
-    {.name = "ClientsTileGroupsByClient", .run = tile(Tile::ClientsAndPets),
-     .filter = {{ListKind::Visits, monthCompleted(VisitGroupingMode::Clients)}},
+    {.name = "ClientsTileGroupsByClient", .run = actionTile(ActionTile::ClientsAndPets),
+     .filter = {{ListKind::Visits, actionMonthCompleted(VisitGroupingMode::Clients)}},
      .returnSection = SidebarSection::Overview, .section = SidebarSection::Visits},
-    {.name = "TileWithoutNavigationOnlySetsTheReturn", .run = tile(Tile::Revenue), .withNavigation = false,
-     .returnSection = SidebarSection::Overview},
-    {.name = "TileWithoutListStateDoesNothing", .run = tile(Tile::Revenue), .withListState = false},
-    {.name = "OpenVisit", .run = openVisit, .filter = {{ListKind::Visits, ListFilter()}},
+    {.name = "TileWithoutNavigationOnlySetsTheReturn", .run = actionTile(ActionTile::Revenue),
+     .withNavigation = false, .returnSection = SidebarSection::Overview},
+    {.name = "TileWithoutListStateDoesNothing", .run = actionTile(ActionTile::Revenue), .withListState = false},
+    {.name = "OpenVisit", .run = actionOpenVisit, .filter = {{ListKind::Visits, ListFilter()}},
      .returnSection = SidebarSection::Overview, .section = SidebarSection::Visits,
      .selection = DetailRoute::visit(overviewVisitID)},
-    {.name = "OpenVisitWithoutNavigationDoesNothing", .run = openVisit, .withNavigation = false},
-    {.name = "AllClientsKeepsTheReturn", .run = shortcut(Shortcut::AllClients),
+    {.name = "OpenVisitWithoutNavigationDoesNothing", .run = actionOpenVisit, .withNavigation = false},
+    {.name = "AllClientsKeepsTheReturn", .run = actionShortcut(ActionShortcut::AllClients),
      .filter = {{ListKind::Clients, ListFilter()}}, .section = SidebarSection::Clients},
-    {.name = "Dogs", .run = shortcut(Shortcut::Dogs), .filter = {{ListKind::Pets, ofSpecies(SpeciesFilter::Dog)}},
-     .section = SidebarSection::Pets},
-    {.name = "Cats", .run = shortcut(Shortcut::Cats), .filter = {{ListKind::Pets, ofSpecies(SpeciesFilter::Cat)}},
-     .section = SidebarSection::Pets},
-    {.name = "CatsWithoutNavigationDoNothing", .run = shortcut(Shortcut::Cats), .withNavigation = false},
-    {.name = "VisitsThisWeek", .run = shortcut(Shortcut::VisitsThisWeek),
-     .filter = {{ListKind::Visits, thisWeek()}}, .returnSection = SidebarSection::Overview,
+    {.name = "Dogs", .run = actionShortcut(ActionShortcut::Dogs),
+     .filter = {{ListKind::Pets, actionOfSpecies(SpeciesFilter::Dog)}}, .section = SidebarSection::Pets},
+    {.name = "Cats", .run = actionShortcut(ActionShortcut::Cats),
+     .filter = {{ListKind::Pets, actionOfSpecies(SpeciesFilter::Cat)}}, .section = SidebarSection::Pets},
+    {.name = "CatsWithoutNavigationDoNothing", .run = actionShortcut(ActionShortcut::Cats), .withNavigation = false},
+    {.name = "VisitsThisWeek", .run = actionShortcut(ActionShortcut::VisitsThisWeek),
+     .filter = {{ListKind::Visits, actionThisWeek()}}, .returnSection = SidebarSection::Overview,
      .section = SidebarSection::Visits},
-    {.name = "UndatedVisits", .run = shortcut(Shortcut::UndatedVisits),
-     .filter = {{ListKind::Visits, undatedOnly()}}, .returnSection = SidebarSection::Overview,
+    {.name = "UndatedVisits", .run = actionShortcut(ActionShortcut::UndatedVisits),
+     .filter = {{ListKind::Visits, actionUndatedOnly()}}, .returnSection = SidebarSection::Overview,
      .section = SidebarSection::Visits},
-    {.name = "UndatedVisitsWithoutNavigationOnlySetTheReturn", .run = shortcut(Shortcut::UndatedVisits),
+    {.name = "UndatedVisitsWithoutNavigationOnlySetTheReturn", .run = actionShortcut(ActionShortcut::UndatedVisits),
      .withNavigation = false, .returnSection = SidebarSection::Overview},
-    {.name = "Statistics", .run = shortcut(Shortcut::Statistics), .section = SidebarSection::Statistics},
-    {.name = "StatisticsNeedsOnlyTheNavigation", .run = shortcut(Shortcut::Statistics), .withListState = false,
-     .section = SidebarSection::Statistics},
+    {.name = "Statistics", .run = actionShortcut(ActionShortcut::Statistics), .section = SidebarSection::Statistics},
+    {.name = "StatisticsNeedsOnlyTheNavigation", .run = actionShortcut(ActionShortcut::Statistics),
+     .withListState = false, .section = SidebarSection::Statistics},
 };
 
 class OverviewActions : public OverviewFixture, public testing::WithParamInterface<OverviewAction>
@@ -127,13 +128,13 @@ class OverviewActions : public OverviewFixture, public testing::WithParamInterfa
 TEST_P(OverviewActions, Table)
 {
     for (const ListKind kind : {ListKind::Clients, ListKind::Pets, ListKind::Visits})
-        listState.setFilter(kind, earlierFilter());
+        listState.setFilter(kind, actionEarlierFilter());
     const OverviewAction &action = GetParam();
     action.run(overview(action.withListState, action.withNavigation));
 
     for (const ListKind kind : {ListKind::Clients, ListKind::Pets, ListKind::Visits}) {
         const bool written = action.filter && action.filter->first == kind;
-        EXPECT_EQ(listState.filter(kind), written ? action.filter->second : earlierFilter()) << int(kind);
+        EXPECT_EQ(listState.filter(kind), written ? action.filter->second : actionEarlierFilter()) << int(kind);
     }
     EXPECT_EQ(listState.returnSection(), action.returnSection);
     EXPECT_EQ(navigation.section(), action.section);
