@@ -98,6 +98,15 @@ TEST_F(OverviewViewTest, AnEmptyStoreShowsZerosAndNoVisits)
     EXPECT_TRUE(view->noVisitsLabel()->isVisibleTo(view));
     EXPECT_TRUE(view->visitRows().isEmpty());
     EXPECT_EQ(shortcutTexts().size(), 6);
+
+    // The clients tile opens the month's completed visits grouped by client.
+    QTest::keyClick(view->tiles()[3], Qt::Key_Return);
+    EXPECT_EQ(navigation.section(), SidebarSection::Visits);
+    EXPECT_EQ(listState.visits().grouping, VisitGroupingMode::Clients);
+    navigation.selectSection(SidebarSection::Overview, false);
+    QTest::keyClick(view->shortcutButtons()[1], Qt::Key_Return);
+    EXPECT_EQ(navigation.section(), SidebarSection::Pets);
+    EXPECT_EQ(listState.pets().species, SpeciesFilter::Dog);
 }
 
 TEST_F(OverviewViewTest, RowsOpenTheirVisitByPointerReturnAndMenu)
