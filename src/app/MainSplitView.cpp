@@ -5,6 +5,7 @@
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
+#include "features/overview/OverviewView.h"
 #include "features/pets/PetListView.h"
 #include "features/visits/VisitListView.h"
 #include "features/session/AppDependencies.h"
@@ -96,6 +97,9 @@ void MainSplitView::showSection()
         // No sync engine yet: the figures rest on this computer's cards alone.
         m_mainColumn = new StatisticsView(m_model->dependencies()->repository(),
                                           SyncStatusSource::localOnly(), m_splitter);
+    } else if (section == SidebarSection::Overview) {
+        m_mainColumn = new OverviewView(m_model->dependencies()->repository(),
+                                        SyncStatusSource::localOnly(), m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);

@@ -22,6 +22,8 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "features/overview/OverviewModel.h"
+#include "features/overview/OverviewView.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/statistics/StatisticsView.h"
 #include "features/trash/SidebarBottomBlock.h"
@@ -274,6 +276,18 @@ TEST_F(MainSplitViewTest, AFullPageSectionDropsTheCardColumnAndTheSelection)
     navigation().selectSection(S::Visits, false);
     ASSERT_NE(view->cardColumn(), nullptr);
     EXPECT_EQ(view->cardColumn()->pathView(), nullptr);
+}
+
+TEST_F(MainSplitViewTest, TheOverviewIsAFullPageOverTheWindowsNavigationAndListState)
+{
+    navigation().selectSection(S::Overview, false);
+    auto *overview = qobject_cast<OverviewView *>(view->mainColumn());
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(view->cardColumn(), nullptr);
+
+    overview->model().runShortcut(OverviewModel::Shortcut::Dogs);
+    EXPECT_EQ(navigation().section(), S::Pets);
+    EXPECT_EQ(view->model().listState().pets().species, SpeciesFilter::Dog);
 }
 
 TEST_F(MainSplitViewTest, TheCardColumnShowsTheSelectionsStackAndGoesBack)

@@ -1,5 +1,6 @@
 #include "RepositoryStore.h"
 
+#include "domain/tags/TagDefinitionDraft.h"
 #include "persistence/model/StoreModel.h"
 
 RepositoryStore::RepositoryStore(StoreEnvironment environment)
@@ -13,4 +14,12 @@ RepositoryStore::RepositoryStore(StoreEnvironment environment)
           return now;
       })
 {
+}
+
+void RepositoryStore::markImportant(const QUuid &definitionID)
+{
+    const TagDefinitionDraft baseline(*repository.tagDefinition(definitionID));
+    TagDefinitionDraft draft = baseline;
+    draft.importance = TagImportance(TagImportanceValue::Important);
+    repository.updateTagDefinition(definitionID, draft, baseline);
 }

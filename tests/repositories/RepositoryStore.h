@@ -18,6 +18,8 @@ public:
     explicit RepositoryStore(StoreEnvironment environment = StoreEnvironment::Development);
 
     StoreContext &context() { return persistence.context(); }
+    /** Saves the tag definition as an important one. */
+    void markImportant(const QUuid &definitionID);
     /** Counts the saved rows through a connection of its own. */
     qint64 savedCount(const QString &entity) const { return files.savedCount(entity); }
 

@@ -63,6 +63,11 @@ ListResult<VisitRowModel> visits(const CRMDataset &data, const ListFilter &filte
 VisitRowModel visitRow(const DatasetVisit &visit, const CRMDataset &data);
 /** Dated before undated, later day first, later creation first, then the smaller id text. */
 bool visitNewestFirst(const VisitRowModel &a, const VisitRowModel &b);
+/**
+ * The first `count` dated rows of visits() without a filter, in visitNewestFirst order: picked
+ * in one pass, so only the rows kept are made and nothing is sorted.
+ */
+QList<VisitRowModel> newestDatedVisits(const CRMDataset &data, qsizetype count);
 
 /** The order of the rows inside each group. */
 enum class GroupRows {

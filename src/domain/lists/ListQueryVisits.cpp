@@ -1,10 +1,10 @@
 #include "domain/lists/ListQuery.h"
 
 #include "base/text/UnicodeText.h"
-#include "base/text/UuidText.h"
 #include "domain/statistics/StatisticsEngine.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
+#include "domain/visits/VisitOrder.h"
 
 #include <algorithm>
 
@@ -122,13 +122,32 @@ VisitRowModel ListQuery::visitRow(const DatasetVisit &visit, const CRMDataset &d
 
 bool ListQuery::visitNewestFirst(const VisitRowModel &a, const VisitRowModel &b)
 {
-    if (a.date.has_value() != b.date.has_value())
-        return a.date.has_value();
-    if (a.date && *a.date != *b.date)
-        return *a.date > *b.date;
-    if (a.createdAt != b.createdAt)
-        return a.createdAt > b.createdAt;
-    return uuidTextLess(a.id, b.id);
+    return VisitOrder::comesBefore(a, b);
+}
+
+QList<VisitRowModel> ListQuery::newestDatedVisits(const CRMDataset &data, qsizetype count)
+{
+    // Sorted, at most `count` long; an equal visit goes behind the kept ones, as a stable sort keeps it.
+    QList<const DatasetVisit *> kept;
+    kept.reserve(count + 1);
+    for (const DatasetVisit &visit : data.visits()) {
+        if (!visit.date || count < 1)
+            continue;
+        if (kept.size() == count && !VisitOrder::comesBefore(visit, *kept.last()))
+            continue;
+        const auto at = std::upper_bound(kept.begin(), kept.end(), &visit,
+                                         [](const DatasetVisit *a, const DatasetVisit *b) {
+                                             return VisitOrder::comesBefore(*a, *b);
+                                         });
+        kept.insert(at, &visit);
+        if (kept.size() > count)
+            kept.removeLast();
+    }
+    QList<VisitRowModel> rows;
+    rows.reserve(kept.size());
+    for (const DatasetVisit *visit : std::as_const(kept))
+        rows.append(visitRow(*visit, data));
+    return rows;
 }
 
 int ListQuery::compareVisitColumn(const VisitRowModel &a, const VisitRowModel &b, VisitColumn column)

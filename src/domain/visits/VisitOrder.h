@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text/UuidText.h"
 #include "base/time/CalendarDate.h"
 
 #include <QtCore/QDateTime>
@@ -26,6 +27,17 @@ public:
         QUuid id;
     };
 
-    static bool comesBefore(const Key &a, const Key &b);
+    /** For every shape with `date`, `createdAt` and `id`: a Key, a dataset visit, a list row. */
+    template <typename Visit>
+    static bool comesBefore(const Visit &a, const Visit &b)
+    {
+        if (a.date.has_value() != b.date.has_value())
+            return a.date.has_value();
+        if (a.date && *a.date != *b.date)
+            return *a.date > *b.date;
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return uuidTextLess(a.id, b.id);
+    }
     static bool comesBefore(const VisitRecord &a, const VisitRecord &b);
 };

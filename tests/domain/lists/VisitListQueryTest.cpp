@@ -303,6 +303,14 @@ TEST(VisitListQuery, NewestFirstThenCreationThenIdText)
               (QStringList{u"neu"_s, u"gleicher Tag, später erfasst"_s, u"gleich erfasst, Nr. 0"_s,
                            u"gleicher Tag, früher erfasst"_s, u"gleich erfasst, Nr. 9"_s,
                            u"ohne Zeit"_s, u"alt"_s, u"undatiert spät"_s, u"undatiert früh"_s}));
+
+    // The newest dated rows alone: the same rows in the same order, the undated never among them.
+    const CRMDataset built = data.data.build();
+    const QList<VisitRowModel> all = visitsOf(built).rows.toList();
+    for (const qsizetype count : {0, 1, 3, 7, 20}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(ListQuery::newestDatedVisits(built, count), all.first(std::min<qsizetype>(count, 7)));
+    }
 }
 
 TEST(VisitRowKeys, ColumnKeys)

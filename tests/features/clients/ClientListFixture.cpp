@@ -2,7 +2,6 @@
 
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
-#include "domain/tags/TagDefinitionDraft.h"
 #include "domain/visits/VisitDraft.h"
 
 using namespace Qt::StringLiterals;
@@ -51,12 +50,8 @@ QUuid ClientListFixture::addListTag(const QUuid &client, TagKind kind, const QSt
 {
     const QUuid id = store.repository.quickCreateTag(kind, name, std::nullopt, std::nullopt,
                                                      SectionOwner::client(client));
-    if (important) {
-        const TagDefinitionDraft baseline(*store.repository.tagDefinition(id));
-        TagDefinitionDraft draft = baseline;
-        draft.importance = TagImportance(TagImportanceValue::Important);
-        store.repository.updateTagDefinition(id, draft, baseline);
-    }
+    if (important)
+        store.markImportant(id);
     return id;
 }
 
