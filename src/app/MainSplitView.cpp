@@ -97,6 +97,7 @@ void MainSplitView::showSection()
         // No sync engine yet: the figures rest on this computer's cards alone.
         m_mainColumn = new StatisticsView(m_model->dependencies()->repository(),
                                           SyncStatusSource::localOnly(), m_splitter);
+        m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Overview) {
         m_mainColumn = new OverviewView(m_model->dependencies()->repository(),
                                         SyncStatusSource::localOnly(), m_splitter);

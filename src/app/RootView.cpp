@@ -59,6 +59,6 @@ QWidget *RootView::makeReady(const AppLaunchState &state, OpenWindow openWindow)
     const std::optional<SidebarSection> remembered =
         m_session ? m_session->lastSection() : std::nullopt;
     auto *model = new MainSplitModel(std::move(storeInfo), std::move(dependencies),
-                                     remembered.value_or(SidebarSection::Clients), m_session);
+                                     remembered.value_or(SidebarSection::Overview), m_session);
     return new MainSplitView(model, std::move(openWindow), this);
 }

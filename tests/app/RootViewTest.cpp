@@ -50,9 +50,9 @@ TEST_F(RootViewTest, AReadyStoreOpensTheSplitViewOnTheRememberedSection)
               storePath(StoreSelection::Development));
     EXPECT_EQ(root->minimumSize(), RootView::minimumContentSize);
 
-    // Without a session, and without a remembered section, it opens on the clients.
+    // Without a session, and without a remembered section, it opens on the overview.
     const RootView alone(session->state(), nullptr, {});
-    EXPECT_EQ(splitOf(alone)->model().navigation().section(), SidebarSection::Clients);
+    EXPECT_EQ(splitOf(alone)->model().navigation().section(), SidebarSection::Overview);
 }
 
 TEST_F(RootViewTest, AnUnavailableStoreShowsItsMessageTheAdviceAndThePath)

@@ -138,7 +138,8 @@ private:
     AppLaunchState m_state;
     StoreSelection m_selection;
     int m_generation = 0;
-    std::optional<SidebarSection> m_lastSection = SidebarSection::Clients;
+    // The start page of a new session.
+    std::optional<SidebarSection> m_lastSection = SidebarSection::Overview;
     OpenFormRegistry &m_forms;
     UserDefaults &m_defaults;
     AppFlavor m_flavor;

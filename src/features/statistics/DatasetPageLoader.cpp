@@ -23,6 +23,9 @@ void DatasetPageLoader::setShown(bool shown)
         return;
     // A coarse timer may sleep through a suspend; look at the day again on every show.
     m_clock->recheck();
+    // Coming back to a page whose read failed tries again.
+    if (m_loadError)
+        m_loadedRevision.reset();
     if (m_pending || m_loadedRevision != m_repository.revision())
         refresh();
 }
@@ -52,8 +55,8 @@ void DatasetPageLoader::refresh()
             m_loadedRevision = revision;
         } catch (...) {
             qCWarning(lcApp, "A statistics page could not read the dataset");
-            // The last good data stays. The next revision tries again; filter changes and
-            // new days compute without reading.
+            // The last good data stays. The next revision or showing the page again tries
+            // again; filter changes and new days compute without reading.
             m_loadError = UserFacingMessage::text(std::current_exception());
             m_loadedRevision = revision;
         }

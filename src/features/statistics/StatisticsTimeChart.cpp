@@ -127,9 +127,7 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
 void StatisticsTimeChart::rebuild()
 {
     const StatisticsResult &result = m_model.result();
-    auto *title = new BrandSectionTitle(u"Leistungen nach "_s + m_model.granularityWord(), u"chart.bar"_s, this);
-    contentLayout()->replaceWidget(m_title, title);
-    delete std::exchange(m_title, title);
+    m_title->setTitle(u"Leistungen nach "_s + m_model.granularityWord());
     m_chartView->setAccessibleName(u"Balkendiagramm der erfassten Leistungen nach "_s + m_model.granularityWord());
 
     m_empty->setVisible(result.buckets.isEmpty());

@@ -41,7 +41,7 @@ private:
     void refreshSelection();
 
     StatisticsPageModel &m_model;
-    QWidget *m_title;
+    BrandSectionTitle *m_title;
     QLabel *m_empty;
     QWidget *m_content;
     QChart *m_chart;

@@ -4,13 +4,13 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/statistics/DataFreshnessNote.h"
+#include "features/shared/widgets/AdaptiveGrid.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsBreakdownPanel.h"
 #include "features/statistics/StatisticsHeader.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsQualityPanel.h"
 #include "features/statistics/StatisticsStatusPanel.h"
-#include "features/statistics/StatisticsTileGrid.h"
 #include "features/statistics/StatisticsTimeChart.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -24,6 +24,8 @@ namespace {
 using Breakdown = StatisticsDrillDown::Breakdown;
 
 constexpr int statisticsViewMaximumWidth = 1400;
+// The narrowest a key-figure column gets before the grid drops a column.
+constexpr int statisticsViewTileWidth = 210;
 
 /** A text after its symbol, in one colour. */
 QLabel *statisticsViewNotice(const QString &symbol, const QColor &color, QWidget *parent)
@@ -86,12 +88,13 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
     m_empty->setText(u"Keine Besuche im gewählten Zeitraum."_s);
     QWidget *emptyRow = statisticsViewNoticeRow(m_empty, u"calendar.badge.minus"_s,
                                                 SystemColor::secondary(palette()), page);
-    m_tiles = new StatisticsTileGrid(page);
+    m_tileGrid = new AdaptiveGrid(statisticsViewTileWidth, 12, 12, page);
     for (int index = 0; index < 9; ++index) {
-        auto *tile = new KPITile(m_tiles);
+        auto *tile = new KPITile(m_tileGrid);
         connect(tile, &KPITile::pressed, m_model,
                 [this, index] { m_model->openTile(static_cast<StatisticsDrillDown::Tile>(index)); });
-        m_tiles->addTile(tile);
+        m_tileGrid->addCell(tile);
+        m_tiles.append(tile);
     }
     m_timeChart = new StatisticsTimeChart(*m_model, page);
     m_species = new StatisticsBreakdownPanel({.title = u"Nach Tierart"_s, .showChart = true}, page);
@@ -120,7 +123,7 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
     layout->addWidget(new DataFreshnessNote(sync, page));
     layout->addWidget(errorRow);
     layout->addWidget(emptyRow);
-    layout->addWidget(m_tiles);
+    layout->addWidget(m_tileGrid);
     layout->addWidget(m_timeChart);
     layout->addLayout(statisticsViewRow(m_species, m_payments));
     layout->addLayout(statisticsViewRow(new StatisticsStatusPanel(*m_model, page),
@@ -144,7 +147,7 @@ void StatisticsView::refresh()
     m_empty->parentWidget()->setVisible(result.completed == 0);
     const QList<KPITileContent> contents = m_model->tiles();
     for (qsizetype index = 0; index < contents.size(); ++index)
-        m_tiles->tiles()[index]->setContent(contents[index]);
+        m_tiles[index]->setContent(contents[index]);
     m_species->setRows(result.bySpecies);
     m_payments->setRows(result.byPayment);
     m_clients->setRows(StatisticsPageModel::topTen(result.byClient));

@@ -13,7 +13,8 @@ class StatisticsHeader;
 class StatisticsPageModel;
 class StatisticsQualityPanel;
 class StatisticsStatusPanel;
-class StatisticsTileGrid;
+class AdaptiveGrid;
+class KPITile;
 class StatisticsTimeChart;
 class SyncStatusSource;
 
@@ -36,7 +37,8 @@ public:
     StatisticsHeader *header() const { return m_header; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *emptyLabel() const { return m_empty; }
-    StatisticsTileGrid *tileGrid() const { return m_tiles; }
+    AdaptiveGrid *tileGrid() const { return m_tileGrid; }
+    const QList<KPITile *> &tiles() const { return m_tiles; }
     StatisticsTimeChart *timeChart() const { return m_timeChart; }
 
 protected:
@@ -50,7 +52,8 @@ private:
     StatisticsHeader *m_header;
     QLabel *m_error;
     QLabel *m_empty;
-    StatisticsTileGrid *m_tiles;
+    AdaptiveGrid *m_tileGrid;
+    QList<KPITile *> m_tiles;
     StatisticsTimeChart *m_timeChart;
     StatisticsBreakdownPanel *m_species;
     StatisticsBreakdownPanel *m_payments;

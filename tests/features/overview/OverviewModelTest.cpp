@@ -166,8 +166,10 @@ TEST_F(OverviewModelTest, AFailedReadKeepsTheLastFiguresUntilTheNextGoodOne)
     EXPECT_EQ(model.tiles(), before);
     EXPECT_EQ(model.recentVisits().size(), 1);
 
+    // Coming back to the page reads again.
     repairUnsaved(visit);
-    model.loader().invalidate();
+    model.setShown(false);
+    model.setShown(true);
     EXPECT_EQ(model.loadError(), std::nullopt);
     EXPECT_EQ(model.tiles()[0].value, u"2"_s);
     EXPECT_EQ(model.recentVisits().size(), 2);

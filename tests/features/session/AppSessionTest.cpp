@@ -75,17 +75,17 @@ protected:
     std::unique_ptr<QSignalSpy> generations;
 };
 
-TEST_F(AppSessionTest, StartsOnTheGivenStoreInTheClientsAtGenerationZero)
+TEST_F(AppSessionTest, StartsOnTheGivenStoreInTheOverviewAtGenerationZero)
 {
     expectStillOpenOnDevelopment();
-    EXPECT_EQ(session->lastSection(), SidebarSection::Clients);
+    EXPECT_EQ(session->lastSection(), SidebarSection::Overview);
 }
 
 TEST_F(AppSessionTest, SwitchingToTheOpenSelectionDoesNothing)
 {
     session->switchStore(StoreSelection::Development);
     expectStillOpenOnDevelopment();
-    EXPECT_EQ(session->lastSection(), SidebarSection::Clients);
+    EXPECT_EQ(session->lastSection(), SidebarSection::Overview);
 }
 
 TEST_F(AppSessionTest, AnOpenFormRefusesTheSwitchUntilItCloses)

@@ -11,7 +11,7 @@
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsQualityPanel.h"
-#include "features/statistics/StatisticsTileGrid.h"
+#include "features/shared/widgets/AdaptiveGrid.h"
 #include "features/statistics/StatisticsTimeChart.h"
 #include "features/statistics/StatisticsView.h"
 #include "repositories/RepositoryStore.h"
@@ -121,13 +121,12 @@ TEST_F(StatisticsViewTest, AMonthWithItsFiguresAndPanels)
     view();
     EXPECT_FALSE(view().errorLabel()->isVisibleTo(&view()));
     EXPECT_FALSE(view().emptyLabel()->parentWidget()->isVisibleTo(&view()));
-    EXPECT_EQ(view().tileGrid()->columns(), StatisticsTileGrid::columnsFor(view().tileGrid()->width()));
-    EXPECT_GE(view().tileGrid()->columns(), 3);
-    EXPECT_EQ(view().tileGrid()->tiles().first()->content().value, u"105,00 €"_s);
+    EXPECT_GE(view().tileGrid()->columnCount(view().tileGrid()->width()), 3);
+    EXPECT_EQ(view().tiles().first()->content().value, u"105,00 €"_s);
     shoot(u"statistics-month"_s);
 
     // Return on a focused tile opens its visits.
-    KPITile *revenue = view().tileGrid()->tiles().first();
+    KPITile *revenue = view().tiles().first();
     revenue->setFocus();
     QTest::keyClick(revenue, Qt::Key_Return);
     EXPECT_EQ(navigation.section(), SidebarSection::Visits);

@@ -35,6 +35,12 @@ QString BrandSectionTitle::title() const
     return m_title->text();
 }
 
+void BrandSectionTitle::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
 void BrandSectionTitle::changeEvent(QEvent *event)
 {
     // The brand colour is read per palette, so a switch to dark redraws the symbol.

@@ -17,6 +17,7 @@ public:
                                QWidget *parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString &title);
     std::optional<QString> systemImage() const { return m_systemImage; }
 
 protected:
