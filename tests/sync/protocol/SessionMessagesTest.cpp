@@ -1,5 +1,6 @@
 #include "base/app/AppIdentity.h"
 #include "base/json/JsonReader.h"
+#include "domain/sync/VelmoSyncScope.h"
 #include "support/TestSupport.h"
 #include "sync/SamplePayloads.h"
 #include "sync/protocol/SessionRequest.h"
@@ -106,6 +107,16 @@ TEST(SessionResponse, RefusesADocumentThatIsNoObject)
 {
     EXPECT_TRUE(sample::decodingFailureOf([] { SessionResponse::decode("[]"); }));
     EXPECT_TRUE(sample::decodingFailureOf([] { SessionResponse::decode("{\"environment\": "); }));
+}
+
+TEST(SessionResponse, AnswerWithoutFeaturesIsCheckedOnProtocolAndSchemas)
+{
+    SessionResponse answer = SessionResponse::decode(sessionAnswer);
+    answer.features.reset();
+    EXPECT_EQ(VelmoSyncScope::refusal(answer), std::nullopt);
+    answer.protocolVersion = 3;
+    answer.payloadSchemas = {1, 6};
+    EXPECT_EQ(VelmoSyncScope::refusal(answer), u"shop_schema_offered"_s);
 }
 
 TEST(SessionRequest, WritesOnlyWhatItHas)
