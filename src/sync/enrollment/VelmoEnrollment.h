@@ -1,10 +1,15 @@
 #pragma once
 
+#include "domain/sync/StoreEnvironment.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <optional>
+
+class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * The record of a pairing: which salon server this store belongs to and how to trust it.
@@ -41,8 +46,16 @@ struct VelmoEnrollment
      */
     QString fingerprintShort() const;
 
-    /** 64 characters of 0-9 and a-f only: the form of the fingerprint and of every anchor. */
-    static bool isDigestText(QStringView text);
+    /** Whether a store of this environment may use the enrollment: "test" for sync-test stores. */
+    bool belongsTo(StoreEnvironment storeEnvironment) const;
+
+    /** At most four anchors, each 64 characters of 0-9 and a-f only (no other digits). */
+    static bool isValidAnchorList(const QStringList &anchors);
+
+    /** The file's form: keys as the field names, device id and pairing time left out when absent. */
+    JsonObjectWriter toJson() const;
+    /** Throws DecodingError; the pairing time must have whole seconds. */
+    static VelmoEnrollment fromJson(const JsonObjectReader &object);
 
     friend bool operator==(const VelmoEnrollment &, const VelmoEnrollment &) = default;
 };

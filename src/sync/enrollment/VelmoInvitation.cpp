@@ -118,9 +118,7 @@ VelmoInvitation VelmoInvitation::parse(const QString &code, const QDateTime &now
     invitationRequire(invitationSecretValid(payload.secret), InvitationFailure::InvalidIdentity);
     invitationRequire(invitationNameValid(payload.salonName), InvitationFailure::InvalidIdentity);
     invitationRequire(invitationNameValid(payload.deviceLabel), InvitationFailure::InvalidIdentity);
-    invitationRequire(payload.tlsAnchorSHA256.size() <= 4
-                          && std::all_of(payload.tlsAnchorSHA256.begin(), payload.tlsAnchorSHA256.end(),
-                                         [](const QString &anchor) { return VelmoEnrollment::isDigestText(anchor); }),
+    invitationRequire(VelmoEnrollment::isValidAnchorList(payload.tlsAnchorSHA256),
                       InvitationFailure::InvalidIdentity);
 
     const std::optional<QByteArray> key = SigningPublicKey::decode(payload.signingKey);
