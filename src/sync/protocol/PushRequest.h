@@ -2,6 +2,7 @@
 
 #include "sync/protocol/PushOperation.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 
 /** One batch of pending mutations, in the order the ledger prepared them. */

@@ -2,6 +2,7 @@
 
 #include "sync/protocol/SessionClientInfo.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>

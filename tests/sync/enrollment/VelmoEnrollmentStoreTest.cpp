@@ -148,29 +148,29 @@ JSONValue enrollmentText(const QString &text)
     return JSONValue::fromString(text);
 }
 
-constexpr StoreEnvironment production = StoreEnvironment::Production;
+constexpr StoreEnvironment enrollmentProductionStore = StoreEnvironment::Production;
 
 // clang-format off
 const EnrollmentFileRow enrollmentFileRows[] = {
-    {"complete", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/"_s), production, true},
-    {"withoutPairingTime", "pairedAt", std::nullopt, production, true},
-    {"unknownKey", "note", enrollmentText(u"x"_s), production, true},
-    {"withoutDeviceId", "deviceID", std::nullopt, production, false},
-    {"withoutSalonName", "salonName", std::nullopt, production, false},
-    {"anchorsAsText", "tlsAnchorSHA256", enrollmentText(invitation::anchor), production, false},
-    {"deviceIdANumber", "deviceID", JSONValue::fromInt(42), production, false},
-    {"pairingTimeWithFraction", "pairedAt", enrollmentText(u"2026-03-01T09:30:00.250Z"_s), production, false},
-    {"hostInUpperCase", "apiBaseURL", enrollmentText(u"https://Salon.example.de/api/v1/"_s), production, false},
-    {"otherPath", "apiBaseURL", enrollmentText(u"https://salon.example.de/v1/"_s), production, false},
-    {"addressWithQuery", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/?a=1"_s), production, false},
-    {"addressWithFragment", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/#x"_s), production, false},
-    {"keyOf31Bytes", "signingKey", enrollmentText(invitation::keyText(31)), production, false},
-    {"keyOf33Bytes", "signingKey", enrollmentText(invitation::keyText(33)), production, false},
-    {"fingerprintOfOtherKey", "signingKeyFingerprint", enrollmentText(invitation::fingerprintOf(invitation::keyBytes(31))), production, false},
-    {"fingerprintInUpperCase", "signingKeyFingerprint", enrollmentText(invitation::fingerprintOf(invitation::keyBytes()).toUpper()), production, false},
-    {"anchorInUpperCase", "tlsAnchorSHA256", JsonReader::parse(QByteArray("[\"") + QByteArray(64, 'A') + "\"]"), production, false},
-    {"anchorTooShort", "tlsAnchorSHA256", JsonReader::parse(R"(["abc"])"), production, false},
-    {"testEnrollmentInProductionStore", "environment", enrollmentText(u"test"_s), production, false},
+    {"complete", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/"_s), enrollmentProductionStore, true},
+    {"withoutPairingTime", "pairedAt", std::nullopt, enrollmentProductionStore, true},
+    {"unknownKey", "note", enrollmentText(u"x"_s), enrollmentProductionStore, true},
+    {"withoutDeviceId", "deviceID", std::nullopt, enrollmentProductionStore, false},
+    {"withoutSalonName", "salonName", std::nullopt, enrollmentProductionStore, false},
+    {"anchorsAsText", "tlsAnchorSHA256", enrollmentText(invitation::anchor), enrollmentProductionStore, false},
+    {"deviceIdANumber", "deviceID", JSONValue::fromInt(42), enrollmentProductionStore, false},
+    {"pairingTimeWithFraction", "pairedAt", enrollmentText(u"2026-03-01T09:30:00.250Z"_s), enrollmentProductionStore, false},
+    {"hostInUpperCase", "apiBaseURL", enrollmentText(u"https://Salon.example.de/api/v1/"_s), enrollmentProductionStore, false},
+    {"otherPath", "apiBaseURL", enrollmentText(u"https://salon.example.de/v1/"_s), enrollmentProductionStore, false},
+    {"addressWithQuery", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/?a=1"_s), enrollmentProductionStore, false},
+    {"addressWithFragment", "apiBaseURL", enrollmentText(u"https://salon.example.de/api/v1/#x"_s), enrollmentProductionStore, false},
+    {"keyOf31Bytes", "signingKey", enrollmentText(invitation::keyText(31)), enrollmentProductionStore, false},
+    {"keyOf33Bytes", "signingKey", enrollmentText(invitation::keyText(33)), enrollmentProductionStore, false},
+    {"fingerprintOfOtherKey", "signingKeyFingerprint", enrollmentText(invitation::fingerprintOf(invitation::keyBytes(31))), enrollmentProductionStore, false},
+    {"fingerprintInUpperCase", "signingKeyFingerprint", enrollmentText(invitation::fingerprintOf(invitation::keyBytes()).toUpper()), enrollmentProductionStore, false},
+    {"anchorInUpperCase", "tlsAnchorSHA256", JsonReader::parse(QByteArray("[\"") + QByteArray(64, 'A') + "\"]"), enrollmentProductionStore, false},
+    {"anchorTooShort", "tlsAnchorSHA256", JsonReader::parse(R"(["abc"])"), enrollmentProductionStore, false},
+    {"testEnrollmentInProductionStore", "environment", enrollmentText(u"test"_s), enrollmentProductionStore, false},
     {"testEnrollmentInSyncTestStore", "environment", enrollmentText(u"test"_s), StoreEnvironment::SyncTest, true},
     {"productionEnrollmentInSyncTestStore", "environment", enrollmentText(u"production"_s), StoreEnvironment::SyncTest, false},
     {"testEnrollmentInDevelopmentStore", "environment", enrollmentText(u"test"_s), StoreEnvironment::Development, false},
@@ -184,7 +184,7 @@ TEST_F(EnrollmentFile, DamagedFilesLoadAsNone)
     for (const QByteArray &bytes : {QByteArray("not json"), QByteArray("[]"), pairedEnrollment().toJson().toJson().chopped(1),
                                     QByteArray(70 * 1024, ' ')}) {
         writeFile(bytes);
-        EXPECT_EQ(VelmoEnrollmentStore::load(storePath(), production), std::nullopt) << bytes.left(20).constData();
+        EXPECT_EQ(VelmoEnrollmentStore::load(storePath(), enrollmentProductionStore), std::nullopt) << bytes.left(20).constData();
     }
 }
 
