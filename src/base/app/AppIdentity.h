@@ -15,4 +15,9 @@ inline constexpr QLatin1StringView applicationName{"Tandor"};
 /** The bundle identifier followed by a suffix such as ".TagIntegrity". */
 QString errorDomain(QLatin1StringView suffix);
 
+/** The release version the build was made from ("0.1.0"); empty when the build set none. */
+QString marketingVersion();
+/** The build number the build was given (TANDOR_BUILD_NUMBER); empty when it had none. */
+QString buildNumber();
+
 } // namespace AppIdentity

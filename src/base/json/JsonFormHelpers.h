@@ -45,6 +45,18 @@ public:
         return member ? std::optional<T>(T::fromJson(*member)) : std::nullopt;
     }
 
+    /** T::fromJson of every element of a required array of objects, in order. */
+    template <typename T>
+    static QList<T> requiredValues(const JsonObjectReader &object, QStringView key)
+    {
+        const QList<JsonObjectReader> elements = object.requireObjectArray(key);
+        QList<T> values;
+        values.reserve(elements.size());
+        for (const JsonObjectReader &element : elements)
+            values.append(T::fromJson(element));
+        return values;
+    }
+
     static JsonObjectWriter stringMap(const QMap<QString, QString> &map);
     /** Throws DecodingError (WrongType) when a member is no string. */
     static QMap<QString, QString> stringMap(const JsonObjectReader &object);

@@ -149,6 +149,25 @@ QStringList JsonObjectReader::stringArrayOf(const JSONValue &value, QStringView 
     return texts;
 }
 
+QList<qint64> JsonObjectReader::int64ArrayOf(const JSONValue &value, QStringView key) const
+{
+    const JSONValue::Array &elements = arrayOf(value, key);
+    QList<qint64> numbers;
+    numbers.reserve(elements.size());
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const JSONValue &element = elements.at(i);
+        if (const std::optional<qint64> integer = element.exactInteger()) {
+            numbers.append(*integer);
+            continue;
+        }
+        const QString path = elementPath(key, i);
+        if (!element.asDouble())
+            throw DecodingError::typeMismatch(path);
+        throw DecodingError::dataCorrupted(u"Invalid value at \""_s + path + u'"');
+    }
+    return numbers;
+}
+
 QList<QUuid> JsonObjectReader::uuidArrayOf(const JSONValue &value, QStringView key) const
 {
     const QStringList texts = stringArrayOf(value, key);
@@ -261,6 +280,11 @@ QStringList JsonObjectReader::requireStringArray(QStringView key) const
 std::optional<QStringList> JsonObjectReader::optionalStringArray(QStringView key) const
 {
     return optionalOf(key, &JsonObjectReader::stringArrayOf);
+}
+
+QList<qint64> JsonObjectReader::requireInt64Array(QStringView key) const
+{
+    return int64ArrayOf(required(key), key);
 }
 
 QList<QUuid> JsonObjectReader::requireUuidArray(QStringView key) const

@@ -61,6 +61,8 @@ public:
     std::optional<JsonObjectReader> optionalObject(QStringView key) const;
     QStringList requireStringArray(QStringView key) const;
     std::optional<QStringList> optionalStringArray(QStringView key) const;
+    /** Every element is read as requireInt64 reads a member. */
+    QList<qint64> requireInt64Array(QStringView key) const;
     /** Every element must be UUID text; a bad element is data corrupted at its index. */
     QList<QUuid> requireUuidArray(QStringView key) const;
     std::optional<QList<QUuid>> optionalUuidArray(QStringView key) const;
@@ -102,6 +104,7 @@ private:
     QDateTime dateOf(const JSONValue &value, QStringView key) const;
     JsonObjectReader objectOf(const JSONValue &value, QStringView key) const;
     QStringList stringArrayOf(const JSONValue &value, QStringView key) const;
+    QList<qint64> int64ArrayOf(const JSONValue &value, QStringView key) const;
     QList<QUuid> uuidArrayOf(const JSONValue &value, QStringView key) const;
     QList<JsonObjectReader> objectArrayOf(const JSONValue &value, QStringView key) const;
     // The elements of an array member; throws type mismatch for anything else.

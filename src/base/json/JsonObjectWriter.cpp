@@ -111,6 +111,15 @@ JsonObjectWriter &JsonObjectWriter::setStringArray(QStringView key, const std::o
         *this, key, values, qOverload<QStringView, const QStringList &>(&JsonObjectWriter::setStringArray));
 }
 
+JsonObjectWriter &JsonObjectWriter::setIntArray(QStringView key, const QList<qint64> &values)
+{
+    JSONValue::Array elements;
+    elements.reserve(values.size());
+    for (const qint64 value : values)
+        elements.append(JSONValue::fromInt(value));
+    return setValue(key, JSONValue::fromArray(std::move(elements)));
+}
+
 JsonObjectWriter &JsonObjectWriter::setUuidArray(QStringView key, const QList<QUuid> &values)
 {
     JSONValue::Array elements;

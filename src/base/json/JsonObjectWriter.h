@@ -36,6 +36,7 @@ public:
     JsonObjectWriter &setDate(QStringView key, const std::optional<QDateTime> &value);
     JsonObjectWriter &setStringArray(QStringView key, const QStringList &values);
     JsonObjectWriter &setStringArray(QStringView key, const std::optional<QStringList> &values);
+    JsonObjectWriter &setIntArray(QStringView key, const QList<qint64> &values);
     /** Upper-case hyphenated texts, in list order. */
     JsonObjectWriter &setUuidArray(QStringView key, const QList<QUuid> &values);
     JsonObjectWriter &setObjectArray(QStringView key, const QList<JsonObjectWriter> &objects);

@@ -4,6 +4,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 
 // A collator is not safe to share between threads; each thread gets its own pair.
@@ -79,4 +81,15 @@ int UnicodeText::canonicalCompare(const QString &a, const QString &b)
     if (left.size() == right.size())
         return 0;
     return left.size() < right.size() ? -1 : 1;
+}
+
+QStringList UnicodeText::sortedUnique(QStringList texts)
+{
+    std::sort(texts.begin(), texts.end(),
+              [](const QString &a, const QString &b) { return canonicalCompare(a, b) < 0; });
+    const auto end = std::unique(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+        return canonicalCompare(a, b) == 0;
+    });
+    texts.erase(end, texts.end());
+    return texts;
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCollatorSortKey>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 /**
  * Text comparison and counting that the UI texts, names and JSON equality share.
@@ -30,4 +31,6 @@ public:
      * by the Unicode scalar values of their composed (NFC) forms.
      */
     static int canonicalCompare(const QString &a, const QString &b);
+    /** In canonicalCompare's order, keeping one of each set of canonically equal texts. */
+    static QStringList sortedUnique(QStringList texts);
 };

@@ -1,6 +1,21 @@
 #include "domain/sync/SyncCapabilities.h"
 
+#include "base/text/UnicodeText.h"
+#include "domain/sync/VelmoSyncScope.h"
+
 using namespace Qt::StringLiterals;
+
+const QList<SyncCapability> &SyncCapabilities::legacy()
+{
+    static const QList<SyncCapability> table = {
+        {u"tags"_s, {SyncEntityType::TagDefinition, SyncEntityType::TagAssignment}, {}, {}, {}},
+        {u"tagDeletion"_s, {}, {}, {}, {}},
+        {u"bookings"_s, {SyncEntityType::PetObservation, SyncEntityType::BookingIntake}, {}, {}, {}},
+        {u"legacyRejections"_s, {}, {}, {}, {}},
+        {u"petPhotos"_s, {}, {}, {}, {}},
+    };
+    return table;
+}
 
 const QList<SyncCapability> &SyncCapabilities::modern()
 {
@@ -12,4 +27,25 @@ const QList<SyncCapability> &SyncCapabilities::modern()
         {u"changeHistory"_s, {}, {}, {}, {}},
     };
     return table;
+}
+
+const QList<SyncCapability> &SyncCapabilities::testExtensions()
+{
+    static const QList<SyncCapability> table;
+    return table;
+}
+
+const QStringList &SyncCapabilities::declared()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const QList<SyncCapability> *table : {&legacy(), &modern(), &testExtensions()}) {
+            for (const SyncCapability &capability : *table) {
+                if (!VelmoSyncScope::excludedFeatures().contains(capability.name))
+                    all.append(capability.name);
+            }
+        }
+        return UnicodeText::sortedUnique(all);
+    }();
+    return names;
 }

@@ -135,4 +135,12 @@ TEST(SyncCapabilities, ClipperBladesRequireCareProducts)
     EXPECT_FALSE(table.last().carriesData()); // changeHistory
 }
 
+TEST(SyncCapabilities, DeclaresEveryTableInCodePointOrder)
+{
+    EXPECT_EQ(SyncCapabilities::declared(),
+              (QStringList{u"bookings"_s, u"changeHistory"_s, u"legacyRejections"_s, u"petPhotos"_s,
+                           u"tagDeletion"_s, u"tags"_s, u"trash"_s, u"visitCareProducts"_s,
+                           u"visitClipperBlades"_s}));
+}
+
 } // namespace
