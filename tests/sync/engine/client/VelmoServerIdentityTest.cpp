@@ -2,7 +2,10 @@
 #include "FakeSyncTransport.h"
 #include "support/TestSupport.h"
 #include "base/json/JsonObjectWriter.h"
+#include "platform/UserDefaults.h"
 #include "sync/engine/client/VelmoServerIdentity.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,22 @@ TEST(VelmoServerIdentityTest, signsNineLinesWithoutAFinalLineFeed)
     EXPECT_EQ(parts[6], u"protocol:5");
     EXPECT_EQ(parts[7], u"nonce:n");
     EXPECT_EQ(parts[8], u"issuedAt:t");
+}
+
+TEST(VelmoServerIdentityTest, readsTheFormatTagFromTheSettingsOrItsDefault)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(std::make_unique<QSettings>(folder.filePath(u"defaults.ini"_s), QSettings::IniFormat));
+    EXPECT_EQ(VelmoServerIdentity::formatTag(defaults), tag());
+    const QList<std::pair<QString, QString>> rows{
+        {u"salon-server-proof/test-1"_s, u"salon-server-proof/test-1"_s},
+        {u"too short"_s, tag()},
+        {u"salon-server-proof/tést-1"_s, tag()},
+    };
+    for (const auto &[stored, expected] : rows) {
+        defaults.setValue(UserDefaults::identityProofFormatTag, stored);
+        EXPECT_EQ(VelmoServerIdentity::formatTag(defaults), expected);
+    }
 }
 
 } // namespace
