@@ -48,6 +48,10 @@ public:
         QLatin1StringView("selectedStore"), QLatin1StringView()};
     static constexpr DefaultsKey<bool> productionStoreConnected{
         QLatin1StringView("productionStoreConnected"), false};
+    /** The 25 ASCII characters the sync server signs as the first line of its identity proof. */
+    static constexpr DefaultsKey<QLatin1StringView> identityProofFormatTag{
+        QLatin1StringView("sync.identityProofFormatTag"),
+        QLatin1StringView("tandor-server-identity/v1")};
     /** The list state of one store, named by the store's key. */
     static constexpr DefaultsKeyFamily listState{QLatin1StringView("kvcrm.ui.")};
     /** The first list state document of a store that could not be read, kept for rescue. */

@@ -17,6 +17,9 @@ public:
      * the cryptography library takes as an Ed25519 public key; none otherwise.
      */
     static std::optional<QByteArray> decode(QStringView base64);
+    /** Whether `signature` (64 bytes) is the key's Ed25519 signature over `message`. */
+    static bool verify(const QByteArray &keyBytes, const QByteArray &message,
+                       const QByteArray &signature);
     /** SHA-256 of the key bytes as 64 lower-case hex digits. */
     static QString fingerprint(const QByteArray &keyBytes);
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sync/engine/transport/SyncHTTP.h"
+#include "sync/engine/transport/SyncURLError.h"
+
+#include <functional>
+#include <memory>
+#include <variant>
+
+/** A request on its way; cancel() ends it with SyncURLError::cancelled unless it has ended. */
+class SyncTransfer
+{
+public:
+    virtual ~SyncTransfer() = default;
+    virtual void cancel() = 0;
+};
+
+/**
+ * The one road to the sync server. An answer or an error comes back through `done`, always
+ * later from the event loop of the thread that sent, never inside send() itself; `done` runs
+ * exactly once, unless the transport is destroyed first (then it runs with cancelled).
+ */
+class SyncTransport
+{
+public:
+    using Result = std::variant<SyncHTTPResponse, SyncURLError>;
+    using Done = std::function<void(Result)>;
+
+    virtual ~SyncTransport() = default;
+
+    virtual std::shared_ptr<SyncTransfer> send(const SyncHTTPRequest &request, Done done) = 0;
+};
