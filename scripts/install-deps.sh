@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6
   qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev libqt6opengl6-dev
   qtkeychain-qt6-dev
+  # QtKeychain loads libsecret only at run time and needs a secret service to talk to; with
+  # --no-install-recommends neither comes along on its own.
+  libsecret-1-0 gnome-keyring
   libsqlite3-dev libssl-dev zlib1g-dev
   libhunspell-dev hunspell-de-de bootstrap-icons
   googletest libgtest-dev libgmock-dev libbenchmark-dev mold

@@ -57,6 +57,9 @@ public:
     /** The first list state document of a store that could not be read, kept for rescue. */
     static constexpr DefaultsKeyFamily unreadableListState{
         QLatin1StringView("kvcrm.ui.unreadable.")};
+    /** Digest of the device token last taken over from a provisioning file, by store selection. */
+    static constexpr DefaultsKeyFamily provisionedTokenDigest{
+        QLatin1StringView("sync.provisionedTokenDigest.")};
 
     explicit UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent = nullptr);
     ~UserDefaults() override;

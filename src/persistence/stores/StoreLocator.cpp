@@ -31,6 +31,11 @@ QString productionFolderPath()
     return areaPath(productionFolderName);
 }
 
+QString syncTestFolderPath()
+{
+    return areaPath(syncTestFolderName);
+}
+
 QString storePath(StoreSelection selection)
 {
     if (selection != StoreSelection::Production)
@@ -55,7 +60,7 @@ QString importReviewStorePath()
 
 QString syncTestStorePath(const QString &profile)
 {
-    return areaPath(syncTestFolderName) + u'/' + syncTestProfilePrefix + profile + u'/'
+    return syncTestFolderPath() + u'/' + syncTestProfilePrefix + profile + u'/'
         + syncTestStoreFileName;
 }
 

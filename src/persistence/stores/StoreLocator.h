@@ -27,6 +27,8 @@ inline constexpr QLatin1StringView syncTestProfilePrefix{"Profil-"};
 // All of these throw StoreError(FileSystem) when the user's data folder cannot be had.
 
 QString productionFolderPath();
+/** The folder of the sync-test profiles' folders. */
+QString syncTestFolderPath();
 /** The production store; every other selection throws PersistenceError, touching nothing. */
 QString storePath(StoreSelection selection);
 QString importBackupsPath();
