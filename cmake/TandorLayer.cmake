@@ -31,11 +31,16 @@ function(tandor_add_layer target)
   endif()
 endfunction()
 
-# tandor_add_test(<target> DIR <folder> [WIDGETS] DEPS <targets>... [ENV <VAR=value>...])
-# One test program per test folder; CTest runs it as one test.
+# tandor_add_test(<target> DIR <folder> [WIDGETS] DEPS <targets>... [ENV <VAR=value>...]
+#                 [EXCLUDE_DIRS <folders>...])
+# One test program per test folder; CTest runs it as one test. A sub-folder with a test program
+# of its own is named in EXCLUDE_DIRS.
 function(tandor_add_test target)
-  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;ENV;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  foreach(excluded IN LISTS ARG_EXCLUDE_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${ARG_DIR}/${excluded}/")
+  endforeach()
   set(impl ${sources})
   list(FILTER impl INCLUDE REGEX "\\.cpp$")
   if(NOT impl)
