@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+#include <utility>
+
+class QUrl;
+
+/** What a route of the test server answers, faults included. */
+struct TestSyncResponse
+{
+    enum class Fault {
+        none,
+        /** Closes the connection without a word. */
+        dropConnection,
+        /** Keeps the connection open and never answers. */
+        neverAnswer,
+    };
+
+    int status = 200;
+    /** Sent as written; Content-Length and Connection are added. */
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;
+    Fault fault = Fault::none;
+
+    static TestSyncResponse json(int status, QByteArray body);
+    static TestSyncResponse redirect(int status, const QUrl &location);
+    static TestSyncResponse malformedJson();
+    static TestSyncResponse oversized(qint64 bytes);
+    static TestSyncResponse failing(Fault fault);
+
+    TestSyncResponse withHeader(QByteArray name, QByteArray value) const;
+    TestSyncResponse withRetryAfter(int seconds) const;
+    TestSyncResponse withDelay(int milliseconds) const;
+};

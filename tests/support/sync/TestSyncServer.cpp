@@ -1,0 +1,156 @@
+#include "support/sync/TestSyncServer.h"
+
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslServer>
+#include <QtNetwork/QSslSocket>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString testSyncServerRouteKey(const QString &method, const QString &path)
+{
+    return method + u' ' + path;
+}
+
+// The request at the head of `buffer` once it has fully arrived, taken out of the buffer.
+std::optional<TestSyncRequest> testSyncServerTakeRequest(QByteArray &buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    TestSyncRequest request;
+    request.method = QString::fromLatin1(requestLine.value(0));
+    const QString target = QString::fromLatin1(requestLine.value(1));
+    const qsizetype question = target.indexOf(u'?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QString() : target.mid(question + 1);
+    for (qsizetype index = 1; index < lines.size(); ++index) {
+        const qsizetype colon = lines[index].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(QString::fromLatin1(lines[index].left(colon)).toLower(),
+                                   QString::fromUtf8(lines[index].mid(colon + 1).trimmed()));
+    }
+    const qsizetype bodyStart = headEnd + 4;
+    const qsizetype length = request.headers.value(u"content-length"_s).toLongLong();
+    if (buffer.size() - bodyStart < length)
+        return std::nullopt;
+    request.body = buffer.mid(bodyStart, length);
+    buffer.remove(0, bodyStart + length);
+    return request;
+}
+
+QByteArray testSyncServerReason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
+    }
+}
+
+void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response)
+{
+    QByteArray message = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+        + testSyncServerReason(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        message += name + ": " + value + "\r\n";
+    message += "Content-Length: " + QByteArray::number(response.body.size())
+        + "\r\nConnection: close\r\n\r\n" + response.body;
+    socket->write(message);
+    socket->disconnectFromHost();
+}
+
+} // namespace
+
+TestSyncServer::TestSyncServer(const TestSyncCertificates &certificates,
+                               TestSyncCertificates::Leaf leaf)
+    : m_server(std::make_unique<QSslServer>())
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain({certificates.leaf(leaf), certificates.ca()});
+    configuration.setPrivateKey(certificates.leafKey());
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_server->setSslConfiguration(configuration);
+    QObject::connect(m_server.get(), &QSslServer::pendingConnectionAvailable, m_server.get(),
+                     [this] { accept(); });
+}
+
+TestSyncServer::~TestSyncServer()
+{
+    // Its sockets report their end to this server's buffers, so it goes while they exist.
+    m_server.reset();
+}
+
+bool TestSyncServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 TestSyncServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QUrl TestSyncServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(u"https://127.0.0.1:"_s + QString::number(port()) + pathAndQuery);
+}
+
+void TestSyncServer::route(const QString &method, const QString &path, Handler handler)
+{
+    m_routes.insert(testSyncServerRouteKey(method, path), std::move(handler));
+}
+
+void TestSyncServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        m_buffers.insert(socket, {});
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+        read(socket);
+    }
+}
+
+void TestSyncServer::read(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    if (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(buffer))
+        answer(socket, *request);
+}
+
+void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
+{
+    m_requests.append(request);
+    const Handler handler = m_routes.value(testSyncServerRouteKey(request.method, request.path));
+    const TestSyncResponse response =
+        handler ? handler(request) : TestSyncResponse::json(404, R"({"error":"notFound"})");
+    switch (response.fault) {
+    case TestSyncResponse::Fault::neverAnswer:
+        return;
+    case TestSyncResponse::Fault::dropConnection:
+        socket->abort();
+        return;
+    case TestSyncResponse::Fault::none:
+        break;
+    }
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, socket,
+                           [socket, response] { testSyncServerWrite(socket, response); });
+    else
+        testSyncServerWrite(socket, response);
+}

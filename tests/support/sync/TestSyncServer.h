@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/sync/TestSyncCertificates.h"
+#include "support/sync/TestSyncRequest.h"
+#include "support/sync/TestSyncResponse.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+
+class QSslServer;
+class QTcpSocket;
+
+/**
+ * An HTTPS server on 127.0.0.1 inside the test: HTTP/1.1, one request per connection, answered
+ * by the route the test sets up for its method and path.
+ */
+class TestSyncServer
+{
+public:
+    using Handler = std::function<TestSyncResponse(const TestSyncRequest &)>;
+
+    explicit TestSyncServer(const TestSyncCertificates &certificates,
+                            TestSyncCertificates::Leaf leaf = TestSyncCertificates::Leaf::valid);
+    ~TestSyncServer();
+
+    /** Listens on `port`, or on a free one when 0. */
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    /** https://127.0.0.1:<port> followed by `pathAndQuery`. */
+    QUrl url(const QString &pathAndQuery = {}) const;
+
+    /** Answers `method` on `path` (the query aside); an unrouted request gets 404. */
+    void route(const QString &method, const QString &path, Handler handler);
+    const QList<TestSyncRequest> &requests() const { return m_requests; }
+
+private:
+    void accept();
+    void read(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const TestSyncRequest &request);
+
+    std::unique_ptr<QSslServer> m_server;
+    QHash<QString, Handler> m_routes;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<TestSyncRequest> m_requests;
+};

@@ -1,0 +1,223 @@
+#include "sync/engine/transport/QtSyncTransport.h"
+
+#include "support/TestSupport.h"
+#include "support/sync/TestSyncServer.h"
+#include "sync/engine/transport/TransportOutcome.h"
+
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QtSyncTransportTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
+    static void TearDownTestSuite() { certificates.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    static QList<QString> pinnedCA() { return {TestSyncCertificates::sha256(certificates->ca())}; }
+
+    static inline std::unique_ptr<TestSyncCertificates> certificates;
+    TestSyncServer server{*certificates};
+};
+
+TEST_F(QtSyncTransportTest, SendsMethodHeadersAndBodyAndReturnsAnErrorStatusWithItsBody)
+{
+    server.route(u"POST"_s, u"/api/v1/push"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(503, R"({"error":"busy"})").withRetryAfter(7);
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request;
+    request.method = u"POST"_s;
+    request.url = server.url(u"/api/v1/push?since=5"_s);
+    request.headers = {{u"Authorization"_s, u"Bearer t0k3n"_s}, {u"Content-Type"_s, u"application/json"_s}};
+    request.body = R"({"operations":[]})";
+
+    const SyncTransport::Result result = transportResultOf(transport, request);
+
+    ASSERT_EQ(transportOutcome(result), u"status 503"_s);
+    const auto &response = std::get<SyncHTTPResponse>(result);
+    EXPECT_EQ(response.body, R"({"error":"busy"})");
+    EXPECT_EQ(response.headers.value(u"retry-after"_s), u"7"_s);
+    EXPECT_EQ(response.url, request.url);
+    ASSERT_EQ(server.requests().size(), 1);
+    const TestSyncRequest &received = server.requests().front();
+    EXPECT_EQ(received.method, u"POST"_s);
+    EXPECT_EQ(received.query, u"since=5"_s);
+    EXPECT_EQ(received.headers.value(u"authorization"_s), u"Bearer t0k3n"_s);
+    EXPECT_EQ(received.body, R"({"operations":[]})");
+}
+
+TEST_F(QtSyncTransportTest, LowerCasesResponseHeaderNames)
+{
+    server.route(u"GET"_s, u"/photo"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{}").withHeader("ETag", "\"v7\"");
+    });
+    QtSyncTransport transport(10, pinnedCA());
+
+    const SyncTransport::Result result = transportResultOf(transport, transportGet(server.url(u"/photo"_s)));
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s);
+    const auto &headers = std::get<SyncHTTPResponse>(result).headers;
+    EXPECT_EQ(headers.value(u"etag"_s), u"\"v7\""_s);
+    EXPECT_FALSE(headers.contains(u"ETag"_s));
+}
+
+TEST_F(QtSyncTransportTest, ReturnsARedirectWithoutFollowingIt)
+{
+    TestSyncServer elsewhere(*certificates);
+    ASSERT_TRUE(elsewhere.listen());
+    server.route(u"GET"_s, u"/api/v1/session"_s, [&elsewhere](const TestSyncRequest &) {
+        return TestSyncResponse::redirect(301, elsewhere.url(u"/api/v1/session"_s));
+    });
+    QtSyncTransport transport(10, pinnedCA());
+
+    const SyncTransport::Result result =
+        transportResultOf(transport, transportGet(server.url(u"/api/v1/session"_s)));
+
+    ASSERT_EQ(transportOutcome(result), u"status 301"_s);
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).headers.value(u"location"_s),
+              elsewhere.url(u"/api/v1/session"_s).toString());
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(QtSyncTransportTest, SendsNoCookieTheServerSet)
+{
+    server.route(u"GET"_s, u"/first"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{}").withHeader("Set-Cookie", "session=abc; Path=/; Secure");
+    });
+    server.route(u"GET"_s, u"/second"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    QtSyncTransport transport(10, pinnedCA());
+
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/first"_s)))),
+              u"status 200"_s);
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/second"_s)))),
+              u"status 200"_s);
+
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_FALSE(server.requests().back().headers.contains(u"cookie"_s));
+}
+
+struct RefusedRequestRow
+{
+    const char *what;
+    QString url;
+    QString headerName;
+    QString headerValue;
+};
+
+class QtSyncTransportRefusedRequest : public QtSyncTransportTest,
+                                      public testing::WithParamInterface<RefusedRequestRow>
+{
+};
+
+TEST_P(QtSyncTransportRefusedRequest, IsRefusedBeforeAnythingIsSent)
+{
+    const RefusedRequestRow &row = GetParam();
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(row.url));
+    if (!row.url.startsWith(u'/'))
+        request.url = QUrl(row.url);
+    request.headers = {{row.headerName, row.headerValue}};
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"invalid_request"_s) << row.what;
+    EXPECT_TRUE(server.requests().isEmpty()) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, QtSyncTransportRefusedRequest,
+    testing::Values(
+        RefusedRequestRow{"plain http", u"http://127.0.0.1:9/api"_s, u"Accept"_s, u"*/*"_s},
+        RefusedRequestRow{"CR LF in a value", u"/api"_s, u"Authorization"_s,
+                          u"Bearer x\r\nX-Evil: 1"_s},
+        RefusedRequestRow{"LF in a name", u"/api"_s, u"X-A\nB"_s, u"1"_s},
+        RefusedRequestRow{"NUL in a value", u"/api"_s, u"Accept"_s, QString(u"a\0b"_s)}));
+
+struct FailureRow
+{
+    const char *what;
+    TestSyncResponse response;
+    const char *outcome;
+    double timeoutSeconds = 10;
+};
+
+class QtSyncTransportFailure : public QtSyncTransportTest,
+                               public testing::WithParamInterface<FailureRow>
+{
+};
+
+TEST_P(QtSyncTransportFailure, EndsWithItsError)
+{
+    const FailureRow &row = GetParam();
+    server.route(u"GET"_s, u"/api"_s, [&row](const TestSyncRequest &) { return row.response; });
+    QtSyncTransport transport(row.timeoutSeconds, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/api"_s));
+    request.maxBodyBytes = 1024;
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), QString::fromLatin1(row.outcome))
+        << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, QtSyncTransportFailure,
+    testing::Values(
+        FailureRow{"body over the cap", TestSyncResponse::oversized(64 * 1024), "response_too_large"},
+        FailureRow{"no answer", TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer),
+                   "timed_out", 0.3},
+        FailureRow{"connection dropped",
+                   TestSyncResponse::failing(TestSyncResponse::Fault::dropConnection),
+                   "network_connection_lost"}));
+
+TEST_F(QtSyncTransportTest, ReportsARefusedConnection)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QtSyncTransport transport(10, pinnedCA());
+
+    const SyncTransport::Result result = transportResultOf(
+        transport, transportGet(QUrl(u"https://127.0.0.1:%1/api"_s.arg(port))));
+
+    EXPECT_EQ(transportOutcome(result), u"cannot_connect_to_host"_s);
+}
+
+TEST_F(QtSyncTransportTest, CancelEndsTheRequestAsCancelledOnce)
+{
+    server.route(u"GET"_s, u"/api"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
+    });
+    QtSyncTransport transport(10, pinnedCA());
+
+    const SyncTransport::Result result = transportResultOf([&](SyncTransport::Done done) {
+        const std::shared_ptr<SyncTransfer> transfer =
+            transport.send(transportGet(server.url(u"/api"_s)), std::move(done));
+        transfer->cancel();
+        transfer->cancel();
+    });
+
+    EXPECT_EQ(transportOutcome(result), u"cancelled"_s);
+}
+
+TEST_F(QtSyncTransportTest, DestroyingTheTransportCancelsWhatIsRunning)
+{
+    server.route(u"GET"_s, u"/api"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
+    });
+    auto transport = std::make_unique<QtSyncTransport>(10, pinnedCA());
+
+    const SyncTransport::Result result = transportResultOf([&](SyncTransport::Done done) {
+        transport->send(transportGet(server.url(u"/api"_s)), std::move(done));
+        transport.reset();
+    });
+
+    EXPECT_EQ(transportOutcome(result), u"cancelled"_s);
+}
+
+} // namespace
