@@ -39,7 +39,7 @@ void testSyncAddExtension(X509 *certificate, X509V3_CTX *context, int nid, const
     X509_EXTENSION_free(extension);
 }
 
-struct TestSyncCertificateSpec
+struct TestSyncCertificateProfile
 {
     const char *commonName;
     /** Subject alternative names; none makes a CA. */
@@ -48,7 +48,7 @@ struct TestSyncCertificateSpec
     long validUntil = 30 * testSyncDay;
 };
 
-TestSyncX509 testSyncIssue(const TestSyncCertificateSpec &spec, EVP_PKEY *subjectKey,
+TestSyncX509 testSyncIssue(const TestSyncCertificateProfile &profile, EVP_PKEY *subjectKey,
                            X509 *issuer, EVP_PKEY *issuerKey)
 {
     TestSyncX509 certificate(X509_new(), &X509_free);
@@ -56,23 +56,23 @@ TestSyncX509 testSyncIssue(const TestSyncCertificateSpec &spec, EVP_PKEY *subjec
     X509 *x = certificate.get();
     X509_set_version(x, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(x), long(QRandomGenerator::global()->bounded(1 << 30)));
-    X509_gmtime_adj(X509_getm_notBefore(x), spec.validFrom);
-    X509_gmtime_adj(X509_getm_notAfter(x), spec.validUntil);
+    X509_gmtime_adj(X509_getm_notBefore(x), profile.validFrom);
+    X509_gmtime_adj(X509_getm_notAfter(x), profile.validUntil);
     X509_set_pubkey(x, subjectKey);
     X509_NAME *name = X509_get_subject_name(x);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char *>(spec.commonName), -1, -1, 0);
+                               reinterpret_cast<const unsigned char *>(profile.commonName), -1, -1, 0);
     X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer) : name);
 
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
     X509V3_set_ctx(&context, issuer ? issuer : x, x, nullptr, nullptr, 0);
     testSyncAddExtension(x, &context, NID_subject_key_identifier, "hash");
-    if (spec.altNames) {
+    if (profile.altNames) {
         testSyncAddExtension(x, &context, NID_basic_constraints, "critical,CA:FALSE");
         testSyncAddExtension(x, &context, NID_key_usage, "critical,digitalSignature");
         testSyncAddExtension(x, &context, NID_ext_key_usage, "serverAuth");
-        testSyncAddExtension(x, &context, NID_subject_alt_name, spec.altNames);
+        testSyncAddExtension(x, &context, NID_subject_alt_name, profile.altNames);
         testSyncAddExtension(x, &context, NID_authority_key_identifier, "keyid:always");
     } else {
         testSyncAddExtension(x, &context, NID_basic_constraints, "critical,CA:TRUE");
