@@ -72,6 +72,7 @@ struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptPetList;
 class KeptTagIndex;
 class PersistenceController;
 class StoreContext;
@@ -288,7 +289,11 @@ public:
      * again, and each search only filters it.
      */
     QList<ClientListItem> clientList(const QString &matching) const;
-    /** The visible pets whose name, breed or owner's name, city or contacts match, in petListOrder. */
+    /**
+     * The visible pets whose name, breed or owner's name, city or contacts match, in
+     * petListOrder. Kept between saves like the client list; a visit save only counts the
+     * visits of its pets again.
+     */
     QList<PetListItem> petList(const QString &matching) const;
     /** One per visible client in client list order; namesakes get " · Nr. " and the id's start. */
     QList<OwnerChoice> ownerChoices() const;
@@ -538,9 +543,8 @@ private:
 
     // Detail and list queries: helpers
 
-    SearchableList<PetListItem> readPetList() const;
     std::unique_ptr<KeptClientList> m_keptClientList;
-    mutable RevisionCache<SearchableList<PetListItem>> m_petListCache;
+    std::unique_ptr<KeptPetList> m_keptPetList;
 
     // Change history and pending mutations: helpers
 

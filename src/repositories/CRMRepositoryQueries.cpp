@@ -22,6 +22,7 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/KeptClientList.h"
+#include "repositories/KeptPetList.h"
 
 #include <QtCore/QHash>
 
@@ -203,28 +204,12 @@ QList<ClientListItem> CRMRepository::clientList(const QString &matching) const
 
 QList<PetListItem> CRMRepository::petList(const QString &matching) const
 {
-    return m_petListCache.get(m_revision, storeIsClean(), [this] { return readPetList(); })
-        .matching(matching);
-}
-
-SearchableList<PetListItem> CRMRepository::readPetList() const
-{
-    const DeletionIndex hidden = deletionIndex();
-    QList<PetListItem> items = RecordMapping::petListItems(
-        visibleRows(m_persistence.context().fetch<PetMO>({PetMO::entityName}), hidden.petIDs));
-    std::stable_sort(items.begin(), items.end(), petListOrder);
-
-    SearchableList<PetListItem> list;
-    list.items.reserve(items.size());
-    for (PetListItem &item : items) {
-        const QStringList fields = QStringList{item.name.value_or(QString()),
-                                               item.breed.value_or(QString()),
-                                               item.ownerDisplayName,
-                                               item.ownerCity.value_or(QString())}
-            + item.ownerContactValues;
-        list.append(std::move(item), fields);
+    const auto hidden = [this] { return deletionIndex(); };
+    if (!storeIsClean()) {
+        KeptPetList once;
+        return once.current(m_persistence.context(), hidden).matching(matching);
     }
-    return list;
+    return m_keptPetList->current(m_persistence.context(), hidden).matching(matching);
 }
 
 QList<OwnerChoice> CRMRepository::ownerChoices() const

@@ -6,8 +6,6 @@
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 
-#include <numeric>
-
 namespace {
 
 /** Beyond this many changed clients, making the whole list again is about as quick. */
@@ -60,14 +58,9 @@ bool isHiddenClient(const ClientTableRow &row, const DeletionIndex &hidden)
     return row.id && hidden.clientIDs.contains(*row.id);
 }
 
-QSet<QUuid> changedIDs(const QSet<QUuid> &before, const QSet<QUuid> &after)
-{
-    if (before == after)
-        return {};
-    return (before - after) | (after - before);
-}
-
 } // namespace
+
+KeptClientList::KeptClientList() : m_entries(clientListOrder, clientSearchFields) {}
 
 const SearchableList<ClientListItem> &
 KeptClientList::current(StoreContext &context, const std::function<DeletionIndex()> &hidden)
@@ -78,7 +71,7 @@ KeptClientList::current(StoreContext &context, const std::function<DeletionIndex
     const qint64 trashStamp = context.changeStamp(TrashEntryMO::entityName);
     if (!everything && !changes.any() && trashStamp == m_trashStamp) {
         m_stale = false;
-        return m_list;
+        return m_entries.list();
     }
     const DeletionIndex index = hidden();
     m_trashStamp = trashStamp;
@@ -86,8 +79,8 @@ KeptClientList::current(StoreContext &context, const std::function<DeletionIndex
     bool patched = false;
     if (!everything && !changes.all) {
         QSet<qint64> clients = changes.clients;
-        const QSet<QUuid> clientFlips = changedIDs(m_hidden.clientIDs, index.clientIDs);
-        const QSet<QUuid> petFlips = changedIDs(m_hidden.petIDs, index.petIDs);
+        const QSet<QUuid> clientFlips = DeletionIndex::flipped(m_hidden.clientIDs, index.clientIDs);
+        const QSet<QUuid> petFlips = DeletionIndex::flipped(m_hidden.petIDs, index.petIDs);
         if (!clientFlips.isEmpty()) {
             for (const ClientTableRow &row : m_rows.clients()) {
                 if (row.id && clientFlips.contains(*row.id))
@@ -106,7 +99,7 @@ KeptClientList::current(StoreContext &context, const std::function<DeletionIndex
         rebuild(index);
     m_hidden = index;
     m_stale = false;
-    return m_list;
+    return m_entries.list();
 }
 
 void KeptClientList::rebuild(const DeletionIndex &hidden)
@@ -121,24 +114,7 @@ void KeptClientList::rebuild(const DeletionIndex &hidden)
         items.append(clientListItem(row, m_rows, hidden.petIDs));
         rowIds.append(row.rowId);
     }
-    // The rows are sorted by position, which moves no item.
-    QList<qsizetype> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
-        return clientListOrder(std::as_const(items)[i], rowIds[i], std::as_const(items)[j],
-                               rowIds[j]);
-    });
-
-    m_list = {};
-    m_list.items.reserve(items.size());
-    m_list.fields.reserve(items.size());
-    m_rowIds.clear();
-    m_rowIds.reserve(items.size());
-    for (const qsizetype i : order) {
-        const QStringList fields = clientSearchFields(items[i]);
-        m_list.append(std::move(items[i]), fields);
-        m_rowIds.append(rowIds[i]);
-    }
+    m_entries.reset(std::move(items), rowIds);
 }
 
 bool KeptClientList::patch(const QSet<qint64> &clients, const DeletionIndex &hidden)
@@ -153,24 +129,6 @@ bool KeptClientList::patch(const QSet<qint64> &clients, const DeletionIndex &hid
             fresh.append({rowId, clientListItem(*row, m_rows, hidden.petIDs)});
     }
 
-    for (qsizetype i = m_rowIds.size() - 1; i >= 0; --i) {
-        if (clients.contains(m_rowIds[i])) {
-            m_list.removeAt(i);
-            m_rowIds.removeAt(i);
-        }
-    }
-    for (auto &[rowId, item] : fresh) {
-        qsizetype at = 0;
-        for (qsizetype end = m_rowIds.size(); at < end;) {
-            const qsizetype middle = at + (end - at) / 2;
-            if (clientListOrder(std::as_const(m_list.items)[middle], m_rowIds[middle], item, rowId))
-                at = middle + 1;
-            else
-                end = middle;
-        }
-        const QStringList fields = clientSearchFields(item);
-        m_list.insert(at, std::move(item), fields);
-        m_rowIds.insert(at, rowId);
-    }
+    m_entries.replace(clients, std::move(fresh));
     return true;
 }

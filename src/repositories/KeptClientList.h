@@ -3,7 +3,7 @@
 #include "domain/clients/ClientListItem.h"
 #include "domain/trash/DeletionIndex.h"
 #include "repositories/KeptClientRows.h"
-#include "repositories/SearchableList.h"
+#include "repositories/KeptEntries.h"
 
 #include <QtCore/QList>
 
@@ -20,6 +20,8 @@ class StoreContext;
 class KeptClientList
 {
 public:
+    KeptClientList();
+
     /**
      * The list of the store as saved, in client list order; `hidden` is asked for what the
      * trash hides when rows or the trash changed. Throws CRMError::corruptRecord for a damaged
@@ -38,7 +40,5 @@ private:
     /** The list does not follow the rows yet: the next call makes it whole. */
     bool m_stale = true;
     DeletionIndex m_hidden;
-    SearchableList<ClientListItem> m_list;
-    /** The client row of each entry of m_list. */
-    QList<qint64> m_rowIds;
+    KeptEntries<ClientListItem> m_entries;
 };

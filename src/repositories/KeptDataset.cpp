@@ -131,14 +131,6 @@ bool convertVisible(const QList<Row> &rows, const QSet<QUuid> &hidden, QList<Ite
     return damaged;
 }
 
-/** The ids in one set and not in the other. */
-QSet<QUuid> flippedIDs(const QSet<QUuid> &before, const QSet<QUuid> &after)
-{
-    if (before == after)
-        return {};
-    return (before - after) | (after - before);
-}
-
 } // namespace
 
 CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidden,
@@ -172,7 +164,7 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
         deriveClients(hidden);
     if (everything || rows.any() || hiddenPetsChanged)
         derivePets(hidden);
-    const QSet<QUuid> flipped = flippedIDs(m_hidden.visitIDs, hidden.visitIDs);
+    const QSet<QUuid> flipped = DeletionIndex::flipped(m_hidden.visitIDs, hidden.visitIDs);
     if (allVisits || visitsChanged || !flipped.isEmpty())
         deriveVisits(hidden, flipped);
     m_hidden = hidden;

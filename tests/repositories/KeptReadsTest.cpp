@@ -1,4 +1,4 @@
-// The snapshot and the client list are kept between saves and brought up to date from the
+// The snapshot, the client list and the pet list are kept between saves and brought up to date from the
 // rows each save changed; they must always equal what a fresh read of the store gives.
 
 #include "ReadsFixture.h"
@@ -7,6 +7,7 @@
 #include "domain/pets/PetDraft.h"
 #include "domain/visits/VisitDraft.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/model/RecordMapping.h"
 
 #include <functional>
 
@@ -82,6 +83,20 @@ protected:
         return context.fetchObject<Row>(Row::entityName, id);
     }
 
+    /** The pet list as the pets' objects make it, sorted whole. */
+    QList<PetListItem> petListOfObjects(const CRMRepository &reader)
+    {
+        const QSet<QUuid> hidden = reader.deletionIndex().petIDs;
+        QList<PetMO *> pets;
+        for (PetMO *pet : context().fetch<PetMO>({PetMO::entityName})) {
+            if (!pet->id() || !hidden.contains(*pet->id()))
+                pets.append(pet);
+        }
+        QList<PetListItem> items = RecordMapping::petListItems(pets);
+        std::stable_sort(items.begin(), items.end(), CRMRepository::petListOrder);
+        return items;
+    }
+
     /** The kept reads against those of a repository that reads the store afresh. */
     void expectSameAsFresh()
     {
@@ -100,6 +115,16 @@ protected:
             if (!freshListError && !keptListError) {
                 EXPECT_EQ(kept.clientList(query), fresh.clientList(query)) << query.toStdString();
             }
+            const auto freshPetsError = thrownBy<CRMError>([&] { petListOfObjects(fresh); });
+            const auto keptPetsError = thrownBy<CRMError>([&] { kept.petList(query); });
+            EXPECT_EQ(keptPetsError, freshPetsError) << query.toStdString();
+            if (!freshPetsError && !keptPetsError) {
+                EXPECT_EQ(kept.petList(query), fresh.petList(query)) << query.toStdString();
+            }
+        }
+        if (const auto error = thrownBy<CRMError>([&] { petListOfObjects(fresh); }); !error) {
+            EXPECT_EQ(kept.petList(QString()), petListOfObjects(fresh));
+            EXPECT_EQ(kept.petChoices(), fresh.petChoices());
         }
     }
 };
@@ -148,6 +173,12 @@ TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
          }},
         {"visit status set",
          [&] { repository().setVisitStatus(secondVisit, VisitStatusValue::Cancelled); }},
+        {"visit moved to another pet",
+         [&] {
+             write([&](StoreContext &context) {
+                 row<VisitMO>(context, secondVisit)->setPet(row<PetMO>(context, minka));
+             });
+         }},
         {"pet and its visits moved to another owner",
          [&] {
              write([&](StoreContext &context) {

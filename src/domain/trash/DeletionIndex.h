@@ -48,5 +48,13 @@ struct DeletionIndex
         return clientIDs.contains(card.id());
     }
 
+    /** The ids one of two id sets holds and the other does not: what a trash change flipped. */
+    static QSet<QUuid> flipped(const QSet<QUuid> &before, const QSet<QUuid> &after)
+    {
+        if (before == after)
+            return {};
+        return (before - after) | (after - before);
+    }
+
     friend bool operator==(const DeletionIndex &, const DeletionIndex &) = default;
 };

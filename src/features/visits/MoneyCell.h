@@ -25,9 +25,15 @@ public:
     QString text() const;
     /** The amount, or "unbekannt" when unknown. */
     QString accessibleText() const;
+    /** The text cut at its start to fit `width`. */
+    QString shownText(const QFont &font, int width) const;
     /** Aligned to the trailing edge of rect; a known amount in primary, else in secondary. */
     void paint(QPainter &painter, const QRect &rect, const QFont &font, const QColor &primary,
                const QColor &secondary, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    /** The same with the text shownText() gave for rect's width. */
+    void paint(QPainter &painter, const QRect &rect, const QString &shown, const QFont &font,
+               const QColor &primary, const QColor &secondary,
+               Qt::LayoutDirection direction = Qt::LeftToRight) const;
 
     friend bool operator==(const MoneyCell &, const MoneyCell &) = default;
 

@@ -34,29 +34,42 @@ ColorMarking visitCellMarking(const VisitRowContent &content, int column, bool s
         : ColorMarking::visitCell(content.color, selected);
 }
 
-/** Draws one line in rect, cut at its end, with the alignment of the column. */
-void visitCellText(QPainter *painter, const QRect &rect, const QString &text, const QFont &font,
+/** The text cut at its end to fit `width`, or at its start for amounts. */
+QString visitCellElided(const QString &text, const QFont &font, int width,
+                        Qt::TextElideMode mode = Qt::ElideRight)
+{
+    return QFontMetrics(font).elidedText(text, mode, width);
+}
+
+/** Draws one line already cut to fit rect, with the alignment of the column. */
+void visitCellText(QPainter *painter, const QRect &rect, const QString &shown, const QFont &font,
                    const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction)
 {
     painter->setFont(font);
     painter->setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
     painter->drawText(rect,
                       int(QStyle::visualAlignment(direction, alignment | Qt::AlignVCenter))
                           | Qt::TextSingleLine,
                       shown);
 }
 
-/** A symbol at the start of rect, the height of the font's ascent; the room after it. */
-QRect visitCellSymbol(QPainter *painter, const QRect &rect, const QString &symbolName,
-                      const QColor &color, const QFont &font)
+/** The room after a symbol at the start of rect, the height of the font's ascent. */
+QRect visitCellAfterSymbol(const QRect &rect, const QFont &font)
 {
-    const int side = QFontMetrics(font).ascent();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(rect.left(), rect.top() + (rect.height() - side) / 2,
-                        SymbolIcon::icon(symbolName, color).pixmap(QSize(side, side), ratio));
-    return rect.adjusted(side + visitCellIconGap, 0, 0, 0);
+    return rect.adjusted(QFontMetrics(font).ascent() + visitCellIconGap, 0, 0, 0);
 }
+
+ListRowPainting::Chips visitCellMovedChips(ListRowPainting::Chips chips, QPoint by)
+{
+    for (QRect &chip : chips.chips)
+        chip.translate(by);
+    if (!chips.overflow.isNull())
+        chips.overflow.translate(by);
+    return chips;
+}
+
+/** Beyond this many cells kept, what was shown is made again as it is painted. */
+constexpr qsizetype visitCellShownLimit = 4096;
 
 } // namespace
 
@@ -143,54 +156,125 @@ void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option
         secondary.setAlphaF(0.75f);
     }
     const QFont &font = option.font;
+    const Shown &cell = shown(index, *content, inner, font);
+    const int side = QFontMetrics(font).ascent();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const auto drawSymbol = [&](const QString &name, const QColor &color) {
+        painter->drawPixmap(inner.left(), inner.top() + (inner.height() - side) / 2,
+                            symbol(name, color, side, ratio));
+    };
     switch (column) {
     case VisitColumn::Date:
-        visitCellText(painter, inner, content->date, font, primary, alignment, option.direction);
+    case VisitColumn::Owner:
+        visitCellText(painter, inner, cell.text, font, primary, alignment, option.direction);
         break;
     case VisitColumn::Pet: {
-        const QRect text = visitCellSymbol(painter, inner, content->petSymbol,
-                                           selected ? primary : Brand::petrol(), font);
-        const QFont name = TextStyle::font(font, TextStyle::Body, QFont::Medium);
-        const QString breed = content->petBreed.value_or(QString());
-        // Rounded up, so a name that fits is never cut for a fraction of a pixel.
-        const int nameWidth = std::min(text.width(), qCeil(QFontMetricsF(name).horizontalAdvance(content->petName)));
-        visitCellText(painter, QRect(text.left(), text.top(), nameWidth, text.height()), content->petName,
-                      name, primary, alignment, option.direction);
-        if (!breed.isEmpty() && nameWidth < text.width()) {
-            visitCellText(painter, text.adjusted(nameWidth, 0, 0, 0), breed, font, primary, alignment,
-                          option.direction);
+        drawSymbol(content->petSymbol, selected ? primary : Brand::petrol());
+        const QRect text = visitCellAfterSymbol(inner, font);
+        visitCellText(painter, QRect(text.left(), text.top(), cell.split, text.height()), cell.text,
+                      TextStyle::font(font, TextStyle::Body, QFont::Medium), primary, alignment,
+                      option.direction);
+        if (!cell.second.isNull()) {
+            visitCellText(painter, text.adjusted(cell.split, 0, 0, 0), cell.second, font, primary,
+                          alignment, option.direction);
         }
         break;
     }
-    case VisitColumn::Owner:
-        visitCellText(painter, inner, content->owner, font, primary, alignment, option.direction);
-        break;
     case VisitColumn::Service:
-        visitCellText(painter, inner, content->serviceText(), font, content->service ? primary : secondary,
+        visitCellText(painter, inner, cell.text, font, content->service ? primary : secondary,
                       alignment, option.direction);
         break;
     case VisitColumn::Amount:
-        content->amount.paint(*painter, inner, font, primary, secondary, option.direction);
+        content->amount.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
         break;
     case VisitColumn::Tip:
-        content->tip.paint(*painter, inner, font, primary, secondary, option.direction);
+        content->tip.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
         break;
     case VisitColumn::Payment:
-        visitCellText(painter, inner, content->payment, font, content->paymentKnown ? primary : secondary,
+        visitCellText(painter, inner, cell.text, font, content->paymentKnown ? primary : secondary,
                       alignment, option.direction);
         break;
-    case VisitColumn::Status: {
-        const QRect text = visitCellSymbol(painter, inner, content->statusSymbol, primary, font);
-        visitCellText(painter, text, content->status, font, primary, alignment, option.direction);
+    case VisitColumn::Status:
+        drawSymbol(content->statusSymbol, primary);
+        visitCellText(painter, visitCellAfterSymbol(inner, font), cell.text, font, primary,
+                      alignment, option.direction);
         break;
-    }
-    case VisitColumn::Markers: {
-        ListRowPainting::paintChips(painter, option, content->chips, chipLayout(content->chips, inner, font),
+    case VisitColumn::Markers:
+        ListRowPainting::paintChips(painter, option, content->chips,
+                                    visitCellMovedChips(cell.chips, inner.topLeft()),
                                     option.rect.right());
         break;
     }
-    }
     painter->restore();
+}
+
+const VisitTableCell::Shown &VisitTableCell::shown(const QModelIndex &index,
+                                                   const VisitRowContent &content,
+                                                   const QRect &inner, const QFont &font) const
+{
+    // Kept by the content's address: dropped once the model lets contents go.
+    const auto *model = static_cast<const VisitTableModel *>(index.model());
+    if (model->contentsGeneration() != m_shownGeneration || font != m_shownFont
+        || m_shown.size() > visitCellShownLimit) {
+        m_shown.clear();
+        m_shownGeneration = model->contentsGeneration();
+        m_shownFont = font;
+    }
+    Shown &cell = m_shown[{&content, index.column()}];
+    if (cell.width == inner.width())
+        return cell;
+    cell = Shown();
+    cell.width = inner.width();
+    switch (VisitTableColumns::at(index.column()).column) {
+    case VisitColumn::Date:
+        cell.text = visitCellElided(content.date, font, inner.width());
+        break;
+    case VisitColumn::Owner:
+        cell.text = visitCellElided(content.owner, font, inner.width());
+        break;
+    case VisitColumn::Pet: {
+        const QRect text = visitCellAfterSymbol(inner, font);
+        const QFont name = TextStyle::font(font, TextStyle::Body, QFont::Medium);
+        // Rounded up, so a name that fits is never cut for a fraction of a pixel.
+        cell.split = std::min(text.width(),
+                              qCeil(QFontMetricsF(name).horizontalAdvance(content.petName)));
+        cell.text = visitCellElided(content.petName, name, cell.split);
+        const QString breed = content.petBreed.value_or(QString());
+        if (!breed.isEmpty() && cell.split < text.width())
+            cell.second = visitCellElided(breed, font, text.width() - cell.split);
+        break;
+    }
+    case VisitColumn::Service:
+        cell.text = visitCellElided(content.serviceText(), font, inner.width());
+        break;
+    case VisitColumn::Amount:
+        cell.text = content.amount.shownText(font, inner.width());
+        break;
+    case VisitColumn::Tip:
+        cell.text = content.tip.shownText(font, inner.width());
+        break;
+    case VisitColumn::Payment:
+        cell.text = visitCellElided(content.payment, font, inner.width());
+        break;
+    case VisitColumn::Status:
+        cell.text = visitCellElided(content.status, font, visitCellAfterSymbol(inner, font).width());
+        break;
+    case VisitColumn::Markers:
+        cell.chips = chipLayout(content.chips, QRect(QPoint(0, 0), inner.size()), font);
+        break;
+    }
+    return cell;
+}
+
+const QPixmap &VisitTableCell::symbol(const QString &name, const QColor &color, int side,
+                                      qreal ratio) const
+{
+    const QString key = name + u'|' + QString::number(color.rgba(), 16) + u'|'
+        + QString::number(side) + u'|' + QString::number(ratio);
+    auto kept = m_symbols.find(key);
+    if (kept == m_symbols.end())
+        kept = m_symbols.insert(key, SymbolIcon::icon(name, color).pixmap(QSize(side, side), ratio));
+    return *kept;
 }
 
 QSize VisitTableCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -3,14 +3,20 @@
 #include "features/lists/ListRowPainting.h"
 #include "features/visits/VisitRowContent.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRect>
+#include <QtGui/QFont>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QStyledItemDelegate>
+
+#include <utility>
 
 /**
  * A cell of a visit row: its column's content over the row's colour marking, a bar in the
  * date cell and a tint in the others. It draws the row's content, made once by the table
- * model; section rows are drawn by the table itself.
+ * model; section rows are drawn by the table itself. What a cell shows at its width (texts
+ * cut to fit, the chips' places) and the symbols are made once and kept, so a paint only draws.
  */
 class VisitTableCell : public QStyledItemDelegate
 {
@@ -38,4 +44,26 @@ public:
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+private:
+    /** What one cell shows at one width. */
+    struct Shown
+    {
+        int width = -1;
+        QString text;
+        /** The breed after the pet's name, which takes `split` pixels. */
+        QString second;
+        int split = 0;
+        /** Placed in a content rect at 0, 0. */
+        ListRowPainting::Chips chips;
+    };
+
+    const Shown &shown(const QModelIndex &index, const VisitRowContent &content, const QRect &inner,
+                       const QFont &font) const;
+    const QPixmap &symbol(const QString &name, const QColor &color, int side, qreal ratio) const;
+
+    mutable QHash<std::pair<const VisitRowContent *, int>, Shown> m_shown;
+    mutable quint64 m_shownGeneration = 0;
+    mutable QFont m_shownFont;
+    mutable QHash<QString, QPixmap> m_symbols;
 };

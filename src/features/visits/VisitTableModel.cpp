@@ -2,6 +2,8 @@
 
 #include "features/visits/VisitTableColumns.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // A visit row's internal id is its section's number plus one; a section row's is 0.
@@ -16,6 +18,10 @@ void VisitTableModel::setGroups(const QList<VisitRowGroup> &groups)
     m_groups = groups;
     const std::shared_ptr<const RowSource<VisitRowModel>> base =
         m_groups.isEmpty() ? nullptr : m_groups.first().rows.base();
+    const bool looseKept = std::any_of(m_looseContents.cbegin(), m_looseContents.cend(),
+                                       [](const auto &rows) { return !rows.empty(); });
+    if (base != m_base || looseKept)
+        ++m_contentsGeneration;
     if (base != m_base) {
         m_base = base;
         m_contents.clear();

@@ -41,6 +41,11 @@ public:
     static const VisitRowContent *contentOf(const QModelIndex &index);
     /** The visit of a row index; none for a section. */
     static std::optional<QUuid> visitOf(const QModelIndex &index);
+    /**
+     * Moves on whenever contents are let go, so that what a painter keeps by a content's
+     * address is dropped before another content may take that address.
+     */
+    quint64 contentsGeneration() const { return m_contentsGeneration; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -61,4 +66,5 @@ private:
     mutable std::vector<std::unique_ptr<const VisitRowContent>> m_contents;
     /** Per section and row, for sections whose rows come from elsewhere (tests' own lists). */
     mutable std::vector<std::vector<std::unique_ptr<const VisitRowContent>>> m_looseContents;
+    quint64 m_contentsGeneration = 0;
 };
