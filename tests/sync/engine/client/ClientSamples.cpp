@@ -7,53 +7,13 @@
 #include "sync/engine/client/VelmoServerIdentity.h"
 #include "sync/enrollment/SigningPublicKey.h"
 
-#include <openssl/evp.h>
-
 using namespace Qt::StringLiterals;
 
 namespace clientSamples {
 
-struct TestSigningKey::Pair
+const TestSyncSigningKey &serverKey()
 {
-    EVP_PKEY *key = nullptr;
-};
-
-TestSigningKey::TestSigningKey() : m_pair(std::make_unique<Pair>())
-{
-    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    EVP_PKEY_keygen_init(context);
-    EVP_PKEY_keygen(context, &m_pair->key);
-    EVP_PKEY_CTX_free(context);
-}
-
-TestSigningKey::~TestSigningKey()
-{
-    EVP_PKEY_free(m_pair->key);
-}
-
-QString TestSigningKey::publicKeyBase64() const
-{
-    QByteArray bytes(32, Qt::Uninitialized);
-    size_t size = 32;
-    EVP_PKEY_get_raw_public_key(m_pair->key, reinterpret_cast<unsigned char *>(bytes.data()), &size);
-    return QString::fromLatin1(bytes.toBase64());
-}
-
-QByteArray TestSigningKey::sign(const QByteArray &message) const
-{
-    QByteArray signature(64, Qt::Uninitialized);
-    size_t size = 64;
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_pair->key);
-    EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size,
-                   reinterpret_cast<const unsigned char *>(message.constData()), message.size());
-    EVP_MD_CTX_free(context);
-    return signature;
-}
-
-const TestSigningKey &serverKey()
-{
-    static const TestSigningKey key;
+    static const TestSyncSigningKey key;
     return key;
 }
 
@@ -66,8 +26,7 @@ VelmoEnrollment enrollment()
     record.organisationID = u"1e8d2a1f-9b62-4b4f-8a72-4a2d3c5e6f71"_s;
     record.datasetID = u"2f9e3b2a-ac73-4c5a-9b83-5b3e4d6f7a82"_s;
     record.signingKey = serverKey().publicKeyBase64();
-    record.signingKeyFingerprint =
-        SigningPublicKey::fingerprint(QByteArray::fromBase64(record.signingKey.toLatin1()));
+    record.signingKeyFingerprint = SigningPublicKey::fingerprint(serverKey().publicKey());
     record.salonName = u"Salon Pfote"_s;
     record.deviceLabel = u"Empfang"_s;
     record.deviceID = u"device-1"_s;

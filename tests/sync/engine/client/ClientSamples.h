@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/JSONValue.h"
+#include "support/sync/TestSyncSigningKey.h"
 #include "sync/engine/client/ProvenSyncEndpoint.h"
 #include "sync/engine/client/SyncClientError.h"
 #include "sync/engine/transport/SyncTransport.h"
@@ -20,21 +21,7 @@ class FakeSyncTransport;
 // The fake server's signing key, an enrollment naming it, and its proofs.
 namespace clientSamples {
 
-/** An Ed25519 key pair made for the test run. */
-class TestSigningKey
-{
-public:
-    TestSigningKey();
-    ~TestSigningKey();
-    QString publicKeyBase64() const;
-    QByteArray sign(const QByteArray &message) const;
-
-private:
-    struct Pair;
-    std::unique_ptr<Pair> m_pair;
-};
-
-const TestSigningKey &serverKey();
+const TestSyncSigningKey &serverKey();
 /** Paired with the fake server at https://sync.example.test/crm/api/v1/. */
 VelmoEnrollment enrollment();
 QString tag();

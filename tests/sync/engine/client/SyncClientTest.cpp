@@ -1,8 +1,8 @@
 #include "ClientSamples.h"
 #include "FakeSyncTransport.h"
 #include "support/TestSupport.h"
+#include "support/sync/TestSalonServer.h"
 #include "base/json/JsonObjectReader.h"
-#include "base/json/JsonObjectWriter.h"
 #include "sync/engine/client/SyncCancelHandle.h"
 #include "sync/engine/client/SyncClient.h"
 #include "sync/protocol/ChangesResponse.h"
@@ -75,18 +75,7 @@ protected:
 
     QByteArray sessionAnswer(qint64 version, const QStringList &features = {})
     {
-        return JsonObjectWriter()
-            .setString(u"environment", u"test"_s)
-            .setInt(u"protocolVersion", version)
-            .setString(u"instanceID", u"instance-1"_s)
-            .setString(u"datasetID", u"dataset-1"_s)
-            .setInt(u"epoch", 1)
-            .setString(u"deviceID", u"device-1"_s)
-            .setString(u"deviceLabel", u"Empfang"_s)
-            .setIntArray(u"payloadSchemas", {1, 2, 3})
-            .setInt(u"highWatermark", 0)
-            .setStringArray(u"features", features)
-            .toJson();
+        return TestSalonServer::sessionAnswer(version, {1, 2, 3}, features);
     }
 
     JsonObjectReader bodyOf(qsizetype index) const

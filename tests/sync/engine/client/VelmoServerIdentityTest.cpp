@@ -159,7 +159,7 @@ TEST(VelmoServerIdentityTest, rejectsProofsThatDoNotHold)
 TEST(VelmoServerIdentityTest, takesTheKeyFromTheEnrollmentAlone)
 {
     VelmoEnrollment otherKey = enrollment();
-    otherKey.signingKey = clientSamples::TestSigningKey().publicKeyBase64();
+    otherKey.signingKey = TestSyncSigningKey().publicKeyBase64();
     EXPECT_EQ(verifyAgainst(&honestProof, otherKey), rejected(u"signature_invalid"_s));
     VelmoEnrollment brokenKey = enrollment();
     brokenKey.signingKey = u"AAAA"_s;

@@ -1,0 +1,219 @@
+#include "support/sync/TestSalonServer.h"
+
+#include "base/error/DecodingError.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+#include "platform/UserDefaults.h"
+#include "support/sync/TestSyncCertificates.h"
+#include "support/sync/TestSyncServer.h"
+#include "sync/enrollment/SigningPublicKey.h"
+#include "sync/enrollment/VelmoEnrollment.h"
+
+#include <QtCore/QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 salonHighWatermark = 42;
+const QString salonEnvironment = u"test"_s;
+const QString salonInstallationID = u"5b0e6c1d-7f2a-4c3b-9d4e-1a2b3c4d5e6f"_s;
+const QString salonOrganisationID = u"6c1f7d2e-8a3b-4d4c-8e5f-2b3c4d5e6f70"_s;
+const QString salonDatasetID = u"7d2a8e3f-9b4c-4e5d-9f60-3c4d5e6f7081"_s;
+// Servers stamp proofs with their clock; a fixed stamp keeps the answers repeatable.
+const QString salonIssuedAt = u"2026-03-01T09:30:00Z"_s;
+
+TestSyncResponse salonError(int status, const QString &code)
+{
+    return TestSyncResponse::json(status, JsonObjectWriter()
+                                              .setObject(u"error", JsonObjectWriter().setString(u"code", code))
+                                              .toJson());
+}
+
+TestSyncResponse salonAnswer(const JsonObjectWriter &answer)
+{
+    return TestSyncResponse::json(200, answer.toJson());
+}
+
+JsonObjectReader salonBody(const TestSyncRequest &request)
+{
+    return JsonObjectReader::parse(request.body);
+}
+
+} // namespace
+
+TestSalonServer::TestSalonServer(TestSyncServer &server, const TestSyncCertificates &certificates)
+    : m_server(server), m_anchor(TestSyncCertificates::sha256(certificates.ca()))
+{
+    const auto serve = [this](auto answer) {
+        return [this, answer](const TestSyncRequest &request) { return (this->*answer)(request); };
+    };
+    m_server.route(u"POST"_s, u"/api/v1/identity-proof"_s, serve(&TestSalonServer::identityProof));
+    m_server.route(u"POST"_s, u"/api/v1/session"_s, serve(&TestSalonServer::session));
+    m_server.route(u"POST"_s, u"/api/v1/push"_s, serve(&TestSalonServer::push));
+    m_server.route(u"GET"_s, u"/api/v1/changes"_s, serve(&TestSalonServer::changes));
+    m_server.route(u"GET"_s, u"/api/v1/history"_s, serve(&TestSalonServer::history));
+}
+
+VelmoEnrollment TestSalonServer::enrollment() const
+{
+    VelmoEnrollment enrollment;
+    enrollment.apiBaseURL = m_server.url(u"/api/v1/"_s).toString();
+    enrollment.environment = salonEnvironment;
+    enrollment.installationID = salonInstallationID;
+    enrollment.organisationID = salonOrganisationID;
+    enrollment.datasetID = salonDatasetID;
+    enrollment.signingKey = m_key.publicKeyBase64();
+    enrollment.signingKeyFingerprint = SigningPublicKey::fingerprint(m_key.publicKey());
+    enrollment.tlsAnchorSHA256 = {m_anchor};
+    enrollment.salonName = u"Salon Pfote"_s;
+    enrollment.deviceLabel = u"Empfang"_s;
+    return enrollment;
+}
+
+void TestSalonServer::servePhotosOf(const QUuid &petID)
+{
+    const QString path = u"/api/v1/pets/"_s + petID.toString(QUuid::WithoutBraces).toUpper() + u"/photo"_s;
+    for (const QString &method : {u"GET"_s, u"PUT"_s, u"DELETE"_s})
+        m_server.route(method, path, [this](const TestSyncRequest &request) { return photo(request); });
+}
+
+QByteArray TestSalonServer::sessionAnswer(qint64 version, const QList<qint64> &schemas,
+                                          const QStringList &features)
+{
+    return JsonObjectWriter()
+        .setString(u"environment", salonEnvironment)
+        .setInt(u"protocolVersion", version)
+        .setString(u"instanceID", QString(instanceID))
+        .setString(u"datasetID", salonDatasetID)
+        .setInt(u"epoch", 1)
+        .setString(u"deviceID", u"device-empfang"_s)
+        .setString(u"deviceLabel", u"Empfang"_s)
+        .setIntArray(u"payloadSchemas", schemas)
+        .setInt(u"highWatermark", salonHighWatermark)
+        .setStringArray(u"features", features)
+        .toJson();
+}
+
+TestSyncResponse TestSalonServer::identityProof(const TestSyncRequest &request) const
+{
+    QString nonce;
+    try {
+        nonce = salonBody(request).requireString(u"nonce");
+    } catch (const DecodingError &) {
+        return salonError(400, u"bad_request"_s);
+    }
+    // The server's own statement: each line it signs is also a member of the proof.
+    const QList<std::pair<QString, JSONValue>> statement{
+        {u"apiBaseUrl"_s, JSONValue::fromString(enrollment().apiBaseURL)},
+        {u"environment"_s, JSONValue::fromString(salonEnvironment)},
+        {u"installationId"_s, JSONValue::fromString(salonInstallationID)},
+        {u"organisationId"_s, JSONValue::fromString(salonOrganisationID)},
+        {u"datasetId"_s, JSONValue::fromString(salonDatasetID)},
+        {u"protocol"_s, JSONValue::fromInt(5)},
+        {u"nonce"_s, JSONValue::fromString(nonce)},
+        {u"issuedAt"_s, JSONValue::fromString(salonIssuedAt)},
+    };
+    QStringList lines{QString(UserDefaults::identityProofFormatTag.defaultValue)};
+    JsonObjectWriter proof;
+    proof.setInt(u"version", 1)
+        .setString(u"service", u"crm"_s)
+        .setString(u"keyFingerprint", SigningPublicKey::fingerprint(m_key.publicKey()));
+    for (const auto &[key, value] : statement) {
+        const QString text = value.asString() ? *value.asString() : QString::number(*value.asInt());
+        lines.append(key + u':' + text);
+        proof.setValue(key, value);
+    }
+    const QByteArray signature = m_key.sign(lines.join(u'\n').toUtf8());
+    return salonAnswer(JsonObjectWriter()
+                           .setObject(u"proof", std::move(proof))
+                           .setString(u"signature", QString::fromLatin1(signature.toBase64())));
+}
+
+TestSyncResponse TestSalonServer::session(const TestSyncRequest &request) const
+{
+    qint64 offered = 0;
+    QList<qint64> schemas;
+    try {
+        const JsonObjectReader offer = salonBody(request);
+        offered = offer.requireInt64(u"protocolVersion");
+        schemas = offer.requireInt64Array(u"payloadSchemas");
+    } catch (const DecodingError &) {
+        return salonError(400, u"bad_request"_s);
+    }
+    if (offered > m_maxProtocol)
+        return salonError(426, u"protocol_unsupported"_s);
+    return TestSyncResponse::json(200, sessionAnswer(offered, schemas, m_features));
+}
+
+TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const
+{
+    QList<JsonObjectWriter> results;
+    try {
+        for (const JsonObjectReader &operation : salonBody(request).requireObjectArray(u"operations")) {
+            const qint64 next = salonHighWatermark + results.size() + 1;
+            results.append(JsonObjectWriter()
+                               .setString(u"operationID", operation.requireString(u"operationID"))
+                               .setString(u"status", u"applied"_s)
+                               .setInt(u"revision", next)
+                               .setInt(u"cursor", next));
+        }
+    } catch (const DecodingError &) {
+        return salonError(400, u"bad_request"_s);
+    }
+    return salonAnswer(JsonObjectWriter().setObjectArray(u"results", results));
+}
+
+TestSyncResponse TestSalonServer::changes(const TestSyncRequest &) const
+{
+    const JsonObjectWriter event = JsonObjectWriter()
+                                       .setInt(u"cursor", salonHighWatermark)
+                                       .setString(u"entityType", u"pet"_s)
+                                       .setString(u"entityID", u"8E3B9F4A-AC5D-4F6E-8071-4D5E6F708192"_s)
+                                       .setInt(u"revision", 3)
+                                       .setString(u"operation", u"update"_s)
+                                       .setString(u"operationID", u"9F4CA05B-BD6E-4071-9182-5E6F708192A3"_s)
+                                       .setString(u"originDeviceID", u"device-salon-2"_s)
+                                       .setStringArray(u"changedFields", {u"name"_s})
+                                       .setInt(u"payloadSchemaVersion", 5)
+                                       .setString(u"recordedAt", salonIssuedAt)
+                                       .setObject(u"entity", JsonObjectWriter().setString(u"name", u"Bello"_s));
+    return salonAnswer(JsonObjectWriter()
+                           .setInt(u"highWatermark", salonHighWatermark)
+                           .setInt(u"nextCursor", salonHighWatermark)
+                           .setBool(u"hasMore", false)
+                           .setObjectArray(u"events", {event}));
+}
+
+TestSyncResponse TestSalonServer::history(const TestSyncRequest &) const
+{
+    const JsonObjectWriter event = JsonObjectWriter()
+                                       .setString(u"entityType", u"visit"_s)
+                                       .setInt(u"position", 17)
+                                       .setString(u"deviceLabel", u"Empfang"_s);
+    return salonAnswer(JsonObjectWriter().setInt(u"nextBefore", 17).setObjectArray(u"events", {event}));
+}
+
+TestSyncResponse TestSalonServer::photo(const TestSyncRequest &request)
+{
+    if (request.method == u"PUT") {
+        if (!request.headers.value(u"content-type"_s).startsWith(u"image/jpeg") || request.body.isEmpty())
+            return salonError(415, u"not_a_jpeg"_s);
+        const Photo photo{request.body, '"' + QByteArray::number(++m_photoVersion) + '"'};
+        m_photos.insert(request.path, photo);
+        return salonAnswer(JsonObjectWriter().setBool(u"stored", true).setString(u"etag", QString::fromLatin1(photo.etag)));
+    }
+    if (request.method == u"DELETE")
+        return salonAnswer(JsonObjectWriter().setBool(u"deleted", m_photos.remove(request.path) > 0));
+    const auto stored = m_photos.constFind(request.path);
+    if (stored == m_photos.cend())
+        return salonError(404, u"photo_not_found"_s);
+    if (request.headers.value(u"if-none-match"_s) == QString::fromLatin1(stored->etag)) {
+        TestSyncResponse unchanged;
+        unchanged.status = 304;
+        return unchanged.withHeader("ETag", stored->etag);
+    }
+    TestSyncResponse found;
+    found.body = stored->jpeg;
+    return found.withHeader("Content-Type", "image/jpeg").withHeader("ETag", stored->etag);
+}
