@@ -1,4 +1,5 @@
 // Serves the sync test routes on 127.0.0.1 for trying the sync-test flavour by hand.
+#include "support/sync/TestSalonServer.h"
 #include "support/sync/TestSyncServer.h"
 
 #include <QtCore/QCoreApplication>
@@ -22,13 +23,12 @@ int main(int argc, char **argv)
 
     const TestSyncCertificates certificates;
     TestSyncServer server(certificates);
-    server.route(u"GET"_s, u"/"_s, [](const TestSyncRequest &) {
-        return TestSyncResponse::json(200, R"({"server":"tandor-test-sync-server"})");
-    });
     if (!server.listen(port)) {
         out << "Cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
+    // The salon's answers: identity proof, session, push, changes and history.
+    const TestSalonServer salon(server, certificates);
 
     const QString caPath = QDir::temp().filePath(u"tandor-test-sync-ca.pem"_s);
     QFile caFile(caPath);
