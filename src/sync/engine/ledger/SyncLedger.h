@@ -1,14 +1,21 @@
 #pragma once
 
+#include "domain/sync/StoreEnvironment.h"
+#include "domain/sync/SyncEntityType.h"
+#include "sync/engine/ledger/SyncCounts.h"
 #include "sync/engine/ledger/SyncIdentity.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+
+#include <optional>
 
 class Condition;
 class CRMRepository;
 class PendingMutationMO;
+struct SessionResponse;
 class StoreContext;
 class SyncStateMO;
 
@@ -32,6 +39,32 @@ public:
     /** Throws SyncLedgerError::storeChanged when the state row or its local store id is missing. */
     SyncIdentity identity();
 
+    /**
+     * Binds the store to the server of `session` at `origin`, or makes sure it is still that
+     * one, in one commit. Throws environmentNotAllowed and serverEnvironmentMismatch before
+     * anything is written; storeChanged, originChanged, instanceChanged and deviceChanged from
+     * the commit, which then saves nothing. A later binding may only refresh the device label.
+     */
+    void bind(const SessionResponse &session, const QString &origin, const QUuid &expectedStoreID);
+    /** None when nothing is stored or the text is not a JSON array of strings. */
+    std::optional<QSet<QString>> capabilityCoverage();
+    /** The names sorted ascending as a compact JSON array. */
+    static QString encodeCoverage(const QSet<QString> &names);
+    SyncCounts counts();
+    /**
+     * The open operations that wait because the server does not take their kind (`types`) or,
+     * when `allowedSchemas` is given, their payload schema yet; shop operations never count.
+     */
+    int heldOperationCount(const QSet<SyncEntityType> &types,
+                           const std::optional<QSet<qint64>> &allowedSchemas);
+    /** The pending operations that wait because their record lies in a trash entry the server knows. */
+    int trashHeldOperationCount();
+    /**
+     * The operation keys of the pending operations on records inside a trashed entry that the
+     * server holds and that has no unsent change of its own: the server would refuse them.
+     */
+    QSet<QString> heldInTrashKeys(const QList<PendingMutationMO *> &all);
+
     /** The state row, or null. */
     SyncStateMO *fetchState();
     /**
@@ -49,7 +82,7 @@ public:
 
 private:
     StoreContext &context();
-    void requireSyncEnvironment() const;
+    StoreEnvironment requireSyncEnvironment() const;
 
     CRMRepository &m_repository;
 };
