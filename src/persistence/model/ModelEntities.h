@@ -10,7 +10,6 @@
 namespace ModelEntities {
 
 // The sync ledger's own bookkeeping; no relationships and no checks of their own.
-EntityDescription syncState();
 EntityDescription syncDelivery();
 EntityDescription syncConflict();
 EntityDescription syncShadow();

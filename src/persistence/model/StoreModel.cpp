@@ -17,6 +17,7 @@
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/ShopStockMovementMO.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/SyncStateMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/model/TombstoneMO.h"
@@ -69,7 +70,7 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {6, ofClass<ShopSaleMO>(ShopSaleMO::describe(), withClasses)},
         {6, ofClass<ShopSaleLineMO>(ShopSaleLineMO::describe(), withClasses)},
         {6, ofClass<ShopStockMovementMO>(ShopStockMovementMO::describe(), withClasses)},
-        {10, syncState()},
+        {10, ofClass<SyncStateMO>(SyncStateMO::describe(), withClasses)},
         {10, syncDelivery()},
         {10, syncConflict()},
         {10, syncShadow()},

@@ -15,6 +15,7 @@
 #include "persistence/model/ShopStockMovementMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/model/SyncStateMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/model/TombstoneMO.h"
@@ -345,23 +346,23 @@ QList<EntityFieldRows> entityFieldTable()
              {ShopStockMovementMO::Note, u"note"_s, Text, Optional},
              {ShopStockMovementMO::IsDemoRecord, u"isDemoRecord"_s, Bool, Required},
          })},
-        // The sync ledger has no classes yet: its positions are the declaration order.
-        {ModelEntities::syncState(),
+        {SyncStateMO::describe(),
          {
-             {0, u"key"_s, Text, Optional},
-             {1, u"localStoreID"_s, Uuid, Optional},
-             {2, u"boundOrigin"_s, Text, Optional},
-             {3, u"instanceID"_s, Text, Optional},
-             {4, u"datasetID"_s, Text, Optional},
-             {5, u"epoch"_s, Int64, Required},
-             {6, u"deviceID"_s, Text, Optional},
-             {7, u"deviceLabel"_s, Text, Optional},
-             {8, u"cursor"_s, Int64, Required},
-             {9, u"lastHighWatermark"_s, Int64, Required},
-             {10, u"lastCompletedSyncAt"_s, Instant, Optional},
-             {11, u"createdAt"_s, Instant, Optional},
-             {12, u"capabilityCoverage"_s, Text, Optional},
+             {SyncStateMO::Key, u"key"_s, Text, Optional},
+             {SyncStateMO::LocalStoreID, u"localStoreID"_s, Uuid, Optional},
+             {SyncStateMO::BoundOrigin, u"boundOrigin"_s, Text, Optional},
+             {SyncStateMO::InstanceID, u"instanceID"_s, Text, Optional},
+             {SyncStateMO::DatasetID, u"datasetID"_s, Text, Optional},
+             {SyncStateMO::Epoch, u"epoch"_s, Int64, Required},
+             {SyncStateMO::DeviceID, u"deviceID"_s, Text, Optional},
+             {SyncStateMO::DeviceLabel, u"deviceLabel"_s, Text, Optional},
+             {SyncStateMO::Cursor, u"cursor"_s, Int64, Required},
+             {SyncStateMO::LastHighWatermark, u"lastHighWatermark"_s, Int64, Required},
+             {SyncStateMO::LastCompletedSyncAt, u"lastCompletedSyncAt"_s, Instant, Optional},
+             {SyncStateMO::CreatedAt, u"createdAt"_s, Instant, Optional},
+             {SyncStateMO::CapabilityCoverage, u"capabilityCoverage"_s, Text, Optional},
          }},
+        // The rest of the sync ledger has no classes yet: its positions are the declaration order.
         {ModelEntities::syncDelivery(),
          {
              {0, u"operationID"_s, Uuid, Optional},
