@@ -18,6 +18,7 @@
 
 #include "support/TestSupport.h"
 #include "support/sync/TestSyncServer.h"
+#include "support/sync/TestSyncSigningKey.h"
 
 #include <gtest/gtest.h>
 
@@ -249,7 +250,7 @@ TEST_F(VelmoPairingTest, UnreadableClaimIsAnInvalidAnswer)
 
 TEST_F(VelmoPairingTest, WrongServerKeyIsRefusedBeforeTheInvitationIsSent)
 {
-    const TestSigningKey otherKey;
+    const TestSyncSigningKey otherKey;
 
     const VelmoPairing::Result result = pair(code({.signingKey = otherKey.publicKeyBase64()}));
 
