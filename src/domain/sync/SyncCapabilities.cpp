@@ -49,3 +49,43 @@ const QStringList &SyncCapabilities::declared()
     }();
     return names;
 }
+
+std::optional<QString> SyncCapabilities::capability(SyncEntityType type)
+{
+    for (const QList<SyncCapability> *table : {&legacy(), &modern(), &testExtensions()}) {
+        for (const SyncCapability &candidate : *table) {
+            if (candidate.types.contains(type))
+                return candidate.name;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QSet<QString> syncCapabilitiesCarryingData(std::initializer_list<const QList<SyncCapability> *> tables)
+{
+    QSet<QString> names;
+    for (const QList<SyncCapability> *table : tables) {
+        for (const SyncCapability &capability : *table) {
+            if (capability.carriesData())
+                names.insert(capability.name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+const QSet<QString> &SyncCapabilities::dataCapabilities()
+{
+    static const QSet<QString> names =
+        syncCapabilitiesCarryingData({&legacy(), &modern(), &testExtensions()});
+    return names;
+}
+
+const QSet<QString> &SyncCapabilities::legacyDataCoverage()
+{
+    static const QSet<QString> names = syncCapabilitiesCarryingData({&legacy()});
+    return names;
+}

@@ -143,4 +143,25 @@ TEST(SyncCapabilities, DeclaresEveryTableInCodePointOrder)
                            u"visitClipperBlades"_s}));
 }
 
+TEST(SyncCapabilities, KindsFindTheirCapabilityAndDataCapabilitiesAreKnown)
+{
+    const std::pair<SyncEntityType, std::optional<QString>> rows[] = {
+        {SyncEntityType::TagDefinition, u"tags"_s},
+        {SyncEntityType::TagAssignment, u"tags"_s},
+        {SyncEntityType::PetObservation, u"bookings"_s},
+        {SyncEntityType::BookingIntake, u"bookings"_s},
+        {SyncEntityType::TrashEntry, u"trash"_s},
+        {SyncEntityType::Client, std::nullopt},
+        {SyncEntityType::Visit, std::nullopt},
+        {SyncEntityType::ShopSale, std::nullopt},
+    };
+    for (const auto &[type, name] : rows)
+        EXPECT_EQ(SyncCapabilities::capability(type), name) << qPrintable(enumRawValue(type));
+
+    EXPECT_EQ(SyncCapabilities::dataCapabilities(),
+              (QSet<QString>{u"tags"_s, u"bookings"_s, u"trash"_s, u"visitCareProducts"_s,
+                             u"visitClipperBlades"_s}));
+    EXPECT_EQ(SyncCapabilities::legacyDataCoverage(), (QSet<QString>{u"tags"_s, u"bookings"_s}));
+}
+
 } // namespace
