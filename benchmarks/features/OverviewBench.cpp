@@ -15,7 +15,7 @@ namespace {
 void BM_OverviewReload(benchmark::State &state)
 {
     ListBenchWindow<OverviewView> window(SidebarSection::Overview);
-    auto *view = new OverviewView(*window.repository, SyncStatusSource::localOnly(), &window.host);
+    auto *view = new OverviewView(window.repository(), SyncStatusSource::localOnly(), &window.host);
     window.host.layout()->addWidget(view);
     window.host.resize(1100, 800);
     window.host.show();

@@ -25,7 +25,7 @@ struct StatisticsBenchWindow : ListBenchWindow<StatisticsView>
     }
     StatisticsView *showPage()
     {
-        auto *view = new StatisticsView(*repository, SyncStatusSource::localOnly(), &host);
+        auto *view = new StatisticsView(repository(), SyncStatusSource::localOnly(), &host);
         host.layout()->addWidget(view);
         host.show();
         QCoreApplication::processEvents();
@@ -92,7 +92,7 @@ BENCHMARK(BM_StatisticsLongChartSelect)->Unit(benchmark::kMillisecond);
 void BM_StatisticsComputeOnly(benchmark::State &state)
 {
     StatisticsBenchWindow window;
-    const CRMDataset data = window.repository->dataset();
+    const CRMDataset data = window.repository().dataset();
     bool dogs = false;
     for (auto _ : state) {
         dogs = !dogs;
