@@ -44,7 +44,7 @@ EntityDescription PendingMutationMO::describe()
         // The ledger walks the outbox in order and settles open rows per record.
         .index({u"operationID"_s})
         .index({u"localSequence"_s})
-        .index({u"entityType"_s, u"entityID"_s})
+        .index({u"entityType"_s, u"entityID"_s, u"state"_s})
         .index({u"state"_s});
     return entity;
 }

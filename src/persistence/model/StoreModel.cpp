@@ -7,7 +7,6 @@
 #include "persistence/model/ImportBatchMO.h"
 #include "persistence/model/ImportDecisionMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
-#include "persistence/model/ModelEntities.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
@@ -17,6 +16,10 @@
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/ShopStockMovementMO.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/SyncInboxEventMO.h"
+#include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/SyncStateMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
@@ -48,7 +51,6 @@ EntityDescription ofClass(EntityDescription description, bool withClasses)
 // Every entity with the version it came with; the core ones with their classes when current.
 QList<ModelEntity> modelEntities(int version, bool withClasses)
 {
-    using namespace ModelEntities;
     return {
         {1, ofClass<ClientMO>(ClientMO::describe(), withClasses)},
         {1, ofClass<ContactMO>(ContactMO::describe(), withClasses)},
@@ -71,10 +73,10 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {6, ofClass<ShopSaleLineMO>(ShopSaleLineMO::describe(), withClasses)},
         {6, ofClass<ShopStockMovementMO>(ShopStockMovementMO::describe(), withClasses)},
         {10, ofClass<SyncStateMO>(SyncStateMO::describe(), withClasses)},
-        {10, syncDelivery()},
-        {10, syncConflict()},
-        {10, syncShadow()},
-        {10, syncInboxEvent()},
+        {10, ofClass<SyncDeliveryMO>(SyncDeliveryMO::describe(), withClasses)},
+        {10, ofClass<SyncConflictMO>(SyncConflictMO::describe(), withClasses)},
+        {10, ofClass<SyncShadowMO>(SyncShadowMO::describe(), withClasses)},
+        {10, ofClass<SyncInboxEventMO>(SyncInboxEventMO::describe(), withClasses)},
     };
 }
 

@@ -2,9 +2,15 @@
 
 #include "domain/sync/StoreEnvironment.h"
 #include "domain/sync/SyncEntityType.h"
+#include "domain/trash/TrashMember.h"
+#include "sync/engine/ledger/PullPageSummary.h"
+#include "sync/engine/ledger/PushRoundSummary.h"
+#include "sync/engine/ledger/SyncConflictRecord.h"
 #include "sync/engine/ledger/SyncCounts.h"
 #include "sync/engine/ledger/SyncIdentity.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -12,11 +18,21 @@
 
 #include <optional>
 
+struct ChangeEvent;
+struct ChangesResponse;
+struct CommitContext;
 class Condition;
 class CRMRepository;
+class JSONValue;
+class MutationEnvelope;
 class PendingMutationMO;
+struct PushOperation;
+struct PushResult;
 struct SessionResponse;
 class StoreContext;
+class SyncConflictMO;
+class SyncDeliveryMO;
+class SyncShadowMO;
 class SyncStateMO;
 
 /**
@@ -80,9 +96,148 @@ public:
     /** Outbox rows in local sequence order. */
     QList<PendingMutationMO *> operations(const Condition &condition);
 
-private:
+    // Rows shared by the push and the pull side (SyncLedgerRows.cpp). Inside the caller's
+    // commit where they write; none of them saves.
+
+    /** The outbox row of that operation, or null. */
+    PendingMutationMO *fetchOperation(const QUuid &operationID);
+    /** Delivery rows by operation id; of two with one id the one fetched last wins. */
+    QHash<QUuid, SyncDeliveryMO *> deliveryMap();
+    /** A new delivery row with only the operation id and no attempts. */
+    SyncDeliveryMO &insertDelivery(const QUuid &operationID);
+    /** The record's shadow row, or null. */
+    SyncShadowMO *fetchShadow(SyncEntityType type, const QUuid &id);
+    /** Whether the record has an operation in state pending, sending, failed or conflict. */
+    bool hasOpenOperations(SyncEntityType type, const QUuid &id);
+
+    // Push preparation (SyncLedgerPush.cpp)
+
+    /**
+     * One commit: the next batch of at most `limit` operations in send order, frozen in their
+     * delivery rows and marked sending. One operation per record; an update only after its
+     * predecessor is acknowledged; a create only after the creates of its parents; nothing the
+     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). All outbox and
+     * delivery rows are read once per batch.
+     */
+    QList<PushOperation> preparePush(const QSet<QUuid> &excluding, int limit,
+                                     const QUuid &expectedStoreID,
+                                     const QSet<SyncEntityType> &heldTypes,
+                                     const std::optional<QSet<qint64>> &allowedSchemas);
+    /** The records the envelope's payload points to, in the order they are checked. */
+    static QList<std::pair<SyncEntityType, QUuid>> parents(const MutationEnvelope &envelope);
+    /** The wire form of an outbox row; CRMError::corruptOutboxEntry when a value is missing. */
+    static PushOperation makeRequest(const PendingMutationMO &row, std::optional<qint64> expected);
+    /** Lower-case hex SHA-256 of the request's sorted-keys JSON. */
+    static QString requestHash(const PushOperation &request);
+
+    // Push results (SyncLedgerPushResults.cpp)
+
+    /**
+     * One commit: records the server's answer to the batch `sent`, result by position. An
+     * error rolls the whole batch back; its operations stay sending until the next prepare().
+     */
+    PushRoundSummary applyPushResults(const QList<PushResult> &results,
+                                      const QList<PushOperation> &sent,
+                                      const QUuid &expectedStoreID);
+    /** One commit: the batch's sending operations go back to pending with `error` as code. */
+    void revertSending(const QList<PushOperation> &sent, const QString &error,
+                       const QUuid &expectedStoreID);
+    /**
+     * Inside a commit: the operation is acknowledged at `revision` and `cursor`, the record's
+     * server revision raised, and an older shadow dropped (a newer one of a pet fact, intake or
+     * trash entry without open operations is applied).
+     */
+    void acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, qint64 revision,
+                     qint64 cursor, SyncEntityType type, const QUuid &id, const QDateTime &now);
+
+    // Closing refused and identical pushes (SyncLedgerClosing.cpp), inside the results' commit.
+
+    /** Resolves a new conflict when both sides carry the same content (always for trash). */
+    bool resolveIfIdentical(SyncConflictMO &conflict, SyncEntityType type, const QUuid &id,
+                            const CommitContext &commit);
+    void closeAfterDeletion(SyncEntityType type, const QUuid &id, const QDateTime &now);
+    void closeAfterPurge(SyncEntityType type, const QUuid &id, const QDateTime &now);
+    void closeAfterVoid(const QUuid &saleID, const QDateTime &now);
+
+    // Change events and parking (SyncLedgerPull.cpp)
+
+    /**
+     * One commit: applies one page pulled after `from` and moves the cursor to the page's
+     * next cursor. storeChanged when the stored cursor is not `from`; nothing is written then.
+     * Events that cannot be applied yet are parked in the inbox, the page goes on.
+     */
+    PullPageSummary applyChanges(const ChangesResponse &page, qint64 from,
+                                 const QUuid &expectedStoreID);
+    /** One commit: a backfill page; with `completing` the coverage becomes those names. */
+    PullPageSummary applyBackfill(const ChangesResponse &page,
+                                  const std::optional<QSet<QString>> &completing,
+                                  const QUuid &expectedStoreID);
+    /** One commit: tries the parked events again in cursor order; how many left the inbox. */
+    int retryParkedEvents(const QUuid &expectedStoreID);
+    /** One commit. */
+    void setCapabilityCoverage(const QSet<QString> &names, const QUuid &expectedStoreID);
+    /** One commit: the last complete pass ended now. */
+    void markCompleted(const QUuid &expectedStoreID);
+
+    // Conflicts (SyncLedgerConflicts.cpp)
+
+    /** The conflicts outside the shop, oldest first; read only. */
+    QList<SyncConflictRecord> conflicts(bool includeResolved);
+    /** One commit: the user's decision; "keepLocal" or "takeServer" is recorded. */
+    void resolve(const QUuid &conflictID, bool keepLocal);
+    /**
+     * Inside a commit: carries out a decision on an open conflict; every open operation of the
+     * record is superseded, a keep-local decision queues the differing updatable fields again.
+     */
+    void resolve(SyncConflictMO &conflict, bool keepLocal, const QString &resolution,
+                 const CommitContext &commit);
+    /** The conflict's server version, or a newer shadow's. */
+    std::pair<qint64, JSONValue> latestServerVersion(const SyncConflictMO &conflict);
+    /** The record's local payload, or none when it is not in the store. */
+    std::optional<JSONValue> currentLocal(SyncEntityType type, const QUuid &id);
+    /** The differing fields of two payloads, bookkeeping keys left out, sorted by name. */
+    static QList<SyncConflictRecord::Field> differences(const JSONValue &local,
+                                                        const JSONValue &server);
+    /** Supersedes the record's open operations, naming the conflict in their deliveries. */
+    void supersede(SyncEntityType type, const QUuid &id, const QUuid &conflictID,
+                   const QDateTime &now);
+    /** Whether both sides describe the one stock movement whose name-based id is `id`. */
+    static bool isSameDerivedMovement(const JSONValue &local, const JSONValue &server,
+                                      const QUuid &id);
+
+    // Purge and tombstones (SyncLedgerPurge.cpp), inside the caller's commit.
+
+    /** A "purge" event: the record and what hangs on it are removed for good. */
+    void handlePurge(const ChangeEvent &event, const QDateTime &now, PullPageSummary &summary);
+    /** When the trash entry is purged, removes its root's subtree for good. */
+    void purgeIfPurged(const QUuid &entryID, const QDateTime &now);
+    /**
+     * Closes what the ledger holds for the members (operations, shadows, conflicts, parked
+     * events), deletes their records leaving tombstones, and remembers their keys.
+     */
+    void purgeLocally(const QList<TrashMember> &members, const QDateTime &now);
+    /** Supersedes the record's open operations with `reason` as delivery code. */
+    void closeOperations(SyncEntityType type, const QUuid &id, const QString &reason,
+                         const QDateTime &now);
+
+    /** Record keys of records removed for good, as far as this ledger has read or made them. */
+    const QSet<QString> &tombstones() const { return m_tombstones; }
+
+    /** The open store's one context; helpers of the ledger's files take it. */
     StoreContext &context();
+    CRMRepository &repository() const { return m_repository; }
+
+private:
     StoreEnvironment requireSyncEnvironment() const;
 
+    // Push side, private.
+
+    // Pull side, private.
+
+    // Conflicts, private.
+
+    // Purge, private.
+
     CRMRepository &m_repository;
+    QSet<QString> m_tombstones;
 };

@@ -1,0 +1,19 @@
+#include "persistence/model/SyncShadowMO.h"
+
+#include "persistence/store/EntityDescription.h"
+
+using namespace Qt::StringLiterals;
+
+EntityDescription SyncShadowMO::describe()
+{
+    EntityDescription entity(entityName);
+    entity.optional(u"key"_s, AttributeType::Text)
+        .optional(u"entityType"_s, AttributeType::Text)
+        .optional(u"entityID"_s, AttributeType::Uuid)
+        .required(u"revision"_s, AttributeType::Int64)
+        .required(u"cursor"_s, AttributeType::Int64)
+        .optional(u"snapshot"_s, AttributeType::Blob)
+        .optional(u"receivedAt"_s, AttributeType::Instant)
+        .index({u"key"_s});
+    return entity;
+}

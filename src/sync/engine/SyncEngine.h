@@ -1,0 +1,132 @@
+#pragma once
+
+#include "sync/engine/SyncPhase.h"
+#include "sync/engine/client/RetryPolicy.h"
+#include "sync/engine/client/SyncEndpoint.h"
+#include "sync/engine/ledger/SyncCounts.h"
+#include "sync/engine/ledger/SyncIdentity.h"
+#include "sync/protocol/BookingHealth.h"
+#include "sync/protocol/ProtocolRange.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CRMRepository;
+class DeviceTokenStore;
+class SyncTransport;
+
+/**
+ * Keeps one open store in step with the salon's sync server: one pass at a time on the main
+ * thread, an asynchronous state machine over the sync client. Every ledger step of a pass is
+ * its own commit; after every network wait the pass checks that the engine, the store and
+ * its local store id are still the ones it started with, and stops without writing otherwise.
+ * Created only for a sync-test or production store with a matching enrollment; invalidate()
+ * before the store closes.
+ */
+class SyncEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PhaseDone = std::function<void(const SyncPhase &)>;
+    /** No error when the token was stored. */
+    using ConfigureDone = std::function<void(std::exception_ptr)>;
+
+    /**
+     * `formatTag` is the identity proof's first signed line. Reads the counters at once and
+     * asks the token store once whether this store has a device token.
+     */
+    SyncEngine(CRMRepository &repository, SyncEndpoint endpoint,
+               std::shared_ptr<SyncTransport> transport, DeviceTokenStore &tokens,
+               QString formatTag, QObject *parent = nullptr);
+    ~SyncEngine() override;
+
+    // Observable state; changed() fires only when a value really changes.
+    const SyncPhase &phase() const { return m_phase; }
+    const SyncCounts &counts() const { return m_counts; }
+    const std::optional<SyncIdentity> &identity() const { return m_identity; }
+    bool isRunning() const { return m_isRunning; }
+    bool offlineChosen() const { return m_offlineChosen; }
+    bool offlinePromptRequested() const { return m_offlinePromptRequested; }
+    /** The screens clear the request once they asked. */
+    void clearOfflinePrompt();
+    std::optional<int> serverProtocolVersion() const { return m_serverProtocolVersion; }
+    const QSet<QString> &serverFeatures() const { return m_serverFeatures; }
+    const std::optional<BookingHealth> &bookingHealth() const { return m_bookingHealth; }
+    const std::optional<ProtocolRange> &serverProtocolRange() const { return m_serverProtocolRange; }
+    /** Sorted; the capabilities the last completed backfill filled in. */
+    const QStringList &lastBackfill() const { return m_lastBackfill; }
+
+    const SyncEndpoint &endpoint() const { return m_endpoint; }
+    CRMRepository &repository() const { return m_repository; }
+
+    /** A device token is stored for this store's identity; kept in memory, no keychain read. */
+    bool isConfigured() const;
+    /** The store's recorded coverage, sorted; none when the store is closed or nothing is recorded. */
+    std::optional<QStringList> capabilityCoverage() const;
+
+    /** Re-reads counters and identity and adjusts a resting phase. */
+    void refreshCounts();
+    /** Prepares the store for sync and stores the device token for it. */
+    void configure(const QString &token, ConfigureDone done);
+    /** The user keeps working without the server. */
+    void continueOffline();
+    /** The store is closing: nothing starts any more and a running pass stops at its next check. */
+    void invalidate();
+
+    /**
+     * Runs a pass, or joins the running one and gets its phase. `checkOnly` only checks the
+     * connection; `quiet` raises no offline prompt. `done` may be empty.
+     */
+    void run(bool checkOnly, bool quiet, PhaseDone done = {});
+    /** After a commit: a quiet pass after the delay when there are new local changes. */
+    void scheduleAfterSave(bool networkAvailable);
+
+    // For tests and benchmarks.
+    void setRetryPolicy(RetryPolicy retry) { m_retry = std::move(retry); }
+    void setAfterSaveDelay(std::chrono::milliseconds delay) { m_afterSaveDelay = delay; }
+    /** The last mutation sequence the outbox assigned; 0 for a closed or unreadable store. */
+    qint64 lastAssignedSequence() const;
+
+Q_SIGNALS:
+    /** Any observable value changed. */
+    void changed();
+
+private:
+    class Pass;
+
+    CRMRepository &m_repository;
+    SyncEndpoint m_endpoint;
+    std::shared_ptr<SyncTransport> m_transport;
+    DeviceTokenStore &m_tokens;
+    QString m_formatTag;
+    RetryPolicy m_retry;
+
+    SyncPhase m_phase = SyncPhase::plain(SyncPhase::Kind::Idle);
+    SyncCounts m_counts;
+    std::optional<SyncIdentity> m_identity;
+    bool m_isRunning = false;
+    bool m_offlineChosen = false;
+    bool m_offlinePromptRequested = false;
+    std::optional<int> m_serverProtocolVersion;
+    QSet<QString> m_serverFeatures;
+    std::optional<BookingHealth> m_bookingHealth;
+    std::optional<ProtocolRange> m_serverProtocolRange;
+    QStringList m_lastBackfill;
+
+    std::chrono::milliseconds m_afterSaveDelay{2000};
+    int m_generation = 0;
+    bool m_isInvalidated = false;
+    qint64 m_handledSequence = 0;
+    qint64 m_passStartSequence = 0;
+    bool m_followUpRequested = false;
+    std::optional<bool> m_hasToken;
+};
