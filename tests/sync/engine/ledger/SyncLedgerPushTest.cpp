@@ -2,7 +2,11 @@
 
 #include "PushLedgerStore.h"
 
+#include "domain/trash/TrashGate.h"
+#include "domain/trash/TrashState.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStore.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "sync/engine/ledger/SyncLedgerError.h"
@@ -106,6 +110,36 @@ TEST(SyncLedgerPush, AcknowledgedParentCreateLetsTheChildGo)
     ledger.acknowledged(ledger.onlyRowOf(client), 1);
 
     EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::entityID), QList<QUuid>{pet});
+}
+
+TEST(SyncLedgerPush, RecordInATrashedEntryTheServerHoldsWaits)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    const QUuid pet = ledger.pet(client);
+    ledger.acknowledged(ledger.onlyRowOf(client), 1);
+    ledger.acknowledged(ledger.onlyRowOf(pet), 1);
+    ASSERT_EQ(ledger.store.repository.moveToTrash(TrashRootType::Client, client,
+                                                  TrashGate{StoreEnvironment::SyncTest,
+                                                            QSet<QString>{u"trash"_s}, {}}),
+              SaveOutcome::Saved);
+    const QList<TrashEntryMO *> entries = TrashStore::entries(ledger.store.context(), {TrashState::Trashed});
+    ASSERT_EQ(entries.size(), 1);
+    ledger.commit([&] { entries.first()->setServerRevision(3); });
+    PendingMutationMO &entryCreate = ledger.onlyRowOf(*entries.first()->id());
+    PendingMutationMO &petUpdate = ledger.update(u"pet"_s, pet, 1);
+    PendingMutationMO &elsewhere = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
+
+    // The entry's own create is still to go, so the server does not hold it yet.
+    EXPECT_EQ(batchIDs(ledger.push(2), &PushOperation::operationID),
+              (QList<QUuid>{*entryCreate.operationID(), *petUpdate.operationID()}));
+    ledger.acknowledged(entryCreate, 3);
+    ledger.setState(petUpdate, u"pending"_s);
+
+    EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::operationID),
+              QList<QUuid>{*elsewhere.operationID()});
+    EXPECT_EQ(petUpdate.state(), u"pending"_s);
+    EXPECT_EQ(ledger.ledger().trashHeldOperationCount(), 1);
 }
 
 TEST(SyncLedgerPush, BatchTakesTheFirstRowsUpToTheLimit)
