@@ -5,6 +5,7 @@
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
 #include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/store/Condition.h"
 #include "sync/engine/ledger/SyncLedger.h"
@@ -45,12 +46,14 @@ PendingMutationMO &PushLedgerStore::update(const QString &entityType, const QUui
                                            std::optional<qint64> baseRevision)
 {
     PendingMutationMO *added = nullptr;
-    commit([&] {
+    store.repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         added = &addLedgerOperation(store.context(), entityType, u"pending"_s);
         added->setEntityID(entityID);
         added->setBaseServerRevision(baseRevision);
-        // After the repository's own rows, whose sequence comes from the metadata row.
-        added->setLocalSequence(1000 + store.context().count(PendingMutationMO::entityName));
+        // In line with the rows the repository queues.
+        const qint64 sequence = commit.metadata.nextMutationSequence();
+        added->setLocalSequence(sequence);
+        commit.metadata.setNextMutationSequence(sequence + 1);
     });
     return *added;
 }

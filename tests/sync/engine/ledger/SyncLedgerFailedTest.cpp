@@ -70,4 +70,50 @@ TEST(SyncLedgerFailed, RetrySendsTheFrozenRequestAgain)
     EXPECT_EQ(ledger.store.repository.revision(), revision);
 }
 
+TEST(SyncLedgerFailed, DiscardQueuesTheRecordAfreshSoLaterChangesGo)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    ledger.acknowledged(ledger.onlyRowOf(client), 5);
+    ledger.commit([&] {
+        ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)->setServerRevision(5);
+    });
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.update(u"client"_s, client, 5));
+    PendingMutationMO &later = ledger.update(u"client"_s, client, 5);
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{}) << "held behind the failed one";
+
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+
+    EXPECT_EQ(refused.state(), u"superseded"_s);
+    EXPECT_EQ(ledger.delivery(refused)->lastErrorCode(), u"discarded"_s);
+    EXPECT_EQ(ledger.delivery(refused)->supersededAt(), ledger.store.now);
+    const QList<PendingMutationMO *> rows = ledger.rowsOf(client);
+    ASSERT_EQ(rows.size(), 4);
+    const PendingMutationMO &fresh = *rows.last();
+    EXPECT_EQ(fresh.operationType(), u"update"_s);
+    EXPECT_EQ(fresh.baseServerRevision(), 5);
+    EXPECT_FALSE(MutationEnvelope::decode(*fresh.payload()).changedFields.isEmpty());
+    EXPECT_EQ(ledger.ledger().counts().failed, 0);
+    EXPECT_EQ(ledger.ledger().counts().pending, 2);
+    EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::operationID),
+              QList<QUuid>{*later.operationID()});
+}
+
+TEST(SyncLedgerFailed, DiscardedCreateIsQueuedAgainWithTheChangesThatWaitedForIt)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.onlyRowOf(client));
+    PendingMutationMO &waiting = ledger.update(u"client"_s, client, std::nullopt);
+
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+
+    EXPECT_EQ(waiting.state(), u"superseded"_s);
+    EXPECT_EQ(ledger.delivery(waiting)->lastErrorCode(), u"discarded"_s);
+    const QList<PushOperation> batch = ledger.push();
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch.first().operation, MutationOperation::Create);
+    EXPECT_EQ(batch.first().entityID, client);
+}
+
 } // namespace

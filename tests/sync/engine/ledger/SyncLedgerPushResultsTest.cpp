@@ -2,6 +2,7 @@
 
 #include "PushLedgerStore.h"
 
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "sync/engine/ledger/SyncLedgerError.h"
@@ -107,6 +108,46 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     u"pending"_s, std::nullopt, 0, true}),
     [](const testing::TestParamInfo<PushOutcomeCase> &param) { return param.param.name; });
+
+struct PushAcknowledgeCase
+{
+    std::optional<qint64> local;
+    qint64 acknowledged;
+    std::optional<qint64> kept;
+};
+
+class SyncLedgerPushAcknowledge : public testing::TestWithParam<PushAcknowledgeCase>
+{
+};
+
+TEST_P(SyncLedgerPushAcknowledge, RaisesTheRecordsServerRevisionButNeverLowersIt)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    ledger.acknowledged(ledger.onlyRowOf(client), 1);
+    ClientMO &record = *ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client);
+    ledger.commit([&] { record.setServerRevision(GetParam().local); });
+    PendingMutationMO &row = ledger.update(u"client"_s, client, 1);
+    const QList<PushOperation> sent = ledger.push();
+    PushResult applied = pushAnswer(PushStatus::Applied);
+    applied.revision = GetParam().acknowledged;
+    applied.cursor = 40;
+
+    const PushRoundSummary summary = ledger.ledger().applyPushResults({applied}, sent, ledger.storeID);
+
+    EXPECT_EQ(summary.acknowledged, 1);
+    EXPECT_FALSE(summary.retryLater);
+    EXPECT_EQ(row.state(), u"acknowledged"_s);
+    EXPECT_EQ(ledger.delivery(row)->ackRevision(), GetParam().acknowledged);
+    EXPECT_EQ(ledger.delivery(row)->ackCursor(), 40);
+    EXPECT_EQ(record.serverRevision(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, SyncLedgerPushAcknowledge,
+                         testing::Values(PushAcknowledgeCase{9, 7, 9},
+                                         PushAcknowledgeCase{std::nullopt, 7, 7},
+                                         PushAcknowledgeCase{std::nullopt, 0, std::nullopt},
+                                         PushAcknowledgeCase{3, 7, 7}));
 
 TEST(SyncLedgerPushResults, MissingOrForeignResultIsAMismatchForItsPosition)
 {

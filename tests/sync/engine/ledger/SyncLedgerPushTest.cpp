@@ -5,6 +5,7 @@
 #include "domain/trash/TrashGate.h"
 #include "domain/trash/TrashState.h"
 #include "persistence/errors/CRMError.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/TrashStore.h"
 #include "persistence/model/PendingMutationMO.h"
@@ -99,6 +100,20 @@ TEST(SyncLedgerPush, ParentKnownOnlyToTheServerHoldsNothingBack)
     const QUuid pet = ledger.pet(client);
     ledger.commit([&] { ledger.store.context().deleteObject(&ledger.onlyRowOf(client)); });
 
+    EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::entityID), QList<QUuid>{pet});
+}
+
+TEST(SyncLedgerPush, SupersededParentCreateCountsOnlyWithAServerCopy)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    const QUuid pet = ledger.pet(client);
+    ledger.setState(ledger.onlyRowOf(client), u"superseded"_s);
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+
+    ledger.commit([&] {
+        ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)->setServerRevision(2);
+    });
     EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::entityID), QList<QUuid>{pet});
 }
 
