@@ -3,7 +3,13 @@
 #include "PushLedgerStore.h"
 
 #include "persistence/model/ClientMO.h"
+#include "domain/pets/facts/PetFactDraft.h"
 #include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/PetObservationMO.h"
+#include "persistence/model/SyncShadowMO.h"
+#include "persistence/model/TombstoneMO.h"
+#include "sync/engine/applier/SnapshotApplier.h"
+#include "sync/SamplePayloads.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "sync/engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/PushOperation.h"
@@ -148,6 +154,47 @@ INSTANTIATE_TEST_SUITE_P(Revisions, SyncLedgerPushAcknowledge,
                                          PushAcknowledgeCase{std::nullopt, 7, 7},
                                          PushAcknowledgeCase{std::nullopt, 0, std::nullopt},
                                          PushAcknowledgeCase{3, 7, 7}));
+
+TEST(SyncLedgerPushResults, AcknowledgedFactTakesANewerShadowUnlessItHasOpenOperations)
+{
+    for (const bool open : {false, true}) {
+        PushLedgerStore ledger;
+        const QUuid client = ledger.client();
+        const QUuid pet = ledger.pet(client);
+        ledger.acknowledged(ledger.onlyRowOf(client), 1);
+        ledger.acknowledged(ledger.onlyRowOf(pet), 1);
+        PetFactDraft draft;
+        draft.text = u"Ruhig"_s;
+        const QUuid fact = ledger.store.repository.recordFact(pet, draft);
+        const QList<PushOperation> sent = ledger.push();
+        ASSERT_EQ(batchIDs(sent, &PushOperation::entityID), QList<QUuid>{fact});
+        if (open)
+            ledger.update(u"petObservation"_s, fact, 1);
+        StoreContext &context = ledger.store.context();
+        auto &record = *context.fetchObject<PetObservationMO>(PetObservationMO::entityName, fact);
+        ledger.commit([&] {
+            const JSONValue server =
+                sample::withMember(SnapshotApplier::localPayload(SyncEntityType::PetObservation, record),
+                                   u"note"_s, JSONValue::fromString(u"Vom Server"_s));
+            auto &shadow = *context.insert<SyncShadowMO>(SyncShadowMO::entityName);
+            shadow.setKey(TombstoneMO::keyFor(SyncEntityType::PetObservation, fact));
+            shadow.setEntityType(u"petObservation"_s);
+            shadow.setEntityID(fact);
+            shadow.setRevision(12);
+            shadow.setSnapshot(server.encoded());
+        });
+        PushResult applied = pushAnswer(PushStatus::Applied);
+        applied.revision = 10;
+        applied.cursor = 3;
+
+        ledger.ledger().applyPushResults({applied}, sent, ledger.storeID);
+
+        const bool kept = ledger.ledger().fetchShadow(SyncEntityType::PetObservation, fact);
+        EXPECT_EQ(kept, open);
+        EXPECT_EQ(record.serverRevision(), open ? 10 : 12);
+        EXPECT_EQ(record.note(), open ? std::nullopt : std::optional(u"Vom Server"_s));
+    }
+}
 
 TEST(SyncLedgerPushResults, MissingOrForeignResultIsAMismatchForItsPosition)
 {
