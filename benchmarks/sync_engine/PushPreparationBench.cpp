@@ -12,6 +12,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/engine/ledger/SyncLedger.h"
 #include "sync/protocol/PushOperation.h"
+#include "sync/protocol/PushResult.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -52,6 +53,7 @@ public:
             QList<PendingMutationMO *> made = SyncLedger(*m_repository).operations({});
             // The client is on the server; every pet create points at it.
             made[0]->setState(u"acknowledged"_s);
+            m_clientOperation = *made[0]->operationID();
             SyncDeliveryMO &acknowledged = *context.insert<SyncDeliveryMO>(SyncDeliveryMO::entityName);
             acknowledged.setOperationID(*made[0]->operationID());
             acknowledged.setAckRevision(1);
@@ -88,23 +90,36 @@ public:
     {
         m_repository->performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
             StoreContext &context = commit.context;
-            const Condition sending = Condition::equals(u"state"_s, u"sending"_s);
-            for (PendingMutationMO *row : SyncLedger(*m_repository).operations(sending))
+            const Condition pushed = Condition::notEquals(u"operationID"_s, m_clientOperation);
+            for (PendingMutationMO *row : SyncLedger(*m_repository).operations(pushed))
                 row->setState(u"pending"_s);
-            const Condition sent = Condition::isNull(u"ackRevision"_s);
             for (SyncDeliveryMO *delivery : context.fetch<SyncDeliveryMO>(
-                     FetchRequest(SyncDeliveryMO::entityName, sent)))
+                     FetchRequest(SyncDeliveryMO::entityName, pushed)))
                 context.deleteObject(delivery);
         });
     }
 
-    int pushAll()
+    /** Prepares every batch; with `answered` the server applies each batch before the next. */
+    int pushAll(bool answered)
     {
         int sent = 0;
+        qint64 revision = 0;
         for (int batch = 0; batch < pushBenchBatches; ++batch) {
-            sent += int(SyncLedger(*m_repository)
-                            .preparePush({}, pushBenchBatchSize, storeID, {}, std::nullopt)
-                            .size());
+            const QList<PushOperation> operations =
+                SyncLedger(*m_repository)
+                    .preparePush({}, pushBenchBatchSize, storeID, {}, std::nullopt);
+            sent += int(operations.size());
+            if (!answered)
+                continue;
+            QList<PushResult> results;
+            for (const PushOperation &operation : operations) {
+                PushResult applied;
+                applied.operationID = operation.operationID;
+                applied.revision = ++revision;
+                applied.cursor = revision;
+                results.append(applied);
+            }
+            SyncLedger(*m_repository).applyPushResults(results, operations, storeID);
         }
         return sent;
     }
@@ -113,23 +128,35 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    QUuid m_clientOperation;
     std::unique_ptr<PersistenceController> m_persistence;
     std::unique_ptr<CRMRepository> m_repository;
 };
 
-void BM_PreparePushOfTenThousand(benchmark::State &state)
+void pushBenchRun(benchmark::State &state, bool answered)
 {
     PushBenchStore store;
     for (auto _ : state) {
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
-        const int sent = store.pushAll();
-        if (sent != pushBenchBatches * pushBenchBatchSize)
+        if (store.pushAll(answered) != pushBenchBatches * pushBenchBatchSize)
             throw std::logic_error("not every operation was prepared");
     }
     state.counters["batches"] = pushBenchBatches;
 }
+
+void BM_PreparePushOfTenThousand(benchmark::State &state)
+{
+    pushBenchRun(state, false);
+}
 BENCHMARK(BM_PreparePushOfTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prepared and acknowledged batch by batch, as a pass against a server that takes everything.
+void BM_PushAndAcknowledgeTenThousand(benchmark::State &state)
+{
+    pushBenchRun(state, true);
+}
+BENCHMARK(BM_PushAndAcknowledgeTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
