@@ -6,6 +6,8 @@
 #include "domain/pets/facts/PetFactDraft.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetObservationMO.h"
+#include "persistence/model/SyncConflictMO.h"
+#include "persistence/store/FetchRequest.h"
 #include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "sync/engine/applier/SnapshotApplier.h"
@@ -193,6 +195,49 @@ TEST(SyncLedgerPushResults, AcknowledgedFactTakesANewerShadowUnlessItHasOpenOper
         EXPECT_EQ(kept, open);
         EXPECT_EQ(record.serverRevision(), open ? 10 : 12);
         EXPECT_EQ(record.note(), open ? std::nullopt : std::optional(u"Vom Server"_s));
+    }
+}
+
+TEST(SyncLedgerPushResults, BareConflictIsKeptWithBothVersions)
+{
+    for (const qint64 shadowRevision : {0, 8}) {
+        PushLedgerStore ledger;
+        const QUuid client = ledger.client();
+        ledger.acknowledged(ledger.onlyRowOf(client), 1);
+        PendingMutationMO &row = ledger.update(u"client"_s, client, 1);
+        if (shadowRevision > 0) {
+            ledger.commit([&] {
+                auto &shadow = *ledger.store.context().insert<SyncShadowMO>(SyncShadowMO::entityName);
+                shadow.setKey(TombstoneMO::keyFor(SyncEntityType::Client, client));
+                shadow.setRevision(shadowRevision);
+                shadow.setSnapshot("{\"name\":\"Neuer\"}");
+            });
+        }
+        const QList<PushOperation> sent = ledger.push();
+        const JSONValue local = *ledger.ledger().currentLocal(SyncEntityType::Client, client);
+
+        const PushRoundSummary summary =
+            ledger.ledger().applyPushResults({pushAnswer(PushStatus::Conflict)}, sent, ledger.storeID);
+
+        EXPECT_EQ(summary.conflicts, 1);
+        EXPECT_EQ(row.state(), u"conflict"_s);
+        const auto conflicts = ledger.store.context().fetch<SyncConflictMO>(
+            FetchRequest(SyncConflictMO::entityName));
+        ASSERT_EQ(conflicts.size(), 1);
+        const SyncConflictMO &conflict = *conflicts.first();
+        EXPECT_EQ(conflict.code(), u"revision_mismatch"_s);
+        EXPECT_EQ(conflict.serverRevision(), 0);
+        EXPECT_EQ(conflict.serverSnapshot(), QByteArray("{}"));
+        EXPECT_EQ(conflict.localSnapshot(), local.encoded());
+        EXPECT_EQ(conflict.operationID(), *row.operationID());
+        EXPECT_EQ(ledger.delivery(row)->conflictID(), conflict.id());
+        EXPECT_EQ(ledger.delivery(row)->lastErrorCode(), std::nullopt);
+        // A newer server state kept aside earlier is not replaced by the empty one.
+        const SyncShadowMO *shadow = ledger.ledger().fetchShadow(SyncEntityType::Client, client);
+        ASSERT_TRUE(shadow);
+        EXPECT_EQ(shadow->revision(), shadowRevision);
+        EXPECT_EQ(shadow->snapshot(),
+                  shadowRevision ? QByteArray("{\"name\":\"Neuer\"}") : QByteArray("{}"));
     }
 }
 
