@@ -117,8 +117,9 @@ public:
      * One commit: the next batch of at most `limit` operations in send order, frozen in their
      * delivery rows and marked sending. One operation per record; an update only after its
      * predecessor is acknowledged; a create only after the creates of its parents; nothing the
-     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). All outbox and
-     * delivery rows are read once per batch.
+     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). Reads the
+     * pending rows in pieces until the batch is full, and per row only its own record's
+     * predecessor, parents and delivery, so a long outbox is not read whole for every batch.
      */
     QList<PushOperation> preparePush(const QSet<QUuid> &excluding, int limit,
                                      const QUuid &expectedStoreID,

@@ -87,19 +87,13 @@ bool pushPrepareCreatesSettled(StoreContext &context, SyncEntityType type, const
     return true;
 }
 
-/** The envelope of an outbox row; throws for bytes or a schema this build cannot read. */
-MutationEnvelope pushPrepareEnvelope(const QByteArray &payload)
-{
-    return MutationEnvelope::decodeStored(payload);
-}
-
 bool pushPrepareParentsReady(StoreContext &context, const PendingMutationMO &row,
                              const QSet<QUuid> &selected)
 {
     const std::optional<QByteArray> payload = row.payload();
     if (row.operationType() != enumRawValue(MutationOperation::Create) || !payload)
         return true;
-    const MutationEnvelope envelope = pushPrepareEnvelope(*payload);
+    const MutationEnvelope envelope = MutationEnvelope::decodeStored(*payload);
     for (const auto &[type, id] : SyncLedger::parents(envelope)) {
         if (!pushPrepareCreatesSettled(context, type, id, &selected))
             return false;
@@ -118,7 +112,7 @@ bool pushPrepareShopOrderReady(SyncLedger &ledger, const PendingMutationMO &row)
     const std::optional<QByteArray> payload = row.payload();
     if (*type == SyncEntityType::ShopStockMovement
         && operation == enumRawValue(MutationOperation::Create) && payload) {
-        const MutationEnvelope envelope = pushPrepareEnvelope(*payload);
+        const MutationEnvelope envelope = MutationEnvelope::decodeStored(*payload);
         const auto &movement = envelope.shopStockMovement;
         if (movement && movement->reason == u"saleVoid"_s && movement->saleID)
             return !ledger.hasOpenOperations(SyncEntityType::ShopSale, *movement->saleID);

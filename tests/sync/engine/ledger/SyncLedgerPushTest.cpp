@@ -326,6 +326,18 @@ TEST(SyncLedgerPush, CorruptRowRollsTheBatchBack)
     EXPECT_EQ(ledger.store.savedCount(u"SyncDelivery"_s), 0);
 }
 
+TEST(SyncLedgerPush, UnreadableEnvelopeRollsTheBatchBack)
+{
+    PushLedgerStore ledger;
+    PendingMutationMO &earlier = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
+    PendingMutationMO &create = ledger.onlyRowOf(ledger.client());
+    ledger.commit([&] { create.setPayload(R"({"schemaVersion":12})"); });
+
+    EXPECT_ANY_THROW(ledger.push());
+    EXPECT_EQ(earlier.state(), u"pending"_s);
+    EXPECT_EQ(ledger.store.savedCount(u"SyncDelivery"_s), 0);
+}
+
 TEST(SyncLedgerPush, AnotherStoreGetsNothingPrepared)
 {
     PushLedgerStore ledger;
