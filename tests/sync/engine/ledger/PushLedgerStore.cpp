@@ -42,6 +42,15 @@ QUuid PushLedgerStore::pet(const QUuid &clientID)
     return store.repository.createPet(draft);
 }
 
+std::pair<QUuid, QUuid> PushLedgerStore::serverClientWithPet()
+{
+    const QUuid clientID = client();
+    const QUuid petID = pet(clientID);
+    acknowledged(onlyRowOf(clientID), 1);
+    acknowledged(onlyRowOf(petID), 1);
+    return {clientID, petID};
+}
+
 PendingMutationMO &PushLedgerStore::update(const QString &entityType, const QUuid &entityID,
                                            std::optional<qint64> baseRevision)
 {

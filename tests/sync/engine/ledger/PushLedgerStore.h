@@ -30,6 +30,8 @@ public:
     QUuid client(const QString &name = QStringLiteral("Anna Berg"));
     /** A pet of the client made through the repository, with its outbox create. */
     QUuid pet(const QUuid &clientID);
+    /** A client with a pet, both created here and acknowledged by the server at revision 1. */
+    std::pair<QUuid, QUuid> serverClientWithPet();
     /** An outbox update of the record, after every row queued so far. */
     PendingMutationMO &update(const QString &entityType, const QUuid &entityID,
                               std::optional<qint64> baseRevision);

@@ -130,10 +130,7 @@ TEST(SyncLedgerPush, AcknowledgedParentCreateLetsTheChildGo)
 TEST(SyncLedgerPush, RecordInATrashedEntryTheServerHoldsWaits)
 {
     PushLedgerStore ledger;
-    const QUuid client = ledger.client();
-    const QUuid pet = ledger.pet(client);
-    ledger.acknowledged(ledger.onlyRowOf(client), 1);
-    ledger.acknowledged(ledger.onlyRowOf(pet), 1);
+    const auto [client, pet] = ledger.serverClientWithPet();
     ASSERT_EQ(ledger.store.repository.moveToTrash(TrashRootType::Client, client,
                                                   TrashGate{StoreEnvironment::SyncTest,
                                                             QSet<QString>{u"trash"_s}, {}}),
