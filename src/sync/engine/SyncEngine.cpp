@@ -60,6 +60,8 @@ void SyncEngine::assign(T &member, T value)
 
 void SyncEngine::setPhase(SyncPhase phase) { assign(m_phase, std::move(phase)); }
 void SyncEngine::setRunning(bool running) { assign(m_isRunning, running); }
+void SyncEngine::setCounts(SyncCounts counts) { assign(m_counts, counts); }
+void SyncEngine::setOfflineChosen(bool chosen) { assign(m_offlineChosen, chosen); }
 void SyncEngine::setIdentity(std::optional<SyncIdentity> identity) { assign(m_identity, std::move(identity)); }
 void SyncEngine::setLastBackfill(QStringList names) { assign(m_lastBackfill, std::move(names)); }
 void SyncEngine::clearOfflinePrompt() { assign(m_offlinePromptRequested, false); }
@@ -97,6 +99,13 @@ void SyncEngine::readTokenPresence()
     });
 }
 
+std::optional<QSet<QString>> SyncEngine::sessionFeatures() const
+{
+    if (!m_serverProtocolVersion)
+        return std::nullopt;
+    return m_serverFeatures;
+}
+
 bool SyncEngine::isConfigured() const
 {
     if (!m_hasToken || !m_hasToken->second || m_repository.persistence().isClosed())
@@ -124,10 +133,8 @@ std::optional<QStringList> SyncEngine::capabilityCoverage() const
 
 void SyncEngine::refreshCounts()
 {
-    if (m_repository.persistence().isClosed())
-        return;
     try {
-        assign(m_counts, SyncLedger(m_repository).counts());
+        setCounts(SyncLedger(m_repository).counts());
     } catch (...) {
         // The last counters stand.
     }

@@ -65,6 +65,8 @@ public:
     void clearOfflinePrompt();
     std::optional<int> serverProtocolVersion() const { return m_serverProtocolVersion; }
     const QSet<QString> &serverFeatures() const { return m_serverFeatures; }
+    /** The server's features, only once a session of this engine succeeded. */
+    std::optional<QSet<QString>> sessionFeatures() const;
     const std::optional<BookingHealth> &bookingHealth() const { return m_bookingHealth; }
     const std::optional<ProtocolRange> &serverProtocolRange() const { return m_serverProtocolRange; }
     /** Sorted; the capabilities the last completed backfill filled in. */
@@ -126,6 +128,8 @@ private:
     void assign(T &member, T value);
     void setPhase(SyncPhase phase);
     void setRunning(bool running);
+    void setCounts(SyncCounts counts);
+    void setOfflineChosen(bool chosen);
     void setIdentity(std::optional<SyncIdentity> identity);
     /** What a session of this engine offered; none of it before the store was bound. */
     void setSessionValues(std::optional<int> version, QSet<QString> features,

@@ -181,7 +181,7 @@ void SyncEngine::Pass::finalPhase()
 {
     SyncEngine &engine = *m_engine;
     const SyncCounts counts = SyncLedger(engine.m_repository).counts();
-    engine.assign(engine.m_counts, counts);
+    engine.setCounts(counts);
     const int heldCount = SyncLedger(engine.m_repository).heldOperationCount(m_held, m_allowedSchemas);
     const int trashHeld = SyncLedger(engine.m_repository).trashHeldOperationCount();
     if (counts.conflicts >= 1) {
@@ -197,7 +197,7 @@ void SyncEngine::Pass::finalPhase()
         const SyncIdentity identity = SyncLedger(engine.m_repository).identity();
         engine.setIdentity(identity);
         end(SyncPhase::synchronized(identity.lastCompletedSyncAt.value_or(engine.m_clock())));
-        engine.assign(engine.m_offlineChosen, false);
+        engine.setOfflineChosen(false);
     } else {
         end(SyncPhase::plain(SyncPhase::Kind::Incomplete));
     }
