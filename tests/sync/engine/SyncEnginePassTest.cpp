@@ -160,6 +160,26 @@ TEST_F(SyncEnginePass, ABurstOfCommitsYieldsOneQuietPassAfterTheDelay)
     EXPECT_FALSE(engine().offlinePromptRequested());
 }
 
+TEST_F(SyncEnginePass, ACommitDuringAPassYieldsOneQuietFollowUp)
+{
+    int sessions = 0;
+    harness.server.route(u"POST"_s, u"/api/v1/session"_s, [this, &sessions](const TestSyncRequest &request) {
+        if (++sessions == 1) {
+            harness.commitChange();
+            engine().scheduleAfterSave(true);
+        }
+        return harness.salon->session(request);
+    });
+
+    const SyncPhase phase = harness.run(false);
+
+    EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 2);
+    EXPECT_EQ(phase, engine().phase());
+    QTest::qWait(100);
+    EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 2) << "the follow-up handled the commit";
+    EXPECT_FALSE(engine().offlinePromptRequested());
+}
+
 TEST_F(SyncEnginePass, InvalidatingDuringTheDelayStartsNoPass)
 {
     engine().setAfterSaveDelay(std::chrono::milliseconds(50));
