@@ -1,8 +1,8 @@
 #include "EngineHarness.h"
 
-#include "base/json/JsonObjectReader.h"
+#include "persistence/store/StoreContext.h"
 #include "support/LogCapture.h"
-#include "sync/engine/ledger/SyncLedger.h"
+#include "sync/engine/ledger/LedgerRows.h"
 
 #include <QtTest/QTest>
 
@@ -122,6 +122,22 @@ TEST_F(SyncEnginePass, AnUnreachableServerAsksOnceUnlessQuietOrOfflineWasChosen)
     engine().continueOffline();
     harness.run(true);
     EXPECT_FALSE(engine().offlinePromptRequested());
+}
+
+TEST_F(SyncEnginePass, RefreshingCountsLeavesAnErrorPhaseAndTakesTheCounters)
+{
+    harness.server.route(u"POST"_s, u"/api/v1/session"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(503, R"({"error":{"code":"maintenance"}})");
+    });
+    harness.run(true, true);
+    for (int i = 0; i < 2; ++i)
+        addLedgerOperation(harness.store.context(), u"client"_s, u"failed"_s);
+    ASSERT_TRUE(harness.store.context().save());
+
+    engine().refreshCounts();
+
+    EXPECT_EQ(engine().phase(), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable));
+    EXPECT_EQ(engine().counts().failed, 2);
 }
 
 TEST_F(SyncEnginePass, ClosingTheStoreDuringTheSessionStopsWithoutWriting)
