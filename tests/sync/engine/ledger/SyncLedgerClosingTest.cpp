@@ -5,7 +5,13 @@
 #include "base/json/JSONValue.h"
 #include "domain/sections/SectionOwner.h"
 #include "domain/tags/TagAssignmentIdentity.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/TagAssignmentMO.h"
+#include "persistence/model/TagDefinitionMO.h"
+#include "persistence/model/TrashStore.h"
 #include "persistence/model/SyncConflictMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "sync/SamplePayloads.h"
@@ -42,7 +48,7 @@ QList<SyncConflictMO *> closingConflicts(PushLedgerStore &ledger)
     return ledger.store.context().fetch<SyncConflictMO>(FetchRequest(SyncConflictMO::entityName));
 }
 
-struct IdenticalCase
+struct ClosingIdenticalCase
 {
     const char *name;
     const char *code;
@@ -51,7 +57,7 @@ struct IdenticalCase
     bool resolved;
 };
 
-class SyncLedgerClosingIdentical : public testing::TestWithParam<IdenticalCase>
+class SyncLedgerClosingIdentical : public testing::TestWithParam<ClosingIdenticalCase>
 {
 };
 
@@ -84,10 +90,10 @@ TEST_P(SyncLedgerClosingIdentical, TagCreatedOnBothSidesIsClosedOnlyWhenTheConte
 
 INSTANTIATE_TEST_SUITE_P(
     Conflicts, SyncLedgerClosingIdentical,
-    testing::Values(IdenticalCase{"SameContent", "already_exists", false, true},
-                    IdenticalCase{"OtherNote", "already_exists", true, false},
-                    IdenticalCase{"RevisionMismatch", "revision_mismatch", false, false}),
-    [](const testing::TestParamInfo<IdenticalCase> &param) { return param.param.name; });
+    testing::Values(ClosingIdenticalCase{"SameContent", "already_exists", false, true},
+                    ClosingIdenticalCase{"OtherNote", "already_exists", true, false},
+                    ClosingIdenticalCase{"RevisionMismatch", "revision_mismatch", false, false}),
+    [](const testing::TestParamInfo<ClosingIdenticalCase> &param) { return param.param.name; });
 
 TEST(SyncLedgerClosing, UserMadeDefinitionStaysInConflictEvenWhenIdentical)
 {
@@ -104,6 +110,71 @@ TEST(SyncLedgerClosing, UserMadeDefinitionStaysInConflictEvenWhenIdentical)
     refused.serverEntity = ledger.ledger().currentLocal(SyncEntityType::TagDefinition, definition);
 
     EXPECT_EQ(ledger.ledger().applyPushResults({refused}, sent, ledger.storeID).conflicts, 1);
+}
+
+/** The server refuses the batch's one operation with `code`. */
+PushRoundSummary closingRefused(PushLedgerStore &ledger, const QList<PushOperation> &sent,
+                                const QString &code)
+{
+    PushResult refused;
+    refused.status = PushResult::Status::Rejected;
+    refused.code = code;
+    return ledger.ledger().applyPushResults({refused}, sent, ledger.storeID);
+}
+
+TEST(SyncLedgerClosing, DefinitionDeletedOnTheServerStaysAsADeletedOne)
+{
+    // Active, archived with scopes, already deleted.
+    for (const auto &[archived, scopes] : {std::pair(false, u"client,pet"_s),
+                                           std::pair(true, u"client"_s), std::pair(true, QString())}) {
+        PushLedgerStore ledger;
+        const ClosingTaggedClient tagged(ledger);
+        ledger.acknowledged(ledger.onlyRowOf(tagged.assignment), 1);
+        auto &definition = *ledger.store.context().fetchObject<TagDefinitionMO>(
+            TagDefinitionMO::entityName, tagged.definition);
+        ledger.commit([&] {
+            definition.setIsArchived(archived);
+            definition.setScopes(scopes);
+        });
+        PendingMutationMO &rename = ledger.update(u"tagDefinition"_s, tagged.definition, 1);
+
+        EXPECT_EQ(closingRefused(ledger, ledger.push(), u"definition_deleted"_s).acknowledged, 1);
+        EXPECT_EQ(rename.state(), u"superseded"_s);
+        EXPECT_EQ(ledger.delivery(rename)->lastErrorCode(), u"definition_deleted"_s);
+        EXPECT_TRUE(definition.isArchived());
+        EXPECT_EQ(definition.scopes(), QString());
+        EXPECT_EQ(ledger.onlyRowOf(tagged.definition).state(), u"acknowledged"_s);
+    }
+}
+
+TEST(SyncLedgerClosing, AssignmentOfADeletedDefinitionIsSwitchedOff)
+{
+    PushLedgerStore ledger;
+    const ClosingTaggedClient tagged(ledger);
+    ASSERT_EQ(closingRefused(ledger, ledger.push(), u"definition_deleted"_s).acknowledged, 1);
+    EXPECT_FALSE(ledger.store.context()
+                     .fetchObject<TagAssignmentMO>(TagAssignmentMO::entityName, tagged.assignment)
+                     ->isActive());
+}
+
+TEST(SyncLedgerClosing, PurgedVisitGoesAloneButAPurgedClientTakesItsCard)
+{
+    PushLedgerStore ledger;
+    const auto [client, pet] = ledger.serverClientWithPet();
+    const QUuid goneVisit = QUuid::createUuid();
+    ledger.update(u"visit"_s, goneVisit, 1);
+
+    const PushRoundSummary gone = closingRefused(ledger, ledger.push(), u"entity_deleted"_s);
+    EXPECT_TRUE(gone.trashChanged);
+    EXPECT_TRUE(TrashStore::isTombstoned(SyncEntityType::Visit, goneVisit, ledger.store.context()));
+    EXPECT_FALSE(TrashStore::isTombstoned(SyncEntityType::Client, client, ledger.store.context()));
+
+    ledger.update(u"client"_s, client, 1);
+    EXPECT_EQ(closingRefused(ledger, ledger.push(), u"entity_deleted"_s).acknowledged, 1);
+    StoreContext &context = ledger.store.context();
+    EXPECT_FALSE(context.fetchObject(ClientMO::entityName, client));
+    EXPECT_FALSE(context.fetchObject(PetMO::entityName, pet));
+    EXPECT_TRUE(TrashStore::isTombstoned(SyncEntityType::Pet, pet, context));
 }
 
 } // namespace
