@@ -3,13 +3,23 @@
 #include "base/json/JSONValue.h"
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/trash/TrashRootType.h"
+#include "domain/trash/TrashState.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStore.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/SyncStateMO.h"
 #include "sync/engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/ChangesResponse.h"
 
+#include "support/ModelStore.h"
 #include "support/TestSupport.h"
+#include "sync/engine/applier/ApplierStores.h"
 
 #include "LedgerRows.h"
 
@@ -29,6 +39,20 @@ protected:
         return row;
     }
     SyncStateMO &state() { return *ledger.fetchState(); }
+
+    /** An event carrying the server row's snapshot. */
+    ChangeEvent snapshotEvent(qint64 at, SyncEntityType type, const StoredObject *row)
+    {
+        ChangeEvent event = ledgerEvent(at, enumRawValue(type), uuidUpperText(*row->value(u"id").toUuid()));
+        event.entity = snapshotOf(type, row);
+        return event;
+    }
+    ClientMO *localClient(const QUuid &id)
+    {
+        return context().fetchObject<ClientMO>(ClientMO::entityName, id);
+    }
+
+    ApplierStores server;
 };
 
 TEST_F(SyncLedgerPull, APageMovesTheCursorAndTheHighWatermark)
@@ -87,6 +111,119 @@ TEST_F(SyncLedgerPull, OpenOperationsKeepTheServerStateInTheShadow)
     EXPECT_EQ(ledger.fetchShadow(SyncEntityType::Pet, pet)->revision(), 6);
     EXPECT_EQ(ledger.fetchShadow(SyncEntityType::Pet, pet)->cursor(), 6);
 }
+
+TEST_F(SyncLedgerPull, ServerSnapshotsAreWrittenOnceAndRecordsRemovedForGoodStayRemoved)
+{
+    ClientMO *anna = addClient(*server.server, u"Anna"_s);
+    ClientMO *gone = addClient(*server.server, u"Gone"_s);
+    ClientMO *kept = addClient(*server.server, u"Kept"_s);
+    ClientMO *keptHere = addClient(context(), u"Kept"_s);
+    keptHere->setId(*kept->id());
+    addTombstone(context(), SyncEntityType::Client, *gone->id());
+    addTombstone(context(), SyncEntityType::Client, *kept->id());
+    ASSERT_TRUE(context().save());
+
+    const ChangeEvent write = snapshotEvent(3, SyncEntityType::Client, anna);
+    ChangeEvent again = write;
+    again.cursor = 4;
+    EXPECT_EQ(pull({write, again, snapshotEvent(5, SyncEntityType::Client, gone),
+                    snapshotEvent(6, SyncEntityType::Client, kept)}),
+              (PullPageSummary{.applied = 2, .skipped = 2}));
+    EXPECT_EQ(localClient(*anna->id())->serverRevision(), 3);
+    EXPECT_EQ(localClient(*gone->id()), nullptr);
+    EXPECT_EQ(localClient(*kept->id())->serverRevision(), 6);
+}
+
+TEST_F(SyncLedgerPull, AParkedEventGoesThroughOnceItsParentHasArrived)
+{
+    ClientMO *anna = addClient(*server.server, u"Anna"_s);
+    const ChangeEvent pet = snapshotEvent(1, SyncEntityType::Pet, addPet(anna, u"Bello"_s));
+    EXPECT_EQ(pull({pet}).parked, 1);
+    EXPECT_EQ(parked().first().reason, u"parent_missing"_s);
+
+    EXPECT_EQ(pull({snapshotEvent(2, SyncEntityType::Client, anna)}).applied, 1);
+    EXPECT_EQ(ledger.retryParkedEvents(storeID), 1);
+    EXPECT_TRUE(parked().isEmpty());
+    EXPECT_NE(context().fetchObject(PetMO::entityName, *parseUuidText(pet.entityID)), nullptr);
+}
+
+TEST_F(SyncLedgerPull, APurgedTrashEntryRemovesItsRootEvenWhenTheRootIsGone)
+{
+    const QUuid client = QUuid::createUuid();
+    TrashEntryMO *entry = addTrashEntry(*server.server, TrashRootType::Client, client);
+    entry->setTrashState(TrashState::Purged);
+
+    EXPECT_EQ(pull({snapshotEvent(1, SyncEntityType::TrashEntry, entry)}).applied, 1);
+    EXPECT_EQ(TrashStore::tombstoneKeys(context()),
+              QSet<QString>{TombstoneMO::keyFor(SyncEntityType::Client, client)});
+}
+
+struct BackfillRow
+{
+    const char *name;
+    bool recordHere;
+    /** The client is made by the repository (an open create), then its city edited. */
+    bool created;
+    bool cityEdited;
+    const char *field;
+    PullPageSummary expected;
+};
+
+class SyncLedgerFieldBackfill : public SyncLedgerPull,
+                                public testing::WithParamInterface<BackfillRow>
+{
+};
+
+TEST_P(SyncLedgerFieldBackfill, LocalEditsWinAndMissingRecordsWait)
+{
+    const BackfillRow &row = GetParam();
+    QUuid id = QUuid::createUuid();
+    if (row.created) {
+        ClientDraft draft;
+        draft.displayName = u"Anna"_s;
+        id = store.repository.createClient(draft);
+        if (row.cityEdited) {
+            for (PendingMutationMO *operation : ledger.operations({}))
+                operation->setState(u"acknowledged"_s);
+            ASSERT_TRUE(context().save());
+            const ClientDraft baseline =
+                ClientDraft::fromRecord(store.repository.clientDetail(id)->client);
+            ClientDraft edited = baseline;
+            edited.city = u"Kiel"_s;
+            store.repository.updateClient(id, edited, baseline);
+        }
+    } else if (row.recordHere) {
+        ClientMO *client = addClient(context(), u"Anna"_s);
+        client->setId(id);
+        ASSERT_TRUE(context().save());
+    }
+    ChangeEvent event = ledgerEvent(1, u"client"_s, uuidUpperText(id), u"update"_s,
+                                    R"({"city": "Bonn", "note": "neu"})");
+    event.backfillScope = u"fields"_s;
+    event.backfillFields = QStringList{QString::fromLatin1(row.field)};
+
+    ChangesResponse page;
+    page.events = {event};
+    EXPECT_EQ(ledger.applyBackfill(page, std::nullopt, storeID), row.expected);
+    const QString field = QString::fromLatin1(row.field);
+    const QString *sent = event.entity.asObject()->at(field).asString();
+    if (const ClientMO *client = localClient(id)) {
+        EXPECT_EQ(client->value(field).toText() == *sent, row.expected.applied == 1);
+    }
+}
+
+// clang-format off
+const BackfillRow backfillRows[] = {
+    {"recordMissing", false, false, false, "note", {.parked = 1}},
+    {"noOpenOperation", true, false, false, "note", {.applied = 1}},
+    {"openCreate", true, true, false, "note", {.skipped = 1}},
+    {"openUpdateOfThatField", true, true, true, "city", {.skipped = 1}},
+    {"openUpdateOfAnotherField", true, true, true, "note", {.applied = 1}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, SyncLedgerFieldBackfill, testing::ValuesIn(backfillRows),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 struct EchoRow
 {

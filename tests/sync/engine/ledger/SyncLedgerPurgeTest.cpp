@@ -23,6 +23,7 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
+#include "sync/engine/applier/SnapshotApplier.h"
 
 #include "support/ModelStore.h"
 
@@ -128,8 +129,12 @@ TEST_F(SyncLedgerPurge, APurgedClientTakesItsWholeSubtreeWithIt)
     ASSERT_EQ(subtree.size(), 10); // client, contact, 2 pets, 3 visits, section, flag, note
     const QSet<QString> keys = keysOf(subtree);
 
-    EXPECT_EQ(pull({ledgerEvent(1, u"client"_s, uuidUpperText(anna), u"purge"_s)}),
-              PullPageSummary{.applied = 1});
+    // The pet's update later in the page finds it removed for good.
+    ChangeEvent petUpdate = ledgerEvent(2, u"pet"_s, uuidUpperText(bello));
+    petUpdate.entity = SnapshotApplier::localPayload(
+        SyncEntityType::Pet, *context().fetchObject(PetMO::entityName, bello));
+    EXPECT_EQ(pull({ledgerEvent(1, u"client"_s, uuidUpperText(anna), u"purge"_s), petUpdate}),
+              (PullPageSummary{.applied = 1, .skipped = 1}));
 
     EXPECT_EQ(TrashStore::tombstoneKeys(context()), keys);
     EXPECT_TRUE(ledger.tombstones().contains(keys));
