@@ -21,6 +21,7 @@
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
+#include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/protocol/ChangeEvent.h"
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,7 @@ namespace {
 /** What the trash removes with the card: the whole subtree while the card is here, else the card. */
 QList<TrashMember> purgeMembers(TrashRootType root, const QUuid &id, StoreContext &context)
 {
-    if (context.fetchObject(TrashStore::cardEntity(root), id))
+    if (SnapshotApplier::fetch(TrashRoot::entityType(root), id, context))
         return TrashStore::subtree(root, id, context);
     return {TrashMember{TrashRoot::entityType(root), id}};
 }
