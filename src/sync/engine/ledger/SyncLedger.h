@@ -31,6 +31,7 @@ struct PushOperation;
 struct PushResult;
 struct SessionResponse;
 class StoreContext;
+class StoreValue;
 class SyncConflictMO;
 class SyncDeliveryMO;
 class SyncShadowMO;
@@ -252,6 +253,22 @@ private:
     // Push side, private.
 
     // Pull side, private.
+
+    /**
+     * One event: an echo acknowledges, a purge removes, a snapshot or field backfill is
+     * applied or deferred. What cannot be applied yet is parked (on a retry: thrown on) and
+     * later events of the same record wait behind it in `parkedKeys`.
+     */
+    void handle(const ChangeEvent &event, const QDateTime &now,
+                const std::optional<QString> &deviceID, QSet<QString> &parkedKeys,
+                PullPageSummary &summary, bool isRetry);
+    /** The page's events in order, behind the events parked already. */
+    PullPageSummary handlePage(const ChangesResponse &page, const QDateTime &now,
+                               const std::optional<QString> &deviceID);
+    /** Whether an open operation of the record creates it or changes one of `fields`. */
+    bool openOperationsChange(SyncEntityType type, const QUuid &id, const QSet<QString> &fields);
+    /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
+    static Condition openOperationsOf(const QList<StoreValue> &types, const QList<StoreValue> &ids);
 
     // Conflicts, private.
 
