@@ -143,7 +143,8 @@ TEST(SyncLedgerClosing, DefinitionDeletedOnTheServerStaysAsADeletedOne)
         EXPECT_EQ(ledger.delivery(rename)->lastErrorCode(), u"definition_deleted"_s);
         EXPECT_TRUE(definition.isArchived());
         EXPECT_EQ(definition.scopes(), QString());
-        EXPECT_EQ(ledger.onlyRowOf(tagged.definition).state(), u"acknowledged"_s);
+        // The definition's own create stays as the server took it.
+        EXPECT_EQ(ledger.rowsOf(tagged.definition).first()->state(), u"acknowledged"_s);
     }
 }
 

@@ -225,6 +225,23 @@ const BackfillRow backfillRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, SyncLedgerFieldBackfill, testing::ValuesIn(backfillRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+TEST_F(SyncLedgerPull, AnEchoAcknowledgesItsOperationAndThePageGoesOn)
+{
+    ClientDraft draft;
+    draft.displayName = u"Anna"_s;
+    const QUuid anna = store.repository.createClient(draft);
+    PendingMutationMO *own = ledger.operations({}).constFirst();
+    ChangeEvent echo = ledgerEvent(4, u"client"_s, uuidUpperText(anna));
+    echo.operationID = uuidUpperText(*own->operationID());
+    echo.originDeviceID = u"device-1"_s;
+
+    EXPECT_EQ(pull({echo, snapshotEvent(5, SyncEntityType::Client, addClient(*server.server, u"Bert"_s))}),
+              (PullPageSummary{.applied = 1, .acknowledged = 1}));
+    EXPECT_EQ(own->state(), u"acknowledged"_s);
+    EXPECT_EQ(localClient(anna)->serverRevision(), 4);
+    EXPECT_EQ(state().cursor(), 5);
+}
+
 struct EchoRow
 {
     const char *name;
