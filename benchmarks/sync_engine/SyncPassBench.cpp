@@ -121,7 +121,7 @@ struct SyncPassBenchSalon
     TestSalonDataset dataset;
 };
 
-void requireSynchronized(benchmark::State &state, const SyncPhase &phase)
+void syncPassBenchRequireSynchronized(benchmark::State &state, const SyncPhase &phase)
 {
     if (phase.kind() != SyncPhase::Kind::Synchronized)
         state.SkipWithError("the pass did not end synchronized");
@@ -137,7 +137,7 @@ void BM_PushTenThousandMutations(benchmark::State &state)
         empfang.createClients(syncPassBenchRecords);
         state.ResumeTiming();
 
-        requireSynchronized(state, empfang.sync());
+        syncPassBenchRequireSynchronized(state, empfang.sync());
 
         state.PauseTiming();
         if (salon.dataset.head() != syncPassBenchRecords)
@@ -167,7 +167,7 @@ void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)
         SyncPassBenchDevice fresh(salon.salon.enrollment(), syncPassBenchTokenSalon);
         state.ResumeTiming();
 
-        requireSynchronized(state, fresh.sync());
+        syncPassBenchRequireSynchronized(state, fresh.sync());
 
         state.PauseTiming();
         if (fresh.persistence.context().count(ClientMO::entityName) != syncPassBenchRecords)
