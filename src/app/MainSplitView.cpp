@@ -89,33 +89,31 @@ void MainSplitView::showSection()
         m_mainColumn = new SettingsPage(*m_model, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Trash) {
-        // No sync engine yet, so nothing is known of a server's trash.
         m_mainColumn = new TrashView(m_model->dependencies()->repository(),
-                                     TrashSyncState::notYetKnown(), {}, m_splitter);
+                                     m_model->dependencies()->trashSyncState(), {}, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Statistics) {
-        // No sync engine yet: the figures rest on this computer's cards alone.
         m_mainColumn = new StatisticsView(m_model->dependencies()->repository(),
-                                          SyncStatusSource::localOnly(), m_splitter);
+                                          m_model->dependencies()->syncStatusSource(), m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Overview) {
         m_mainColumn = new OverviewView(m_model->dependencies()->repository(),
-                                        SyncStatusSource::localOnly(), m_splitter);
+                                        m_model->dependencies()->syncStatusSource(), m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
         m_mainColumn = sectionPlaceholder(*section, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else {
-        // No sync engine yet, so nothing is known of a server's trash.
+        const AppDependencies &dependencies = *m_model->dependencies();
         if (section == SidebarSection::Clients) {
-            m_mainColumn = new ClientListView(m_model->dependencies()->repository(),
-                                              TrashSyncState::notYetKnown(), m_splitter);
+            m_mainColumn = new ClientListView(dependencies.repository(),
+                                              dependencies.trashSyncState(), m_splitter);
         } else if (section == SidebarSection::Pets) {
-            m_mainColumn = new PetListView(m_model->dependencies()->repository(),
-                                           TrashSyncState::notYetKnown(), m_splitter);
+            m_mainColumn = new PetListView(dependencies.repository(),
+                                           dependencies.trashSyncState(), m_splitter);
         } else if (section == SidebarSection::Visits) {
-            m_mainColumn = new VisitListView(m_model->dependencies()->repository(),
-                                             TrashSyncState::notYetKnown(), m_splitter);
+            m_mainColumn = new VisitListView(dependencies.repository(),
+                                             dependencies.trashSyncState(), m_splitter);
         } else {
             m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
                                    : chooseSectionPlaceholder(m_splitter);

@@ -4,6 +4,7 @@
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
 #include "features/pets/PetFormView.h"
+#include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
 
 ClientListView::ClientListView(CRMRepository &repository, const TrashSyncState &sync, QWidget *parent,
@@ -44,8 +45,8 @@ void ClientListView::openForm(const ClientListModel::FormRequest &request)
         PetFormView::present(repository, PetFormModel::Mode::create(request.id), saved, window());
         return;
     case ClientListModel::FormRequest::Kind::NewVisit:
-        VisitFormView::present(repository, VisitFormModel::Mode::create(request.id), request.now, saved,
-                               window());
+        VisitFormView::present(repository, m_model->deletion().sync(), VisitFormModel::Mode::create(request.id),
+                               request.now, saved, window());
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include "features/pets/PetFactSheet.h"
 #include "features/pets/PetFormView.h"
 #include "features/shared/text/TextInputDefaults.h"
+#include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
 
 using namespace Qt::StringLiterals;
@@ -39,8 +40,8 @@ void PetDetailView::openEditForm()
 
 void PetDetailView::openVisitForm()
 {
-    VisitFormView::present(m_model->repository(), VisitFormModel::Mode::create(m_model->petID()),
-                           m_clock->now(), {}, this);
+    VisitFormView::present(m_model->repository(), m_model->deletionFlow().sync(),
+                           VisitFormModel::Mode::create(m_model->petID()), m_clock->now(), {}, this);
 }
 
 void PetDetailView::openFactSheet(const PetFactSheet &sheet)

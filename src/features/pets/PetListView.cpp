@@ -6,6 +6,7 @@
 #include "features/pets/PetListRow.h"
 #include "features/pets/PetRowListModel.h"
 #include "features/shared/text/TextInputDefaults.h"
+#include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
 
 PetListView::PetListView(CRMRepository &repository, const TrashSyncState &sync, QWidget *parent,
@@ -43,8 +44,8 @@ void PetListView::openForm(const PetListModel::FormRequest &request)
         PetFormView::present(repository, PetFormModel::Mode::edit(*request.id), saved, window());
         return;
     case PetListModel::FormRequest::Kind::NewVisit:
-        VisitFormView::present(repository, VisitFormModel::Mode::create(request.id), request.now, saved,
-                               window());
+        VisitFormView::present(repository, m_model->deletion().sync(), VisitFormModel::Mode::create(request.id),
+                               request.now, saved, window());
         return;
     case PetListModel::FormRequest::Kind::RecordFact:
         PetFactFormSheet::present(repository, TextInputDefaults::current(), request.fact->petID,

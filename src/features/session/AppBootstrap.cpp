@@ -8,7 +8,9 @@
 #include "persistence/model/StoreModel.h"
 #include "persistence/stores/StoreLocator.h"
 #include "platform/UserDefaults.h"
+#include "platform/keychain/SystemKeychain.h"
 #include "repositories/CRMRepository.h"
+#include "sync/engine/client/VelmoServerIdentity.h"
 
 #include <QtCore/QFileInfo>
 
@@ -64,7 +66,8 @@ AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
 {
     const StoreLocation location = StoreLocation::onDisk(path);
     if (selection != StoreSelection::Production)
-        return open(location, selection.environment(), flavor, MissingStorePolicy::Create, now);
+        return withSync(open(location, selection.environment(), flavor, MissingStorePolicy::Create, now),
+                        defaults);
 
     if (!QFileInfo::exists(path)) {
         if (defaults.value(UserDefaults::productionStoreConnected)) {
@@ -79,6 +82,14 @@ AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
         open(location, StoreEnvironment::Production, flavor, MissingStorePolicy::Refuse, now);
     if (state.kind() == AppLaunchState::Kind::Ready)
         defaults.setValue(UserDefaults::productionStoreConnected, true);
+    return withSync(std::move(state), defaults);
+}
+
+AppLaunchState AppBootstrap::withSync(AppLaunchState state, const UserDefaults &defaults)
+{
+    if (const std::shared_ptr<AppDependencies> dependencies = state.dependencies())
+        dependencies->connectSync(std::make_unique<SystemKeychain>(),
+                                  VelmoServerIdentity::formatTag(defaults));
     return state;
 }
 

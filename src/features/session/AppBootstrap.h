@@ -63,6 +63,9 @@ public:
     static AppLaunchState createProductionStore(const QString &path, UserDefaults &defaults,
                                                 AppFlavor flavor, const QDateTime &now);
 
+    /** A ready state with the sync engine its store's enrollment calls for. */
+    static AppLaunchState withSync(AppLaunchState state, const UserDefaults &defaults);
+
     /** The state when the store's folder cannot be found (`error` is the locator's). */
     static AppLaunchState folderUnavailable(const std::exception &error);
 };

@@ -1,8 +1,27 @@
 #include "features/session/AppDependencies.h"
 
 #include "domain/tags/OrganisationSyncState.h"
+#include "features/organisation/EngineOrganisationSyncState.h"
+#include "features/shared/sync/EngineSyncStatusSource.h"
+#include "features/trash/EngineTrashSyncState.h"
+#include "features/trash/TrashSyncState.h"
 #include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreLocation.h"
+#include "platform/keychain/Keychain.h"
 #include "repositories/CRMRepository.h"
+#include "sync/engine/SyncEngine.h"
+#include "sync/engine/client/SyncEndpoint.h"
+#include "sync/engine/tokens/DeviceTokenStore.h"
+#include "sync/engine/transport/QtSyncTransport.h"
+#include "sync/enrollment/VelmoEnrollment.h"
+#include "sync/enrollment/VelmoEnrollmentStore.h"
+
+namespace {
+
+// A whole changes page of a slow connection fits in it.
+constexpr double appDependenciesSyncTimeoutSeconds = 60;
+
+} // namespace
 
 AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persistence,
                                  std::unique_ptr<CRMRepository> repository)
@@ -12,7 +31,45 @@ AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persiste
 
 AppDependencies::~AppDependencies() = default;
 
+void AppDependencies::connectSync(std::unique_ptr<Keychain> keychain, const QString &formatTag,
+                                  const MakeTransport &makeTransport)
+{
+    const StoreEnvironment environment = m_persistence->environment();
+    if (m_syncEngine || m_persistence->isClosed()
+        || (environment != StoreEnvironment::SyncTest && environment != StoreEnvironment::Production))
+        return;
+    // Checks the environment as well; an unreadable file counts as unpaired.
+    const std::optional<VelmoEnrollment> enrollment =
+        VelmoEnrollmentStore::load(m_persistence->location().path(), environment);
+    if (!enrollment)
+        return;
+    std::shared_ptr<SyncTransport> transport =
+        makeTransport ? makeTransport(*enrollment) : defaultTransport(*enrollment);
+    m_keychain = std::move(keychain);
+    m_tokens = std::make_unique<DeviceTokenStore>(*m_keychain, environment);
+    m_syncEngine = std::make_unique<SyncEngine>(*m_repository, SyncEndpoint::fromEnrollment(*enrollment),
+                                                std::move(transport), *m_tokens, formatTag);
+    m_syncStatus = std::make_unique<EngineSyncStatusSource>(*m_syncEngine);
+    m_trashSyncState = std::make_unique<EngineTrashSyncState>(*m_syncEngine);
+    m_organisationSyncState = std::make_unique<EngineOrganisationSyncState>(*m_syncEngine);
+}
+
+SyncStatusSource &AppDependencies::syncStatusSource() const
+{
+    return m_syncStatus ? *m_syncStatus : SyncStatusSource::localOnly();
+}
+
+const TrashSyncState &AppDependencies::trashSyncState() const
+{
+    return m_trashSyncState ? *m_trashSyncState : TrashSyncState::notYetKnown();
+}
+
 const OrganisationSyncState &AppDependencies::organisationSyncState() const
 {
-    return OrganisationSyncState::withoutEngine();
+    return m_organisationSyncState ? *m_organisationSyncState : OrganisationSyncState::withoutEngine();
+}
+
+std::shared_ptr<SyncTransport> AppDependencies::defaultTransport(const VelmoEnrollment &enrollment)
+{
+    return std::make_shared<QtSyncTransport>(appDependenciesSyncTimeoutSeconds, enrollment.tlsAnchorSHA256);
 }

@@ -1,19 +1,32 @@
 #pragma once
 
+#include <QtCore/QString>
+
+#include <functional>
 #include <memory>
 
 class CRMRepository;
+class DeviceTokenStore;
+class Keychain;
 class OrganisationSyncState;
 class PersistenceController;
+class SyncEngine;
+class SyncStatusSource;
+class SyncTransport;
+class TrashSyncState;
+struct VelmoEnrollment;
 
 /**
- * What an open store brings with it: the store and the one repository over it. Shared by the
- * session and every window that shows the store; closing is the session's business, so a set
- * kept alive by a window after a switch only holds a closed store.
+ * What an open store brings with it: the store, the one repository over it and, for a paired
+ * sync-test or production store, its sync engine. Shared by the session and every window that
+ * shows the store; closing is the session's business, so a set kept alive by a window after a
+ * switch only holds a closed store and an invalidated engine.
  */
 class AppDependencies
 {
 public:
+    using MakeTransport = std::function<std::shared_ptr<SyncTransport>(const VelmoEnrollment &)>;
+
     AppDependencies(std::unique_ptr<PersistenceController> persistence,
                     std::unique_ptr<CRMRepository> repository);
     ~AppDependencies();
@@ -22,11 +35,36 @@ public:
 
     PersistenceController &persistence() const { return *m_persistence; }
     CRMRepository &repository() const { return *m_repository; }
-    /** What the organisation screens read of sync; this build pairs no engine. */
+
+    /**
+     * Makes the sync engine when the store is a sync-test or production store with a stored
+     * enrollment of its environment; does nothing otherwise or when there is one already.
+     * `keychain` keeps the device tokens; `formatTag` is the identity proof's first line.
+     * Without `makeTransport`, HTTPS trusting only the enrollment's anchors.
+     */
+    void connectSync(std::unique_ptr<Keychain> keychain, const QString &formatTag,
+                     const MakeTransport &makeTransport = {});
+    /** Null for a store without sync. */
+    SyncEngine *syncEngine() const { return m_syncEngine.get(); }
+
+    /** What the screens show of sync; local only without an engine. */
+    SyncStatusSource &syncStatusSource() const;
+    /** What the trash gate knows of the server; nothing without an engine. */
+    const TrashSyncState &trashSyncState() const;
+    /** What the organisation screens read of sync. */
     const OrganisationSyncState &organisationSyncState() const;
 
+    /** HTTPS with the sync timeout, trusting only the enrollment's pinned certificates. */
+    static std::shared_ptr<SyncTransport> defaultTransport(const VelmoEnrollment &enrollment);
+
 private:
-    // The repository refers to the store, so it goes first.
+    // Destroyed bottom up: the engine and its readers before the tokens, the repository and the store.
     std::unique_ptr<PersistenceController> m_persistence;
     std::unique_ptr<CRMRepository> m_repository;
+    std::unique_ptr<Keychain> m_keychain;
+    std::unique_ptr<DeviceTokenStore> m_tokens;
+    std::unique_ptr<SyncEngine> m_syncEngine;
+    std::unique_ptr<SyncStatusSource> m_syncStatus;
+    std::unique_ptr<TrashSyncState> m_trashSyncState;
+    std::unique_ptr<OrganisationSyncState> m_organisationSyncState;
 };

@@ -7,6 +7,7 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
+#include "sync/engine/SyncEngine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +68,9 @@ void AppSession::closeCurrentStore()
     PersistenceController &persistence = dependencies->persistence();
     if (!persistence.isClosed() && persistence.context().hasChanges())
         throw SwitchError(SwitchError::Kind::UncommittedChanges);
+    // A running pass stops at its next check instead of writing into a closed store.
+    if (SyncEngine *engine = dependencies->syncEngine())
+        engine->invalidate();
     persistence.close();
 }
 

@@ -27,6 +27,9 @@ public:
     TrashDeletionFlow(CRMRepository &repository, const TrashSyncState &sync,
                       QObject *parent = nullptr);
 
+    /** What the open store knows of the server, for the forms the screen opens. */
+    const TrashSyncState &sync() const { return m_sync; }
+
     /** How the delete entry of a menu or card looks right now. */
     struct EntryLook
     {

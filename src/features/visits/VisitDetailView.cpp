@@ -28,6 +28,6 @@ QWidget *VisitDetailView::makeContent()
 void VisitDetailView::openEditForm()
 {
     // Saving raises the revision, which reloads the card; nothing else to do here.
-    VisitFormView::present(m_model->repository(), VisitFormModel::Mode::edit(m_model->visitID()),
-                           m_clock->now(), {}, this);
+    VisitFormView::present(m_model->repository(), m_model->sync(),
+                           VisitFormModel::Mode::edit(m_model->visitID()), m_clock->now(), {}, this);
 }

@@ -9,14 +9,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QUuid>
 
-VisitFormView *VisitFormView::present(CRMRepository &repository, VisitFormModel::Mode mode,
+VisitFormView *VisitFormView::present(CRMRepository &repository, const TrashSyncState &sync,
+                                      VisitFormModel::Mode mode,
                                       const QDateTime &now, SavedAction onSaved,
                                       QWidget *parent)
 {
-    // No sync engine runs yet: nothing is known of a server, which hides the care fields in
-    // the synced stores. A running engine hands its state in here.
     auto *view = new VisitFormView(std::make_unique<VisitFormModel>(repository, mode, now),
-                                   repository, TrashSyncState::notYetKnown(),
+                                   repository, sync,
                                    TextInputDefaults::current(), std::move(onSaved), parent);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();

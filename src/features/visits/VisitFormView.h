@@ -26,8 +26,9 @@ public:
      * with open(). onSaved runs once, with the visit's id, after a successful save and before
      * the sheet closes. The sheet deletes itself when closed.
      */
-    static VisitFormView *present(CRMRepository &repository, VisitFormModel::Mode mode,
-                                  const QDateTime &now, SavedAction onSaved, QWidget *parent);
+    static VisitFormView *present(CRMRepository &repository, const TrashSyncState &sync,
+                                  VisitFormModel::Mode mode, const QDateTime &now,
+                                  SavedAction onSaved, QWidget *parent);
 
     /**
      * The store and what is known of its server (sync) decide whether the care fields are

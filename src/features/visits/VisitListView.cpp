@@ -1,5 +1,6 @@
 #include "features/visits/VisitListView.h"
 
+#include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
 #include "features/visits/VisitTableModel.h"
 #include "features/visits/VisitTableView.h"
@@ -51,7 +52,7 @@ void VisitListView::openForm(const VisitListModel::FormRequest &request)
     const QPointer<VisitListModel> model(m_model);
     const auto mode = request.visitID ? VisitFormModel::Mode::edit(*request.visitID)
                                       : VisitFormModel::Mode::create(std::nullopt);
-    VisitFormView::present(m_model->repository(), mode, request.now,
+    VisitFormView::present(m_model->repository(), m_model->deletion().sync(), mode, request.now,
                            [model, request](const QUuid &id) {
                                if (model)
                                    model->formSaved(request, id);

@@ -8,19 +8,23 @@
 #include "sync/protocol/BookingHealth.h"
 #include "sync/protocol/ProtocolRange.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUuid>
 
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class CRMRepository;
 class DeviceTokenStore;
+class QTimer;
 class SyncTransport;
 
 /**
@@ -37,6 +41,7 @@ class SyncEngine : public QObject
 
 public:
     using PhaseDone = std::function<void(const SyncPhase &)>;
+    using Clock = std::function<QDateTime()>;
     /** No error when the token was stored. */
     using ConfigureDone = std::function<void(std::exception_ptr)>;
 
@@ -60,6 +65,8 @@ public:
     void clearOfflinePrompt();
     std::optional<int> serverProtocolVersion() const { return m_serverProtocolVersion; }
     const QSet<QString> &serverFeatures() const { return m_serverFeatures; }
+    /** The server's features, only once a session of this engine succeeded. */
+    std::optional<QSet<QString>> sessionFeatures() const;
     const std::optional<BookingHealth> &bookingHealth() const { return m_bookingHealth; }
     const std::optional<ProtocolRange> &serverProtocolRange() const { return m_serverProtocolRange; }
     /** Sorted; the capabilities the last completed backfill filled in. */
@@ -90,9 +97,21 @@ public:
     /** After a commit: a quiet pass after the delay when there are new local changes. */
     void scheduleAfterSave(bool networkAvailable);
 
+    /**
+     * Throws SyncCancellation when the pass was cancelled, SyncEngineError::staleSession unless
+     * `pass` is still the engine's generation, the engine is not invalidated, the store is open
+     * and the ledger still carries `storeID`.
+     */
+    void ensureCurrent(int pass, const QUuid &storeID, bool cancelled = false) const;
+    /** Raised by every invalidation; a pass compares it to the value it started with. */
+    int generation() const { return m_generation; }
+    bool isInvalidated() const { return m_isInvalidated; }
+
     // For tests and benchmarks.
     void setRetryPolicy(RetryPolicy retry) { m_retry = std::move(retry); }
     void setAfterSaveDelay(std::chrono::milliseconds delay) { m_afterSaveDelay = delay; }
+    /** The time a completed pass shows when the ledger recorded none. */
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     /** The last mutation sequence the outbox assigned; 0 for a closed or unreadable store. */
     qint64 lastAssignedSequence() const;
 
@@ -102,6 +121,25 @@ Q_SIGNALS:
 
 private:
     class Pass;
+
+    static QStringList sorted(const QSet<QString> &names);
+    /** Stores `value` and announces it only when it differs. */
+    template <typename T>
+    void assign(T &member, T value);
+    void setPhase(SyncPhase phase);
+    void setRunning(bool running);
+    void setCounts(SyncCounts counts);
+    void setOfflineChosen(bool chosen);
+    void setIdentity(std::optional<SyncIdentity> identity);
+    /** What a session of this engine offered; none of it before the store was bound. */
+    void setSessionValues(std::optional<int> version, QSet<QString> features,
+                          std::optional<ProtocolRange> range, std::optional<BookingHealth> health);
+    void setLastBackfill(QStringList names);
+    void setHasToken(const QUuid &storeID, bool hasToken);
+    void readTokenPresence();
+    /** The starter's part once its pass ended: follow-up and offline prompt. */
+    void passEnded(bool checkOnly, bool quiet, const SyncPhase &result, const PhaseDone &done);
+    void afterSaveElapsed();
 
     CRMRepository &m_repository;
     SyncEndpoint m_endpoint;
@@ -128,5 +166,9 @@ private:
     qint64 m_handledSequence = 0;
     qint64 m_passStartSequence = 0;
     bool m_followUpRequested = false;
-    std::optional<bool> m_hasToken;
+    // Whether the keychain holds a token, for the local store id it was asked for.
+    std::optional<std::pair<QUuid, bool>> m_hasToken;
+    Clock m_clock;
+    QTimer *m_afterSaveTimer = nullptr;
+    std::shared_ptr<Pass> m_pass;
 };

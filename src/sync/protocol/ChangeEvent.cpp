@@ -1,6 +1,7 @@
 #include "sync/protocol/ChangeEvent.h"
 
 #include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "base/text/UnicodeText.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,27 @@ ChangeEvent ChangeEvent::fromJson(const JsonObjectReader &object)
         .backfillScope = object.optionalString(u"backfillScope"),
         .backfillFields = object.optionalStringArray(u"backfillFields"),
     };
+}
+
+JsonObjectWriter ChangeEvent::toJson() const
+{
+    JsonObjectWriter object;
+    object.setInt(u"cursor", cursor)
+        .setString(u"entityType", entityType)
+        .setString(u"entityID", entityID)
+        .setInt(u"revision", revision)
+        .setString(u"operation", operation)
+        .setString(u"operationID", operationID)
+        .setString(u"originDeviceID", originDeviceID)
+        .setStringArray(u"changedFields", changedFields)
+        .setInt(u"payloadSchemaVersion", payloadSchemaVersion)
+        .setString(u"recordedAt", recordedAt)
+        .setValue(u"entity", entity);
+    if (backfillScope)
+        object.setString(u"backfillScope", *backfillScope);
+    if (backfillFields)
+        object.setStringArray(u"backfillFields", *backfillFields);
+    return object;
 }
 
 ChangeEvent ChangeEvent::merging(const ChangeEvent &a, const ChangeEvent &b)

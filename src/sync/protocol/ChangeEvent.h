@@ -8,6 +8,7 @@
 #include <optional>
 
 class JsonObjectReader;
+class JsonObjectWriter;
 
 /**
  * One change of another device or of the server. Texts are kept exactly as received: an
@@ -32,6 +33,8 @@ struct ChangeEvent
     std::optional<QStringList> backfillFields;
 
     static ChangeEvent fromJson(const JsonObjectReader &object);
+    /** Every member under its own name; the two backfill keys only when present. */
+    JsonObjectWriter toJson() const;
 
     /**
      * Folds the later event `b` of a record into the earlier `a`, which is parked already:

@@ -3,6 +3,7 @@
 #include "features/ViewShots.h"
 #include "features/StoreSandbox.h"
 #include "features/trash/TrashScreenFixture.h"
+#include "features/trash/TrashSyncState.h"
 
 #include "features/shared/cards/NamedMultilineField.h"
 #include "features/shared/cards/ValueRow.h"
@@ -69,7 +70,7 @@ protected:
     VisitFormView *present(const SheetMode &mode)
     {
         VisitFormView *view = VisitFormView::present(
-            visits.repository, mode, VisitFormStore::openedAt(),
+            visits.repository, TrashSyncState::notYetKnown(), mode, VisitFormStore::openedAt(),
             [this](const QUuid &visitID) { savedIDs.append(visitID); }, &host);
         sheet = view;
         return view;

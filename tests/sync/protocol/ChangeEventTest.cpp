@@ -1,3 +1,4 @@
+#include "base/json/JsonObjectWriter.h"
 #include "base/json/JsonReader.h"
 #include "support/TestSupport.h"
 #include "sync/SamplePayloads.h"
@@ -96,6 +97,17 @@ const ChangeEventRow changeEventRows[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChangeEventMember, testing::ValuesIn(changeEventRows), sample::RowName());
+
+TEST(ChangeEventJson, WritesEveryMemberAndTheBackfillKeysOnlyWhenPresent)
+{
+    const ChangeEvent full = changeEvent(R"({"name": "A", "weight": 2.5})", {u"name"_s});
+    const ChangeEvent backfill = changeEvent("null", {}, u"fields"_s, QStringList{u"name"_s});
+    for (const ChangeEvent &event : {full, backfill}) {
+        const JSONValue written = event.toJson().toValue();
+        EXPECT_EQ(written.asObject()->size(), event.backfillScope ? 13u : 11u);
+        EXPECT_EQ(ChangeEvent::fromJson(JsonObjectReader::parse(event.toJson().toJson())), event);
+    }
+}
 
 TEST(ChangeEventMerging, LaterMembersWinInAnObject)
 {

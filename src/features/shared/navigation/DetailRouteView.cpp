@@ -56,15 +56,16 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_dependencies) {
         CRMRepository &repository = m_dependencies->repository();
+        const TrashSyncState &trashSync = m_dependencies->trashSyncState();
         switch (route.kind()) {
         case DetailRoute::Kind::Client:
-            showCard(new ClientDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            showCard(new ClientDetailView(repository, trashSync, route.id(), this));
             return;
         case DetailRoute::Kind::Pet:
-            showCard(new PetDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            showCard(new PetDetailView(repository, trashSync, route.id(), this));
             return;
         case DetailRoute::Kind::Visit:
-            showCard(new VisitDetailView(repository, TrashSyncState::notYetKnown(), route.id(), this));
+            showCard(new VisitDetailView(repository, trashSync, route.id(), this));
             return;
         case DetailRoute::Kind::Intake:
             break;

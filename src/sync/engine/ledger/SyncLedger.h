@@ -7,6 +7,7 @@
 #include "sync/engine/ledger/PushRoundSummary.h"
 #include "sync/engine/ledger/SyncConflictRecord.h"
 #include "sync/engine/ledger/SyncCounts.h"
+#include "sync/engine/ledger/SyncFailedOperation.h"
 #include "sync/engine/ledger/SyncIdentity.h"
 
 #include <QtCore/QDateTime>
@@ -30,6 +31,7 @@ struct PushOperation;
 struct PushResult;
 struct SessionResponse;
 class StoreContext;
+class StoreValue;
 class SyncConflictMO;
 class SyncDeliveryMO;
 class SyncShadowMO;
@@ -116,8 +118,9 @@ public:
      * One commit: the next batch of at most `limit` operations in send order, frozen in their
      * delivery rows and marked sending. One operation per record; an update only after its
      * predecessor is acknowledged; a create only after the creates of its parents; nothing the
-     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). All outbox and
-     * delivery rows are read once per batch.
+     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). Reads the
+     * pending rows in pieces until the batch is full, and per row only its own record's
+     * predecessor, parents and delivery, so a long outbox is not read whole for every batch.
      */
     QList<PushOperation> preparePush(const QSet<QUuid> &excluding, int limit,
                                      const QUuid &expectedStoreID,
@@ -149,6 +152,23 @@ public:
      */
     void acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, qint64 revision,
                      qint64 cursor, SyncEntityType type, const QUuid &id, const QDateTime &now);
+
+    // Failed operations (SyncLedgerFailed.cpp). A failed operation stays visible with its
+    // reason until the user sends it again or lets it go; it never holds its record forever.
+
+    /** The failed operations outside the shop, in outbox order; read only. */
+    QList<SyncFailedOperation> failedOperations();
+    /**
+     * One commit: the failed operation goes back to pending and is sent again with its
+     * frozen request. False, writing nothing, when it is not failed (any more).
+     */
+    bool retryFailed(const QUuid &operationID);
+    /**
+     * One commit: the failed operation is superseded ("discarded") and the record as it is
+     * now is queued afresh: an update of all updatable fields based on its server revision,
+     * or a create when the server never had it. False, writing nothing, when it is not failed.
+     */
+    bool discardFailed(const QUuid &operationID);
 
     // Closing refused and identical pushes (SyncLedgerClosing.cpp), inside the results' commit.
 
@@ -233,6 +253,22 @@ private:
     // Push side, private.
 
     // Pull side, private.
+
+    /**
+     * One event: an echo acknowledges, a purge removes, a snapshot or field backfill is
+     * applied or deferred. What cannot be applied yet is parked (on a retry: thrown on) and
+     * later events of the same record wait behind it in `parkedKeys`.
+     */
+    void handle(const ChangeEvent &event, const QDateTime &now,
+                const std::optional<QString> &deviceID, QSet<QString> &parkedKeys,
+                PullPageSummary &summary, bool isRetry);
+    /** The page's events in order, behind the events parked already. */
+    PullPageSummary handlePage(const ChangesResponse &page, const QDateTime &now,
+                               const std::optional<QString> &deviceID);
+    /** Whether an open operation of the record creates it or changes one of `fields`. */
+    bool openOperationsChange(SyncEntityType type, const QUuid &id, const QSet<QString> &fields);
+    /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
+    static Condition openOperationsOf(const QList<StoreValue> &types, const QList<StoreValue> &ids);
 
     // Conflicts, private.
 
