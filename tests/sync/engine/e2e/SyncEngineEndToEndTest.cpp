@@ -32,12 +32,14 @@ protected:
     void SetUp() override
     {
         SalonServerTest::SetUp();
+        server.setKeepsConnections(true);
         salon->serveDataset(dataset);
         enrollment = salon->enrollment();
         dataset.addDevice(endToEndTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
         dataset.addDevice(endToEndTokenSalon, u"device-salon"_s, u"Salon"_s);
         empfang = std::make_unique<SalonDevice>(enrollment, endToEndTokenEmpfang);
-        salonRoom = std::make_unique<SalonDevice>(enrollment, endToEndTokenSalon);
+        if (usesSecondDevice)
+            salonRoom = std::make_unique<SalonDevice>(enrollment, endToEndTokenSalon);
     }
 
     static SyncCounts counts(SalonDevice &device) { return SyncLedger(device.store.repository).counts(); }
@@ -47,6 +49,7 @@ protected:
     VelmoEnrollment enrollment;
     std::unique_ptr<SalonDevice> empfang;
     std::unique_ptr<SalonDevice> salonRoom;
+    bool usesSecondDevice = true;
 };
 
 TEST_F(SyncEngineEndToEndTest, editsOfDifferentFieldsMergeOnBothDevices)
@@ -144,6 +147,7 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
         [&] { return received(u"/api/v1/push"_s).size() == 1 && !empfang->engine().isRunning(); }, 60'000));
     EXPECT_TRUE(received(u"/api/v1/changes"_s).isEmpty());
     EXPECT_EQ(counts(*empfang).acknowledged, 0);
+    EXPECT_EQ(counts(*empfang).pending, 1);
 
     server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
     empfang->replaceEngine();
@@ -161,6 +165,9 @@ struct EndToEndFault
 
 class SyncEngineFaultTest : public SyncEngineEndToEndTest, public testing::WithParamInterface<EndToEndFault>
 {
+protected:
+    // A fault concerns one computer; each store costs a file and a token.
+    SyncEngineFaultTest() { usesSecondDevice = false; }
 };
 
 TEST_P(SyncEngineFaultTest, leavesTheStoreUnchanged)
