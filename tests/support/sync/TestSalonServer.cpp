@@ -4,6 +4,7 @@
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
 #include "platform/UserDefaults.h"
+#include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSyncCertificates.h"
 #include "support/sync/TestSyncServer.h"
 #include "sync/enrollment/SigningPublicKey.h"
@@ -38,6 +39,23 @@ TestSyncResponse salonAnswer(const JsonObjectWriter &answer)
 JsonObjectReader salonBody(const TestSyncRequest &request)
 {
     return JsonObjectReader::parse(request.body);
+}
+
+QByteArray salonSessionAnswer(qint64 version, const QList<qint64> &schemas, const QStringList &features,
+                              const TestSalonDataset::Device &device, qint64 highWatermark)
+{
+    return JsonObjectWriter()
+        .setString(u"environment", salonEnvironment)
+        .setInt(u"protocolVersion", version)
+        .setString(u"instanceID", QString(TestSalonServer::instanceID))
+        .setString(u"datasetID", salonDatasetID)
+        .setInt(u"epoch", 1)
+        .setString(u"deviceID", device.deviceID)
+        .setString(u"deviceLabel", device.label)
+        .setIntArray(u"payloadSchemas", schemas)
+        .setInt(u"highWatermark", highWatermark)
+        .setStringArray(u"features", features)
+        .toJson();
 }
 
 } // namespace
@@ -81,18 +99,8 @@ void TestSalonServer::servePhotosOf(const QUuid &petID)
 QByteArray TestSalonServer::sessionAnswer(qint64 version, const QList<qint64> &schemas,
                                           const QStringList &features)
 {
-    return JsonObjectWriter()
-        .setString(u"environment", salonEnvironment)
-        .setInt(u"protocolVersion", version)
-        .setString(u"instanceID", QString(instanceID))
-        .setString(u"datasetID", salonDatasetID)
-        .setInt(u"epoch", 1)
-        .setString(u"deviceID", u"device-empfang"_s)
-        .setString(u"deviceLabel", u"Empfang"_s)
-        .setIntArray(u"payloadSchemas", schemas)
-        .setInt(u"highWatermark", salonHighWatermark)
-        .setStringArray(u"features", features)
-        .toJson();
+    return salonSessionAnswer(version, schemas, features, {u"device-empfang"_s, u"Empfang"_s},
+                              salonHighWatermark);
 }
 
 TestSyncResponse TestSalonServer::identityProof(const TestSyncRequest &request) const
@@ -143,11 +151,19 @@ TestSyncResponse TestSalonServer::session(const TestSyncRequest &request) const
     }
     if (offered > m_maxProtocol)
         return salonError(426, u"protocol_unsupported"_s);
-    return TestSyncResponse::json(200, sessionAnswer(offered, schemas, m_features));
+    if (!m_dataset)
+        return TestSyncResponse::json(200, sessionAnswer(offered, schemas, m_features));
+    const std::optional<TestSalonDataset::Device> device = m_dataset->deviceOf(request);
+    if (!device)
+        return salonError(401, u"device_unknown"_s);
+    return TestSyncResponse::json(200, salonSessionAnswer(offered, schemas, m_features, *device,
+                                                          m_dataset->head()));
 }
 
 TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const
 {
+    if (m_dataset)
+        return m_dataset->push(request);
     QList<JsonObjectWriter> results;
     try {
         for (const JsonObjectReader &operation : salonBody(request).requireObjectArray(u"operations")) {
@@ -164,8 +180,10 @@ TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const
     return salonAnswer(JsonObjectWriter().setObjectArray(u"results", results));
 }
 
-TestSyncResponse TestSalonServer::changes(const TestSyncRequest &) const
+TestSyncResponse TestSalonServer::changes(const TestSyncRequest &request) const
 {
+    if (m_dataset)
+        return m_dataset->changes(request);
     const JsonObjectWriter event = JsonObjectWriter()
                                        .setInt(u"cursor", salonHighWatermark)
                                        .setString(u"entityType", u"pet"_s)

@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 
 class QUuid;
+class TestSalonDataset;
 class TestSyncCertificates;
 class TestSyncServer;
 struct VelmoEnrollment;
@@ -38,6 +39,11 @@ public:
     void setMaxProtocol(int version) { m_maxProtocol = version; }
     /** The features the session answer announces. */
     void setFeatures(QStringList features) { m_features = std::move(features); }
+    /**
+     * From now on the session, push and changes answer from `dataset` for its devices, and
+     * refuse other tokens; `dataset` must outlive this server.
+     */
+    void serveDataset(TestSalonDataset &dataset) { m_dataset = &dataset; }
     /** Serves GET, PUT and DELETE of the pet's photo, starting without one. */
     void servePhotosOf(const QUuid &petID);
 
@@ -46,9 +52,12 @@ public:
 
     TestSyncResponse identityProof(const TestSyncRequest &request) const;
     TestSyncResponse session(const TestSyncRequest &request) const;
-    /** "applied" for every operation, in order, each with the next revision and cursor. */
+    /**
+     * "applied" for every operation, in order, each with the next revision and cursor; with a
+     * dataset, its answer.
+     */
     TestSyncResponse push(const TestSyncRequest &request) const;
-    /** One page with one event of another device and nothing more to come. */
+    /** One page with one event of another device and nothing more to come, or the dataset's page. */
     TestSyncResponse changes(const TestSyncRequest &request) const;
     /** One page of the history with a visit's event. */
     TestSyncResponse history(const TestSyncRequest &request) const;
@@ -63,6 +72,7 @@ private:
     };
 
     TestSyncServer &m_server;
+    TestSalonDataset *m_dataset = nullptr;
     TestSyncSigningKey m_key;
     QString m_anchor;
     int m_maxProtocol = 5;

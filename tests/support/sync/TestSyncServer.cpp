@@ -59,16 +59,17 @@ QByteArray testSyncServerReason(int status)
     }
 }
 
-void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response)
+void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, bool keepConnection)
 {
     QByteArray message = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
         + testSyncServerReason(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
         message += name + ": " + value + "\r\n";
-    message += "Content-Length: " + QByteArray::number(response.body.size())
-        + "\r\nConnection: close\r\n\r\n" + response.body;
+    message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+        + (keepConnection ? "" : "Connection: close\r\n") + "\r\n" + response.body;
     socket->write(message);
-    socket->disconnectFromHost();
+    if (!keepConnection)
+        socket->disconnectFromHost();
 }
 
 } // namespace
@@ -127,10 +128,13 @@ void TestSyncServer::accept()
 
 void TestSyncServer::read(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    if (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(buffer))
+    m_buffers[socket] += socket->readAll();
+    while (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(m_buffers[socket])) {
         answer(socket, *request);
+        // A kept connection may carry the next request; an aborted one is gone from the buffers.
+        if (!m_keepsConnections || !m_buffers.contains(socket))
+            return;
+    }
 }
 
 void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
@@ -148,9 +152,10 @@ void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
     case TestSyncResponse::Fault::none:
         break;
     }
+    const bool keep = m_keepsConnections;
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, socket,
-                           [socket, response] { testSyncServerWrite(socket, response); });
+                           [socket, response, keep] { testSyncServerWrite(socket, response, keep); });
     else
-        testSyncServerWrite(socket, response);
+        testSyncServerWrite(socket, response, keep);
 }

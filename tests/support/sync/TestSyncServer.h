@@ -15,8 +15,8 @@ class QSslServer;
 class QTcpSocket;
 
 /**
- * An HTTPS server on 127.0.0.1 inside the test: HTTP/1.1, one request per connection, answered
- * by the route the test sets up for its method and path.
+ * An HTTPS server on 127.0.0.1 inside the test: HTTP/1.1, one request per connection unless it
+ * keeps connections, answered by the route the test sets up for its method and path.
  */
 class TestSyncServer
 {
@@ -36,6 +36,11 @@ public:
     /** Answers `method` on `path` (the query aside); an unrouted request gets 404. */
     void route(const QString &method, const QString &path, Handler handler);
     const QList<TestSyncRequest> &requests() const { return m_requests; }
+    /**
+     * Answers without closing, so a client sends its next requests over the same TLS session;
+     * tests of many passes save a handshake per request. Faults still end the connection.
+     */
+    void setKeepsConnections(bool keeps) { m_keepsConnections = keeps; }
 
 private:
     void accept();
@@ -46,4 +51,5 @@ private:
     QHash<QString, Handler> m_routes;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<TestSyncRequest> m_requests;
+    bool m_keepsConnections = false;
 };

@@ -1,3 +1,5 @@
+#include "SalonServerTest.h"
+
 #include "sync/engine/client/ClientSamples.h"
 
 #include "base/json/JsonObjectReader.h"
@@ -27,16 +29,12 @@ const QString syncOverTLSToken = u"token-salon"_s;
 const QUuid syncOverTLSStore = QUuid(u"3c8d4e5f-6a7b-4c8d-9e0f-1a2b3c4d5e6f"_s);
 
 // The client of one pass against the salon server on 127.0.0.1, over real TLS.
-class SyncOverTLSTest : public testing::Test
+class SyncOverTLSTest : public SalonServerTest
 {
 protected:
-    static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
-    static void TearDownTestSuite() { certificates.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
-        salon = std::make_unique<TestSalonServer>(server, *certificates);
+        SalonServerTest::SetUp();
         transport = pinnedTo(salon->enrollment());
     }
 
@@ -89,18 +87,6 @@ protected:
         return outcome.wait();
     }
 
-    QList<TestSyncRequest> received(const QString &path) const
-    {
-        QList<TestSyncRequest> matching;
-        for (const TestSyncRequest &request : server.requests())
-            if (request.path == path)
-                matching.append(request);
-        return matching;
-    }
-
-    static inline std::unique_ptr<TestSyncCertificates> certificates;
-    TestSyncServer server{*certificates};
-    std::unique_ptr<TestSalonServer> salon;
     std::shared_ptr<QtSyncTransport> transport;
     std::shared_ptr<QList<qint64>> waits = std::make_shared<QList<qint64>>();
 };
