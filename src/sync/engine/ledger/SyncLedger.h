@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <optional>
 
 struct ChangeEvent;
@@ -111,6 +112,16 @@ public:
     SyncShadowMO *fetchShadow(SyncEntityType type, const QUuid &id);
     /** Whether the record has an operation in state pending, sending, failed or conflict. */
     bool hasOpenOperations(SyncEntityType type, const QUuid &id);
+    /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
+    static Condition openOperationsOf(const QList<StoreValue> &types, const QList<StoreValue> &ids);
+    /** The four open states as stored texts. */
+    static const QList<StoreValue> &openStates();
+    /**
+     * Closes the operations unapplied: superseded, their deliveries (made when missing) stamped
+     * now and marked by `mark` with why. Operations without an id are left alone.
+     */
+    void supersedeOperations(const QList<PendingMutationMO *> &operations, const QDateTime &now,
+                             const std::function<void(SyncDeliveryMO &)> &mark);
 
     // Push preparation (SyncLedgerPush.cpp)
 
@@ -267,8 +278,6 @@ private:
                                const std::optional<QString> &deviceID);
     /** Whether an open operation of the record creates it or changes one of `fields`. */
     bool openOperationsChange(SyncEntityType type, const QUuid &id, const QSet<QString> &fields);
-    /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
-    static Condition openOperationsOf(const QList<StoreValue> &types, const QList<StoreValue> &ids);
 
     // Conflicts, private.
 

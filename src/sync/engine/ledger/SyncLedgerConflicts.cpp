@@ -322,24 +322,10 @@ QList<SyncConflictRecord::Field> SyncLedger::differences(const JSONValue &local,
 void SyncLedger::supersede(SyncEntityType type, const QUuid &id, const QUuid &conflictID,
                            const QDateTime &now)
 {
-    QHash<QUuid, SyncDeliveryMO *> deliveries = deliveryMap();
-    const Condition ofRecord = Condition::equals(u"entityType"_s, enumRawValue(type))
-        && Condition::equals(u"entityID"_s, id);
-    for (PendingMutationMO *operation : operations(ofRecord)) {
-        const std::optional<MutationState> state =
-            enumFromRawValue<MutationState>(operation->state().value_or(QString()));
-        const std::optional<QUuid> operationID = operation->operationID();
-        if (!state || !isOpen(*state) || !operationID)
-            continue;
-        operation->setState(enumRawValue(MutationState::Superseded));
-        SyncDeliveryMO *delivery = deliveries.value(*operationID);
-        if (!delivery) {
-            delivery = &insertDelivery(*operationID);
-            deliveries.insert(*operationID, delivery);
-        }
-        delivery->setSupersededAt(now);
-        delivery->setConflictID(conflictID);
-    }
+    supersedeOperations(operations(openOperationsOf({enumRawValue(type)}, {id})), now,
+                        [&conflictID](SyncDeliveryMO &delivery) {
+                            delivery.setConflictID(conflictID);
+                        });
 }
 
 bool SyncLedger::isSameDerivedMovement(const JSONValue &local, const JSONValue &server,

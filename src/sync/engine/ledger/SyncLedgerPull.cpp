@@ -198,17 +198,6 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
 
 } // namespace
 
-Condition SyncLedger::openOperationsOf(const QList<StoreValue> &types,
-                                       const QList<StoreValue> &ids)
-{
-    QList<StoreValue> open;
-    for (const MutationState state : {MutationState::Pending, MutationState::Sending,
-                                      MutationState::Failed, MutationState::Conflict})
-        open.append(enumRawValue(state));
-    return Condition::in(u"entityType"_s, types) && Condition::in(u"entityID"_s, ids)
-        && Condition::in(u"state"_s, open);
-}
-
 bool SyncLedger::openOperationsChange(SyncEntityType type, const QUuid &id,
                                       const QSet<QString> &fields)
 {

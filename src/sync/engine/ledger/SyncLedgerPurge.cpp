@@ -36,40 +36,6 @@ QList<TrashMember> purgeMembers(TrashRootType root, const QUuid &id, StoreContex
     return {TrashMember{TrashRoot::entityType(root), id}};
 }
 
-/** The operations are closed unapplied; their deliveries say why. */
-void purgeSupersede(SyncLedger &ledger, const QList<PendingMutationMO *> &operations,
-                    const QString &reason, const QDateTime &now)
-{
-    QList<StoreValue> ids;
-    for (const PendingMutationMO *operation : operations) {
-        if (const std::optional<QUuid> id = operation->operationID())
-            ids.append(*id);
-    }
-    if (ids.isEmpty())
-        return;
-    // Of two delivery rows of one operation the one read last counts.
-    QHash<QUuid, SyncDeliveryMO *> deliveries;
-    for (SyncDeliveryMO *delivery : ledger.context().fetch<SyncDeliveryMO>(
-             FetchRequest(SyncDeliveryMO::entityName, Condition::in(u"operationID"_s, ids)))) {
-        if (const std::optional<QUuid> id = delivery->operationID())
-            deliveries.insert(*id, delivery);
-    }
-    const QString superseded = enumRawValue(MutationState::Superseded);
-    for (PendingMutationMO *operation : operations) {
-        const std::optional<QUuid> id = operation->operationID();
-        if (!id)
-            continue;
-        operation->setState(superseded);
-        SyncDeliveryMO *delivery = deliveries.value(*id);
-        if (!delivery) {
-            delivery = &ledger.insertDelivery(*id);
-            deliveries.insert(*id, delivery);
-        }
-        delivery->setSupersededAt(now);
-        delivery->setLastErrorCode(reason);
-    }
-}
-
 /** The record key of a row's type text and id, none when either is not ours. */
 std::optional<QString> purgeRowKey(const std::optional<QString> &type,
                                    const std::optional<QUuid> &id)
@@ -132,7 +98,9 @@ void SyncLedger::purgeLocally(const QList<TrashMember> &members, const QDateTime
         if (key && keys.contains(*key))
             open.append(operation);
     }
-    purgeSupersede(*this, open, u"entity_deleted"_s, now);
+    supersedeOperations(open, now, [](SyncDeliveryMO &delivery) {
+        delivery.setLastErrorCode(u"entity_deleted"_s);
+    });
 
     for (SyncShadowMO *shadow : context.fetch<SyncShadowMO>(
              FetchRequest(SyncShadowMO::entityName, Condition::in(u"key"_s, keyValues))))
@@ -168,5 +136,6 @@ void SyncLedger::purgeLocally(const QList<TrashMember> &members, const QDateTime
 void SyncLedger::closeOperations(SyncEntityType type, const QUuid &id, const QString &reason,
                                  const QDateTime &now)
 {
-    purgeSupersede(*this, operations(openOperationsOf({enumRawValue(type)}, {id})), reason, now);
+    supersedeOperations(operations(openOperationsOf({enumRawValue(type)}, {id})), now,
+                        [&reason](SyncDeliveryMO &delivery) { delivery.setLastErrorCode(reason); });
 }

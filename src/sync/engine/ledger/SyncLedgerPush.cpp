@@ -149,14 +149,10 @@ class PushPrepareTrashHold
 public:
     explicit PushPrepareTrashHold(StoreContext &context) : m_context(context)
     {
-        QList<StoreValue> open;
-        for (const MutationState state : {MutationState::Pending, MutationState::Sending,
-                                          MutationState::Failed, MutationState::Conflict})
-            open.append(pushPrepareState(state));
         QSet<QUuid> unsent;
         const Condition openEntries =
             Condition::equals(u"entityType"_s, enumRawValue(SyncEntityType::TrashEntry))
-            && Condition::in(u"state"_s, open);
+            && Condition::in(u"state"_s, SyncLedger::openStates());
         for (const PendingMutationMO *operation : context.fetch<PendingMutationMO>(
                  FetchRequest(PendingMutationMO::entityName, openEntries))) {
             if (const std::optional<QUuid> id = operation->entityID())

@@ -11,6 +11,7 @@
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
+#include "sync/engine/ledger/SyncDeliveryLookup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,11 +51,52 @@ SyncShadowMO *SyncLedger::fetchShadow(SyncEntityType type, const QUuid &id)
 
 bool SyncLedger::hasOpenOperations(SyncEntityType type, const QUuid &id)
 {
-    QList<StoreValue> open;
-    for (const MutationState state : {MutationState::Pending, MutationState::Sending,
-                                      MutationState::Failed, MutationState::Conflict})
-        open.append(enumRawValue(state));
-    const Condition condition = Condition::equals(u"entityType"_s, enumRawValue(type))
-        && Condition::equals(u"entityID"_s, id) && Condition::in(u"state"_s, open);
-    return context().count(PendingMutationMO::entityName, condition) > 0;
+    return context().count(PendingMutationMO::entityName,
+                           openOperationsOf({enumRawValue(type)}, {id}))
+        > 0;
+}
+
+const QList<StoreValue> &SyncLedger::openStates()
+{
+    static const QList<StoreValue> open = [] {
+        QList<StoreValue> states;
+        for (const MutationState state : {MutationState::Pending, MutationState::Sending,
+                                          MutationState::Failed, MutationState::Conflict})
+            states.append(enumRawValue(state));
+        return states;
+    }();
+    return open;
+}
+
+Condition SyncLedger::openOperationsOf(const QList<StoreValue> &types,
+                                       const QList<StoreValue> &ids)
+{
+    return Condition::in(u"entityType"_s, types) && Condition::in(u"entityID"_s, ids)
+        && Condition::in(u"state"_s, openStates());
+}
+
+void SyncLedger::supersedeOperations(const QList<PendingMutationMO *> &operations,
+                                     const QDateTime &now,
+                                     const std::function<void(SyncDeliveryMO &)> &mark)
+{
+    QList<QUuid> ids;
+    for (const PendingMutationMO *operation : operations) {
+        if (const std::optional<QUuid> id = operation->operationID())
+            ids.append(*id);
+    }
+    QHash<QUuid, SyncDeliveryMO *> deliveries = SyncDeliveryLookup::byOperation(context(), ids);
+    const QString superseded = enumRawValue(MutationState::Superseded);
+    for (PendingMutationMO *operation : operations) {
+        const std::optional<QUuid> id = operation->operationID();
+        if (!id)
+            continue;
+        operation->setState(superseded);
+        SyncDeliveryMO *delivery = deliveries.value(*id);
+        if (!delivery) {
+            delivery = &insertDelivery(*id);
+            deliveries.insert(*id, delivery);
+        }
+        delivery->setSupersededAt(now);
+        mark(*delivery);
+    }
 }
