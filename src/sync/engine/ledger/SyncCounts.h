@@ -1,5 +1,9 @@
 #pragma once
 
+#include "sync/engine/ledger/ExcludedShopRow.h"
+
+#include <QtCore/QList>
+
 /** The ledger's counters as the sync screens show them. */
 struct SyncCounts
 {
@@ -15,6 +19,9 @@ struct SyncCounts
     int excluded = 0;
     int excludedConflicts = 0;
     int excludedParkedEvents = 0;
+
+    /** The three rows of kept shop data, or none while there is none. */
+    QList<ExcludedShopRow> excludedShopRows() const;
 
     friend bool operator==(const SyncCounts &, const SyncCounts &) = default;
 };

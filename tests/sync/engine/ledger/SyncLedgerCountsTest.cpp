@@ -127,3 +127,16 @@ TEST(SyncLedgerCoverage, ReadsTheStoredNamesAndTreatsUnreadableTextAsNone)
 }
 
 } // namespace
+
+TEST(SyncCountsExcludedShopRows, ListsAllThreeRowsOnlyWhileAnyIsKept)
+{
+    EXPECT_TRUE(SyncCounts{}.excludedShopRows().isEmpty());
+
+    SyncCounts counts;
+    counts.excluded = 2;
+    const QList<ExcludedShopRow> rows = counts.excludedShopRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (ExcludedShopRow{u"Alte Shop-Änderungen (aufbewahrt, nie gesendet)"_s, 2}));
+    EXPECT_EQ(rows[1], (ExcludedShopRow{u"Alte Shop-Konflikte (aufbewahrt, nicht zu entscheiden)"_s, 0}));
+    EXPECT_EQ(rows[2], (ExcludedShopRow{u"Alte Shop-Ereignisse (aufbewahrt, nie angewandt)"_s, 0}));
+}
