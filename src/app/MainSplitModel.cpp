@@ -89,6 +89,11 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
     connect(m_listState, &ListStateStore::pinnedGroupsChanged, this, &MainSplitModel::refresh);
 }
 
+AppSession *MainSplitModel::session() const
+{
+    return m_session;
+}
+
 MainSplitModel::~MainSplitModel() = default;
 
 MainSplitModel::Layout MainSplitModel::layout() const

@@ -61,6 +61,8 @@ public:
 
     const StoreDisplayInfo &storeInfo() const { return m_storeInfo; }
     const std::shared_ptr<AppDependencies> &dependencies() const { return m_dependencies; }
+    /** Null for a window without a session. */
+    AppSession *session() const;
     MainNavigation &navigation() const { return *m_navigation; }
     /** Kept in the session's settings; without a session, or for a test store, nowhere. */
     ListStateStore &listState() const { return *m_listState; }

@@ -117,7 +117,7 @@ TEST_F(DeviceTokenStoreTest, MalformedTokenIsRefusedWithoutTouchingTheKeychain)
     EXPECT_EQ(keychain.count(), 0);
 }
 
-TEST_F(DeviceTokenStoreTest, KeychainRefusalsComeBackWithTheirText)
+TEST_F(DeviceTokenStoreTest, AMissingOrLockedKeychainSaysTheTokenWasNotKept)
 {
     for (const auto status : {KeychainError::Status::Unavailable, KeychainError::Status::AccessDenied}) {
         SCOPED_TRACE(static_cast<int>(status));
@@ -127,7 +127,9 @@ TEST_F(DeviceTokenStoreTest, KeychainRefusalsComeBackWithTheirText)
         EXPECT_EQ(token(production, storeTestFirstID), DeviceTokenStore::TokenResult(expected));
         const auto written = setToken(production, storeTestTokenA, storeTestFirstID);
         ASSERT_EQ(written, expected);
-        EXPECT_EQ(written->errorDescription(), KeychainError(status).errorDescription());
+        EXPECT_EQ(written->errorDescription(),
+                  u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde "
+                  u"nicht gespeichert."_s);
     }
 }
 

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProvisioningRow{"keychainLocked",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8()); },
                         false, KeychainError::Status::AccessDenied, Status::NotConfigured, true,
-                        false, u"Der Schlüsselbund ist gesperrt"}),
+                        false, u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde nicht gespeichert."}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SyncProvisioningTest, FileLeftBehindIsNeverAppliedOverANewerToken)
