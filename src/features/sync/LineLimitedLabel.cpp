@@ -1,5 +1,6 @@
 #include "features/sync/LineLimitedLabel.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QStringList>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
@@ -61,6 +62,13 @@ void LineLimitedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     relayout();
+}
+
+void LineLimitedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        relayout();
 }
 
 void LineLimitedLabel::relayout()

@@ -3,6 +3,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/sync/SyncTestBadgeModel.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStylePainter>
@@ -44,9 +45,9 @@ QuickSyncButton::Fit QuickSyncButton::fit(const QString &text, const QFont &font
     return {sized, QFontMetrics(sized).elidedText(text, Qt::ElideRight, width)};
 }
 
-QuickSyncButton::Fit QuickSyncButton::shownLabel() const
+void QuickSyncButton::fitLabel()
 {
-    return fit(text(), font(), labelRect().width());
+    m_shown = fit(text(), font(), labelRect().width());
 }
 
 QSize QuickSyncButton::minimumSizeHint() const
@@ -63,10 +64,22 @@ void QuickSyncButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const Fit shown = shownLabel();
-    painter.setFont(shown.font);
+    painter.setFont(m_shown.font);
     painter.drawItemText(labelRect(), Qt::AlignCenter | Qt::TextSingleLine, option.palette,
-                         isEnabled(), shown.text, QPalette::ButtonText);
+                         isEnabled(), m_shown.text, QPalette::ButtonText);
+}
+
+void QuickSyncButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitLabel();
+}
+
+void QuickSyncButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitLabel();
 }
 
 void QuickSyncButton::refresh()
@@ -74,6 +87,7 @@ void QuickSyncButton::refresh()
     setText(m_model->buttonLabel());
     setAccessibleName(m_model->buttonLabel());
     setEnabled(m_model->isButtonEnabled());
+    fitLabel();
     update();
 }
 

@@ -27,16 +27,21 @@ public:
     /** The label as drawn in `width`: full size if it fits, else shrunk, at 0.75 elided. */
     static Fit fit(const QString &text, const QFont &font, int width);
     /** The label as drawn at the button's current width. */
-    Fit shownLabel() const;
+    const Fit &shownLabel() const { return m_shown; }
 
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
+    void fitLabel();
     QRect labelRect() const;
 
     SyncTestBadgeModel *m_model;
+    // Measured when the text, the width or the font changes, not on every paint.
+    Fit m_shown;
 };
