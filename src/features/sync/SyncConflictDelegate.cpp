@@ -9,7 +9,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QToolTip>
@@ -23,8 +22,6 @@ constexpr int conflictDelegatePadding = 10;
 constexpr int conflictDelegateColumnGap = 12;
 constexpr int conflictDelegateRowGap = 6;
 constexpr int conflictDelegateButtonGap = 8;
-// A tool tip shows the start of a very long value, not pages of it.
-constexpr qsizetype conflictDelegateHelpLength = 600;
 
 QFont conflictDelegateCaption(const QFont &body, QFont::Weight weight = QFont::Normal)
 {
@@ -265,10 +262,7 @@ bool SyncConflictDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
             const QString &text = texts[column - 1];
             if (!cell.contains(event->pos()) || option.fontMetrics.horizontalAdvance(text) <= cell.width())
                 continue;
-            const QString shown = text.size() > conflictDelegateHelpLength
-                ? text.left(conflictDelegateHelpLength) + u" …"_s
-                : text;
-            QToolTip::showText(event->globalPos(), PlainToolTip::html(shown), view);
+            QToolTip::showText(event->globalPos(), PlainToolTip::html(text), view);
             return true;
         }
     }

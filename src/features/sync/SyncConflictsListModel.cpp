@@ -6,9 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A cell shows one line; measuring and cutting a long note costs by its length on every paint.
+constexpr qsizetype conflictsListShownLength = 400;
+
 /** Line breaks would hide what follows them in a one-line cell. */
 QString conflictsListOneLine(QString text)
 {
+    if (text.size() > conflictsListShownLength)
+        text = text.left(conflictsListShownLength) + u'…';
     text.replace(u"\r\n"_s, u" "_s);
     text.replace(u'\n', u' ');
     text.replace(u'\r', u' ');

@@ -19,7 +19,7 @@ public:
     struct Field
     {
         QString label;
-        /** On one line, as shown. */
+        /** On one line and cut after a few hundred characters; "Werte kopieren" gives them whole. */
         QString local;
         QString server;
     };
