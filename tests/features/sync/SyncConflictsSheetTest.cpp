@@ -135,3 +135,18 @@ TEST_F(SyncConflictsSheetTest, TheMenuKeyOffersTheCurrentConflictAndAFailureShow
     EXPECT_EQ(sheet->model().conflicts().first().id, batch);
     EXPECT_FALSE(sheet->messageLabel()->isVisible());
 }
+
+TEST_F(SyncConflictsSheetTest, LongValuesShowCutOnOneLineAndCopyWhole)
+{
+    const QString note = u"Zeile eins\n"_s + QString(5000, u'x');
+    const QUuid conflictID = addClientConflict(u"Anna"_s, note);
+    const auto sheet = openSheet();
+
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(sheet->listModel().index(0));
+    ASSERT_NE(row, nullptr);
+    const QString shown = row->fields.first().server;
+    EXPECT_FALSE(shown.contains(u'\n'));
+    EXPECT_TRUE(shown.startsWith(u"Zeile eins x"_s));
+    EXPECT_LT(shown.size(), 500);
+    EXPECT_TRUE(sheet->listModel().copyText(conflictID).endsWith(u"Anna\t"_s + note));
+}
