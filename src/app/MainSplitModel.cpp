@@ -6,6 +6,8 @@
 #include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "features/sync/SyncTriggers.h"
+#include "platform/network/NetworkReachability.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/ShopProductMO.h"
 #include "persistence/store/StoreContext.h"
@@ -87,6 +89,10 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
     connect(&m_dependencies->repository(), &CRMRepository::revisionChanged, this,
             &MainSplitModel::refresh);
     connect(m_listState, &ListStateStore::pinnedGroupsChanged, this, &MainSplitModel::refresh);
+    if (SyncEngine *engine = m_dependencies->syncEngine()) {
+        m_reachability = std::make_unique<NetworkReachability>();
+        m_syncTriggers = new SyncTriggers(*engine, session, *m_reachability, this);
+    }
 }
 
 AppSession *MainSplitModel::session() const
@@ -94,7 +100,10 @@ AppSession *MainSplitModel::session() const
     return m_session;
 }
 
-MainSplitModel::~MainSplitModel() = default;
+MainSplitModel::~MainSplitModel()
+{
+    delete std::exchange(m_syncTriggers, nullptr);
+}
 
 MainSplitModel::Layout MainSplitModel::layout() const
 {

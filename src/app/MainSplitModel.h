@@ -14,7 +14,9 @@ class AppDependencies;
 class AppSession;
 class ListStateStore;
 class MainNavigation;
+class NetworkReachability;
 class SidebarModel;
+class SyncTriggers;
 
 /**
  * The state of the main window over an open store: its navigation, the store's list state, the
@@ -63,6 +65,8 @@ public:
     const std::shared_ptr<AppDependencies> &dependencies() const { return m_dependencies; }
     /** Null for a window without a session. */
     AppSession *session() const;
+    /** When the sync engine runs on its own; null for a store without one. */
+    SyncTriggers *syncTriggers() const { return m_syncTriggers; }
     MainNavigation &navigation() const { return *m_navigation; }
     /** Kept in the session's settings; without a session, or for a test store, nowhere. */
     ListStateStore &listState() const { return *m_listState; }
@@ -111,6 +115,9 @@ private:
     StoreDisplayInfo m_storeInfo;
     std::shared_ptr<AppDependencies> m_dependencies;
     QPointer<AppSession> m_session;
+    // Before the triggers, which watch it.
+    std::unique_ptr<NetworkReachability> m_reachability;
+    SyncTriggers *m_syncTriggers = nullptr;
     MainNavigation *m_navigation;
     SidebarModel *m_sidebar;
     ListStateStore *m_listState;

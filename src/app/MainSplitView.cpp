@@ -15,6 +15,8 @@
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/statistics/StatisticsView.h"
+#include "features/sync/SyncOfflineAlert.h"
+#include "features/sync/SyncTriggers.h"
 #include "features/trash/TrashSyncState.h"
 #include "features/trash/TrashView.h"
 
@@ -49,6 +51,8 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
     environment->setMainNavigation(&m_model->navigation());
     environment->setListState(&m_model->listState());
     environment->setOpenWindow(std::move(openWindow));
+    if (SyncEngine *engine = m_model->dependencies()->syncEngine())
+        new SyncOfflineAlert(*engine, this);
     m_sidebar = new SidebarView(*m_model, m_splitter);
     m_splitter->addWidget(m_sidebar);
     m_splitter->setChildrenCollapsible(false);
@@ -69,8 +73,11 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
 void MainSplitView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_refreshedOnce, true))
+    if (!std::exchange(m_refreshedOnce, true)) {
         m_model->refresh();
+        if (SyncTriggers *triggers = m_model->syncTriggers())
+            triggers->windowShown();
+    }
 }
 
 void MainSplitView::resizeEvent(QResizeEvent *event)
