@@ -87,10 +87,9 @@ public:
         const AppFlavor flavor =
             selection == StoreSelection::Production ? AppFlavor::Production : AppFlavor::SyncTest;
         const QString path = storePath(selection);
+        // The default transports trust the invitation's and enrollment's anchors: the test CA.
         const AppSyncSetup syncSetup = [this](AppDependencies &dependencies) {
             dependencies.connectSync(keychain, VelmoServerIdentity::formatTag(sandbox.defaults()));
-            if (pairingTransport)
-                dependencies.setPairingTransport(pairingTransport);
         };
         AppLaunchState state =
             selection == StoreSelection::Production
@@ -146,7 +145,6 @@ public:
     StoreSandbox sandbox;
     OpenFormRegistry forms;
     std::shared_ptr<InMemoryKeychain> keychain = std::make_shared<InMemoryKeychain>();
-    VelmoPairing::MakeTransport pairingTransport;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<PairingScreenModel> model;
 };
@@ -385,6 +383,7 @@ TEST_F(PairingScreenTest, ARefusedReopenKeepsItsMessageUntilOpenedAgain)
     EXPECT_EQ(screen.pairedTitle(), u"Verbunden mit Salon Pfote."_s);
     EXPECT_NE(session->state().dependencies()->syncEngine(), nullptr);
     EXPECT_FALSE(reopen->isVisibleTo(&view));
+    ViewShots::shoot(view, u"pairing-connected"_s, false);
 }
 
 TEST_F(PairingScreenTest, WithoutASessionThePairingWaitsForTheNextOpening)
@@ -422,6 +421,7 @@ TEST_F(PairingScreenTest, TheFieldChecksOnReturnAndEditsClearTheInvitation)
     EXPECT_TRUE(check->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(view.model().message(), pairingInvalidCode);
+    ViewShots::shoot(view, u"pairing-check-refused"_s, false);
 
     field->clear();
     QTest::keyClicks(field, code());
