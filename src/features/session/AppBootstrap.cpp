@@ -62,12 +62,13 @@ AppLaunchState AppBootstrap::launch(const QProcessEnvironment &environment,
 }
 
 AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
-                                  UserDefaults &defaults, AppFlavor flavor, const QDateTime &now)
+                                  UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
+                                  const AppSyncSetup &syncSetup)
 {
     const StoreLocation location = StoreLocation::onDisk(path);
     if (selection != StoreSelection::Production)
         return withSync(open(location, selection.environment(), flavor, MissingStorePolicy::Create, now),
-                        defaults);
+                        defaults, syncSetup);
 
     if (!QFileInfo::exists(path)) {
         if (defaults.value(UserDefaults::productionStoreConnected)) {
@@ -82,12 +83,18 @@ AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
         open(location, StoreEnvironment::Production, flavor, MissingStorePolicy::Refuse, now);
     if (state.kind() == AppLaunchState::Kind::Ready)
         defaults.setValue(UserDefaults::productionStoreConnected, true);
-    return withSync(std::move(state), defaults);
+    return withSync(std::move(state), defaults, syncSetup);
 }
 
-AppLaunchState AppBootstrap::withSync(AppLaunchState state, const UserDefaults &defaults)
+AppLaunchState AppBootstrap::withSync(AppLaunchState state, const UserDefaults &defaults,
+                                      const AppSyncSetup &syncSetup)
 {
-    if (const std::shared_ptr<AppDependencies> dependencies = state.dependencies())
+    const std::shared_ptr<AppDependencies> dependencies = state.dependencies();
+    if (!dependencies)
+        return state;
+    if (syncSetup)
+        syncSetup(*dependencies);
+    else
         dependencies->connectSync(std::make_unique<SystemKeychain>(),
                                   VelmoServerIdentity::formatTag(defaults));
     return state;
@@ -112,7 +119,8 @@ AppLaunchState AppBootstrap::open(const StoreLocation &location, StoreEnvironmen
 }
 
 AppLaunchState AppBootstrap::createProductionStore(const QString &path, UserDefaults &defaults,
-                                                   AppFlavor flavor, const QDateTime &now)
+                                                   AppFlavor flavor, const QDateTime &now,
+                                                   const AppSyncSetup &syncSetup)
 {
     if (QFileInfo::exists(path) || defaults.value(UserDefaults::productionStoreConnected)) {
         return AppLaunchState::storeUnavailable(
@@ -124,7 +132,8 @@ AppLaunchState AppBootstrap::createProductionStore(const QString &path, UserDefa
                                 MissingStorePolicy::Create, now);
     if (state.kind() == AppLaunchState::Kind::Ready)
         defaults.setValue(UserDefaults::productionStoreConnected, true);
-    return state;
+    // A new store has no enrollment: this only readies it for pairing.
+    return withSync(std::move(state), defaults, syncSetup);
 }
 
 AppLaunchState AppBootstrap::folderUnavailable(const std::exception &error)

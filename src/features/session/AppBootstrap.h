@@ -2,6 +2,7 @@
 
 #include "domain/sync/StoreEnvironment.h"
 #include "features/session/AppLaunchState.h"
+#include "features/session/AppSyncSetup.h"
 #include "persistence/stores/AppFlavor.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreSelection.h"
@@ -53,7 +54,8 @@ public:
      * here: it asks for setup on a new machine and is an error on one that had it connected.
      */
     static AppLaunchState open(StoreSelection selection, const QString &path,
-                               UserDefaults &defaults, AppFlavor flavor, const QDateTime &now);
+                               UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
+                               const AppSyncSetup &syncSetup = {});
     static AppLaunchState open(const StoreLocation &location, StoreEnvironment environment,
                                AppFlavor flavor,
                                PersistenceController::MissingStorePolicy missingStore,
@@ -61,10 +63,15 @@ public:
 
     /** Creates the empty production store, refused once a file exists or one was connected. */
     static AppLaunchState createProductionStore(const QString &path, UserDefaults &defaults,
-                                                AppFlavor flavor, const QDateTime &now);
+                                                AppFlavor flavor, const QDateTime &now,
+                                                const AppSyncSetup &syncSetup = {});
 
-    /** A ready state with the sync engine its store's enrollment calls for. */
-    static AppLaunchState withSync(AppLaunchState state, const UserDefaults &defaults);
+    /**
+     * A ready state with what its store needs for sync: the engine its enrollment calls for,
+     * or what pairing needs. Empty `syncSetup`: the system keychain.
+     */
+    static AppLaunchState withSync(AppLaunchState state, const UserDefaults &defaults,
+                                   const AppSyncSetup &syncSetup = {});
 
     /** The state when the store's folder cannot be found (`error` is the locator's). */
     static AppLaunchState folderUnavailable(const std::exception &error);

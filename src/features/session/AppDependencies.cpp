@@ -14,7 +14,11 @@
 #include "sync/engine/tokens/DeviceTokenStore.h"
 #include "sync/engine/transport/QtSyncTransport.h"
 #include "sync/enrollment/VelmoEnrollment.h"
+#include "sync/enrollment/VelmoEnrollmentError.h"
 #include "sync/enrollment/VelmoEnrollmentStore.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 
 namespace {
 
@@ -31,13 +35,16 @@ AppDependencies::AppDependencies(std::unique_ptr<PersistenceController> persiste
 
 AppDependencies::~AppDependencies() = default;
 
-void AppDependencies::connectSync(std::unique_ptr<Keychain> keychain, const QString &formatTag,
+void AppDependencies::connectSync(std::shared_ptr<Keychain> keychain, const QString &formatTag,
                                   const MakeTransport &makeTransport)
 {
     const StoreEnvironment environment = m_persistence->environment();
-    if (m_syncEngine || m_persistence->isClosed()
+    if (m_tokens || m_persistence->isClosed()
         || (environment != StoreEnvironment::SyncTest && environment != StoreEnvironment::Production))
         return;
+    m_keychain = std::move(keychain);
+    m_tokens = std::make_unique<DeviceTokenStore>(*m_keychain, environment);
+    m_formatTag = formatTag;
     // Checks the environment as well; an unreadable file counts as unpaired.
     const std::optional<VelmoEnrollment> enrollment =
         VelmoEnrollmentStore::load(m_persistence->location().path(), environment);
@@ -45,13 +52,43 @@ void AppDependencies::connectSync(std::unique_ptr<Keychain> keychain, const QStr
         return;
     std::shared_ptr<SyncTransport> transport =
         makeTransport ? makeTransport(*enrollment) : defaultTransport(*enrollment);
-    m_keychain = std::move(keychain);
-    m_tokens = std::make_unique<DeviceTokenStore>(*m_keychain, environment);
     m_syncEngine = std::make_unique<SyncEngine>(*m_repository, SyncEndpoint::fromEnrollment(*enrollment),
-                                                std::move(transport), *m_tokens, formatTag);
+                                                std::move(transport), *m_tokens, m_formatTag);
     m_syncStatus = std::make_unique<EngineSyncStatusSource>(*m_syncEngine);
     m_trashSyncState = std::make_unique<EngineTrashSyncState>(*m_syncEngine);
     m_organisationSyncState = std::make_unique<EngineOrganisationSyncState>(*m_syncEngine);
+}
+
+bool AppDependencies::canPair() const
+{
+    return m_tokens && !m_syncEngine && !m_persistence->isClosed();
+}
+
+void AppDependencies::setPairingTransport(VelmoPairing::MakeTransport makeTransport)
+{
+    m_makePairingTransport = makeTransport ? std::move(makeTransport) : &VelmoPairing::defaultTransport;
+}
+
+void AppDependencies::pair(const QString &code, const QDateTime &now, VelmoPairing::Done done)
+{
+    if (!m_tokens || m_syncEngine) {
+        const auto kind = m_syncEngine ? VelmoEnrollmentError::Kind::AlreadyPaired
+                                       : VelmoEnrollmentError::Kind::EnvironmentMismatch;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [done = std::move(done), kind] { done(std::make_exception_ptr(VelmoEnrollmentError(kind))); },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The run holds the repository and the token store; a reopen in between must not free them.
+    auto answer = [keep = shared_from_this(), done = std::move(done)](VelmoPairing::Result result) mutable {
+        done(std::move(result));
+        // It may be the last owner, inside the token store's own answer: let go later.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [keep = std::move(keep)] {},
+                                  Qt::QueuedConnection);
+    };
+    VelmoPairing::pair(code, *m_repository, *m_tokens, m_makePairingTransport, now, m_formatTag,
+                       std::move(answer));
 }
 
 SyncStatusSource &AppDependencies::syncStatusSource() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/engine/pairing/VelmoPairing.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -14,15 +16,15 @@ class SyncEngine;
 class SyncStatusSource;
 class SyncTransport;
 class TrashSyncState;
-struct VelmoEnrollment;
 
 /**
  * What an open store brings with it: the store, the one repository over it and, for a paired
- * sync-test or production store, its sync engine. Shared by the session and every window that
- * shows the store; closing is the session's business, so a set kept alive by a window after a
- * switch only holds a closed store and an invalidated engine.
+ * sync-test or production store, its sync engine; an unpaired one keeps what pairing needs.
+ * Shared by the session and every window that shows the store; closing is the session's
+ * business, so a set kept alive by a window after a switch only holds a closed store and an
+ * invalidated engine.
  */
-class AppDependencies
+class AppDependencies : public std::enable_shared_from_this<AppDependencies>
 {
 public:
     using MakeTransport = std::function<std::shared_ptr<SyncTransport>(const VelmoEnrollment &)>;
@@ -37,15 +39,26 @@ public:
     CRMRepository &repository() const { return *m_repository; }
 
     /**
-     * Makes the sync engine when the store is a sync-test or production store with a stored
-     * enrollment of its environment; does nothing otherwise or when there is one already.
-     * `keychain` keeps the device tokens; `formatTag` is the identity proof's first line.
+     * For an open sync-test or production store: keeps the keychain for its device tokens and
+     * `formatTag`, the identity proof's first line, and makes the sync engine when the store
+     * has an enrollment of its environment. Does nothing for other stores or a second time.
      * Without `makeTransport`, HTTPS trusting only the enrollment's anchors.
      */
-    void connectSync(std::unique_ptr<Keychain> keychain, const QString &formatTag,
+    void connectSync(std::shared_ptr<Keychain> keychain, const QString &formatTag,
                      const MakeTransport &makeTransport = {});
     /** Null for a store without sync. */
     SyncEngine *syncEngine() const { return m_syncEngine.get(); }
+
+    /** An open sync-test or production store that has no engine yet. */
+    bool canPair() const;
+    /** Empty: VelmoPairing::defaultTransport. */
+    void setPairingTransport(VelmoPairing::MakeTransport makeTransport);
+    /**
+     * VelmoPairing::pair with this store's token store and format tag; `done` always runs
+     * later from the event loop, and the set stays alive until it has run. A store that
+     * cannot pair is refused like pairing refuses it, as paired already or of another kind.
+     */
+    void pair(const QString &code, const QDateTime &now, VelmoPairing::Done done);
 
     /** What the screens show of sync; local only without an engine. */
     SyncStatusSource &syncStatusSource() const;
@@ -61,8 +74,10 @@ private:
     // Destroyed bottom up: the engine and its readers before the tokens, the repository and the store.
     std::unique_ptr<PersistenceController> m_persistence;
     std::unique_ptr<CRMRepository> m_repository;
-    std::unique_ptr<Keychain> m_keychain;
+    std::shared_ptr<Keychain> m_keychain;
     std::unique_ptr<DeviceTokenStore> m_tokens;
+    QString m_formatTag;
+    VelmoPairing::MakeTransport m_makePairingTransport = &VelmoPairing::defaultTransport;
     std::unique_ptr<SyncEngine> m_syncEngine;
     std::unique_ptr<SyncStatusSource> m_syncStatus;
     std::unique_ptr<TrashSyncState> m_trashSyncState;

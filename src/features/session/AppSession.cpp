@@ -39,6 +39,7 @@ AppSession::AppSession(AppLaunchState state, StoreSelection selection, OpenFormR
     , m_locate(std::move(options.locate))
     , m_locateBackups(std::move(options.locateBackups))
     , m_clock(std::move(options.clock))
+    , m_syncSetup(std::move(options.syncSetup))
 {
     if (!m_locate)
         m_locate = [flavor = m_flavor](StoreSelection s) { return AppBootstrap::storePath(s, flavor); };
@@ -82,7 +83,7 @@ AppLaunchState AppSession::openSelectedStore() const
     } catch (const std::exception &error) {
         return AppBootstrap::folderUnavailable(error);
     }
-    return AppBootstrap::open(m_selection, path, m_defaults, m_flavor, m_clock());
+    return AppBootstrap::open(m_selection, path, m_defaults, m_flavor, m_clock(), m_syncSetup);
 }
 
 void AppSession::switchStore(StoreSelection selection)
@@ -109,7 +110,8 @@ void AppSession::createProductionStore()
         return;
     try {
         const QString path = m_locate(m_selection);
-        setState(AppBootstrap::createProductionStore(path, m_defaults, m_flavor, m_clock()));
+        setState(AppBootstrap::createProductionStore(path, m_defaults, m_flavor, m_clock(),
+                                                    m_syncSetup));
     } catch (const std::exception &error) {
         setState(AppBootstrap::folderUnavailable(error));
     }

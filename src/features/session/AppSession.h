@@ -3,6 +3,7 @@
 #include "base/error/TandorError.h"
 #include "domain/navigation/SidebarSection.h"
 #include "features/session/AppLaunchState.h"
+#include "features/session/AppSyncSetup.h"
 #include "persistence/stores/AppFlavor.h"
 #include "persistence/stores/StoreSelection.h"
 
@@ -63,6 +64,8 @@ public:
         LocateBackups locateBackups;
         /** Empty: the current time. */
         Clock clock;
+        /** Empty: the system keychain (AppBootstrap::withSync). */
+        AppSyncSetup syncSetup = {};
     };
 
     AppSession(AppLaunchState state, StoreSelection selection, OpenFormRegistry &forms,
@@ -146,4 +149,5 @@ private:
     Locate m_locate;
     LocateBackups m_locateBackups;
     Clock m_clock;
+    AppSyncSetup m_syncSetup;
 };

@@ -77,6 +77,7 @@ TEST_F(AppDependenciesSync, APairedSyncStoreGetsAnEngineThatFeedsTheScreens)
 
     SyncEngine *engine = dependencies->syncEngine();
     ASSERT_NE(engine, nullptr);
+    EXPECT_FALSE(dependencies->canPair());
     EXPECT_EQ(engine->endpoint().host, u"sync.example.test");
     EXPECT_NE(&dependencies->syncStatusSource(), &SyncStatusSource::localOnly());
     EXPECT_EQ(dependencies->syncStatusSource().status()->phaseText, u"Bereit.");
@@ -113,6 +114,8 @@ TEST_F(AppDependenciesSync, OtherStoresKeepTheLocalSources)
         const std::shared_ptr<AppDependencies> dependencies = open(environment, enrollment);
         ASSERT_TRUE(dependencies);
         EXPECT_EQ(dependencies->syncEngine(), nullptr);
+        // An unpaired sync store keeps what pairing needs.
+        EXPECT_EQ(dependencies->canPair(), environment == StoreEnvironment::SyncTest);
         EXPECT_EQ(&dependencies->syncStatusSource(), &SyncStatusSource::localOnly());
         EXPECT_EQ(&dependencies->trashSyncState(), &TrashSyncState::notYetKnown());
         EXPECT_EQ(&dependencies->organisationSyncState(), &OrganisationSyncState::withoutEngine());

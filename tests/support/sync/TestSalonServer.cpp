@@ -3,6 +3,7 @@
 #include "base/error/DecodingError.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
+#include "base/time/IsoInstant.h"
 #include "platform/UserDefaults.h"
 #include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSyncCertificates.h"
@@ -10,6 +11,7 @@
 #include "sync/enrollment/SigningPublicKey.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,15 @@ QByteArray salonSessionAnswer(qint64 version, const QList<qint64> &schemas, cons
         .toJson();
 }
 
+// 32 random bytes as Base64URL: the form of invitation secrets.
+QString salonSecret()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 } // namespace
 
 TestSalonServer::TestSalonServer(TestSyncServer &server, const TestSyncCertificates &certificates)
@@ -67,6 +78,7 @@ TestSalonServer::TestSalonServer(TestSyncServer &server, const TestSyncCertifica
         return [this, answer](const TestSyncRequest &request) { return (this->*answer)(request); };
     };
     m_server.route(u"POST"_s, u"/api/v1/identity-proof"_s, serve(&TestSalonServer::identityProof));
+    m_server.route(u"POST"_s, u"/api/v1/pair"_s, serve(&TestSalonServer::pair));
     m_server.route(u"POST"_s, u"/api/v1/session"_s, serve(&TestSalonServer::session));
     m_server.route(u"POST"_s, u"/api/v1/push"_s, serve(&TestSalonServer::push));
     m_server.route(u"GET"_s, u"/api/v1/changes"_s, serve(&TestSalonServer::changes));
@@ -87,6 +99,43 @@ VelmoEnrollment TestSalonServer::enrollment() const
     enrollment.salonName = u"Salon Pfote"_s;
     enrollment.deviceLabel = u"Empfang"_s;
     return enrollment;
+}
+
+JSONValue TestSalonServer::invitationPayload(const Invitee &invitee)
+{
+    const QString invitationID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString secret = salonSecret();
+    m_invitations.insert(invitationID, {secret, invitee});
+    const VelmoEnrollment server = enrollment();
+    return JsonObjectWriter()
+        .setInt(u"v", 1)
+        .setString(u"service", u"crm"_s)
+        .setString(u"apiBaseUrl", server.apiBaseURL)
+        .setString(u"environment", server.environment)
+        .setString(u"installationId", server.installationID)
+        .setString(u"organisationId", server.organisationID)
+        .setString(u"datasetId", server.datasetID)
+        .setString(u"signingKey", server.signingKey)
+        .setString(u"signingKeyFingerprint", server.signingKeyFingerprint)
+        .setStringArray(u"tlsAnchorSHA256", server.tlsAnchorSHA256)
+        .setString(u"invitationId", invitationID)
+        .setString(u"secret", secret)
+        .setString(u"expiresAt", IsoInstant::format(invitee.expiresAt))
+        .setString(u"salonName", server.salonName)
+        .setString(u"deviceLabel", invitee.deviceLabel)
+        .toValue();
+}
+
+QString TestSalonServer::invitationCode(const JSONValue &payload)
+{
+    return u"VelmoCRM1."_s
+        + QString::fromLatin1(payload.encoded().toBase64(QByteArray::Base64UrlEncoding
+                                                         | QByteArray::OmitTrailingEquals));
+}
+
+QString TestSalonServer::invitationCode(const Invitee &invitee)
+{
+    return invitationCode(invitationPayload(invitee));
 }
 
 void TestSalonServer::servePhotosOf(const QUuid &petID)
@@ -136,6 +185,38 @@ TestSyncResponse TestSalonServer::identityProof(const TestSyncRequest &request) 
     return salonAnswer(JsonObjectWriter()
                            .setObject(u"proof", std::move(proof))
                            .setString(u"signature", QString::fromLatin1(signature.toBase64())));
+}
+
+TestSyncResponse TestSalonServer::pair(const TestSyncRequest &request)
+{
+    QString invitationID;
+    QString secret;
+    try {
+        const JsonObjectReader body = salonBody(request);
+        invitationID = body.requireString(u"invitationId");
+        secret = body.requireString(u"secret");
+    } catch (const DecodingError &) {
+        return salonError(400, u"bad_request"_s);
+    }
+    const auto invitation = m_invitations.find(invitationID);
+    if (invitation == m_invitations.end() || invitation->redeemed || invitation->secret != secret)
+        return salonError(403, u"invitation_invalid"_s);
+    invitation->redeemed = true;
+    ++m_redeemed;
+    const Invitee &invitee = invitation->invitee;
+    if (m_dataset)
+        m_dataset->addDevice(invitee.token, invitee.deviceID, invitee.deviceLabel);
+    const VelmoEnrollment server = enrollment();
+    return TestSyncResponse::json(201, JsonObjectWriter()
+                                           .setString(u"token", invitee.token)
+                                           .setString(u"deviceId", invitee.deviceID)
+                                           .setString(u"deviceLabel", invitee.deviceLabel)
+                                           .setString(u"apiBaseUrl", server.apiBaseURL)
+                                           .setString(u"environment", server.environment)
+                                           .setString(u"installationId", server.installationID)
+                                           .setString(u"organisationId", server.organisationID)
+                                           .setString(u"datasetId", server.datasetID)
+                                           .toJson());
 }
 
 TestSyncResponse TestSalonServer::session(const TestSyncRequest &request) const

@@ -5,11 +5,13 @@
 #include "support/sync/TestSyncSigningKey.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class JSONValue;
 class QUuid;
 class TestSalonDataset;
 class TestSyncCertificates;
@@ -18,14 +20,26 @@ struct VelmoEnrollment;
 
 /**
  * Plays a salon's sync server on the routes of a listening TestSyncServer: the identity proof
- * signed with a key made for it, the session up to a scripted protocol version, push, one page
- * of changes and of history, and the photos of the pets it is told about. Each answer is also
- * a public handler, so a test can put a fault in front of it.
+ * signed with a key made for it, the pairing of the devices it invited, the session up to a
+ * scripted protocol version, push, one page of changes and of history, and the photos of the
+ * pets it is told about. Each answer is also a public handler, so a test can put a fault in
+ * front of it.
  */
 class TestSalonServer
 {
 public:
     static constexpr QLatin1StringView instanceID{"instance-salon"};
+
+    /** A device the salon invites: what its pairing answers and its later requests carry. */
+    struct Invitee
+    {
+        QString deviceLabel = QStringLiteral("Empfang");
+        /** UUID text. */
+        QString deviceID;
+        /** 43 characters of Base64URL; the bearer token of its requests. */
+        QString token;
+        QDateTime expiresAt;
+    };
 
     /** `server` must listen already: its address goes into the proof and the enrollment. */
     TestSalonServer(TestSyncServer &server, const TestSyncCertificates &certificates);
@@ -34,6 +48,18 @@ public:
 
     /** Paired with this server: its key and fingerprint, the CA as the only anchor, its base URL. */
     VelmoEnrollment enrollment() const;
+
+    /**
+     * An invitation to this server for `invitee`: its enrollment, the CA as the only anchor and
+     * a fresh invitation id and secret, which POST /api/v1/pair redeems once. A test may change
+     * members before it makes the code.
+     */
+    JSONValue invitationPayload(const Invitee &invitee);
+    /** "VelmoCRM1." and the payload as Base64URL without padding. */
+    static QString invitationCode(const JSONValue &payload);
+    QString invitationCode(const Invitee &invitee);
+    /** Invitations redeemed so far. */
+    int redeemedCount() const { return m_redeemed; }
 
     /** Session offers above `version` are answered 426. */
     void setMaxProtocol(int version) { m_maxProtocol = version; }
@@ -51,6 +77,11 @@ public:
     static QByteArray sessionAnswer(qint64 version, const QList<qint64> &schemas, const QStringList &features);
 
     TestSyncResponse identityProof(const TestSyncRequest &request) const;
+    /**
+     * 201 with the claim of an open invitation, whose device joins a served dataset; 403 for an
+     * unknown or used invitation or another secret.
+     */
+    TestSyncResponse pair(const TestSyncRequest &request);
     TestSyncResponse session(const TestSyncRequest &request) const;
     /**
      * "applied" for every operation, in order, each with the next revision and cursor; with a
@@ -77,6 +108,16 @@ private:
     QString m_anchor;
     int m_maxProtocol = 5;
     QStringList m_features;
+    struct Invitation
+    {
+        QString secret;
+        Invitee invitee;
+        bool redeemed = false;
+    };
+
+    /** By invitation id. */
+    QHash<QString, Invitation> m_invitations;
+    int m_redeemed = 0;
     /** By request path. */
     QHash<QString, Photo> m_photos;
     int m_photoVersion = 0;
