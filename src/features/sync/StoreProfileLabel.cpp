@@ -1,0 +1,20 @@
+#include "features/sync/StoreProfileLabel.h"
+
+using namespace Qt::StringLiterals;
+
+QString StoreProfileLabel::text(StoreSelection selection)
+{
+    switch (selection.value()) {
+    case StoreSelection::Development:
+        return u"Entwicklung (fiktive Testdaten)"_s;
+    case StoreSelection::ImportReview:
+        return u"Importprüfung (echte Daten, lokal)"_s;
+    case StoreSelection::SyncTestA:
+        return u"TEST-Profil A"_s;
+    case StoreSelection::SyncTestB:
+        return u"TEST-Profil B"_s;
+    case StoreSelection::Production:
+        return u"Produktivdatenbank"_s;
+    }
+    return {};
+}
