@@ -148,6 +148,7 @@ FormSection *SyncSettingsView::tokenSection()
     m_field->setObjectName(u"tokenField"_s);
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setPlaceholderText(u"Gerätezugang (Token) eingeben"_s);
+    m_field->setAccessibleName(u"Gerätezugang"_s);
     m_field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhHiddenText | Qt::ImhNoPredictiveText
                                  | Qt::ImhNoAutoUppercase);
     m_field->setContextMenuPolicy(Qt::NoContextMenu);
