@@ -35,6 +35,11 @@ SettingsPage::SettingsPage(MainSplitModel &model, QWidget *parent)
     addWidget(overview());
 }
 
+QString SettingsPage::organisationTitle()
+{
+    return u"Organisation"_s;
+}
+
 QWidget *SettingsPage::overview()
 {
     auto *page = new QWidget(this);
@@ -43,26 +48,58 @@ QWidget *SettingsPage::overview()
     column->setSpacing(14);
     column->addWidget(settingsPageTitle(SidebarSection(SidebarSection::Settings).title(), page));
 
-    auto *section = new FormSection({}, page);
-    m_organisationEntry = new QPushButton(SymbolIcon::icon(u"tag"), u"Organisation"_s, section);
-    m_organisationEntry->setFlat(true);
-    m_organisationEntry->setStyleSheet(u"text-align: left; padding: 6px;"_s);
-    m_organisationEntry->setAutoDefault(false);
-    connect(m_organisationEntry, &QPushButton::clicked, this, &SettingsPage::openOrganisation);
-    // A chevron at the trailing edge says the entry opens a page.
-    auto *entryLine = new QHBoxLayout(m_organisationEntry);
-    entryLine->setContentsMargins(0, 0, 8, 0);
-    entryLine->addStretch(1);
-    auto *chevron = new SymbolLabel(u"chevron.forward"_s, m_organisationEntry);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    entryLine->addWidget(chevron);
-    section->addRow(m_organisationEntry);
-    column->addWidget(section);
+    auto *connection = new FormSection(u"Verbindung"_s, page);
+    addConnectionEntries(connection);
+    column->addWidget(connection);
+
+    auto *work = new FormSection(u"Arbeitsweise"_s, page);
+    addEntry(work, u"tag"_s, organisationTitle(), [this](QWidget *parent) {
+        const AppDependencies &dependencies = *m_model.dependencies();
+        m_organisation = new TagManagementView(dependencies.repository(), &m_model.listState(),
+                                               dependencies.organisationSyncState(), parent);
+        return m_organisation;
+    });
+    column->addWidget(work);
     column->addStretch(1);
     return page;
 }
 
-QWidget *SettingsPage::organisationFrame()
+void SettingsPage::addConnectionEntries(FormSection *section)
+{
+    // Without a server the section only says where the data stay.
+    auto *local = new SymbolLabel(u"internaldrive"_s, section);
+    auto *line = new QWidget(section);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addWidget(local);
+    auto *text = new QLabel(
+        u"Server noch nicht eingerichtet. Daten werden nur lokal auf diesem Gerät gespeichert."_s, line);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    section->addRow(line);
+}
+
+void SettingsPage::addEntry(FormSection *section, const QString &symbol, const QString &title,
+                            MakePage make)
+{
+    auto *button = new QPushButton(SymbolIcon::icon(symbol), title, section);
+    button->setFlat(true);
+    button->setStyleSheet(u"text-align: left; padding: 6px;"_s);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, title] { openPage(title); });
+    // A chevron at the trailing edge says the entry opens a page.
+    auto *entryLine = new QHBoxLayout(button);
+    entryLine->setContentsMargins(0, 0, 8, 0);
+    entryLine->addStretch(1);
+    auto *chevron = new SymbolLabel(u"chevron.forward"_s, button);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    entryLine->addWidget(chevron);
+    section->addRow(button);
+    m_entries.push_back({title, button, std::move(make)});
+}
+
+void SettingsPage::buildFrame(Entry &entry)
 {
     auto *frame = new QWidget(this);
     auto *column = new QVBoxLayout(frame);
@@ -71,32 +108,70 @@ QWidget *SettingsPage::organisationFrame()
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(20, 8, 20, 0);
     bar->setSpacing(12);
-    m_back = new QPushButton(SymbolIcon::icon(u"chevron.left"),
-                             SidebarSection(SidebarSection::Settings).title(), frame);
-    m_back->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
-    m_back->setAutoDefault(false);
-    connect(m_back, &QPushButton::clicked, this, &SettingsPage::showOverview);
-    bar->addWidget(m_back);
-    bar->addWidget(settingsPageTitle(u"Organisation"_s, frame));
+    auto *back = new QPushButton(SymbolIcon::icon(u"chevron.left"),
+                                 SidebarSection(SidebarSection::Settings).title(), frame);
+    back->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    back->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, this, &SettingsPage::showOverview);
+    bar->addWidget(back);
+    bar->addWidget(settingsPageTitle(entry.title, frame));
     bar->addStretch(1);
     column->addLayout(bar);
-
-    const AppDependencies &dependencies = *m_model.dependencies();
-    m_organisation = new TagManagementView(dependencies.repository(), &m_model.listState(),
-                                           dependencies.organisationSyncState(), frame);
-    column->addWidget(m_organisation, 1);
-    return frame;
+    entry.page = entry.make(frame);
+    column->addWidget(entry.page, 1);
+    entry.frame = frame;
+    entry.back = back;
+    addWidget(frame);
 }
 
-void SettingsPage::openOrganisation()
+const SettingsPage::Entry *SettingsPage::find(const QString &title) const
 {
-    if (!m_organisationFrame)
-        addWidget(m_organisationFrame = organisationFrame());
-    setCurrentWidget(m_organisationFrame);
+    for (const Entry &entry : m_entries) {
+        if (entry.title == title)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QPushButton *SettingsPage::entry(const QString &title) const
+{
+    const Entry *found = find(title);
+    return found ? found->button : nullptr;
+}
+
+QWidget *SettingsPage::page(const QString &title) const
+{
+    const Entry *found = find(title);
+    return found ? found->page : nullptr;
+}
+
+QPushButton *SettingsPage::backButton() const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.frame && entry.frame == currentWidget())
+            return entry.back;
+    }
+    return nullptr;
+}
+
+void SettingsPage::openPage(const QString &title)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.title != title)
+            continue;
+        if (!entry.frame)
+            buildFrame(entry);
+        setCurrentWidget(entry.frame);
+        return;
+    }
 }
 
 void SettingsPage::showOverview()
 {
+    const QWidget *left = currentWidget();
     setCurrentIndex(0);
-    m_organisationEntry->setFocus();
+    for (const Entry &entry : m_entries) {
+        if (entry.frame == left)
+            entry.button->setFocus();
+    }
 }

@@ -2,13 +2,18 @@
 
 #include <QtWidgets/QStackedWidget>
 
+#include <functional>
+#include <vector>
+
+class FormSection;
 class MainSplitModel;
 class QPushButton;
 class TagManagementView;
 
 /**
- * The settings section of the main window. For now it holds one entry, "Organisation", which
- * opens the page of groups and flags; "Einstellungen" leads back.
+ * The settings section of the main window: an overview of entries, each opening its page in
+ * place with a back bar that leads to "Einstellungen" again. Pages are built when first opened
+ * and kept while the window shows the section.
  */
 class SettingsPage : public QStackedWidget
 {
@@ -17,21 +22,42 @@ class SettingsPage : public QStackedWidget
 public:
     explicit SettingsPage(MainSplitModel &model, QWidget *parent = nullptr);
 
-    QPushButton *organisationEntry() const { return m_organisationEntry; }
-    QPushButton *backButton() const { return m_back; }
+    /** The entry that opens the page of this title; null when this store has none. */
+    QPushButton *entry(const QString &title) const;
+    QPushButton *organisationEntry() const { return entry(organisationTitle()); }
+    /** The back button of the page shown; null on the overview. */
+    QPushButton *backButton() const;
     /** Null until "Organisation" was opened once. */
     TagManagementView *organisationPage() const { return m_organisation; }
+    /** The page of this title as last built; null until it was opened. */
+    QWidget *page(const QString &title) const;
 
-    void openOrganisation();
+    /** Opens the page of this title when this store has it. */
+    void openPage(const QString &title);
+    void openOrganisation() { openPage(organisationTitle()); }
     void showOverview();
 
+    static QString organisationTitle();
+
 private:
+    using MakePage = std::function<QWidget *(QWidget *parent)>;
+    struct Entry
+    {
+        QString title;
+        QPushButton *button = nullptr;
+        MakePage make;
+        QWidget *frame = nullptr;
+        QWidget *page = nullptr;
+        QPushButton *back = nullptr;
+    };
+
     QWidget *overview();
-    QWidget *organisationFrame();
+    void addConnectionEntries(FormSection *section);
+    void addEntry(FormSection *section, const QString &symbol, const QString &title, MakePage make);
+    void buildFrame(Entry &entry);
+    const Entry *find(const QString &title) const;
 
     MainSplitModel &m_model;
-    QPushButton *m_organisationEntry = nullptr;
-    QPushButton *m_back = nullptr;
-    QWidget *m_organisationFrame = nullptr;
+    std::vector<Entry> m_entries;
     TagManagementView *m_organisation = nullptr;
 };

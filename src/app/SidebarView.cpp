@@ -2,6 +2,7 @@
 
 #include "app/MainSplitModel.h"
 #include "app/SidebarDelegate.h"
+#include "features/session/AppDependencies.h"
 #include "features/shared/brand/AppPalette.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
@@ -18,7 +19,8 @@ SidebarView::SidebarView(MainSplitModel &model, QWidget *parent)
     : QWidget(parent),
       m_model(model),
       m_list(new QListView(this)),
-      m_bottom(new SidebarBottomBlock(model.storeInfo().environment, this))
+      m_bottom(new SidebarBottomBlock(model.storeInfo().environment,
+                                      model.dependencies()->syncEngine(), model.session(), this))
 {
     auto *title = new QLabel(u"Tandor"_s, this);
     title->setTextFormat(Qt::PlainText);

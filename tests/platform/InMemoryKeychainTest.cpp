@@ -71,6 +71,7 @@ TEST_F(InMemoryKeychainTest, SimulatedFailureRefusesEveryOperationAndKeepsTheSec
 
     keychain.setFailure(std::nullopt);
     EXPECT_EQ(std::get<QByteArray>(read()), "secret");
+    EXPECT_EQ(keychain.reads(), 2);
 }
 
 TEST_F(InMemoryKeychainTest, AnswerIsDroppedWhenTheContextIsGone)

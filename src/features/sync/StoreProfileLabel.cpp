@@ -1,5 +1,7 @@
 #include "features/sync/StoreProfileLabel.h"
 
+#include "persistence/stores/StoreSelection.h"
+
 using namespace Qt::StringLiterals;
 
 QString StoreProfileLabel::text(StoreSelection selection)
@@ -14,7 +16,7 @@ QString StoreProfileLabel::text(StoreSelection selection)
     case StoreSelection::SyncTestB:
         return u"TEST-Profil B"_s;
     case StoreSelection::Production:
-        return u"Produktivdatenbank"_s;
+        break;
     }
-    return {};
+    return u"Produktivdatenbank"_s;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "persistence/stores/StoreSelection.h"
-
 #include <QtCore/QString>
 
-/** The German name of a store profile, the same wherever a screen names the open store. */
+class StoreSelection;
+
+/** The German name of a store profile, as the sync screens and the store switch show it. */
 class StoreProfileLabel
 {
 public:
     StoreProfileLabel() = delete;
 
+    /** For example "TEST-Profil B". */
     static QString text(StoreSelection selection);
 };

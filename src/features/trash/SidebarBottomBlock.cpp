@@ -1,11 +1,13 @@
 #include "features/trash/SidebarBottomBlock.h"
 
 #include "features/shared/widgets/LocalModeBadge.h"
+#include "features/sync/SyncTestBadge.h"
 #include "features/trash/SidebarTrashButton.h"
 
 #include <QtWidgets/QVBoxLayout>
 
-SidebarBottomBlock::SidebarBottomBlock(StoreEnvironment environment, QWidget *parent)
+SidebarBottomBlock::SidebarBottomBlock(StoreEnvironment environment, SyncEngine *engine,
+                                       AppSession *session, QWidget *parent)
     : QWidget(parent), m_trashButton(new SidebarTrashButton(this))
 {
     connect(m_trashButton, &SidebarTrashButton::clicked, this, &SidebarBottomBlock::openTrash);
@@ -18,8 +20,10 @@ SidebarBottomBlock::SidebarBottomBlock(StoreEnvironment environment, QWidget *pa
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(2);
     layout->addLayout(trashRow);
-    // Sync arrives with the sync engine; until then every store works on this device only.
-    layout->addWidget(new LocalModeBadge(environment, this));
+    if (engine)
+        layout->addWidget(new SyncTestBadge(*engine, session, this));
+    else
+        layout->addWidget(new LocalModeBadge(environment, this));
 }
 
 void SidebarBottomBlock::setTrashCount(int count, const std::optional<QString> &error)

@@ -22,6 +22,7 @@ void inMemoryKeychainAnswerLater(QObject *context, Answer answer)
 
 void InMemoryKeychain::read(const KeychainItem &item, QObject *context, ReadDone done)
 {
+    ++m_reads;
     ReadResult result = KeychainError(KeychainError::Status::NotFound);
     if (m_failure)
         result = KeychainError(*m_failure);

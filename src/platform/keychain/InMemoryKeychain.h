@@ -23,8 +23,11 @@ public:
     /** The secret held for service and account, read at once. */
     std::optional<QByteArray> secret(const QString &service, const QString &account) const;
     qsizetype count() const { return m_secrets.size(); }
+    /** How many reads were asked for, failed ones included. */
+    int reads() const { return m_reads; }
 
 private:
     QHash<QString, QByteArray> m_secrets;
     std::optional<KeychainError::Status> m_failure;
+    int m_reads = 0;
 };

@@ -84,6 +84,8 @@ void SyncEngine::setSessionValues(std::optional<int> version, QSet<QString> feat
 void SyncEngine::setHasToken(const QUuid &storeID, bool hasToken)
 {
     m_hasToken = std::pair(storeID, hasToken);
+    if (std::exchange(m_tokenPresencePending, false))
+        Q_EMIT changed();
 }
 
 void SyncEngine::readTokenPresence()
@@ -91,8 +93,9 @@ void SyncEngine::readTokenPresence()
     if (!m_identity)
         return;
     const QUuid storeID = m_identity->localStoreID;
+    m_tokenPresencePending = true;
     m_tokens.token(storeID, [engine = QPointer(this), storeID](DeviceTokenStore::TokenResult result) {
-        if (!engine || engine->m_hasToken)
+        if (!engine || !engine->m_tokenPresencePending)
             return;
         const auto *token = std::get_if<std::optional<QString>>(&result);
         engine->setHasToken(storeID, token && token->has_value());

@@ -77,6 +77,11 @@ public:
 
     /** A device token is stored for this store's identity; kept in memory, no keychain read. */
     bool isConfigured() const;
+    /**
+     * False while the first ask for the device token has not been answered, when isConfigured()
+     * may still turn true; changed() announces the answer.
+     */
+    bool tokenPresenceKnown() const { return !m_tokenPresencePending; }
     /** The store's recorded coverage, sorted; none when the store is closed or nothing is recorded. */
     std::optional<QStringList> capabilityCoverage() const;
 
@@ -168,6 +173,7 @@ private:
     bool m_followUpRequested = false;
     // Whether the keychain holds a token, for the local store id it was asked for.
     std::optional<std::pair<QUuid, bool>> m_hasToken;
+    bool m_tokenPresencePending = false;
     Clock m_clock;
     QTimer *m_afterSaveTimer = nullptr;
     std::shared_ptr<Pass> m_pass;

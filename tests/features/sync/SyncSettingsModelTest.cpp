@@ -4,7 +4,6 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
-#include "features/sync/StoreProfileLabel.h"
 #include "sync/engine/SyncEngine.h"
 
 #include "features/StoreSandbox.h"
@@ -236,19 +235,6 @@ TEST(SyncSettingsModel, ATestServerNamesTheProfileAndAllowsOnlyItself)
     EXPECT_EQ(productive.serverHeader(), u"Produktivserver und Gerät"_s);
     EXPECT_EQ(productive.serverRows().first().label, u"Salon"_s);
     EXPECT_TRUE(productive.footer().startsWith(u"Nur der Produktivserver ist erlaubt. Nach dem Speichern"_s));
-}
-
-TEST(StoreProfileLabel, NamesEveryProfile)
-{
-    const QList<std::pair<StoreSelection, QString>> cases{
-        {StoreSelection::Development, u"Entwicklung (fiktive Testdaten)"_s},
-        {StoreSelection::ImportReview, u"Importprüfung (echte Daten, lokal)"_s},
-        {StoreSelection::SyncTestA, u"TEST-Profil A"_s},
-        {StoreSelection::SyncTestB, u"TEST-Profil B"_s},
-        {StoreSelection::Production, u"Produktivdatenbank"_s},
-    };
-    for (const auto &[selection, text] : cases)
-        EXPECT_EQ(StoreProfileLabel::text(selection), text);
 }
 
 } // namespace

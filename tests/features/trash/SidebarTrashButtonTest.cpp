@@ -46,7 +46,7 @@ TEST(SidebarTrashButton, CountBadgeAndSpokenText)
 
 TEST(SidebarTrashButton, APressOnlyAsksTheHostShowsWhatIsSelected)
 {
-    SidebarBottomBlock block(StoreEnvironment::Development);
+    SidebarBottomBlock block(StoreEnvironment::Development, nullptr, nullptr);
     QSignalSpy opened(&block, &SidebarBottomBlock::openTrash);
     SidebarTrashButton *button = block.trashButton();
     block.resize(220, block.sizeHint().height());

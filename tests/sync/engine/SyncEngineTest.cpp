@@ -45,6 +45,25 @@ TEST(SyncEngine, ConfiguringTurnsNotConfiguredIntoIdleAndIsRememberedByTheNextEn
     EXPECT_EQ(next.phase(), SyncPhase::plain(SyncPhase::Kind::Idle));
 }
 
+TEST(SyncEngine, TokenPresenceIsKnownOnceTheKeychainAnsweredAndThatIsAnnounced)
+{
+    EngineHarness harness;
+    harness.makeEngine();
+    harness.configure();
+    SyncEngine &next = harness.makeEngine();
+    QSignalSpy changes(&next, &SyncEngine::changed);
+
+    EXPECT_FALSE(next.tokenPresenceKnown());
+    EXPECT_FALSE(next.isConfigured());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(next.tokenPresenceKnown());
+    EXPECT_TRUE(next.isConfigured());
+
+    // Without an identity there is nothing to ask for.
+    EngineHarness bare(StoreEnvironment::Development);
+    EXPECT_TRUE(bare.makeEngine().tokenPresenceKnown());
+}
+
 TEST(SyncEngine, ConfiguringAStoreOutsideSyncStoresNoToken)
 {
     EngineHarness harness(StoreEnvironment::Development);

@@ -166,33 +166,33 @@ QString SyncLedger::encodeCoverage(const QSet<QString> &names)
 
 SyncCounts SyncLedger::counts()
 {
-    SyncCounts counts;
-    for (const PendingMutationMO *operation : operations({})) {
-        const std::optional<MutationState> state = syncLedgerState(*operation);
-        if (!state)
-            continue;
-        const bool excluded = isExcluded(*operation);
-        switch (*state) {
-        case MutationState::Pending:
-        case MutationState::Sending:
-            ++(excluded ? counts.excluded : counts.pending);
-            break;
-        case MutationState::Failed:
-            ++(excluded ? counts.excluded : counts.failed);
-            break;
-        case MutationState::Acknowledged:
-            ++counts.acknowledged;
-            break;
-        case MutationState::Conflict:
-        case MutationState::Superseded:
-            // Open conflicts are counted from the conflict rows.
-            break;
-        }
-    }
+    // Counted in the store: reading every row of a long outbox after each commit is too slow.
+    const QString outbox = PendingMutationMO::entityName;
+    const auto counted = [&](const Condition &condition) {
+        return int(context().count(outbox, condition));
+    };
+    QList<StoreValue> excludedSchemas;
+    for (const qint64 schema : VelmoSyncScope::excludedPayloadSchemas())
+        excludedSchemas.append(schema);
     QList<StoreValue> excludedTypes;
     for (const SyncEntityType type : VelmoSyncScope::excludedTypes())
         excludedTypes.append(enumRawValue(type));
     const Condition shop = Condition::in(u"entityType"_s, excludedTypes);
+    // A row without a type is excluded only by its schema: NULL matches neither side.
+    const Condition excludedRow = shop
+        || Condition::in(u"payloadSchemaVersion"_s, excludedSchemas);
+    const Condition inFlight = Condition::in(
+        u"state"_s, {enumRawValue(MutationState::Pending), enumRawValue(MutationState::Sending)});
+    const Condition failed = Condition::equals(u"state"_s, enumRawValue(MutationState::Failed));
+
+    SyncCounts counts;
+    const int excludedInFlight = counted(inFlight && excludedRow);
+    const int excludedFailed = counted(failed && excludedRow);
+    counts.pending = counted(inFlight) - excludedInFlight;
+    counts.failed = counted(failed) - excludedFailed;
+    counts.excluded = excludedInFlight + excludedFailed;
+    counts.acknowledged =
+        counted(Condition::equals(u"state"_s, enumRawValue(MutationState::Acknowledged)));
     // A row without a type is no shop row.
     const Condition notShop = !shop || Condition::isNull(u"entityType"_s);
     const Condition open = Condition::isNull(u"resolvedAt"_s);

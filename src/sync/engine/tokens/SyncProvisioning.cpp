@@ -81,6 +81,13 @@ std::variant<QByteArray, ProvisioningRefusal> provisioningRead(const QString &pa
                                    u"werden und wurde deshalb nicht übernommen.",
                                    fileName);
     }
+    // A token others could read may already be copied; it is not ours alone any more.
+    if ((link.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+        return provisioningRefused(u"Die Datei „%1“ darf auch von anderen Benutzern gelesen "
+                                   u"werden und wurde deshalb nicht übernommen. Bitte nur für "
+                                   u"den eigenen Benutzer freigeben (chmod 600).",
+                                   fileName);
+    }
     if (link.st_size > SyncProvisioning::maxFileSize)
         return tooLarge();
 
@@ -120,6 +127,11 @@ bool provisioningUnlink(const QString &path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
+bool provisioningRename(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 } // namespace
 
 SyncProvisioning::SyncProvisioning(UserDefaults &defaults, Configure configure, QObject *parent)
@@ -127,6 +139,7 @@ SyncProvisioning::SyncProvisioning(UserDefaults &defaults, Configure configure, 
     , m_defaults(defaults)
     , m_configure(std::move(configure))
     , m_removeFile(provisioningUnlink)
+    , m_renameFile(provisioningRename)
 {
 }
 
@@ -216,6 +229,14 @@ QString SyncProvisioning::removeProblem(const QString &path, const QString &file
     if (m_removeFile(path))
         return {};
     qCWarning(lcSync) << "provisioning file could not be deleted:" << fileName;
+    // Renamed aside it is not looked at again; its digest keeps it from being applied anyway.
+    const QString asideName = fileName + takenOverSuffix;
+    if (m_renameFile(path, QString(path + takenOverSuffix))) {
+        return u"Der Gerätezugang wurde übernommen, aber die Datei „%1“ konnte nicht gelöscht "
+               u"werden; sie heißt jetzt „%2“. Bitte löschen Sie sie von Hand."_s
+            .arg(fileName, asideName);
+    }
+    qCWarning(lcSync) << "provisioning file could not be renamed aside:" << fileName;
     if (applied) {
         return u"Der Gerätezugang wurde übernommen, aber die Datei „%1“ konnte nicht gelöscht "
                u"werden. Bitte löschen Sie sie von Hand."_s.arg(fileName);

@@ -14,9 +14,10 @@ class UserDefaults;
 
 /**
  * Takes a device token that was dropped as a file into the provisioning folder over once into
- * the sync engine, then deletes the file. A file is read only when it is a small regular file
- * of this user that no one else may write; a file whose token was taken over before is never
- * applied again, so a file left behind cannot replace a newer token.
+ * the sync engine, then deletes the file, or renames it aside when it cannot be deleted. A file
+ * is read only when it is a small regular file of this user that no one else may read or write;
+ * a file whose token was taken over before is never applied again, so a file left behind cannot
+ * replace a newer token.
  */
 class SyncProvisioning : public QObject
 {
@@ -25,6 +26,8 @@ class SyncProvisioning : public QObject
 public:
     static constexpr QLatin1StringView folderName{"Provisioning"};
     static constexpr qint64 maxFileSize = 4 * 1024;
+    /** Appended to a taken-over file that could not be deleted. */
+    static constexpr QLatin1StringView takenOverSuffix{".uebernommen"};
 
     enum class Status {
         /** No file for this store, or none is read for its selection. */
@@ -52,6 +55,8 @@ public:
                                          std::function<void(std::optional<DeviceTokenError>)>)>;
     /** Deletes a file; true when it is gone. */
     using RemoveFile = std::function<bool(const QString &path)>;
+    /** Renames a file, replacing the target; true when it worked. */
+    using RenameFile = std::function<bool(const QString &from, const QString &to)>;
 
     SyncProvisioning(UserDefaults &defaults, Configure configure, QObject *parent = nullptr);
     ~SyncProvisioning() override;
@@ -65,6 +70,7 @@ public:
     void consume(StoreSelection selection, const QString &folder, std::function<void(Outcome)> done);
 
     void setRemoveFile(RemoveFile removeFile) { m_removeFile = std::move(removeFile); }
+    void setRenameFile(RenameFile renameFile) { m_renameFile = std::move(renameFile); }
 
 private:
     void answerLater(std::function<void(Outcome)> done, Outcome outcome);
@@ -73,5 +79,6 @@ private:
     UserDefaults &m_defaults;
     Configure m_configure;
     RemoveFile m_removeFile;
+    RenameFile m_renameFile;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #include "features/shared/brand/AppPalette.h"
 #include "features/shared/widgets/LocalModeBadge.h"
+#include "features/sync/SyncTestBadge.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,9 @@ TEST(Contrast, SecondaryTextsTheImportBadgeAndDividersStandOutInBothPalettes)
         {"secondary text on the sidebar", role(QPalette::PlaceholderText), sidebar, textContrast},
         {"import-review badge on the sidebar", badgeLine(StoreEnvironment::ImportReview, true), sidebar, textContrast},
         {"local-only line on the sidebar", badgeLine(StoreEnvironment::ImportReview, false), sidebar, textContrast},
+        {"test-server line on the sidebar",
+         [](const QPalette &palette) { return SyncTestBadge::lineColor(SyncTestBadgeModel::Tone::Purple, palette); },
+         sidebar, textContrast},
         {"divider beside a column", role(QPalette::Mid), role(QPalette::Window), dividerContrast},
         {"divider beside the sidebar", role(QPalette::Mid), sidebar, dividerContrast},
     };

@@ -42,9 +42,13 @@ protected:
         provisioning.setRemoveFile([this](const QString &path) {
             return !removeFails && QFile::remove(path);
         });
+        provisioning.setRenameFile([this](const QString &from, const QString &to) {
+            return !renameFails && QFile::rename(from, to);
+        });
     }
 
     QString filePath() const { return folder.filePath(u"Geraet.token"_s); }
+    QString asidePath() const { return filePath() + SyncProvisioning::takenOverSuffix; }
 
     SyncProvisioning::Outcome consume(StoreSelection selection = StoreSelection::Production)
     {
@@ -76,6 +80,7 @@ protected:
                                       tokens.setToken(token, provisioningStoreID, done);
                                   }};
     bool removeFails = false;
+    bool renameFails = false;
 };
 
 struct ProvisioningRow
@@ -83,9 +88,11 @@ struct ProvisioningRow
     const char *name;
     void (*place)(const QString &path);
     bool removeFails;
+    bool renameFails;
     std::optional<KeychainError::Status> keychainFailure;
     SyncProvisioning::Status status;
     bool fileStays;
+    bool renamedAside;
     bool tokenStored;
     const char16_t *problemStart;
 };
@@ -100,6 +107,7 @@ TEST_P(ProvisioningCases, TakeOverOrRefuse)
     const ProvisioningRow &row = GetParam();
     row.place(filePath());
     removeFails = row.removeFails;
+    renameFails = row.renameFails;
     keychain.setFailure(row.keychainFailure);
 
     const SyncProvisioning::Outcome outcome = consume();
@@ -110,6 +118,7 @@ TEST_P(ProvisioningCases, TakeOverOrRefuse)
     EXPECT_EQ(outcome.problem.left(problemStart.size()), problemStart);
     EXPECT_EQ(outcome.problem.isEmpty(), problemStart.isEmpty());
     EXPECT_EQ(QFileInfo(filePath()).isSymLink() || QFileInfo::exists(filePath()), row.fileStays);
+    EXPECT_EQ(QFileInfo::exists(asidePath()), row.renamedAside);
     EXPECT_EQ(storedToken(), row.tokenStored ? std::optional(provisioningTokenA) : std::nullopt);
 }
 
@@ -120,53 +129,67 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProvisioningRow{"valid",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8() + "\n"); },
-                        false, std::nullopt, Status::TakenOver, false, true, u""},
+                        false, false, std::nullopt, Status::TakenOver, false, false, true, u""},
         ProvisioningRow{"deletionFails",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8()); },
-                        true, std::nullopt, Status::TakenOver, true, true,
+                        true, false, std::nullopt, Status::TakenOver, false, true, true,
                         u"Der Gerätezugang wurde übernommen, aber die Datei „Geraet.token“ konnte "
-                        u"nicht gelöscht werden."},
-        ProvisioningRow{"missing", [](const QString &) {}, false, std::nullopt,
-                        Status::NotProvisioned, false, false, u""},
+                        u"nicht gelöscht werden; sie heißt jetzt „Geraet.token.uebernommen“."},
+        ProvisioningRow{"deletionAndRenameFail",
+                        [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8()); },
+                        true, true, std::nullopt, Status::TakenOver, true, false, true,
+                        u"Der Gerätezugang wurde übernommen, aber die Datei „Geraet.token“ konnte "
+                        u"nicht gelöscht werden. Bitte"},
+        ProvisioningRow{"missing", [](const QString &) {}, false, false, std::nullopt,
+                        Status::NotProvisioned, false, false, false, u""},
         ProvisioningRow{"tooLarge",
                         [](const QString &path) {
                             provisioningWrite(path, provisioningTokenA.toUtf8()
                                                         + QByteArray(SyncProvisioning::maxFileSize, ' '));
                         },
-                        false, std::nullopt, Status::Refused, true, false,
+                        false, false, std::nullopt, Status::Refused, true, false, false,
                         u"Die Datei „Geraet.token“ ist zu groß"},
         ProvisioningRow{"symlink",
                         [](const QString &path) {
                             provisioningWrite(path + u".target"_s, provisioningTokenA.toUtf8());
                             QFile::link(path + u".target"_s, path);
                         },
-                        false, std::nullopt, Status::Refused, true, false,
+                        false, false, std::nullopt, Status::Refused, true, false, false,
                         u"Die Datei „Geraet.token“ ist keine gewöhnliche Datei"},
-        ProvisioningRow{"directory", [](const QString &path) { QDir().mkdir(path); }, false,
-                        std::nullopt, Status::Refused, true, false,
+        ProvisioningRow{"directory", [](const QString &path) { QDir().mkdir(path); }, false, false,
+                        std::nullopt, Status::Refused, true, false, false,
                         u"Die Datei „Geraet.token“ ist keine gewöhnliche Datei"},
         ProvisioningRow{"groupWritable",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8(), 0620); },
-                        false, std::nullopt, Status::Refused, true, false,
+                        false, false, std::nullopt, Status::Refused, true, false, false,
                         u"Die Datei „Geraet.token“ darf auch von anderen Benutzern geändert werden"},
         ProvisioningRow{"worldWritable",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8(), 0602); },
-                        false, std::nullopt, Status::Refused, true, false,
+                        false, false, std::nullopt, Status::Refused, true, false, false,
                         u"Die Datei „Geraet.token“ darf auch von anderen Benutzern geändert werden"},
+        ProvisioningRow{"groupReadable",
+                        [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8(), 0640); },
+                        false, false, std::nullopt, Status::Refused, true, false, false,
+                        u"Die Datei „Geraet.token“ darf auch von anderen Benutzern gelesen werden"},
+        ProvisioningRow{"worldReadable",
+                        [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8(), 0604); },
+                        false, false, std::nullopt, Status::Refused, true, false, false,
+                        u"Die Datei „Geraet.token“ darf auch von anderen Benutzern gelesen werden"},
         ProvisioningRow{"badForm",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8() + "="); },
-                        false, std::nullopt, Status::Refused, true, false,
+                        false, false, std::nullopt, Status::Refused, true, false, false,
                         u"Der Gerätezugang hat nicht das erwartete Format (43 Zeichen)."},
         ProvisioningRow{"keychainLocked",
                         [](const QString &path) { provisioningWrite(path, provisioningTokenA.toUtf8()); },
-                        false, KeychainError::Status::AccessDenied, Status::NotConfigured, true,
-                        false, u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde nicht gespeichert."}),
+                        false, false, KeychainError::Status::AccessDenied, Status::NotConfigured, true,
+                        false, false, u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde nicht gespeichert."}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SyncProvisioningTest, FileLeftBehindIsNeverAppliedOverANewerToken)
 {
     provisioningWrite(filePath(), provisioningTokenA.toUtf8());
     removeFails = true;
+    renameFails = true;
     ASSERT_EQ(consume().status, Status::TakenOver);
     setToken(provisioningTokenB);
 
@@ -177,6 +200,7 @@ TEST_F(SyncProvisioningTest, FileLeftBehindIsNeverAppliedOverANewerToken)
     EXPECT_EQ(storedToken(), provisioningTokenB);
 
     removeFails = false;
+    renameFails = false;
     EXPECT_EQ(consume().status, Status::AlreadyTakenOver);
     EXPECT_FALSE(QFileInfo::exists(filePath()));
     EXPECT_EQ(storedToken(), provisioningTokenB);
@@ -186,6 +210,20 @@ TEST_F(SyncProvisioningTest, FileLeftBehindIsNeverAppliedOverANewerToken)
     provisioningWrite(filePath(), provisioningTokenC.toUtf8());
     EXPECT_EQ(consume().status, Status::TakenOver);
     EXPECT_EQ(storedToken(), provisioningTokenC);
+}
+
+TEST_F(SyncProvisioningTest, FileRenamedAsideIsNotFoundAgainNorAppliedWhenPutBack)
+{
+    provisioningWrite(filePath(), provisioningTokenA.toUtf8());
+    removeFails = true;
+    ASSERT_EQ(consume().status, Status::TakenOver);
+    EXPECT_EQ(consume().status, Status::NotProvisioned);
+
+    ASSERT_TRUE(QFile::rename(asidePath(), filePath()));
+    setToken(provisioningTokenB);
+    EXPECT_EQ(consume().status, Status::AlreadyTakenOver);
+    EXPECT_EQ(storedToken(), provisioningTokenB);
+    EXPECT_EQ(configured, 1);
 }
 
 TEST_F(SyncProvisioningTest, EachSelectionReadsOnlyItsOwnFile)

@@ -1,0 +1,272 @@
+#include "features/sync/SyncConflictDelegate.h"
+
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/PlainToolTip.h"
+
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int conflictDelegateMargin = 12;
+constexpr int conflictDelegatePadding = 10;
+constexpr int conflictDelegateColumnGap = 12;
+constexpr int conflictDelegateRowGap = 6;
+constexpr int conflictDelegateButtonGap = 8;
+
+QFont conflictDelegateCaption(const QFont &body, QFont::Weight weight = QFont::Normal)
+{
+    return TextStyle::font(body, TextStyle::Caption, weight);
+}
+
+} // namespace
+
+SyncConflictDelegate::SyncConflictDelegate(QAbstractItemView &view, Choose choose)
+    : QStyledItemDelegate(&view), m_view(view), m_choose(std::move(choose))
+{
+}
+
+QString SyncConflictDelegate::keepLocalTitle()
+{
+    return u"Lokale Fassung behalten"_s;
+}
+
+QString SyncConflictDelegate::takeServerTitle()
+{
+    return u"Serverfassung übernehmen"_s;
+}
+
+QStringList SyncConflictDelegate::gridHeadings()
+{
+    return {u"Feld"_s, u"Lokale Fassung"_s, u"Serverfassung"_s};
+}
+
+QSize SyncConflictDelegate::buttonSize(const QFont &font, const QString &text) const
+{
+    QStyleOptionButton option;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = text;
+    const QSize textSize = option.fontMetrics.size(Qt::TextShowMnemonic, text);
+    return m_view.style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, &m_view);
+}
+
+int SyncConflictDelegate::footerHeight(const QString &footer, int width, const QFont &body) const
+{
+    if (!m_footerHeight || m_footerHeight->first != width) {
+        const QFontMetrics metrics(conflictDelegateCaption(body));
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
+                                                  Qt::TextWordWrap, footer);
+        m_footerHeight = std::pair{width, bounds.height()};
+    }
+    return m_footerHeight->second;
+}
+
+SyncConflictDelegate::Parts SyncConflictDelegate::layout(const SyncConflictsListModel::Row &row,
+                                                         const QRect &rect, const QFont &body) const
+{
+    Parts parts;
+    const QFontMetrics bodyMetrics(body);
+    const QFontMetrics captionMetrics(conflictDelegateCaption(body, QFont::DemiBold));
+    const int left = rect.left() + conflictDelegateMargin;
+    const int width = std::max(rect.width() - 2 * conflictDelegateMargin, 120);
+    int y = rect.top() + conflictDelegateMargin;
+
+    parts.header = QRect(left, y, width, captionMetrics.height());
+    y = parts.header.bottom() + 5;
+
+    const int cardTop = y;
+    const int inner = width - 2 * conflictDelegatePadding;
+    const int innerLeft = left + conflictDelegatePadding;
+    const int labelWidth = inner * 26 / 100;
+    const int valueWidth = (inner - labelWidth - 2 * conflictDelegateColumnGap) / 2;
+    const int lineHeight = bodyMetrics.height();
+    y += conflictDelegatePadding;
+    for (qsizetype line = 0; line <= row.fields.size(); ++line) {
+        parts.cells.append(QRect(innerLeft, y, labelWidth, lineHeight));
+        parts.cells.append(QRect(innerLeft + labelWidth + conflictDelegateColumnGap, y, valueWidth,
+                                 lineHeight));
+        parts.cells.append(QRect(innerLeft + labelWidth + valueWidth + 2 * conflictDelegateColumnGap,
+                                 y, valueWidth, lineHeight));
+        y += lineHeight + conflictDelegateRowGap;
+    }
+    y += 4;
+    const QSize keep = buttonSize(body, keepLocalTitle());
+    const QSize take = buttonSize(body, takeServerTitle());
+    const int buttonHeight = std::max(keep.height(), take.height());
+    parts.keepLocal = QRect(innerLeft, y, keep.width(), buttonHeight);
+    parts.takeServer = QRect(parts.keepLocal.right() + 1 + conflictDelegateButtonGap, y,
+                             take.width(), buttonHeight);
+    y += buttonHeight + conflictDelegatePadding;
+    parts.card = QRect(left, cardTop, width, y - cardTop);
+
+    y += 5;
+    parts.footer = QRect(left, y, width, footerHeight(row.footer, width, body));
+    y = parts.footer.bottom() + 1 + conflictDelegateMargin;
+    parts.height = y - rect.top();
+    return parts;
+}
+
+QSize SyncConflictDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+    if (!row)
+        return {};
+    const QRect full(0, 0, m_view.viewport()->width(), 0);
+    // The view gives every row its full width; the width asked for is only the least.
+    return {160, layout(*row, full, option.font).height};
+}
+
+void SyncConflictDelegate::drawButton(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QRect &rect, const QString &text, bool enabled,
+                                      bool pressed) const
+{
+    QStyleOptionButton button;
+    button.rect = rect;
+    button.text = text;
+    button.palette = option.palette;
+    button.fontMetrics = option.fontMetrics;
+    button.state = pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (enabled)
+        button.state |= QStyle::State_Enabled;
+    else
+        button.palette.setCurrentColorGroup(QPalette::Disabled);
+    m_view.style()->drawControl(QStyle::CE_PushButton, &button, painter, &m_view);
+}
+
+void SyncConflictDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+    if (!row)
+        return;
+    const Parts parts = layout(*row, option.rect, option.font);
+    const QColor secondary = SystemColor::secondary(option.palette);
+    const QColor primary = option.palette.color(QPalette::Text);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    painter->setFont(conflictDelegateCaption(option.font, QFont::DemiBold));
+    painter->setPen(secondary);
+    const QFontMetrics headerMetrics(painter->font());
+    painter->drawText(parts.header, Qt::AlignLeft | Qt::AlignVCenter,
+                      headerMetrics.elidedText(row->header, Qt::ElideRight, parts.header.width()));
+
+    QPainterPath card;
+    card.addRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter->fillPath(card, option.palette.color(QPalette::Base));
+    const bool current = option.state & QStyle::State_HasFocus;
+    painter->setPen(current ? QPen(option.palette.color(QPalette::Highlight), 2)
+                            : QPen(option.palette.color(QPalette::Mid), 1));
+    painter->drawPath(card);
+
+    QFont heading = option.font;
+    heading.setWeight(QFont::DemiBold);
+    const QFontMetrics headingMetrics(heading);
+    const QStringList headings = gridHeadings();
+    for (int column = 0; column < 3; ++column) {
+        painter->setFont(heading);
+        painter->setPen(primary);
+        const QRect cell = parts.cells.at(column);
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                          headingMetrics.elidedText(headings.at(column), Qt::ElideRight, cell.width()));
+    }
+    painter->setFont(option.font);
+    for (qsizetype line = 0; line < row->fields.size(); ++line) {
+        const SyncConflictsListModel::Field &field = row->fields.at(line);
+        const QString texts[3] = {field.label, field.local, field.server};
+        for (int column = 0; column < 3; ++column) {
+            const QRect cell = parts.cells.at((line + 1) * 3 + column);
+            painter->setPen(column == 0 ? secondary : primary);
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                              option.fontMetrics.elidedText(texts[column], Qt::ElideRight, cell.width()));
+        }
+    }
+
+    const bool pressedHere = m_pressed && m_pressed->conflictID == row->conflictID;
+    drawButton(painter, option, parts.keepLocal, keepLocalTitle(), row->canKeepLocal,
+               pressedHere && m_pressed->button == Button::KeepLocal);
+    drawButton(painter, option, parts.takeServer, takeServerTitle(), true,
+               pressedHere && m_pressed->button == Button::TakeServer);
+
+    painter->setFont(conflictDelegateCaption(option.font));
+    painter->setPen(secondary);
+    painter->drawText(parts.footer, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row->footer);
+    painter->restore();
+}
+
+std::optional<SyncConflictDelegate::Button>
+SyncConflictDelegate::buttonAt(const SyncConflictsListModel::Row &row, const QRect &rect,
+                               const QFont &font, QPoint point) const
+{
+    const Parts parts = layout(row, rect, font);
+    if (parts.keepLocal.contains(point) && row.canKeepLocal)
+        return Button::KeepLocal;
+    if (parts.takeServer.contains(point))
+        return Button::TakeServer;
+    return std::nullopt;
+}
+
+bool SyncConflictDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                       const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+    const bool press = event->type() == QEvent::MouseButtonPress
+        || event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!row || (!press && !release))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const std::optional<Button> button = buttonAt(*row, option.rect, option.font, mouse->position().toPoint());
+    if (press) {
+        m_pressed.reset();
+        if (button)
+            m_pressed = Pressed{row->conflictID, *button};
+        m_view.viewport()->update(option.rect);
+        return button.has_value();
+    }
+    const std::optional<Pressed> pressed = std::exchange(m_pressed, std::nullopt);
+    m_view.viewport()->update(option.rect);
+    if (!pressed || !button || pressed->conflictID != row->conflictID || pressed->button != *button)
+        return button.has_value();
+    // The choice rewrites the list; it runs after the view has finished with this event.
+    const QUuid conflictID = row->conflictID;
+    const bool keepLocal = *button == Button::KeepLocal;
+    QMetaObject::invokeMethod(this, [this, conflictID, keepLocal] { m_choose(conflictID, keepLocal); },
+                              Qt::QueuedConnection);
+    return true;
+}
+
+bool SyncConflictDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                     const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+    if (!row || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Parts parts = layout(*row, option.rect, option.font);
+    for (qsizetype line = 0; line < row->fields.size(); ++line) {
+        const SyncConflictsListModel::Field &field = row->fields.at(line);
+        const QString texts[2] = {field.local, field.server};
+        for (int column = 1; column < 3; ++column) {
+            const QRect cell = parts.cells.at((line + 1) * 3 + column);
+            const QString &text = texts[column - 1];
+            if (!cell.contains(event->pos()) || option.fontMetrics.horizontalAdvance(text) <= cell.width())
+                continue;
+            QToolTip::showText(event->globalPos(), PlainToolTip::html(text), view);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return false;
+}

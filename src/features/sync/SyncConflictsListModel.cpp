@@ -1,0 +1,98 @@
+#include "features/sync/SyncConflictsListModel.h"
+
+#include "features/sync/SyncConflictsModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A cell shows one line; measuring and cutting a long note costs by its length on every paint.
+constexpr qsizetype conflictsListShownLength = 400;
+
+/** Line breaks would hide what follows them in a one-line cell. */
+QString conflictsListOneLine(QString text)
+{
+    if (text.size() > conflictsListShownLength)
+        text = text.left(conflictsListShownLength) + u'…';
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    text.replace(u'\u2028', u' ');
+    text.replace(u'\u2029', u' ');
+    return text;
+}
+
+} // namespace
+
+SyncConflictsListModel::SyncConflictsListModel(SyncConflictsModel &conflicts, QObject *parent)
+    : QAbstractListModel(parent), m_conflicts(conflicts)
+{
+    connect(&conflicts, &SyncConflictsModel::changed, this, &SyncConflictsListModel::rebuild);
+    rebuild();
+}
+
+int SyncConflictsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SyncConflictsListModel::data(const QModelIndex &index, int role) const
+{
+    const Row *row = rowOf(index);
+    if (!row)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return row->header;
+    return {};
+}
+
+const SyncConflictsListModel::Row *SyncConflictsListModel::rowOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const SyncConflictsListModel *>(index.model());
+    if (!model || index.row() < 0 || index.row() >= model->m_rows.size())
+        return nullptr;
+    return &model->m_rows.at(index.row());
+}
+
+int SyncConflictsListModel::rowOfConflict(const QUuid &conflictID) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).conflictID == conflictID)
+            return int(i);
+    }
+    return -1;
+}
+
+QString SyncConflictsListModel::copyText(const QUuid &conflictID) const
+{
+    const SyncConflictRecord *conflict = m_conflicts.conflict(conflictID);
+    if (!conflict)
+        return {};
+    QStringList lines{SyncConflictsModel::header(*conflict)};
+    for (const SyncConflictRecord::Field &field : conflict->fields) {
+        lines.append(SyncConflictsModel::label(field.name) + u'\t'
+                     + SyncConflictsModel::value(field.name, field.local) + u'\t'
+                     + SyncConflictsModel::value(field.name, field.server));
+    }
+    return lines.join(u'\n');
+}
+
+void SyncConflictsListModel::rebuild()
+{
+    QList<Row> rows;
+    rows.reserve(m_conflicts.conflicts().size());
+    for (const SyncConflictRecord &conflict : m_conflicts.conflicts()) {
+        Row row{conflict.id, SyncConflictsModel::header(conflict), {}, conflict.canKeepLocal,
+                SyncConflictsModel::footer(conflict)};
+        row.fields.reserve(conflict.fields.size());
+        for (const SyncConflictRecord::Field &field : conflict.fields) {
+            row.fields.append({SyncConflictsModel::label(field.name),
+                               conflictsListOneLine(SyncConflictsModel::value(field.name, field.local)),
+                               conflictsListOneLine(SyncConflictsModel::value(field.name, field.server))});
+        }
+        rows.append(std::move(row));
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}

@@ -1,0 +1,174 @@
+#include "features/sync/SyncConflictsModel.h"
+
+#include "base/app/Logging.h"
+#include "base/text/UuidText.h"
+#include "domain/calendar/TimestampFormatting.h"
+#include "domain/sync/SyncEntityType.h"
+#include "domain/visits/DurationInput.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "repositories/CRMRepository.h"
+#include "sync/engine/SyncEngine.h"
+#include "sync/engine/ledger/SyncLedger.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QHash<QString, QString> &conflictsModelLabels()
+{
+    static const QHash<QString, QString> labels{
+        {u"displayName"_s, u"Name"_s},
+        {u"city"_s, u"Ort"_s},
+        {u"note"_s, u"Notiz"_s},
+        {u"kind"_s, u"Art"_s},
+        {u"rawValue"_s, u"Kontakt"_s},
+        {u"normalizedValue"_s, u"Kontakt (normiert)"_s},
+        {u"label"_s, u"Bezeichnung"_s},
+        {u"sortIndex"_s, u"Reihenfolge"_s},
+        {u"name"_s, u"Name"_s},
+        {u"species"_s, u"Tierart"_s},
+        {u"breed"_s, u"Rasse"_s},
+        {u"sex"_s, u"Geschlecht"_s},
+        {u"visitDate"_s, u"Datum"_s},
+        {u"serviceText"_s, u"Leistung"_s},
+        {u"visitNote"_s, u"Notiz zum Besuch"_s},
+        {u"behaviorNote"_s, u"Verhalten"_s},
+        {u"durationMinutes"_s, u"Dauer (Min.)"_s},
+        {u"durationSourceText"_s, u"Dauer (Original)"_s},
+        {u"amountCents"_s, u"Betrag (Cent)"_s},
+        {u"tipCents"_s, u"Trinkgeld (Cent)"_s},
+        {u"paymentMethod"_s, u"Zahlungsart"_s},
+        {u"status"_s, u"Status"_s},
+        {u"title"_s, u"Titel"_s},
+        {u"text"_s, u"Text"_s},
+        {u"careProducts"_s, u"Pflegeprodukte"_s},
+        {u"clipperBlades"_s, u"Scherköpfe"_s},
+    };
+    return labels;
+}
+
+/** A signed whole number written as nothing but an optional sign and digits, within 64 bits. */
+std::optional<qint64> conflictsModelWholeNumber(const QString &text)
+{
+    QStringView digits = text;
+    if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+        digits = digits.sliced(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+} // namespace
+
+SyncConflictsModel::SyncConflictsModel(SyncEngine &engine, QObject *parent)
+    : QObject(parent), m_engine(engine)
+{
+    connect(&engine.repository(), &CRMRepository::revisionChanged, this,
+            &SyncConflictsModel::scheduleReload);
+    reload();
+}
+
+SyncConflictsModel::~SyncConflictsModel() = default;
+
+const SyncConflictRecord *SyncConflictsModel::conflict(const QUuid &conflictID) const
+{
+    for (const SyncConflictRecord &record : m_conflicts) {
+        if (record.id == conflictID)
+            return &record;
+    }
+    return nullptr;
+}
+
+void SyncConflictsModel::scheduleReload()
+{
+    // A sync pass commits many times in a row; one read after the burst is enough.
+    if (m_reloadScheduled)
+        return;
+    m_reloadScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadScheduled = false;
+        if (m_loadedRevision != m_engine.repository().revision())
+            reload();
+    });
+}
+
+void SyncConflictsModel::reload()
+{
+    const qint64 revision = m_engine.repository().revision();
+    QList<SyncConflictRecord> conflicts;
+    std::optional<QString> message;
+    try {
+        conflicts = SyncLedger(m_engine.repository()).conflicts(false);
+    } catch (...) {
+        qCWarning(lcApp, "The sync conflicts could not be read");
+        message = UserFacingMessage::text(std::current_exception());
+    }
+    if (message) {
+        // The list keeps what it showed.
+        m_loadedRevision.reset();
+    } else {
+        m_loadedRevision = revision;
+    }
+    const bool listChanged = !message && conflicts != m_conflicts;
+    if (!listChanged && message == m_message)
+        return;
+    if (listChanged)
+        m_conflicts = std::move(conflicts);
+    m_message = std::move(message);
+    Q_EMIT changed();
+}
+
+void SyncConflictsModel::resolve(const QUuid &conflictID, bool keepLocal)
+{
+    try {
+        SyncLedger(m_engine.repository()).resolve(conflictID, keepLocal);
+    } catch (...) {
+        const QString text = UserFacingMessage::text(std::current_exception());
+        if (m_message != text) {
+            m_message = text;
+            Q_EMIT changed();
+        }
+        return;
+    }
+    m_engine.refreshCounts();
+    reload();
+    // A kept local version is sent at once; the engine joins a pass that already runs.
+    m_engine.run(false, false);
+}
+
+QString SyncConflictsModel::label(const QString &fieldName)
+{
+    return conflictsModelLabels().value(fieldName, fieldName);
+}
+
+QString SyncConflictsModel::value(const QString &fieldName, const QString &text)
+{
+    if (fieldName != u"durationMinutes")
+        return text;
+    const std::optional<qint64> minutes = conflictsModelWholeNumber(text);
+    if (!minutes)
+        return text;
+    return text + u" ("_s + DurationInput::display(*minutes) + u")"_s;
+}
+
+QString SyncConflictsModel::header(const SyncConflictRecord &conflict)
+{
+    return germanLabel(conflict.entityType) + u" · Nr. "_s + uuidUpperText(conflict.entityID).left(4)
+        + u" · Serverstand "_s + QString::number(conflict.serverRevision);
+}
+
+QString SyncConflictsModel::footer(const SyncConflictRecord &conflict)
+{
+    return u"Erkannt: "_s + TimestampFormatting::display(conflict.detectedAt)
+        + u". „Lokale Fassung behalten“ sendet eine neue Änderung, die erneut geprüft wird; "
+          u"ändert jemand den Datensatz inzwischen wieder, erscheint ein neuer Konflikt."_s;
+}

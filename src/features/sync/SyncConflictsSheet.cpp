@@ -1,0 +1,147 @@
+#include "features/sync/SyncConflictsSheet.h"
+
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/sync/SyncConflictDelegate.h"
+#include "features/sync/SyncConflictsListModel.h"
+#include "features/sync/SyncConflictsModel.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent)
+    : QDialog(parent)
+    , m_model(new SyncConflictsModel(engine, this))
+    , m_listModel(new SyncConflictsListModel(*m_model, this))
+    , m_list(new QListView(this))
+{
+    setWindowTitle(u"Konflikte"_s);
+    setMinimumSize(560, 380);
+    resize(680, 560);
+
+    m_delegate = new SyncConflictDelegate(*m_list, [this](const QUuid &conflictID, bool keepLocal) {
+        m_model->resolve(conflictID, keepLocal);
+    });
+    m_list->setObjectName(u"conflicts"_s);
+    m_list->setAccessibleName(u"Konflikte"_s);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setModel(m_listModel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setUniformItemSizes(false);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->viewport()->setBackgroundRole(QPalette::Window);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+
+    m_empty = new ContentUnavailableView(u"Keine offenen Konflikte"_s, u"checkmark.circle"_s, {}, this);
+    m_empty->setObjectName(u"emptyState"_s);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(u"message"_s);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette red = m_message->palette();
+    red.setColor(QPalette::WindowText, SystemColor::color(SystemColor::Red));
+    m_message->setPalette(red);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_done = buttons->addButton(u"Fertig"_s, QDialogButtonBox::AcceptRole);
+    m_done->setDefault(true);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_empty, 1);
+    layout->addWidget(m_message);
+    layout->addWidget(buttons);
+
+    connect(m_listModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(m_list->currentIndex());
+        m_current = row ? row->conflictID : QUuid();
+    });
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] {
+        // The Menu key needs a current conflict even before the first click.
+        const int row = m_listModel->rowOfConflict(m_current);
+        if (row >= 0 || m_listModel->rowCount() > 0)
+            m_list->setCurrentIndex(m_listModel->index(std::max(row, 0)));
+    });
+    connect(m_model, &SyncConflictsModel::changed, this, &SyncConflictsSheet::showModel);
+    showModel();
+}
+
+SyncConflictsSheet::~SyncConflictsSheet() = default;
+
+void SyncConflictsSheet::showModel()
+{
+    const bool empty = m_model->conflicts().isEmpty();
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty);
+    m_message->setText(m_model->message().value_or(QString()));
+    m_message->setVisible(m_model->message().has_value());
+}
+
+QMenu *SyncConflictsSheet::makeMenu(const QUuid &conflictID, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const int row = m_listModel->rowOfConflict(conflictID);
+    const SyncConflictsListModel::Row *shown =
+        SyncConflictsListModel::rowOf(m_listModel->index(row));
+    QAction *keep = menu->addAction(SyncConflictDelegate::keepLocalTitle(), this, [this, conflictID] {
+        m_model->resolve(conflictID, true);
+    });
+    keep->setObjectName(u"keepLocal"_s);
+    keep->setEnabled(shown && shown->canKeepLocal);
+    QAction *take = menu->addAction(SyncConflictDelegate::takeServerTitle(), this, [this, conflictID] {
+        m_model->resolve(conflictID, false);
+    });
+    take->setObjectName(u"takeServer"_s);
+    menu->addSeparator();
+    QAction *copy = menu->addAction(u"Werte kopieren"_s, this, [this, conflictID] {
+        QGuiApplication::clipboard()->setText(m_listModel->copyText(conflictID));
+    });
+    copy->setObjectName(u"copyValues"_s);
+    return menu;
+}
+
+void SyncConflictsSheet::popupMenu(const QModelIndex &index, const QPoint &globalPos)
+{
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+    if (!row)
+        return;
+    QMenu *menu = makeMenu(row->conflictID, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+bool SyncConflictsSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu || (watched != m_list && watched != m_list->viewport()))
+        return QDialog::eventFilter(watched, event);
+    const auto *request = static_cast<QContextMenuEvent *>(event);
+    if (request->reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = m_list->currentIndex();
+        const QRect shown = m_list->visualRect(current);
+        popupMenu(current, m_list->viewport()->mapToGlobal(shown.topLeft() + QPoint(24, 24)));
+    } else {
+        const QPoint point = m_list->viewport()->mapFromGlobal(request->globalPos());
+        const QModelIndex index = m_list->indexAt(point);
+        if (index.isValid())
+            m_list->setCurrentIndex(index);
+        popupMenu(index, request->globalPos());
+    }
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "features/sync/SyncTestBadgeModel.h"
+
+#include "features/session/AppSession.h"
+#include "features/sync/StoreProfileLabel.h"
+#include "sync/engine/SyncEngine.h"
+
+#include <QtCore/QStringList>
+
+using namespace Qt::StringLiterals;
+
+SyncTestBadgeModel::SyncTestBadgeModel(SyncEngine &engine, AppSession *session, QObject *parent)
+    : QObject(parent), m_engine(engine), m_session(session)
+{
+    connect(&engine, &SyncEngine::changed, this, &SyncTestBadgeModel::changed);
+    if (session)
+        connect(session, &AppSession::selectionChanged, this, &SyncTestBadgeModel::changed);
+}
+
+bool SyncTestBadgeModel::isTestServer() const
+{
+    return m_engine.endpoint().serverEnvironment == u"test";
+}
+
+SyncTestBadgeModel::Line SyncTestBadgeModel::serverLine() const
+{
+    if (isTestServer())
+        return {u"Synchronisation TEST – nur Testdaten"_s, u"testtube.2"_s, Tone::Purple};
+    return {u"Produktiv – Synchronisation"_s, u"externaldrive.connected.to.line.below"_s, Tone::Default};
+}
+
+std::optional<QString> SyncTestBadgeModel::profileText() const
+{
+    if (!isTestServer() || !m_session)
+        return std::nullopt;
+    return StoreProfileLabel::text(m_session->selection());
+}
+
+SyncTestBadgeModel::Line SyncTestBadgeModel::phaseLine() const
+{
+    return {m_engine.phase().germanText(), m_engine.phase().systemImage(), Tone::Secondary};
+}
+
+QString SyncTestBadgeModel::statusAccessibleText() const
+{
+    QStringList parts{serverLine().text};
+    if (const std::optional<QString> profile = profileText())
+        parts.append(*profile);
+    parts.append(phaseLine().text);
+    return parts.join(u", "_s);
+}
+
+QString SyncTestBadgeModel::buttonLabel() const
+{
+    return m_engine.isRunning() ? u"Synchronisiere …"_s : u"Jetzt synchronisieren"_s;
+}
+
+bool SyncTestBadgeModel::isButtonEnabled() const
+{
+    return m_engine.isConfigured() && !m_engine.isRunning();
+}
+
+QString SyncTestBadgeModel::buttonHelpText()
+{
+    return u"Änderungen jetzt mit dem Server abgleichen"_s;
+}
+
+void SyncTestBadgeModel::synchronizeNow()
+{
+    // The button is disabled then; a late key press must not start a pass either.
+    if (!isButtonEnabled())
+        return;
+    m_engine.run(false, false);
+}

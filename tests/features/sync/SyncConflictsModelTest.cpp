@@ -1,0 +1,176 @@
+#include "features/sync/SyncConflictsModel.h"
+
+#include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/CommitContext.h"
+#include "persistence/model/SyncConflictMO.h"
+#include "repositories/CRMRepository.h"
+#include "sync/engine/ledger/SyncLedger.h"
+#include "sync/engine/ledger/SyncLedgerError.h"
+
+#include "ConflictsFixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimeZone>
+#include <QtTest/QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ConflictValueRow
+{
+    const char *name;
+    QString field;
+    QString text;
+    QString shown;
+};
+
+class SyncConflictsValue : public testing::TestWithParam<ConflictValueRow>
+{
+};
+
+QString conflictsDeclined(SyncLedgerError::Kind kind)
+{
+    return UserFacingMessage::text(SyncLedgerError::plain(kind));
+}
+
+} // namespace
+
+TEST(SyncConflictsLabel, NamesKnownFieldsInGermanAndOthersAsTheyAre)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"displayName"_s, u"Name"_s},
+        {u"rawValue"_s, u"Kontakt"_s},
+        {u"visitNote"_s, u"Notiz zum Besuch"_s},
+        {u"durationMinutes"_s, u"Dauer (Min.)"_s},
+        {u"durationSourceText"_s, u"Dauer (Original)"_s},
+        {u"clipperBlades"_s, u"Scherköpfe"_s},
+        {u"weightGrams"_s, u"weightGrams"_s},
+        {u"DisplayName"_s, u"DisplayName"_s},
+    };
+    for (const auto &[field, label] : cases)
+        EXPECT_EQ(SyncConflictsModel::label(field), label) << field.toStdString();
+}
+
+TEST_P(SyncConflictsValue, AddsHoursAndMinutesToWholeDurationsOnly)
+{
+    const ConflictValueRow &row = GetParam();
+    EXPECT_EQ(SyncConflictsModel::value(row.field, row.text), row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyncConflictsValue,
+    testing::Values(
+        ConflictValueRow{"ninety", u"durationMinutes"_s, u"90"_s, u"90 (1 Std. 30 Min.)"_s},
+        ConflictValueRow{"wholeHour", u"durationMinutes"_s, u"60"_s, u"60 (1 Std.)"_s},
+        ConflictValueRow{"plusSign", u"durationMinutes"_s, u"+45"_s, u"+45 (45 Min.)"_s},
+        ConflictValueRow{"negative", u"durationMinutes"_s, u"-90"_s, u"-90 (-1 Std. 30 Min.)"_s},
+        ConflictValueRow{"largest", u"durationMinutes"_s, u"9223372036854775807"_s,
+                         u"9223372036854775807 (153.722.867.280.912.930 Std. 7 Min.)"_s},
+        ConflictValueRow{"outOfRange", u"durationMinutes"_s, u"9223372036854775808"_s,
+                         u"9223372036854775808"_s},
+        ConflictValueRow{"decimal", u"durationMinutes"_s, u"90.0"_s, u"90.0"_s},
+        ConflictValueRow{"blanks", u"durationMinutes"_s, u" 90"_s, u" 90"_s},
+        ConflictValueRow{"signOnly", u"durationMinutes"_s, u"-"_s, u"-"_s},
+        ConflictValueRow{"missing", u"durationMinutes"_s, u"\u2013"_s, u"\u2013"_s},
+        ConflictValueRow{"sourceText", u"durationSourceText"_s, u"90"_s, u"90"_s},
+        ConflictValueRow{"otherField", u"amountCents"_s, u"90"_s, u"90"_s}),
+    [](const testing::TestParamInfo<ConflictValueRow> &param) { return std::string(param.param.name); });
+
+TEST(SyncConflictsText, HeaderNamesKindRecordAndRevisionFooterTheTimeFound)
+{
+    SyncConflictRecord conflict;
+    conflict.entityType = SyncEntityType::Pet;
+    conflict.entityID = QUuid(u"abcd1234-0000-4000-8000-000000000001"_s);
+    conflict.serverRevision = 1234567;
+    conflict.detectedAt = QDateTime(QDate(2026, 3, 5), QTime(13, 7), QTimeZone::utc());
+
+    EXPECT_EQ(SyncConflictsModel::header(conflict), u"Tier · Nr. ABCD · Serverstand 1234567"_s);
+    EXPECT_EQ(SyncConflictsModel::footer(conflict),
+              u"Erkannt: 05.03.2026, 14:07. „Lokale Fassung behalten“ sendet eine neue Änderung, "
+              u"die erneut geprüft wird; ändert jemand den Datensatz inzwischen wieder, erscheint "
+              u"ein neuer Konflikt."_s);
+}
+
+class SyncConflictsModelTest : public ConflictsFixture
+{
+};
+
+TEST_F(SyncConflictsModelTest, ListsTheOpenConflictsWithTheirDifferingFields)
+{
+    const QUuid conflictID = addClientConflict(u"Anna Berger"_s, u"Anna Berger-Klein"_s);
+
+    SyncConflictsModel model(engine);
+
+    ASSERT_EQ(model.conflicts().size(), 1);
+    EXPECT_EQ(model.conflicts().first().id, conflictID);
+    EXPECT_EQ(model.conflicts().first().fields,
+              (QList<SyncConflictRecord::Field>{{u"displayName"_s, u"Anna Berger"_s, u"Anna Berger-Klein"_s}}));
+    EXPECT_FALSE(model.message().has_value());
+}
+
+TEST_F(SyncConflictsModelTest, ASettledConflictLeavesTheCountersFollowAndAPassStarts)
+{
+    const QUuid settled = addClientConflict(u"Anna"_s, u"Anja"_s);
+    const QUuid open = addImportBatchConflict();
+    engine.refreshCounts();
+    ASSERT_EQ(engine.counts().conflicts, 2);
+    SyncConflictsModel model(engine);
+
+    model.resolve(settled, false);
+
+    EXPECT_EQ(engine.counts().conflicts, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(engine.isRunning());
+    ASSERT_EQ(model.conflicts().size(), 1);
+    EXPECT_EQ(model.conflicts().first().id, open);
+    EXPECT_FALSE(model.message().has_value());
+    awaitPass();
+    EXPECT_EQ(harness.received(u"/api/v1/session"_s).size(), 1);
+}
+
+TEST_F(SyncConflictsModelTest, ARefusedSettlementKeepsTheListAndSaysWhyUntilOneSucceeds)
+{
+    const QUuid client = addClientConflict(u"Anna"_s, u"Anja"_s);
+    const QUuid batch = addImportBatchConflict();
+    const QUuid settledElsewhere = addClientConflict(u"Bernd"_s, u"Berndt"_s);
+    SyncConflictsModel model(engine);
+    SyncLedger(harness.store.repository).resolve(settledElsewhere, false);
+    const QList<SyncConflictRecord> shown = model.conflicts();
+
+    const struct
+    {
+        QUuid conflictID;
+        bool keepLocal;
+        SyncLedgerError::Kind kind;
+    } refusals[] = {
+        {QUuid::createUuid(), false, SyncLedgerError::Kind::ConflictNotFound},
+        {settledElsewhere, true, SyncLedgerError::Kind::ConflictAlreadyResolved},
+        {batch, true, SyncLedgerError::Kind::KeepLocalNotPossible},
+    };
+    for (const auto &refusal : refusals) {
+        model.resolve(refusal.conflictID, refusal.keepLocal);
+        EXPECT_EQ(model.message(), conflictsDeclined(refusal.kind));
+        EXPECT_EQ(model.conflicts(), shown);
+        EXPECT_FALSE(engine.isRunning());
+    }
+
+    model.resolve(client, false);
+    EXPECT_FALSE(model.message().has_value());
+    EXPECT_EQ(model.conflicts().size(), 1);
+}
+
+TEST_F(SyncConflictsModelTest, CommitsElsewhereReloadOnceAfterTheBurst)
+{
+    SyncConflictsModel model(engine);
+    ASSERT_TRUE(model.conflicts().isEmpty());
+    QSignalSpy changed(&model, &SyncConflictsModel::changed);
+
+    addClientConflict(u"Anna"_s, u"Anja"_s);
+    harness.commitChange();
+    harness.commitChange();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.conflicts().size(), 1);
+}

@@ -1,0 +1,152 @@
+#include "features/sync/SyncConflictsSheet.h"
+
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/sync/SyncConflictDelegate.h"
+#include "features/sync/SyncConflictsListModel.h"
+#include "features/sync/SyncConflictsModel.h"
+
+#include "ConflictsFixture.h"
+#include "features/ViewShots.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAction *conflictsSheetAction(QMenu &menu, const QString &name)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class SyncConflictsSheetTest : public ConflictsFixture
+{
+protected:
+    /** Shown at its least size, as the window opens it. */
+    std::unique_ptr<SyncConflictsSheet> openSheet()
+    {
+        auto sheet = std::make_unique<SyncConflictsSheet>(engine);
+        sheet->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        return sheet;
+    }
+
+    /** The centre of the drawn button of the conflict, in the list's viewport. */
+    QPoint buttonCentre(SyncConflictsSheet &sheet, const QUuid &conflictID, bool keepLocal)
+    {
+        QListView *list = sheet.listView();
+        const QModelIndex index = sheet.listModel().index(sheet.listModel().rowOfConflict(conflictID));
+        list->scrollTo(index);
+        const SyncConflictDelegate::Parts parts = sheet.delegate().layout(
+            *SyncConflictsListModel::rowOf(index), list->visualRect(index), list->font());
+        return (keepLocal ? parts.keepLocal : parts.takeServer).center();
+    }
+};
+
+TEST_F(SyncConflictsSheetTest, WithoutConflictsShowsOnlyTheEmptyState)
+{
+    const auto sheet = openSheet();
+
+    EXPECT_EQ(sheet->windowTitle(), u"Konflikte"_s);
+    EXPECT_GE(sheet->width(), 560);
+    EXPECT_GE(sheet->height(), 380);
+    EXPECT_TRUE(sheet->emptyState()->isVisible());
+    EXPECT_EQ(sheet->emptyState()->title(), u"Keine offenen Konflikte"_s);
+    EXPECT_EQ(sheet->emptyState()->symbolName(), u"checkmark.circle"_s);
+    EXPECT_FALSE(sheet->listView()->isVisible());
+    EXPECT_FALSE(sheet->messageLabel()->isVisible());
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        SyncConflictsSheet shown(engine);
+        shown.resize(shown.minimumSize());
+        ViewShots::shoot(shown, u"sync-conflicts-empty"_s + suffix, false);
+    });
+
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(SyncConflictsSheetTest, KeepingLocalIsOfferedOnlyWhereTheKindAllowsIt)
+{
+    const QUuid client = addClientConflict(u"Anna Berger"_s, u"Anna Berger-Klein"_s);
+    const QUuid batch = addImportBatchConflict();
+    const auto sheet = openSheet();
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        SyncConflictsSheet shown(engine);
+        shown.resize(640, 560);
+        ViewShots::shoot(shown, u"sync-conflicts-two"_s + suffix, false);
+    });
+
+    for (const auto &[conflictID, canKeepLocal] : {std::pair{client, true}, std::pair{batch, false}}) {
+        const std::unique_ptr<QMenu> menu(sheet->makeMenu(conflictID, nullptr));
+        EXPECT_EQ(conflictsSheetAction(*menu, u"keepLocal"_s)->isEnabled(), canKeepLocal);
+        EXPECT_TRUE(conflictsSheetAction(*menu, u"takeServer"_s)->isEnabled());
+    }
+
+    // A click on the disabled button does nothing.
+    QTest::mouseClick(sheet->listView()->viewport(), Qt::LeftButton, {}, buttonCentre(*sheet, batch, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->model().conflicts().size(), 2);
+    EXPECT_FALSE(sheet->messageLabel()->isVisible());
+
+    QTest::mouseClick(sheet->listView()->viewport(), Qt::LeftButton, {}, buttonCentre(*sheet, client, false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->model().conflicts().size() == 1; }));
+    EXPECT_EQ(sheet->listModel().rowCount(), 1);
+    EXPECT_EQ(sheet->model().conflicts().first().id, batch);
+}
+
+TEST_F(SyncConflictsSheetTest, TheMenuKeyOffersTheCurrentConflictAndAFailureShowsInRed)
+{
+    const QUuid batch = addImportBatchConflict();
+    const QUuid client = addClientConflict(u"Anna"_s, u"Anja"_s);
+    const auto sheet = openSheet();
+
+    sheet->model().resolve(batch, true);
+    EXPECT_TRUE(sheet->messageLabel()->isVisible());
+    EXPECT_EQ(sheet->messageLabel()->text(), *sheet->model().message());
+
+    QListView *list = sheet->listView();
+    list->setFocus();
+    list->setCurrentIndex(sheet->listModel().index(sheet->listModel().rowOfConflict(client)));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(list, &menuKey);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(conflictsSheetAction(*menu, u"keepLocal"_s)->isEnabled());
+    EXPECT_EQ(conflictsSheetAction(*menu, u"copyValues"_s)->text(), u"Werte kopieren"_s);
+    conflictsSheetAction(*menu, u"takeServer"_s)->trigger();
+    menu->close();
+
+    ASSERT_EQ(sheet->model().conflicts().size(), 1);
+    EXPECT_EQ(sheet->model().conflicts().first().id, batch);
+    EXPECT_FALSE(sheet->messageLabel()->isVisible());
+}
+
+TEST_F(SyncConflictsSheetTest, LongValuesShowCutOnOneLineAndCopyWhole)
+{
+    const QString note = u"Zeile eins\n"_s + QString(5000, u'x');
+    const QUuid conflictID = addClientConflict(u"Anna"_s, note);
+    const auto sheet = openSheet();
+
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(sheet->listModel().index(0));
+    ASSERT_NE(row, nullptr);
+    const QString shown = row->fields.first().server;
+    EXPECT_FALSE(shown.contains(u'\n'));
+    EXPECT_TRUE(shown.startsWith(u"Zeile eins x"_s));
+    EXPECT_LT(shown.size(), 500);
+    EXPECT_TRUE(sheet->listModel().copyText(conflictID).endsWith(u"Anna\t"_s + note));
+}
