@@ -9,7 +9,16 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/sync/BookingTransferView.h"
+#include "features/sync/PairingScreenModel.h"
+#include "features/sync/PairingView.h"
+#include "features/sync/SyncConflictsSheet.h"
+#include "features/sync/SyncSettingsModel.h"
+#include "features/sync/SyncSettingsView.h"
+#include "features/sync/SyncTriggers.h"
+#include "sync/engine/SyncEngine.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -66,6 +75,21 @@ QWidget *SettingsPage::overview()
 
 void SettingsPage::addConnectionEntries(FormSection *section)
 {
+    const std::shared_ptr<AppDependencies> &dependencies = m_model.dependencies();
+    if (SyncEngine *engine = dependencies->syncEngine()) {
+        addEntry(section, u"arrow.triangle.2.circlepath"_s, SyncSettingsView::navigationTitle(),
+                 [this, engine](QWidget *parent) { return syncSettings(*engine, parent); });
+        addEntry(section, u"tray.and.arrow.down"_s, BookingTransferView::navigationTitle(),
+                 [engine](QWidget *parent) { return new BookingTransferView(*engine, parent); });
+        return;
+    }
+    if (dependencies->canPair()) {
+        addEntry(section, u"link"_s, PairingView::navigationTitle(), [this](QWidget *parent) {
+            return new PairingView(new PairingScreenModel(*m_model.dependencies(), m_model.session()),
+                                   parent);
+        });
+        return;
+    }
     // Without a server the section only says where the data stay.
     auto *local = new SymbolLabel(u"internaldrive"_s, section);
     auto *line = new QWidget(section);
@@ -78,6 +102,25 @@ void SettingsPage::addConnectionEntries(FormSection *section)
     text->setWordWrap(true);
     row->addWidget(text, 1);
     section->addRow(line);
+}
+
+QWidget *SettingsPage::syncSettings(SyncEngine &engine, QWidget *parent)
+{
+    auto *model = new SyncSettingsModel(engine, m_model.session());
+    if (const SyncTriggers *triggers = m_model.syncTriggers()) {
+        model->setProvisioningProblem(triggers->provisioningProblem());
+        connect(triggers, &SyncTriggers::provisioningProblemChanged, model,
+                [model, triggers] { model->setProvisioningProblem(triggers->provisioningProblem()); });
+    }
+    auto *page = new SyncSettingsView(model, parent);
+    connect(model, &SyncSettingsModel::conflictsRequested, page, [page, engine = QPointer(&engine)] {
+        if (!engine)
+            return;
+        auto *sheet = new SyncConflictsSheet(*engine, page->window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    });
+    return page;
 }
 
 void SettingsPage::addEntry(FormSection *section, const QString &symbol, const QString &title,

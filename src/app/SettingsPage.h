@@ -8,6 +8,7 @@
 class FormSection;
 class MainSplitModel;
 class QPushButton;
+class SyncEngine;
 class TagManagementView;
 
 /**
@@ -53,6 +54,7 @@ private:
 
     QWidget *overview();
     void addConnectionEntries(FormSection *section);
+    QWidget *syncSettings(SyncEngine &engine, QWidget *parent);
     void addEntry(FormSection *section, const QString &symbol, const QString &title, MakePage make);
     void buildFrame(Entry &entry);
     const Entry *find(const QString &title) const;

@@ -19,6 +19,7 @@
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
 #include "support/TestSupport.h"
+#include "support/sync/SalonServerTest.h"
 #include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSalonServer.h"
 #include "support/sync/TestSyncServer.h"
@@ -63,16 +64,12 @@ private:
 
 // A sync-test or production store opened through a session whose stores share one keychain
 // and pair with the TLS salon server.
-class PairingScreenTest : public testing::Test
+class PairingScreenTest : public SalonServerTest
 {
 public:
-    static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
-    static void TearDownTestSuite() { certificates.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
-        salon = std::make_unique<TestSalonServer>(server, *certificates);
+        SalonServerTest::SetUp();
         salon->serveDataset(dataset);
     }
 
@@ -138,9 +135,6 @@ public:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !model->isWorking(); }, 30'000));
     }
 
-    static inline std::unique_ptr<TestSyncCertificates> certificates;
-    TestSyncServer server{*certificates};
-    std::unique_ptr<TestSalonServer> salon;
     TestSalonDataset dataset;
     StoreSandbox sandbox;
     OpenFormRegistry forms;

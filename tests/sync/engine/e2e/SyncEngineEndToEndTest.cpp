@@ -1,5 +1,5 @@
 #include "SalonDevice.h"
-#include "SalonServerTest.h"
+#include "support/sync/SalonServerTest.h"
 
 #include "base/json/JsonObjectWriter.h"
 #include "domain/pets/PetDraft.h"

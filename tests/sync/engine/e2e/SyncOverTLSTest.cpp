@@ -1,4 +1,4 @@
-#include "SalonServerTest.h"
+#include "support/sync/SalonServerTest.h"
 
 #include "sync/engine/client/ClientSamples.h"
 

@@ -11,7 +11,7 @@
 /** The salon's server on 127.0.0.1 over real TLS; the certificates are made once per suite. */
 class SalonServerTest : public testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
     static void TearDownTestSuite() { certificates.reset(); }
 
