@@ -117,6 +117,9 @@ void SyncTriggers::firstPassWhenKnown()
 
 void SyncTriggers::applicationActivated()
 {
+    // The activation that comes with the window's first showing is that showing's pass.
+    if (m_firstShow != FirstShow::Done)
+        return;
     m_activationSettle->start();
 }
 
