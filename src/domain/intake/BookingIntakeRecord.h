@@ -4,12 +4,14 @@
 #include "base/time/CalendarDate.h"
 #include "domain/intake/IntakeCandidates.h"
 #include "domain/intake/IntakeDecision.h"
+#include "domain/intake/IntakeSection.h"
 #include "domain/intake/IntakeState.h"
 #include "domain/intake/IntakeSuggestion.h"
 #include "domain/sync/SyncMetadata.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
@@ -50,5 +52,19 @@ struct BookingIntakeRecord
     std::optional<QString> decisionResult;
     SyncMetadata sync;
 
+    /** "Buchung Nr. 4711", then " · " and the start (or else the day) when known. */
+    QString title() const;
+    /** The suggestions still in state "open", in stored order. */
+    QList<IntakeSuggestion> openSuggestions() const;
+    /**
+     * One section from the state, plus Changes when the booking changed in the calendar, has
+     * open suggestions or proposed facts, or its last decision was refused. The flags come from
+     * the caller, who knows the linked visit and the pet facts.
+     */
+    QSet<IntakeSection> sections(bool visitNeedsCompletion, bool hasProposedFacts) const;
+
     friend bool operator==(const BookingIntakeRecord &, const BookingIntakeRecord &) = default;
+
+private:
+    IntakeSection stateSection(bool visitNeedsCompletion) const;
 };

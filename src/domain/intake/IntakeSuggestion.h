@@ -24,6 +24,16 @@ struct IntakeSuggestion
     /** "open" while undecided; any other text means decided. */
     QString state;
 
+    bool isOpen() const;
+
+    /** The German name of the field for its card kind; the field text itself when unknown. */
+    QString germanFieldLabel() const;
+    /**
+     * A current or booked value as shown: "–" when absent or empty, a sex by its German label,
+     * anything else unchanged.
+     */
+    static QString display(const std::optional<QString> &value, const QString &field);
+
     /** Absent members write no key (not null). */
     JsonObjectWriter toJson() const;
     /** Throws DecodingError when "id", "entity", "field" or "state" is missing or mistyped. */

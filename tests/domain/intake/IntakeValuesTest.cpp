@@ -116,7 +116,74 @@ TEST(IntakeValues, RefuseObjectsWithoutRequiredMembersOrWithUnknownActions)
         {"candidate that is no UUID", intakeValuesReadAs<IntakeCandidates>,
          R"({"visit":["00000000-0000-0000-0000-00000000000A","x"]})"},
         {"candidates as a string", intakeValuesReadAs<IntakeCandidates>, R"({"pet":"00000000-0000-0000-0000-00000000000A"})"},
+        {"decision as an array", intakeValuesReadAs<IntakeDecision>,
+         R"([{"action":"dismiss","requestID":"00000000-0000-0000-0000-00000000000A"}])"},
+        {"decision with null action", intakeValuesReadAs<IntakeDecision>,
+         R"({"action":null,"requestID":"00000000-0000-0000-0000-00000000000A"})"},
+        {"request id in braces", intakeValuesReadAs<IntakeDecision>,
+         R"({"action":"retry","requestID":"{00000000-0000-0000-0000-00000000000A}"})"},
+        {"client id as markup", intakeValuesReadAs<IntakeDecision>,
+         R"({"action":"useClient","clientID":"<b>x</b>","requestID":"00000000-0000-0000-0000-00000000000A"})"},
+        {"suggestion state as a number", intakeValuesReadAs<IntakeSuggestion>,
+         R"({"id":"00000000-0000-0000-0000-00000000000A","entity":"pet","field":"x","state":1})"},
+        {"truncated text", intakeValuesReadAs<IntakeSuggestion>,
+         R"({"id":"00000000-0000-0000-0000-00000000000A","entity":"pet","fi)"},
     };
     for (const auto &row : rows)
         EXPECT_THROW(row.read(row.json), DecodingError) << row.name;
+}
+
+TEST(IntakeSuggestion, KeepsMarkupControlCharactersAndHugeValuesAsSent)
+{
+    const QString values[] = {u"<script>alert(1)</script>"_s, u"Mi\u0000a\u001B\r\n"_s,
+                              QString(1 << 20, u'z'), u"\u202Eessulb"_s};
+    for (const QString &value : values) {
+        IntakeSuggestion suggestion;
+        suggestion.id = first;
+        suggestion.entity = u"client"_s;
+        suggestion.field = u"city"_s;
+        suggestion.crmValue = value;
+        suggestion.sourceValue = value;
+        suggestion.state = u"open"_s;
+        EXPECT_EQ(reread(suggestion), suggestion);
+        EXPECT_EQ(IntakeSuggestion::display(value, suggestion.field), value);
+    }
+}
+
+TEST(IntakeSuggestion, NamesItsFieldInGerman)
+{
+    const std::tuple<QString, QString, QString> rows[] = {
+        {u"client"_s, u"city"_s, u"Wohnort"_s},
+        {u"client"_s, u"displayName"_s, u"Name des Kunden"_s},
+        {u"client"_s, u"phone"_s, u"Telefon (neu)"_s},
+        {u"client"_s, u"email"_s, u"E-Mail (neu)"_s},
+        {u"pet"_s, u"name"_s, u"Name des Tieres"_s},
+        {u"pet"_s, u"breed"_s, u"Rasse"_s},
+        {u"pet"_s, u"sex"_s, u"Geschlecht"_s},
+        {u"pet"_s, u"city"_s, u"city"_s},
+        {u"Client"_s, u"city"_s, u"city"_s},
+        {u"visit"_s, u"note"_s, u"note"_s},
+    };
+    for (const auto &[entity, field, label] : rows) {
+        IntakeSuggestion suggestion;
+        suggestion.entity = entity;
+        suggestion.field = field;
+        EXPECT_EQ(suggestion.germanFieldLabel(), label) << entity.toStdString() << "." << field.toStdString();
+    }
+}
+
+TEST(IntakeSuggestion, ShowsValuesWithDashForNothingAndSexesInGerman)
+{
+    const std::tuple<std::optional<QString>, QString, QString> rows[] = {
+        {std::nullopt, u"city"_s, u"–"_s},
+        {QString(), u"sex"_s, u"–"_s},
+        {u" "_s, u"city"_s, u" "_s},
+        {u"female"_s, u"sex"_s, u"Weiblich"_s},
+        {u"male"_s, u"sex"_s, u"Männlich"_s},
+        {u"unknown"_s, u"sex"_s, u"Unbekannt"_s},
+        {u"Hündin"_s, u"sex"_s, u"Unbekannter Wert (Hündin)"_s},
+        {u"female"_s, u"name"_s, u"female"_s},
+    };
+    for (const auto &[value, field, shown] : rows)
+        EXPECT_EQ(IntakeSuggestion::display(value, field), shown) << field.toStdString();
 }
