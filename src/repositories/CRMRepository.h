@@ -76,6 +76,7 @@ struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptIntakes;
 class KeptPetList;
 class KeptTagIndex;
 class PersistenceController;
@@ -579,8 +580,9 @@ private:
 
     // Booking intake: helpers
 
-    IntakeOverview readIntakeOverview() const;
+    IntakeOverview readIntakeOverview(KeptIntakes &kept) const;
     mutable RevisionCache<IntakeOverview> m_intakeOverviewCache;
+    std::unique_ptr<KeptIntakes> m_keptIntakes;
 
     // Tags: helpers
 

@@ -16,10 +16,13 @@
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/KeptIntakes.h"
 
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -55,18 +58,6 @@ std::optional<QString> intakeRepoSnapshotText(const BookingIntakeRecord &record,
     if (found == record.snapshot->asObject()->end() || !found->second.asString())
         return std::nullopt;
     return *found->second.asString();
-}
-
-bool intakeRepoNewestFirst(const IntakeListItem &a, const IntakeListItem &b)
-{
-    const auto &startA = a.record.startAt;
-    const auto &startB = b.record.startAt;
-    if (startA != startB) {
-        if (!startA || !startB)
-            return startA.has_value();
-        return *startA > *startB;
-    }
-    return a.record.sourceBookingID > b.record.sourceBookingID;
 }
 
 QList<StoreValue> intakeRepoStateTexts(const QList<MutationState> &states)
@@ -116,18 +107,18 @@ std::optional<PetSpecies> CRMRepository::species(const std::optional<QString> &f
 
 IntakeOverview CRMRepository::intakeOverview() const
 {
-    return m_intakeOverviewCache.get(m_revision, storeIsClean(), [this] { return readIntakeOverview(); });
+    if (!storeIsClean()) {
+        // What a commit has not saved yet is read whole and kept nowhere.
+        KeptIntakes once;
+        return readIntakeOverview(once);
+    }
+    return m_intakeOverviewCache.get(m_revision, true, [this] { return readIntakeOverview(*m_keptIntakes); });
 }
 
-IntakeOverview CRMRepository::readIntakeOverview() const
+IntakeOverview CRMRepository::readIntakeOverview(KeptIntakes &kept) const
 {
     StoreContext &context = m_persistence.context();
-    QList<BookingIntakeRecord> records;
-    {
-        RowScan scan = context.scan(BookingIntakeMO::entityName, BookingIntakeMO::scanColumns());
-        while (scan.next())
-            records.append(BookingIntakeMO::makeRecord(scan));
-    }
+    const QMap<qint64, BookingIntakeRecord> &records = kept.records(context);
     const QSet<QUuid> queued = queuedDecisionIntakeIDs(
         {MutationState::Pending, MutationState::Sending, MutationState::Failed, MutationState::Conflict});
     const QSet<QUuid> stuck = queuedDecisionIntakeIDs({MutationState::Failed, MutationState::Conflict});
@@ -146,43 +137,60 @@ IntakeOverview CRMRepository::readIntakeOverview() const
         if (record.visitID)
             visitIDs.insert(*record.visitID);
     }
-    const auto clients = intakeRepoRowsByID<ClientMO>(context, clientIDs);
-    const auto pets = intakeRepoRowsByID<PetMO>(context, petIDs);
-    const auto visits = intakeRepoRowsByID<VisitMO>(context, visitIDs);
+    kept.fetchLinked(context, clientIDs, petIDs, visitIDs);
+
+    // Newest start first (none counts as earliest), then the higher booking number; sorted
+    // by plain keys so that no item moves.
+    struct OrderKey
+    {
+        qint64 start;
+        qint64 number;
+        const BookingIntakeRecord *record;
+    };
+    std::vector<OrderKey> order;
+    order.reserve(size_t(records.size()));
+    for (const BookingIntakeRecord &record : records)
+        order.push_back({record.startAt ? record.startAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                         record.sourceBookingID, &record});
+    std::stable_sort(order.begin(), order.end(), [](const OrderKey &a, const OrderKey &b) {
+        return a.start != b.start ? a.start > b.start : a.number > b.number;
+    });
 
     IntakeOverview overview;
     overview.items.reserve(records.size());
-    for (BookingIntakeRecord &record : records) {
+    for (const OrderKey &key : order) {
+        const BookingIntakeRecord &record = *key.record;
         IntakeListItem item;
-        const ClientMO *client = record.clientID ? clients.value(*record.clientID) : nullptr;
-        const PetMO *pet = record.petID ? pets.value(*record.petID) : nullptr;
-        const VisitMO *visit = record.visitID ? visits.value(*record.visitID) : nullptr;
-        if (visit)
-            if (const auto status = visit->status())
+        const std::optional<QString> clientName =
+            record.clientID ? kept.clientNames().value(*record.clientID) : std::nullopt;
+        const KeptIntakes::LinkedPet pet =
+            record.petID ? kept.pets().value(*record.petID) : KeptIntakes::LinkedPet();
+        const bool visitExists = record.visitID && kept.existingVisits().contains(*record.visitID);
+        if (visitExists)
+            if (const auto status = kept.visitStatuses().value(*record.visitID))
                 item.visitStatus = VisitStatus::fromRawValue(*status);
         item.visitInTrash = record.visitID && hidden.visitIDs.contains(*record.visitID);
-        const bool visitNeedsCompletion = visit && item.visitStatus
+        const bool visitNeedsCompletion = visitExists && item.visitStatus
             && item.visitStatus->known() == VisitStatusValue::NeedsReview && !item.visitInTrash;
         item.proposedFacts = factsByIntake.value(record.id);
         item.sections = record.sections(visitNeedsCompletion, !item.proposedFacts.isEmpty());
         item.decisionQueued = queued.contains(record.id);
         item.decisionStuck = stuck.contains(record.id);
-        if (client && client->displayName())
-            item.clientName = client->displayName();
+        if (clientName)
+            item.clientName = clientName;
         else
             item.clientName = intakeRepoSnapshotText(record, u"customerName"_s);
-        if (pet && pet->name())
-            item.petName = pet->name();
+        if (pet.name)
+            item.petName = pet.name;
         else
             item.petName = intakeRepoSnapshotText(record, u"animalName"_s);
-        if (pet && pet->species())
-            item.species = PetSpecies::fromRawValue(*pet->species());
+        if (pet.species)
+            item.species = PetSpecies::fromRawValue(*pet.species);
         else
             item.species = species(intakeRepoSnapshotText(record, u"animalType"_s));
-        item.record = std::move(record);
+        item.record = record;
         overview.items.append(std::move(item));
     }
-    std::stable_sort(overview.items.begin(), overview.items.end(), intakeRepoNewestFirst);
     return overview;
 }
 
