@@ -9,6 +9,7 @@
 #include "repositories/CommitHook.h"
 #include "repositories/KeptClientList.h"
 #include "repositories/KeptDataset.h"
+#include "repositories/KeptIntakes.h"
 #include "repositories/KeptPetList.h"
 #include "repositories/KeptTagIndex.h"
 
@@ -89,6 +90,7 @@ CRMRepository::CRMRepository(PersistenceController &persistence,
     : QObject(parent), m_keptDataset(std::make_unique<KeptDataset>()),
       m_keptClientList(std::make_unique<KeptClientList>()),
       m_keptPetList(std::make_unique<KeptPetList>()),
+      m_keptIntakes(std::make_unique<KeptIntakes>()),
       m_keptTagIndex(std::make_unique<KeptTagIndex>()), m_persistence(persistence),
       m_commitHook(std::move(commitHook)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))

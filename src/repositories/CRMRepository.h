@@ -7,6 +7,9 @@
 #include "domain/dataset/StoreSummary.h"
 #include "domain/history/ChangeHistoryPresentation.h"
 #include "domain/intake/BookingIntakeRecord.h"
+#include "domain/intake/IntakeCandidateCard.h"
+#include "domain/intake/IntakeLinkedCards.h"
+#include "domain/intake/IntakeOverview.h"
 #include "domain/legacy/ImportReviewList.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "domain/pets/facts/PetFactRecord.h"
@@ -18,6 +21,7 @@
 #include "domain/sections/CustomSectionRecord.h"
 #include "domain/sections/SectionOwner.h"
 #include "domain/sync/MutationOrigin.h"
+#include "domain/sync/MutationState.h"
 #include "domain/sync/PendingMutationRecord.h"
 #include "domain/sync/SyncEntityType.h"
 #include "domain/tags/CardTags.h"
@@ -72,6 +76,7 @@ struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptIntakes;
 class KeptPetList;
 class KeptTagIndex;
 class PersistenceController;
@@ -384,11 +389,31 @@ public:
 
     // Booking intake (CRMRepositoryIntake.cpp)
 
+    // Reads throw store errors and CRMError::corruptRecord(bookingIntake) for a damaged row.
+
     /**
-     * The booking taken over for the visit, or none; the trash is not consulted. Throws store
-     * errors and CRMError::corruptRecord(bookingIntake) for a row that cannot be read.
+     * Every booking with what the list shows beside it, newest start first. Kept per
+     * revision; a row whose JSON columns cannot be read fails the whole overview.
+     */
+    IntakeOverview intakeOverview() const;
+    /** The ids of the bookings with an outbox row in one of the states. */
+    QSet<QUuid> queuedDecisionIntakeIDs(const QList<MutationState> &states) const;
+    /** The species a booking names ("Hund", "cat", ...); unknown for any other text. */
+    static std::optional<PetSpecies> species(const std::optional<QString> &fromBooking);
+    /**
+     * The booking taken over for the visit, or none; the trash is not consulted. Of several,
+     * the newest start wins, then the higher booking number.
      */
     std::optional<BookingIntakeRecord> intakeItem(const QUuid &visitID) const;
+    /** Client cards, then pet cards, then visit cards; hidden and missing candidates give none. */
+    QList<IntakeCandidateCard> intakeCandidates(const BookingIntakeRecord &record) const;
+    IntakeLinkedCards intakeLinkedCards(const BookingIntakeRecord &record) const;
+    /**
+     * Stores the decision on the booking and queues it as an update of "decision", in one
+     * commit. Throws CRMError::notFound(bookingIntake) and, while an earlier decision of the
+     * booking waits to be sent, DecisionStillTransferring.
+     */
+    void decideIntake(const QUuid &id, const IntakeDecision &decision);
 
     // Tags (CRMRepositoryTags.cpp)
 
@@ -552,6 +577,12 @@ private:
     // Trash: helpers
 
     mutable RevisionCache<int> m_trashCountCache;
+
+    // Booking intake: helpers
+
+    IntakeOverview readIntakeOverview(KeptIntakes &kept) const;
+    mutable RevisionCache<IntakeOverview> m_intakeOverviewCache;
+    std::unique_ptr<KeptIntakes> m_keptIntakes;
 
     // Tags: helpers
 

@@ -210,6 +210,9 @@ std::optional<QString> CRMError::germanDescription() const
     case Kind::ShopNotEnabled:
         return u"Der Shop ist auf diesem Gerät noch nicht freigeschaltet (der Server wird erst "
                u"umgestellt, wenn beide Geräte 1.8.0 verwenden). Es wurde nichts gespeichert."_s;
+    case Kind::DecisionStillTransferring:
+        return u"Die vorige Entscheidung zu dieser Buchung wird noch übertragen. Bitte warten, "
+               u"bis sie beim Server angekommen ist."_s;
     }
     return QString();
 }

@@ -48,6 +48,8 @@ public:
         ImportDuplicate,
         ImportSourceChanged,
         ShopNotEnabled,
+        /** A decision on a booking while its previous one still waits to be sent. */
+        DecisionStillTransferring,
     };
 
     static CRMError validation(QList<ValidationIssue> issues);

@@ -8,6 +8,7 @@
 #include "persistence/errors/BookingIntegrityError.h"
 #include "persistence/model/MappingSupport.h"
 #include "persistence/store/EntityDescription.h"
+#include "persistence/store/RowScan.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,17 +92,95 @@ std::optional<QByteArray> encodeJSON(const std::optional<T> &value)
     return JsonWriter::encode(jsonOf(*value));
 }
 
-/** No value for no data and for data that does not decode into T. */
+/**
+ * No value for no data. Data that does not decode into T is no value as well, or, when
+ * `strict`, a damaged row.
+ */
 template <typename T>
-std::optional<T> decodeJSON(const std::optional<QByteArray> &data)
+std::optional<T> decodeJSON(const std::optional<QByteArray> &data, bool strict = false)
 {
     if (!data)
         return std::nullopt;
     try {
         return valueOf<T>(JsonReader::parse(*data));
     } catch (const DecodingError &) {
+        if (strict)
+            throw CRMError::corruptRecord(bookingIntakeRowKind);
         return std::nullopt;
     }
+}
+
+// The same reads over a loaded object and over a scanned row, whose columns follow Attribute.
+
+struct IntakeObjectColumns
+{
+    const StoredObject &row;
+    std::optional<QString> text(int a) const { return row.value(a).toText(); }
+    std::optional<QUuid> uuid(int a) const { return row.value(a).toUuid(); }
+    std::optional<QDateTime> instant(int a) const { return row.value(a).toInstant(); }
+    std::optional<QByteArray> blob(int a) const { return row.value(a).toBlob(); }
+    std::optional<bool> flag(int a) const { return row.value(a).toBool(); }
+    std::optional<qint64> int64(int a) const { return row.value(a).toInt64(); }
+};
+
+struct IntakeScanColumns
+{
+    const RowScan &row;
+    std::optional<QString> text(int a) const { return row.text(a); }
+    std::optional<QUuid> uuid(int a) const { return row.uuid(a); }
+    std::optional<QDateTime> instant(int a) const { return row.instant(a); }
+    std::optional<QByteArray> blob(int a) const { return row.blob(a); }
+    std::optional<bool> flag(int a) const { return row.flag(a); }
+    std::optional<qint64> int64(int a) const { return row.int64(a); }
+};
+
+/** The fields that record and payload take alike; refuses the row as makeRecord(). */
+template <typename Columns, typename Target>
+void fillIntakeFields(const Columns &row, Target &target, bool strict)
+{
+    using A = BookingIntakeMO::Attribute;
+    target.id = requireValue(row.uuid(A::Id), bookingIntakeRowKind);
+    target.connectorID = requireValue(row.uuid(A::ConnectorID), bookingIntakeRowKind);
+    target.sourceBookingID = row.int64(A::SourceBookingID).value_or(0);
+    target.reasonCode = row.text(A::ReasonCode);
+    target.privacy = requireValue(row.text(A::Privacy), bookingIntakeRowKind);
+    target.sourceStatus = row.text(A::SourceStatus);
+    target.sourcePresence = requireValue(row.text(A::SourcePresence), bookingIntakeRowKind);
+    target.snapshot = decodeJSON<JSONValue>(row.blob(A::SnapshotJSON), strict);
+    target.startAt = row.instant(A::StartAt);
+    target.endAt = row.instant(A::EndAt);
+    target.clientID = row.uuid(A::ClientID);
+    target.petID = row.uuid(A::PetID);
+    target.visitID = row.uuid(A::VisitID);
+    target.sectionID = row.uuid(A::SectionID);
+    target.linkKind = row.text(A::LinkKind);
+    target.candidates = decodeJSON<IntakeCandidates>(row.blob(A::CandidatesJSON), strict);
+    target.sourceChanged = row.flag(A::SourceChanged).value_or(false);
+    target.changeReason = row.text(A::ChangeReason);
+    target.decision = decodeJSON<IntakeDecision>(row.blob(A::DecisionJSON), strict);
+    target.decisionResult = row.text(A::DecisionResult);
+}
+
+template <typename Columns>
+BookingIntakeRecord intakeRecordOf(const Columns &row, bool strict)
+{
+    using A = BookingIntakeMO::Attribute;
+    BookingIntakeRecord record;
+    record.state = IntakeState::fromRawValue(requireValue(row.text(A::State), bookingIntakeRowKind));
+    fillIntakeFields(row, record, strict);
+    if (const auto day = row.text(A::VisitDate))
+        record.visitDate = CalendarDate::fromIsoString(*day);
+    record.suggestions = decodeJSON<QList<IntakeSuggestion>>(row.blob(A::SuggestionsJSON), strict)
+                             .value_or(QList<IntakeSuggestion>());
+    record.changedFields =
+        decodeJSON<QStringList>(row.blob(A::ChangedFieldsJSON), strict).value_or(QStringList());
+    const auto created = row.instant(A::CreatedAt);
+    const auto updated = row.instant(A::UpdatedAt);
+    if (!created || !updated)
+        throw CRMError::corruptRecord(bookingIntakeRowKind);
+    record.sync = SyncMetadata{*created, *updated, row.int64(A::LocalVersion).value_or(0),
+                               row.int64(A::ServerRevision)};
+    return record;
 }
 
 } // namespace
@@ -142,50 +221,33 @@ EntityDescription BookingIntakeMO::describe()
     return entity;
 }
 
-template <typename Target>
-void BookingIntakeMO::fillCommonFields(Target &target) const
+const QStringList &BookingIntakeMO::scanColumns()
 {
-    target.id = requireValue(id(), bookingIntakeRowKind);
-    target.connectorID = requireValue(connectorID(), bookingIntakeRowKind);
-    target.sourceBookingID = sourceBookingID();
-    target.reasonCode = text(ReasonCode);
-    target.privacy = requireValue(text(Privacy), bookingIntakeRowKind);
-    target.sourceStatus = text(SourceStatus);
-    target.sourcePresence = requireValue(text(SourcePresence), bookingIntakeRowKind);
-    target.snapshot = decodeJSON<JSONValue>(blob(SnapshotJSON));
-    target.startAt = instant(StartAt);
-    target.endAt = instant(EndAt);
-    target.clientID = uuid(ClientID);
-    target.petID = uuid(PetID);
-    target.visitID = uuid(VisitID);
-    target.sectionID = uuid(SectionID);
-    target.linkKind = text(LinkKind);
-    target.candidates = decodeJSON<IntakeCandidates>(blob(CandidatesJSON));
-    target.sourceChanged = value(SourceChanged).toBool().value_or(false);
-    target.changeReason = text(ChangeReason);
-    target.decision = decodeJSON<IntakeDecision>(blob(DecisionJSON));
-    target.decisionResult = decisionResult();
+    static const QStringList names{
+        u"id"_s, u"connectorID"_s, u"sourceBookingID"_s, u"state"_s, u"reasonCode"_s,
+        u"privacy"_s, u"sourceStatus"_s, u"sourcePresence"_s, u"snapshotJSON"_s, u"visitDate"_s,
+        u"startAt"_s, u"endAt"_s, u"clientID"_s, u"petID"_s, u"visitID"_s, u"sectionID"_s,
+        u"linkKind"_s, u"candidatesJSON"_s, u"suggestionsJSON"_s, u"sourceChanged"_s,
+        u"changeReason"_s, u"changedFieldsJSON"_s, u"decisionJSON"_s, u"decisionResult"_s,
+        u"createdAt"_s, u"updatedAt"_s, u"localVersion"_s, u"serverRevision"_s};
+    return names;
 }
 
 BookingIntakeRecord BookingIntakeMO::makeRecord() const
 {
-    BookingIntakeRecord record;
-    record.state = IntakeState::fromRawValue(requireValue(state(), bookingIntakeRowKind));
-    fillCommonFields(record);
-    if (const auto day = text(VisitDate))
-        record.visitDate = CalendarDate::fromIsoString(*day);
-    record.suggestions =
-        decodeJSON<QList<IntakeSuggestion>>(blob(SuggestionsJSON)).value_or(QList<IntakeSuggestion>());
-    record.changedFields = decodeJSON<QStringList>(blob(ChangedFieldsJSON)).value_or(QStringList());
-    record.sync = requireValue(syncMetadata(), bookingIntakeRowKind);
-    return record;
+    return intakeRecordOf(IntakeObjectColumns{*this}, false);
+}
+
+BookingIntakeRecord BookingIntakeMO::makeRecord(const RowScan &scan)
+{
+    return intakeRecordOf(IntakeScanColumns{scan}, true);
 }
 
 BookingIntakePayloadV5 BookingIntakeMO::makePayload() const
 {
     BookingIntakePayloadV5 payload;
     payload.state = requireValue(state(), bookingIntakeRowKind);
-    fillCommonFields(payload);
+    fillIntakeFields(IntakeObjectColumns{*this}, payload, false);
     payload.visitDate = text(VisitDate);
     payload.suggestions = decodeJSON<QList<IntakeSuggestion>>(blob(SuggestionsJSON));
     payload.changedFields = decodeJSON<QStringList>(blob(ChangedFieldsJSON));

@@ -7,9 +7,11 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 class EntityDescription;
+class RowScan;
 
 /**
  * A booking the server took over from the salon's online calendar. The snapshot applier inserts
@@ -43,6 +45,13 @@ public:
     /** Throws CRMError::corruptRecord(bookingIntake) without id, connector, state, privacy,
      *  presence or the two dates. */
     BookingIntakeRecord makeRecord() const;
+    /** The columns to scan for makeRecord(const RowScan &), in Attribute order. */
+    static const QStringList &scanColumns();
+    /**
+     * The record of a row scanned with scanColumns(). Stricter than makeRecord(): a JSON
+     * column that holds data but cannot be read refuses the row as well.
+     */
+    static BookingIntakeRecord makeRecord(const RowScan &scan);
     /** State and visit day as stored; unreadable lists stay absent. Throws as makeRecord. */
     BookingIntakePayloadV5 makePayload() const;
     /**
@@ -64,7 +73,4 @@ private:
     std::optional<QUuid> uuid(Attribute attribute) const { return value(attribute).toUuid(); }
     std::optional<QDateTime> instant(Attribute attribute) const { return value(attribute).toInstant(); }
     std::optional<QByteArray> blob(Attribute attribute) const { return value(attribute).toBlob(); }
-    /** Fills the fields that record and payload take alike; refuses the row as makeRecord. */
-    template <typename Target>
-    void fillCommonFields(Target &target) const;
 };

@@ -43,6 +43,16 @@ std::optional<QUuid> RowScan::uuid(int column) const
     return m_statement.columnUuid(attribute(column, AttributeType::Uuid));
 }
 
+std::optional<bool> RowScan::flag(int column) const
+{
+    return m_statement.column(attribute(column, AttributeType::Bool), AttributeType::Bool).toBool();
+}
+
+std::optional<QByteArray> RowScan::blob(int column) const
+{
+    return m_statement.column(attribute(column, AttributeType::Blob), AttributeType::Blob).toBlob();
+}
+
 qint64 RowScan::link(int column) const
 {
     if (!m_columns[size_t(column)].isRelationship)

@@ -3,6 +3,7 @@
 #include "persistence/store/SqliteStatement.h"
 #include "persistence/store/StoreValue.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHashFunctions>
 #include <QtCore/QString>
@@ -33,6 +34,8 @@ public:
     std::optional<qint64> int64(int column) const;
     std::optional<QDateTime> instant(int column) const;
     std::optional<QUuid> uuid(int column) const;
+    std::optional<bool> flag(int column) const;
+    std::optional<QByteArray> blob(int column) const;
 
     /** A to-one relationship's target row id; 0 for none. */
     qint64 link(int column) const;

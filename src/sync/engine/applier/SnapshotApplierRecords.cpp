@@ -4,7 +4,9 @@
 
 #include "base/json/JsonWriter.h"
 #include "persistence/model/BookingIntakeMO.h"
+#include "domain/sync/MutationState.h"
 #include "persistence/model/ImportBatchMO.h"
+#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/ShopProductMO.h"
 #include "persistence/model/ShopSaleLineMO.h"
@@ -139,8 +141,23 @@ void SnapshotWriters::applyIntake(const QUuid &id, const JSONValue &snapshot, Bo
         row->setConnectorID(payload.connectorID);
         row->setSourceBookingID(payload.sourceBookingID);
     }
+    BookingIntakePayloadV5 written = payload;
+    // A decision the server has not received yet stays; the server's answer to it comes later.
+    const QList<StoreValue> undelivered{enumRawValue(MutationState::Pending),
+                                        enumRawValue(MutationState::Sending),
+                                        enumRawValue(MutationState::Failed)};
+    if (existing
+        && context.count(PendingMutationMO::entityName,
+                         Condition::equals(u"entityType"_s, enumRawValue(kind))
+                             && Condition::equals(u"entityID"_s, id)
+                             && Condition::in(u"state"_s, undelivered))
+            > 0) {
+        const BookingIntakeRecord kept = existing->makeRecord();
+        written.decision = kept.decision;
+        written.decisionResult = kept.decisionResult;
+    }
     try {
-        row->apply(payload);
+        row->apply(written);
     } catch (const EncodingError &) {
         throw SyncLedgerError::invalidSnapshot(kind);
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "domain/clients/ClientRecord.h"
+#include "domain/pets/PetRecord.h"
+#include "domain/visits/VisitRecord.h"
+
+#include <optional>
+
+/** The client, pet and visit a booking is linked to, as far as they exist and are not in the trash. */
+struct IntakeLinkedCards
+{
+    std::optional<ClientRecord> client;
+    std::optional<PetRecord> pet;
+    std::optional<VisitRecord> visit;
+
+    friend bool operator==(const IntakeLinkedCards &, const IntakeLinkedCards &) = default;
+};
