@@ -7,6 +7,7 @@
 #include "features/shared/brand/BrandSectionTitle.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/DestructiveButton.h"
+#include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
@@ -61,12 +62,8 @@ TagManagementView::TagManagementView(CRMRepository &repository, ListStateStore *
       m_model(new TagManagementModel(repository, listState, sync, this))
 {
     setWindowTitle(u"Organisation"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    m_page = new QVBoxLayout(content);
-    m_page->setContentsMargins(16, 12, 16, 16);
-    m_page->setSpacing(14);
+    m_page = FormPage::install(*this);
+    QWidget *content = widget();
     m_page->addWidget(introSection());
     m_sections = new QWidget(content);
     m_page->addWidget(m_sections);
@@ -76,7 +73,6 @@ TagManagementView::TagManagementView(CRMRepository &repository, ListStateStore *
     m_message = new InlineNotice(InlineNotice::Kind::Warning);
     m_page->addWidget(managementViewStatusSection(m_message, content));
     m_page->addStretch(1);
-    setWidget(content);
 
     connect(m_model, &TagManagementModel::changed, this, &TagManagementView::showModel);
     showModel();

@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/sync/PairingScreenModel.h"
@@ -51,18 +52,12 @@ PairingView::PairingView(PairingScreenModel *model, QWidget *parent)
     : QScrollArea(parent), m_model(model)
 {
     m_model->setParent(this);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *page = new QVBoxLayout(content);
-    page->setContentsMargins(16, 12, 16, 16);
-    page->setSpacing(14);
+    QVBoxLayout *page = FormPage::install(*this);
     page->addWidget(codeSection());
     page->addWidget(invitationSection());
     page->addWidget(doneSection());
     page->addWidget(messageSection());
     page->addStretch(1);
-    setWidget(content);
 
     connect(m_model, &PairingScreenModel::changed, this, &PairingView::showModel);
     showModel();
@@ -77,7 +72,7 @@ QString PairingView::navigationTitle()
 
 QWidget *PairingView::codeSection()
 {
-    auto *section = new FormSection(u"Mit Salon-Server verbinden"_s);
+    auto *section = new FormSection(navigationTitle());
     m_code = new QLineEdit(section);
     m_code->setObjectName(u"pairingCode"_s);
     m_code->setAccessibleName(u"Einladungscode"_s);

@@ -4,6 +4,7 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/StatusLine.h"
@@ -60,17 +61,11 @@ SyncSettingsView::SyncSettingsView(SyncSettingsModel *model, QWidget *parent)
 {
     m_model->setParent(this);
     setObjectName(u"syncSettings"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *page = new QVBoxLayout(content);
-    page->setContentsMargins(16, 12, 16, 16);
-    page->setSpacing(14);
+    QVBoxLayout *page = FormPage::install(*this);
     page->addWidget(statusSection());
     page->addWidget(serverSection());
     page->addWidget(tokenSection());
     page->addStretch(1);
-    setWidget(content);
 
     connect(m_model, &SyncSettingsModel::changed, this, &SyncSettingsView::showModel);
     showModel();

@@ -76,31 +76,14 @@ void SyncTriggers::consumeProvisioning()
     m_firstShow = FirstShow::Provisioning;
     m_provisioning = new SyncProvisioning(
         m_session->defaults(),
-        [this, guard = QPointer(this)](const QString &token,
-                                       std::function<void(std::optional<DeviceTokenError>)> done) {
-            if (!m_engine)
-                return;
-            m_engine->configure(token, [this, guard, done = std::move(done)](std::exception_ptr error) {
-                if (!guard)
-                    return;
-                if (!error)
-                    return done(std::nullopt);
-                try {
-                    std::rethrow_exception(error);
-                } catch (const DeviceTokenError &tokenError) {
-                    done(tokenError);
-                } catch (...) {
-                    // The store could not be prepared; its own sentence says why.
-                    m_configureProblem = UserFacingMessage::text(error);
-                    done(DeviceTokenError::keychain(KeychainError(KeychainError::Status::Unavailable)));
-                }
-            });
+        [this](const QString &token, std::function<void(std::exception_ptr)> done) {
+            if (m_engine)
+                m_engine->configure(token, std::move(done));
         },
         this);
     m_provisioning->consume(m_session->selection(), *m_provisioningFolder,
                             [this](const SyncProvisioning::Outcome &outcome) {
-        const QString configureProblem = std::exchange(m_configureProblem, {});
-        setProvisioningProblem(configureProblem.isEmpty() ? outcome.problem : configureProblem);
+        setProvisioningProblem(outcome.problem);
         firstPassWhenKnown();
     });
 }

@@ -70,7 +70,6 @@ private:
     std::optional<QString> m_provisioningFolder;
     SyncProvisioning *m_provisioning = nullptr;
     // Set when the engine refused the token for a reason other than the token itself.
-    QString m_configureProblem;
     QString m_provisioningProblem;
     FirstShow m_firstShow = FirstShow::NotShown;
     QTimer *m_activationSettle = nullptr;

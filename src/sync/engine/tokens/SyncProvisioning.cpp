@@ -1,13 +1,16 @@
 #include "sync/engine/tokens/SyncProvisioning.h"
 
 #include "base/app/Logging.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/stores/StoreLocator.h"
 #include "platform/UserDefaults.h"
 #include "sync/engine/tokens/DeviceToken.h"
+#include "sync/engine/tokens/DeviceTokenError.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 
 #include <cerrno>
 #include <variant>
@@ -202,11 +205,14 @@ void SyncProvisioning::consume(StoreSelection selection, const QString &folder,
                            {Status::AlreadyTakenOver, removeProblem(path, name, false)});
 
     m_running = true;
-    m_configure(*token, [this, selection, path, name, digest, done = std::move(done)](
-                            std::optional<DeviceTokenError> error) {
+    m_configure(*token, [this, guard = QPointer(this), selection, path, name, digest,
+                         done = std::move(done)](std::exception_ptr error) {
+        // The keychain may answer after the window that asked has gone.
+        if (!guard)
+            return;
         m_running = false;
         if (error) {
-            done({Status::NotConfigured, error->errorDescription()});
+            done({Status::NotConfigured, UserFacingMessage::text(error)});
             return;
         }
         m_defaults.setData(UserDefaults::provisionedTokenDigest, selection.rawValue(), digest);

@@ -2,11 +2,11 @@
 
 #include "persistence/stores/AppFlavor.h"
 #include "persistence/stores/StoreSelection.h"
-#include "sync/engine/tokens/DeviceTokenError.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -51,8 +51,9 @@ public:
     };
 
     /** Hands a token to the engine, which stores it and answers once, later. */
+    /** No error when the token was taken; any error is told to the user in its own words. */
     using Configure = std::function<void(const QString &token,
-                                         std::function<void(std::optional<DeviceTokenError>)>)>;
+                                         std::function<void(std::exception_ptr)>)>;
     /** Deletes a file; true when it is gone. */
     using RemoveFile = std::function<bool(const QString &path)>;
     /** Renames a file, replacing the target; true when it worked. */

@@ -75,10 +75,14 @@ protected:
     InMemoryKeychain keychain;
     DeviceTokenStore tokens{keychain, StoreEnvironment::Production};
     int configured = 0;
-    SyncProvisioning provisioning{defaults, [this](const QString &token, auto done) {
-                                      ++configured;
-                                      tokens.setToken(token, provisioningStoreID, done);
-                                  }};
+    SyncProvisioning provisioning{
+        defaults, [this](const QString &token, std::function<void(std::exception_ptr)> done) {
+            ++configured;
+            tokens.setToken(token, provisioningStoreID,
+                            [done = std::move(done)](std::optional<DeviceTokenError> error) {
+                                done(error ? std::make_exception_ptr(*error) : nullptr);
+                            });
+        }};
     bool removeFails = false;
     bool renameFails = false;
 };

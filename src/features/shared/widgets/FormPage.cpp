@@ -1,0 +1,16 @@
+#include "features/shared/widgets/FormPage.h"
+
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+QVBoxLayout *FormPage::install(QScrollArea &area)
+{
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *page = new QVBoxLayout(content);
+    page->setContentsMargins(16, 12, 16, 16);
+    page->setSpacing(14);
+    area.setWidget(content);
+    return page;
+}
