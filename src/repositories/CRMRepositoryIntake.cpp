@@ -123,10 +123,8 @@ IntakeOverview CRMRepository::readIntakeOverview(KeptIntakes &kept) const
         {MutationState::Pending, MutationState::Sending, MutationState::Failed, MutationState::Conflict});
     const QSet<QUuid> stuck = queuedDecisionIntakeIDs({MutationState::Failed, MutationState::Conflict});
     const DeletionIndex hidden = deletionIndex();
-    QHash<QUuid, QList<PetFactRecord>> factsByIntake;
-    for (const PetFactRecord &fact : proposedFacts())
-        if (fact.intakeID)
-            factsByIntake[*fact.intakeID].append(fact);
+    const QHash<QUuid, QList<PetFactRecord>> &factsByIntake =
+        kept.proposedFacts(context, [this] { return proposedFacts(); });
 
     QSet<QUuid> clientIDs, petIDs, visitIDs;
     for (const BookingIntakeRecord &record : records) {
@@ -145,21 +143,19 @@ IntakeOverview CRMRepository::readIntakeOverview(KeptIntakes &kept) const
     {
         qint64 start;
         qint64 number;
+        qint64 rowId;
         const BookingIntakeRecord *record;
     };
     std::vector<OrderKey> order;
     order.reserve(size_t(records.size()));
-    for (const BookingIntakeRecord &record : records)
-        order.push_back({record.startAt ? record.startAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
-                         record.sourceBookingID, &record});
+    for (auto row = records.begin(); row != records.end(); ++row)
+        order.push_back({row->startAt ? row->startAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                         row->sourceBookingID, row.key(), &*row});
     std::stable_sort(order.begin(), order.end(), [](const OrderKey &a, const OrderKey &b) {
         return a.start != b.start ? a.start > b.start : a.number > b.number;
     });
 
-    IntakeOverview overview;
-    overview.items.reserve(records.size());
-    for (const OrderKey &key : order) {
-        const BookingIntakeRecord &record = *key.record;
+    const auto makeItem = [&](const BookingIntakeRecord &record) {
         IntakeListItem item;
         const std::optional<QString> clientName =
             record.clientID ? kept.clientNames().value(*record.clientID) : std::nullopt;
@@ -174,8 +170,6 @@ IntakeOverview CRMRepository::readIntakeOverview(KeptIntakes &kept) const
             && item.visitStatus->known() == VisitStatusValue::NeedsReview && !item.visitInTrash;
         item.proposedFacts = factsByIntake.value(record.id);
         item.sections = record.sections(visitNeedsCompletion, !item.proposedFacts.isEmpty());
-        item.decisionQueued = queued.contains(record.id);
-        item.decisionStuck = stuck.contains(record.id);
         if (clientName)
             item.clientName = clientName;
         else
@@ -189,6 +183,15 @@ IntakeOverview CRMRepository::readIntakeOverview(KeptIntakes &kept) const
         else
             item.species = species(intakeRepoSnapshotText(record, u"animalType"_s));
         item.record = record;
+        return item;
+    };
+
+    IntakeOverview overview;
+    overview.items.reserve(records.size());
+    for (const OrderKey &key : order) {
+        IntakeListItem item = kept.item(key.rowId, [&] { return makeItem(*key.record); });
+        item.decisionQueued = queued.contains(item.record.id);
+        item.decisionStuck = stuck.contains(item.record.id);
         overview.items.append(std::move(item));
     }
     return overview;

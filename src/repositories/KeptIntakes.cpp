@@ -3,6 +3,8 @@
 #include "persistence/model/BookingIntakeMO.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/PetObservationMO.h"
+#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
@@ -33,8 +35,10 @@ const QMap<qint64, BookingIntakeRecord> &KeptIntakes::records(StoreContext &cont
         if (!changed) {
             readAll(context);
         } else if (!changed->isEmpty()) {
-            for (qint64 rowId : *changed)
+            for (qint64 rowId : *changed) {
                 m_rows.remove(rowId);
+                m_items.remove(rowId);
+            }
             RowScan scan = context.scan(BookingIntakeMO::entityName, BookingIntakeMO::scanColumns(), *changed);
             while (scan.next())
                 m_rows.insert(scan.rowId(), BookingIntakeMO::makeRecord(scan));
@@ -43,6 +47,7 @@ const QMap<qint64, BookingIntakeRecord> &KeptIntakes::records(StoreContext &cont
     } catch (...) {
         // A damaged row keeps failing until it is read whole again.
         m_rows.clear();
+        m_items.clear();
         m_stamp.reset();
         throw;
     }
@@ -52,6 +57,7 @@ const QMap<qint64, BookingIntakeRecord> &KeptIntakes::records(StoreContext &cont
 void KeptIntakes::readAll(StoreContext &context)
 {
     m_rows.clear();
+    m_items.clear();
     RowScan scan = context.scan(BookingIntakeMO::entityName, BookingIntakeMO::scanColumns());
     while (scan.next())
         m_rows.insert(scan.rowId(), BookingIntakeMO::makeRecord(scan));
@@ -74,6 +80,12 @@ void KeptIntakes::fetchLinked(StoreContext &context, const QSet<QUuid> &clientID
     m_clientStamp = clientStamp;
     m_petStamp = petStamp;
     m_visitStamp = visitStamp;
+    // Stamps only grow, so their sum moves whenever one of them does.
+    const qint64 inputs = clientStamp + petStamp + visitStamp
+        + context.changeStamp(PetObservationMO::entityName) + context.changeStamp(TrashEntryMO::entityName);
+    if (inputs != m_itemInputs)
+        m_items.clear();
+    m_itemInputs = inputs;
 
     if (const QList<StoreValue> ids = keptIntakesMissing(clientIDs, m_clientNames); !ids.isEmpty()) {
         for (const StoreValue &id : ids)
@@ -101,4 +113,28 @@ void KeptIntakes::fetchLinked(StoreContext &context, const QSet<QUuid> &clientID
             }
         }
     }
+}
+
+const QHash<QUuid, QList<PetFactRecord>> &
+KeptIntakes::proposedFacts(StoreContext &context, const std::function<QList<PetFactRecord>()> &read)
+{
+    const qint64 stamp =
+        context.changeStamp(PetObservationMO::entityName) + context.changeStamp(TrashEntryMO::entityName);
+    if (m_factStamp != stamp) {
+        m_factStamp.reset();
+        m_factsByIntake.clear();
+        for (const PetFactRecord &fact : read())
+            if (fact.intakeID)
+                m_factsByIntake[*fact.intakeID].append(fact);
+        m_factStamp = stamp;
+    }
+    return m_factsByIntake;
+}
+
+const IntakeListItem &KeptIntakes::item(qint64 rowId, const std::function<IntakeListItem()> &make)
+{
+    auto found = m_items.find(rowId);
+    if (found == m_items.end())
+        found = m_items.insert(rowId, make());
+    return *found;
 }

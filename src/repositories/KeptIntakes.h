@@ -1,6 +1,8 @@
 #pragma once
 
 #include "domain/intake/BookingIntakeRecord.h"
+#include "domain/intake/IntakeOverview.h"
+#include "domain/pets/facts/PetFactRecord.h"
 #include "domain/pets/PetSpecies.h"
 #include "domain/visits/VisitStatus.h"
 
@@ -11,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <optional>
 
 class StoreContext;
@@ -19,6 +22,8 @@ class StoreContext;
  * The booking intake rows and what the overview shows of their linked cards, kept between
  * saves: a save reads again only the booking rows it changed, and the linked clients, pets
  * and visits only when a save changed rows of their kind (or a booking names a new one).
+ * Finished list items are kept per row as long as neither the row nor anything they show of
+ * other kinds (linked cards, proposed facts, the trash) changed.
  */
 class KeptIntakes
 {
@@ -42,6 +47,13 @@ public:
     const QHash<QUuid, std::optional<QString>> &visitStatuses() const { return m_visitStatuses; }
     const QSet<QUuid> &existingVisits() const { return m_existingVisits; }
 
+    /** The proposed facts by booking, read again only when facts or the trash changed. */
+    const QHash<QUuid, QList<PetFactRecord>> &
+    proposedFacts(StoreContext &context, const std::function<QList<PetFactRecord>()> &read);
+
+    /** The finished item of that row, without its transfer flags, made at most once. */
+    const IntakeListItem &item(qint64 rowId, const std::function<IntakeListItem()> &make);
+
 private:
     void readAll(StoreContext &context);
 
@@ -54,4 +66,8 @@ private:
     QHash<QUuid, LinkedPet> m_pets;
     QHash<QUuid, std::optional<QString>> m_visitStatuses;
     QSet<QUuid> m_existingVisits;
+    std::optional<qint64> m_factStamp;
+    QHash<QUuid, QList<PetFactRecord>> m_factsByIntake;
+    qint64 m_itemInputs = -1;
+    QHash<qint64, IntakeListItem> m_items;
 };

@@ -92,4 +92,25 @@ TEST_F(IntakeOverviewReads, KeptUntilTheNextCommit)
     EXPECT_TRUE(item.waitingForTransfer());
 }
 
+TEST_F(IntakeOverviewReads, KeptItemsFollowTheirLinkedCardsAndFacts)
+{
+    BookingIntakeMO *row = booking(1, std::nullopt);
+    BookingIntakePayloadV5 payload = row->makePayload();
+    payload.state = u"linked"_s;
+    payload.clientID = anna->id();
+    payload.petID = bello->id();
+    row->apply(payload);
+    context().save();
+    EXPECT_EQ(repository.intakeOverview().items.first().petName, u"Bello"_s);
+
+    repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
+        bello->setName(u"Bruno"_s);
+        addFact(bello, PetFactKindValue::Note, std::nullopt, PetFactStatusValue::Proposed)->setIntakeID(row->id());
+    });
+    const IntakeListItem item = repository.intakeOverview().items.first();
+    EXPECT_EQ(item.petName, u"Bruno"_s);
+    EXPECT_EQ(item.proposedFacts.size(), 1);
+    EXPECT_TRUE(item.sections.contains(IntakeSection::Changes));
+}
+
 } // namespace
