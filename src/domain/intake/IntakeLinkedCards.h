@@ -13,5 +13,10 @@ struct IntakeLinkedCards
     std::optional<PetRecord> pet;
     std::optional<VisitRecord> visit;
 
+    /** City and the first contact (by sort index), each when not blank, joined with " · ". */
+    static QString clientDetail(const ClientRecord &client);
+    /** The species, then the sex unless it is unknown, joined with " · ". */
+    static QString petDetail(const PetRecord &pet);
+
     friend bool operator==(const IntakeLinkedCards &, const IntakeLinkedCards &) = default;
 };
