@@ -220,7 +220,7 @@ TEST_F(IntakeListModelTest, OpeningALinkedCardSelectsTheBookingAndStacksTheCard)
     EXPECT_TRUE(navigation.detailPath().isEmpty());
 }
 
-TEST_F(IntakeListModelTest, CommitsOfOneTurnMakeOneReload)
+TEST_F(IntakeListModelTest, CommitsOfOneTurnMakeOneReloadAndAHiddenListReadsWhenShown)
 {
     addBooking({.number = 1});
     QSignalSpy changes(&list(), &IntakeListModel::changed);
@@ -232,6 +232,16 @@ TEST_F(IntakeListModelTest, CommitsOfOneTurnMakeOneReload)
     QTest::qWait(0);
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(list().overview().items.size(), 4);
+
+    // A hidden list reads nothing until it is shown again.
+    list().setShown(false);
+    store.repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
+        addBookingIntake(store.context(), 20);
+    });
+    QTest::qWait(0);
+    EXPECT_EQ(list().overview().items.size(), 4);
+    list().setShown(true);
+    EXPECT_EQ(list().overview().items.size(), 5);
 }
 
 TEST(IntakeListRowTest, LinesAndBadgesOfARow)
