@@ -6,6 +6,11 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMenu>
 
+QMenu *RowMenuHost::menu() const
+{
+    return m_menu;
+}
+
 void RowMenuHost::popup(const QList<MenuEntry> &entries, const QPoint &globalPosition)
 {
     if (m_menu)

@@ -24,7 +24,7 @@ public:
     explicit RowMenuHost(QWidget *owner) : m_owner(owner) {}
 
     /** The open menu, or null. */
-    QMenu *menu() const { return m_menu; }
+    QMenu *menu() const;
     /** Closes the open menu, then opens the entries at the point; nothing for no entries. */
     void popup(const QList<MenuEntry> &entries, const QPoint &globalPosition);
     /** Closes the open menu and shows the alert while a message is present. */
