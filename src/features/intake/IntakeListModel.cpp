@@ -103,10 +103,10 @@ void IntakeListModel::recompute()
 {
     QList<int> positions;
     if (m_items) {
-        const QDateTime now = m_clock->now();
+        const IntakeFilter::Matcher matcher(m_filter, m_clock->now());
         const qsizetype count = m_items->size();
         for (int position = 0; position < count; ++position) {
-            if (m_filter.matches(m_items->row(position), now))
+            if (matcher.matches(m_items->row(position)))
                 positions.append(position);
         }
     }
