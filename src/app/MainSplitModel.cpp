@@ -176,7 +176,12 @@ void MainSplitModel::refresh()
         m_trashCount = 0;
         m_trashCountError = UserFacingMessage::text(std::current_exception());
     }
-    // The intake badge comes with booking intake; until then its fallback stands.
+    try {
+        m_sidebar->setIntakeBadge(m_dependencies->repository().intakeOverview().badgeCount());
+    } catch (const std::exception &) {
+        // The last count stands until a read succeeds.
+        qCDebug(lcApp, "Sidebar refresh could not read the booking intake");
+    }
     StoreContext &context = m_dependencies->persistence().context();
     try {
         m_hasShopData = context.count(ShopProductMO::entityName) > 0;

@@ -5,6 +5,7 @@
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
+#include "features/intake/IntakeListView.h"
 #include "features/overview/OverviewView.h"
 #include "features/pets/PetListView.h"
 #include "features/visits/VisitListView.h"
@@ -121,6 +122,8 @@ void MainSplitView::showSection()
         } else if (section == SidebarSection::Visits) {
             m_mainColumn = new VisitListView(dependencies.repository(),
                                              dependencies.trashSyncState(), m_splitter);
+        } else if (section == SidebarSection::BookingIntake) {
+            m_mainColumn = new IntakeListView(dependencies.repository(), m_splitter);
         } else {
             m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
                                    : chooseSectionPlaceholder(m_splitter);

@@ -10,6 +10,7 @@
 #include "domain/visits/VisitDraft.h"
 #include "domain/trash/TrashGate.h"
 #include "features/clients/ClientListView.h"
+#include "features/intake/IntakeListView.h"
 #include "features/visits/VisitListView.h"
 #include "features/visits/VisitTableView.h"
 #include "features/lists/ListStateStore.h"
@@ -30,6 +31,7 @@
 #include "features/trash/SidebarTrashButton.h"
 #include "features/trash/TrashRow.h"
 #include "features/trash/TrashView.h"
+#include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
@@ -252,6 +254,36 @@ TEST_F(MainSplitViewTest, TheVisitsSectionListsTheStoresVisitsForTheWindow)
     repository.moveToTrash(TrashRootType::Visit, bath, TrashGate{});
     EXPECT_EQ(navigation().selection(), std::nullopt);
     EXPECT_EQ(list->overlay()->title(), u"Noch keine Besuche"_s);
+}
+
+TEST_F(MainSplitViewTest, TheBookingIntakeSectionListsBookingsAndTheBadgeCountsThem)
+{
+    CRMRepository &repository = view->model().dependencies()->repository();
+    StoreContext &context = view->model().dependencies()->persistence().context();
+    QUuid booking;
+    repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
+        booking = *addBookingIntake(context, 4711)->id();
+    });
+    EXPECT_EQ(view->model().sidebar().intakeBadge(), 1);
+
+    navigation().selectSection(S::BookingIntake, false);
+    view->resize(MainWindow::defaultSize);
+    view->show();
+    auto *list = qobject_cast<IntakeListView *>(view->mainColumn());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(view->cardColumn(), nullptr);
+    ASSERT_EQ(list->list()->model()->rowCount(), 1);
+    const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(navigation().selection(), DetailRoute::intake(booking));
+    ViewShots::shoot(*view, u"main-window-intake"_s, false);
+
+    // A read that fails keeps the last count; a damaged row read with unsaved work fails it.
+    context.database().execute(u"UPDATE BookingIntake SET candidatesJSON = X'7B22'"_s);
+    addClient(context, u"Unsaved"_s);
+    view->model().refresh();
+    EXPECT_EQ(view->model().sidebar().intakeBadge(), 1);
+    context.rollback();
 }
 
 TEST_F(MainSplitViewTest, WithoutSectionTheColumnsAskToChoose)

@@ -5,6 +5,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,28 +50,45 @@ const QList<IntakeFilterSpeciesText> &intakeFilterSpecies()
 
 bool IntakeFilter::matches(const IntakeListItem &item, const QDateTime &now) const
 {
-    if (!item.sections.contains(section))
+    return Matcher(*this, now).matches(item);
+}
+
+IntakeFilter::Matcher::Matcher(const IntakeFilter &filter, const QDateTime &now)
+    : m_filter(filter), m_from(std::numeric_limits<qint64>::min()), m_until(std::numeric_limits<qint64>::max())
+{
+    switch (filter.period) {
+    case Period::All:
+        break;
+    case Period::Last7:
+        m_from = now.addSecs(-604'800).toMSecsSinceEpoch();
+        break;
+    case Period::Last30:
+        m_from = now.addSecs(-2'592'000).toMSecsSinceEpoch();
+        break;
+    case Period::ThisYear: {
+        // The salon's calendar year of `now`, as bounds, so that no item needs a time zone.
+        const int year = now.toTimeZone(SalonTime::timeZone()).date().year();
+        m_from = QDateTime(QDate(year, 1, 1), QTime(0, 0), SalonTime::timeZone()).toMSecsSinceEpoch();
+        m_until = QDateTime(QDate(year + 1, 1, 1), QTime(0, 0), SalonTime::timeZone()).toMSecsSinceEpoch();
+        break;
+    }
+    }
+}
+
+bool IntakeFilter::Matcher::matches(const IntakeListItem &item) const
+{
+    if (!item.sections.contains(m_filter.section))
         return false;
-    if (!state.isEmpty() && item.record.state.rawValue() != state)
+    if (!m_filter.state.isEmpty() && item.record.state.rawValue() != m_filter.state)
         return false;
-    if (species != Species::All) {
-        const PetSpeciesValue wanted = species == Species::Dog ? PetSpeciesValue::Dog : PetSpeciesValue::Cat;
+    if (m_filter.species != Species::All) {
+        const PetSpeciesValue wanted = m_filter.species == Species::Dog ? PetSpeciesValue::Dog : PetSpeciesValue::Cat;
         if (!item.species || item.species->known() != wanted)
             return false;
     }
-    const QDateTime reference = item.record.startAt ? *item.record.startAt : item.record.sync.createdAt;
-    switch (period) {
-    case Period::All:
-        return true;
-    case Period::Last7:
-        return reference >= now.addSecs(-604'800);
-    case Period::Last30:
-        return reference >= now.addSecs(-2'592'000);
-    case Period::ThisYear:
-        return reference.toTimeZone(SalonTime::timeZone()).date().year()
-            == now.toTimeZone(SalonTime::timeZone()).date().year();
-    }
-    return true;
+    const qint64 reference =
+        (item.record.startAt ? *item.record.startAt : item.record.sync.createdAt).toMSecsSinceEpoch();
+    return reference >= m_from && reference < m_until;
 }
 
 QList<IntakeFilter::Period> IntakeFilter::allPeriods()

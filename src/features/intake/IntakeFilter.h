@@ -26,6 +26,20 @@ struct IntakeFilter
     /** The periods elapsed-second based, the year in the salon's time zone; no upper bound. */
     bool matches(const IntakeListItem &item, const QDateTime &now) const;
 
+    /** The filter at one time, for testing many items: the period's bounds worked out once. */
+    class Matcher
+    {
+    public:
+        Matcher(const IntakeFilter &filter, const QDateTime &now);
+        bool matches(const IntakeListItem &item) const;
+
+    private:
+        const IntakeFilter &m_filter;
+        /** Milliseconds since the epoch; the period passes [from, until). */
+        qint64 m_from;
+        qint64 m_until;
+    };
+
     static QList<Period> allPeriods();
     static QString rawValue(Period period);
     static std::optional<Period> periodFromRaw(const QString &rawValue);

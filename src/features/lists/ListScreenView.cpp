@@ -3,23 +3,20 @@
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
 #include "features/lists/RowContentListModel.h"
+#include "features/lists/RowSelection.h"
 #include "features/lists/StaleSelectionNotice.h"
 #include "features/organisation/QuickTagSheet.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/menus/ContextMenuFailureAlert.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/trash/TrashDeletionModifier.h"
 
-#include <QtCore/QScopedValueRollback>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -58,7 +55,8 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
       m_definitionsNotice(new InlineNotice(InlineNotice::Kind::Warning, this)),
       m_list(rowsView),
       m_overlay(new ContentUnavailableView(this)),
-      m_deletionModifier(new TrashDeletionModifier(model->deletion(), this))
+      m_deletionModifier(new TrashDeletionModifier(model->deletion(), this)),
+      m_menu(this)
 {
     m_screen->setParent(this);
 
@@ -137,7 +135,7 @@ QModelIndex ListScreenView::indexOfRecord(const QUuid &id) const
 
 QMenu *ListScreenView::rowMenu() const
 {
-    return m_menu;
+    return m_menu.menu();
 }
 
 void ListScreenView::showEvent(QShowEvent *event)
@@ -180,16 +178,7 @@ void ListScreenView::showSelection()
     const std::optional<DetailRoute> selected = m_screen->selection();
     const QModelIndex index =
         selected && selected->kind() == m_screen->routeKind() ? indexOfRecord(selected->id()) : QModelIndex();
-    QItemSelectionModel *selection = m_list->selectionModel();
-    if (index == selection->currentIndex() && selection->isSelected(index))
-        return;
-    const QScopedValueRollback following(m_showingSelection, true);
-    if (index.isValid()) {
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_list->scrollTo(index);
-    } else {
-        selection->clear();
-    }
+    RowSelection::show(*m_list, index, m_showingSelection);
 }
 
 void ListScreenView::selectCurrentRow()
@@ -213,14 +202,9 @@ void ListScreenView::selectCurrentRow()
 
 bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool menuKey = key->key() == Qt::Key_Menu
-            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
-        if (menuKey) {
-            openSelectedRowMenu();
-            return true;
-        }
+    if (watched == m_list && RowMenuHost::isMenuKey(event)) {
+        openSelectedRowMenu();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -231,7 +215,7 @@ void ListScreenView::openRowMenu(const QPoint &viewportPosition)
     QList<DetailRoute> routes;
     if (index.isValid() && !idAt(index).isNull())
         routes.append(m_screen->routeTo(idAt(index)));
-    popupMenu(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
+    m_menu.popup(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
 }
 
 void ListScreenView::openSelectedRowMenu()
@@ -239,30 +223,13 @@ void ListScreenView::openSelectedRowMenu()
     const QModelIndex index = m_list->currentIndex();
     if (!index.isValid() || idAt(index).isNull())
         return;
-    const QRect row = m_list->visualRect(index);
-    popupMenu(m_screen->contextMenu({m_screen->routeTo(idAt(index))}),
-              m_list->viewport()->mapToGlobal(QPoint(row.left() + 24, row.top() + row.height() / 2)));
-}
-
-void ListScreenView::popupMenu(const QList<MenuEntry> &entries, const QPoint &globalPosition)
-{
-    if (m_menu)
-        m_menu->close();
-    if (entries.isEmpty())
-        return;
-    m_menu = new QMenu(this);
-    m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    MenuEntry::fill(m_menu, entries);
-    m_menu->popup(globalPosition);
+    m_menu.popup(m_screen->contextMenu({m_screen->routeTo(idAt(index))}), RowMenuHost::rowPosition(*m_list, index));
 }
 
 void ListScreenView::showMenuFailure()
 {
-    std::optional<QString> failure = m_screen->menuFailure();
-    if (!failure)
+    if (!m_screen->menuFailure())
         return;
-    if (m_menu)
-        m_menu->close();
-    ContextMenuFailureAlert::show(this, failure);
+    m_menu.showFailure(m_screen->menuFailure());
     m_screen->dismissMenuFailure();
 }

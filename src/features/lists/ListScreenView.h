@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/lists/ListScreenModel.h"
+#include "features/shared/menus/RowMenuHost.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 
 #include <QtCore/QPointer>
@@ -95,7 +96,6 @@ private:
     void showSelection();
     void selectCurrentRow();
     void showMenuFailure();
-    void popupMenu(const QList<MenuEntry> &entries, const QPoint &globalPosition);
     QUuid idAt(const QModelIndex &index) const;
 
     ListScreenModel *m_screen;
@@ -108,7 +108,7 @@ private:
     QAbstractItemView *m_list;
     ContentUnavailableView *m_overlay;
     TrashDeletionModifier *m_deletionModifier;
-    QPointer<QMenu> m_menu;
+    RowMenuHost m_menu;
     /** Set while the view's selection follows the model, so it is not written back. */
     bool m_showingSelection = false;
 };

@@ -53,6 +53,22 @@ QColor StatusBadge::outlineColor() const
     return withOpacity(statusToneColor(m_tone, palette()), outlineOpacity);
 }
 
+QSize StatusBadge::sizeFor(const QString &text, const QFont &body)
+{
+    const QFontMetrics metrics(textFont(body));
+    return {metrics.horizontalAdvance(text) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
+}
+
+void StatusBadge::paint(QPainter &painter, const QRect &rect, const QString &text, StatusTone tone,
+                        const QColor &color, const QFont &body)
+{
+    Capsule::paint(painter, rect, withOpacity(color, fillOpacity(tone)), withOpacity(color, outlineOpacity));
+    painter.setPen(color);
+    painter.setFont(textFont(body));
+    painter.drawText(rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
 QSize StatusBadge::sizeHint() const
 {
     const QFontMetrics metrics(textFont());
@@ -90,7 +106,12 @@ void StatusBadge::paintEvent(QPaintEvent *)
 
 QFont StatusBadge::textFont() const
 {
-    QFont caption = font();
+    return textFont(font());
+}
+
+QFont StatusBadge::textFont(const QFont &body)
+{
+    QFont caption = body;
     caption.setPointSizeF(caption.pointSizeF() * 10.0 / 13.0);
     return caption;
 }

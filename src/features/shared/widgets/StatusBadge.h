@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QPainter;
+
 /**
  * A small capsule with a one-line text and an optional symbol in the tone's colour. It always
  * keeps its natural size, so the text is never cut; screen readers read the text alone.
@@ -29,6 +31,17 @@ public:
 
     QColor fillColor() const;
     QColor outlineColor() const;
+
+    /** The size of a badge without symbol for a body font, as list rows draw it. */
+    static QSize sizeFor(const QString &text, const QFont &body);
+    /**
+     * Draws a badge without symbol into rect, as the widget draws itself, in a tone's colour
+     * (statusToneColor) or another one, such as a selected row's text colour.
+     */
+    static void paint(QPainter &painter, const QRect &rect, const QString &text, StatusTone tone,
+                      const QColor &color, const QFont &body);
+    /** The badge text's font for a body font. */
+    static QFont textFont(const QFont &body);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
