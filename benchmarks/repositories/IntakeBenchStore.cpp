@@ -25,7 +25,7 @@ IntakeBenchStore::IntakeBenchStore() : opened(StoreCopy::open(SyntheticStore::sh
         row->setSourceBookingID(10'000 + i);
         row->stampNew(start);
         BookingIntakePayloadV5 payload;
-        payload.state = i % 3 ? u"linked"_s : u"needsMatch"_s;
+        payload.state = i % 3 ? u"linked"_s : u"needs_match"_s;
         payload.privacy = u"salon"_s;
         payload.sourcePresence = u"present"_s;
         payload.startAt = start.addSecs(3600LL * (i % 2000));
