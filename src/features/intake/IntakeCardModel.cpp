@@ -7,6 +7,8 @@
 
 #include <QtCore/QMetaObject>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 IntakeCardModel::IntakeCardModel(CRMRepository &repository, const QUuid &intakeID, QObject *parent)
