@@ -10,13 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Line = IntakeIdentityRow::Line;
-using Kind = IntakeIdentityRow::Kind;
-using Row = IntakeCardContent::Row;
+using IntakeContentLine = IntakeIdentityRow::Line;
+using IntakeContentKind = IntakeIdentityRow::Kind;
+using IntakeContentRow = IntakeCardContent::Row;
 
-const QString unavailable = u"im Papierkorb oder noch nicht abgeglichen"_s;
+const QString intakeContentUnavailableText = u"im Papierkorb oder noch nicht abgeglichen"_s;
 
-JSONValue::Object bookingObject(std::initializer_list<std::pair<const QString, QString>> texts)
+JSONValue::Object intakeContentObject(std::initializer_list<std::pair<const QString, QString>> texts)
 {
     JSONValue::Object object;
     for (const auto &[key, value] : texts)
@@ -24,12 +24,12 @@ JSONValue::Object bookingObject(std::initializer_list<std::pair<const QString, Q
     return object;
 }
 
-BookingSnapshotView snapshotOf(JSONValue::Object object)
+BookingSnapshotView intakeContentSnapshot(JSONValue::Object object)
 {
     return BookingSnapshotView(std::move(object));
 }
 
-struct LinkedCardsFixture
+struct IntakeContentLinkedCards
 {
     QUuid clientID = QUuid::createUuid();
     QUuid petID = QUuid::createUuid();
@@ -58,7 +58,7 @@ struct LinkedCardsFixture
 
 TEST(IntakeCardContent, IdentityRows)
 {
-    const LinkedCardsFixture ids;
+    const IntakeContentLinkedCards ids;
     struct Case
     {
         const char *name;
@@ -78,14 +78,14 @@ TEST(IntakeCardContent, IdentityRows)
         result.sections = std::move(sections);
         return result;
     };
-    const JSONValue booked = JSONValue::fromObject(bookingObject({{u"customerName"_s, u"Anna <b>Muster</b>"_s},
+    const JSONValue booked = JSONValue::fromObject(intakeContentObject({{u"customerName"_s, u"Anna <b>Muster</b>"_s},
                                                                   {u"phone"_s, u"0171 234567"_s},
                                                                   {u"customerCity"_s, u"Bremen"_s},
                                                                   {u"animalName"_s, u"Bello"_s},
                                                                   {u"breed"_s, u" Pudel "_s},
                                                                   {u"animalType"_s, u"Hund"_s},
                                                                   {u"animalSex"_s, u"female"_s}}));
-    const JSONValue unnamed = JSONValue::fromObject(bookingObject({{u"breed"_s, u"  "_s}}));
+    const JSONValue unnamed = JSONValue::fromObject(intakeContentObject({{u"breed"_s, u"  "_s}}));
     IntakeListItem named = item(u"needs_review"_s, std::nullopt, ids.clientID, ids.petID, ids.visitID, {});
     named.clientName = u"Anna"_s;
     IntakeLinkedCards undated = ids.loaded();
@@ -100,46 +100,46 @@ TEST(IntakeCardContent, IdentityRows)
          item(u"needs_match"_s, booked, {}, {}, {}, {IntakeSection::ToAssign}), {},
          IntakeCardContent::Identity{
              u"Laut Buchung (noch nicht zugeordnet)"_s,
-             {{Line{Kind::Client, {{u"Anna <b>Muster</b>"_s, QFont::DemiBold}}, u"0171 234567 · Bremen"_s,
+             {{IntakeContentLine{IntakeContentKind::Client, {{u"Anna <b>Muster</b>"_s, QFont::DemiBold}}, u"0171 234567 · Bremen"_s,
                     std::nullopt, std::nullopt, true},
                std::nullopt},
-              {Line{Kind::Pet, {{u"Bello"_s, QFont::DemiBold}, {u" · Pudel"_s, QFont::Medium}}, u"Hund · Weiblich"_s,
+              {IntakeContentLine{IntakeContentKind::Pet, {{u"Bello"_s, QFont::DemiBold}, {u" · Pudel"_s, QFont::Medium}}, u"Hund · Weiblich"_s,
                     std::nullopt, std::nullopt, true},
                std::nullopt}}}},
         {"nothing linked, done, nothing booked but a blank breed",
          item(u"dismissed"_s, unnamed, {}, {}, {}, {IntakeSection::Done}), {},
          IntakeCardContent::Identity{
              u"Laut Buchung"_s,
-             {{Line{Kind::Client, {{u"–"_s, QFont::DemiBold}}, std::nullopt, std::nullopt, std::nullopt, true},
+             {{IntakeContentLine{IntakeContentKind::Client, {{u"–"_s, QFont::DemiBold}}, std::nullopt, std::nullopt, std::nullopt, true},
                std::nullopt},
-              {Line{Kind::Pet, {{u"–"_s, QFont::DemiBold}}, std::nullopt, std::nullopt, std::nullopt, true},
+              {IntakeContentLine{IntakeContentKind::Pet, {{u"–"_s, QFont::DemiBold}}, std::nullopt, std::nullopt, std::nullopt, true},
                std::nullopt}}}},
         {"linked and loaded",
          item(u"linked"_s, booked, ids.clientID, ids.petID, ids.visitID, {IntakeSection::Done}), ids.loaded(),
          IntakeCardContent::Identity{
              u"Übernommen in"_s,
-             {{Line{Kind::Client, {{u"Anna <b>Muster</b>"_s, QFont::DemiBold}}, u"Bremen"_s, std::nullopt,
+             {{IntakeContentLine{IntakeContentKind::Client, {{u"Anna <b>Muster</b>"_s, QFont::DemiBold}}, u"Bremen"_s, std::nullopt,
                     IntakeCardOrigin::Existing, true},
                DetailRoute::client(ids.clientID)},
-              {Line{Kind::Pet, {{u"Bello"_s, QFont::DemiBold}, {u" · Pudel"_s, QFont::Medium}}, u"Hund · Männlich"_s,
+              {IntakeContentLine{IntakeContentKind::Pet, {{u"Bello"_s, QFont::DemiBold}, {u" · Pudel"_s, QFont::Medium}}, u"Hund · Männlich"_s,
                     std::nullopt, IntakeCardOrigin::Existing, true},
                DetailRoute::pet(ids.petID)},
-              {Line{Kind::Visit, {{u"Besuch 01.03.2026"_s, QFont::DemiBold}}, u"Waschen"_s,
+              {IntakeContentLine{IntakeContentKind::Visit, {{u"Besuch 01.03.2026"_s, QFont::DemiBold}}, u"Waschen"_s,
                     VisitStatus(VisitStatusValue::Completed), IntakeCardOrigin::Created, true},
                DetailRoute::visit(ids.visitID)}}}},
         {"linked earlier, nothing on this device", named, {},
          IntakeCardContent::Identity{
              u"Bisher verknüpfte Karten"_s,
-             {{Line{Kind::Client, {{u"Anna"_s, QFont::Normal}}, unavailable, std::nullopt, std::nullopt, false},
+             {{IntakeContentLine{IntakeContentKind::Client, {{u"Anna"_s, QFont::Normal}}, intakeContentUnavailableText, std::nullopt, std::nullopt, false},
                std::nullopt},
-              {Line{Kind::Pet, {{u"Tier"_s, QFont::Normal}}, unavailable, std::nullopt, std::nullopt, false},
+              {IntakeContentLine{IntakeContentKind::Pet, {{u"Tier"_s, QFont::Normal}}, intakeContentUnavailableText, std::nullopt, std::nullopt, false},
                std::nullopt},
-              {Line{Kind::Visit, {{u"Besuch"_s, QFont::Normal}}, unavailable, std::nullopt, std::nullopt, false},
+              {IntakeContentLine{IntakeContentKind::Visit, {{u"Besuch"_s, QFont::Normal}}, intakeContentUnavailableText, std::nullopt, std::nullopt, false},
                std::nullopt}}}},
         {"only a visit, without a day", item(u"linked"_s, std::nullopt, {}, {}, ids.visitID, {}), undated,
          IntakeCardContent::Identity{
              u"Übernommen in"_s,
-             {{Line{Kind::Visit, {{u"Besuch ohne Datum"_s, QFont::DemiBold}}, u"Waschen"_s,
+             {{IntakeContentLine{IntakeContentKind::Visit, {{u"Besuch ohne Datum"_s, QFont::DemiBold}}, u"Waschen"_s,
                     VisitStatus(VisitStatusValue::Completed), IntakeCardOrigin::Created, true},
                DetailRoute::visit(ids.visitID)}}}},
     };
@@ -149,7 +149,7 @@ TEST(IntakeCardContent, IdentityRows)
 
 TEST(IntakeCardContent, BookingRowsInOrder)
 {
-    JSONValue::Object object = bookingObject({
+    JSONValue::Object object = intakeContentObject({
         {u"customerName"_s, u"Anna <b>Muster</b>"_s},
         {u"phone"_s, u"0171 234567"_s},
         {u"customerCity"_s, u"Bremen"_s},
@@ -164,9 +164,9 @@ TEST(IntakeCardContent, BookingRowsInOrder)
         {u"customerNote"_s, u"Bitte vorsichtig\nam Ohr"_s},
     });
     object.insert({u"rabiesVaccinated"_s, JSONValue::fromBool(true)});
-    object.insert({u"addons"_s, JSONValue::fromArray({JSONValue::fromObject(bookingObject({{u"name"_s, u"Krallen"_s}}))})});
+    object.insert({u"addons"_s, JSONValue::fromArray({JSONValue::fromObject(intakeContentObject({{u"name"_s, u"Krallen"_s}}))})});
 
-    const QList<Row> expected{
+    const QList<IntakeContentRow> expected{
         {u"Kunde"_s, u"Anna <b>Muster</b>"_s},
         {u"Telefon"_s, u"0171 234567"_s},
         {u"E-Mail"_s, std::nullopt},
@@ -184,7 +184,7 @@ TEST(IntakeCardContent, BookingRowsInOrder)
         {u"Hinweis des Kunden"_s, u"Bitte vorsichtig\nam Ohr"_s},
         {u"Interne Notiz (Kalender)"_s, std::nullopt},
     };
-    EXPECT_EQ(IntakeCardContent::bookingRows(snapshotOf(object)), expected);
+    EXPECT_EQ(IntakeCardContent::bookingRows(intakeContentSnapshot(object)), expected);
 }
 
 TEST(IntakeCardContent, SingleBookingValues)
@@ -207,8 +207,8 @@ TEST(IntakeCardContent, SingleBookingValues)
         {u"customerName"_s, huge, u"Kunde"_s, QString(199, u'x') + u"…"_s},
     };
     for (const Case &c : cases) {
-        const QList<Row> rows = IntakeCardContent::bookingRows(snapshotOf(bookingObject({{c.key, c.stored}})));
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.label == c.label; });
+        const QList<IntakeContentRow> rows = IntakeCardContent::bookingRows(intakeContentSnapshot(intakeContentObject({{c.key, c.stored}})));
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const IntakeContentRow &r) { return r.label == c.label; });
         ASSERT_NE(row, rows.end()) << c.label.toStdString();
         EXPECT_EQ(row->value, c.shown) << c.stored.left(20).toStdString();
     }
@@ -217,7 +217,7 @@ TEST(IntakeCardContent, SingleBookingValues)
 TEST(IntakeCardContent, ServiceLine)
 {
     const auto addon = [](std::initializer_list<std::pair<const QString, QString>> texts) {
-        return JSONValue::fromObject(bookingObject(texts));
+        return JSONValue::fromObject(intakeContentObject(texts));
     };
     struct Case
     {
@@ -239,7 +239,7 @@ TEST(IntakeCardContent, ServiceLine)
         if (c.service)
             object.insert({u"serviceName"_s, JSONValue::fromString(*c.service)});
         object.insert({u"addons"_s, JSONValue::fromArray(c.addons)});
-        EXPECT_EQ(IntakeCardContent::serviceLine(snapshotOf(object)), c.expected) << c.name;
+        EXPECT_EQ(IntakeCardContent::serviceLine(intakeContentSnapshot(object)), c.expected) << c.name;
     }
 }
 
@@ -255,12 +255,12 @@ TEST(IntakeCardContent, MissingBookingDataAndTechnicalRows)
     record.sync.createdAt = QDateTime::fromString(u"2026-03-05T13:07:00Z"_s, Qt::ISODate);
     record.sourcePresence = u"missing"_s;
     EXPECT_EQ(IntakeCardContent::technicalRows(record),
-              (QList<Row>{{u"Zustand im Kalender"_s, u"–"_s, false},
+              (QList<IntakeContentRow>{{u"Zustand im Kalender"_s, u"–"_s, false},
                           {u"Im Kalender vorhanden"_s, u"nein (7-Tage-Löschung) – Angaben bleiben im CRM"_s, false},
                           {u"Erfasst am"_s, u"05.03.2026, 14:07"_s, false}}));
     record.sourcePresence = u"present"_s;
     record.sourceStatus = u"confirmed"_s;
-    const QList<Row> rows = IntakeCardContent::technicalRows(record);
+    const QList<IntakeContentRow> rows = IntakeCardContent::technicalRows(record);
     EXPECT_EQ(rows.at(0).value, u"confirmed"_s);
     EXPECT_EQ(rows.at(1).value, u"ja"_s);
 }
@@ -268,7 +268,7 @@ TEST(IntakeCardContent, MissingBookingDataAndTechnicalRows)
 TEST(IntakeCardContent, IdentityBadges)
 {
     using Badge = IntakeIdentityRow::Badge;
-    Line line{Kind::Visit, {}, std::nullopt, std::nullopt, std::nullopt, true};
+    IntakeContentLine line{IntakeContentKind::Visit, {}, std::nullopt, std::nullopt, std::nullopt, true};
     EXPECT_TRUE(IntakeIdentityRow::badges(line).isEmpty());
     line.status = VisitStatusValue::Completed;
     line.origin = IntakeCardOrigin::Created;

@@ -170,7 +170,9 @@ TEST_F(IntakeCardModelTest, EachStatusCardActionDoesItsOwnThing)
         const QUuid id = addBooking({}, ++number);
         IntakeCardModel &model = shownCard(id);
         QSignalSpy forms(&model, &IntakeCardModel::visitFormRequested);
-        QSignalSpy pushes(&model, &IntakeCardModel::pushRequested);
+        QList<DetailRoute> pushes;
+        QObject::connect(&model, &IntakeCardModel::pushRequested, &model,
+                         [&pushes](const DetailRoute &route) { pushes.append(route); });
         model.perform(c.action);
 
         const bool completes = c.action.kind == IntakeNextStep::Action::Kind::CompleteVisit;
@@ -181,7 +183,7 @@ TEST_F(IntakeCardModelTest, EachStatusCardActionDoesItsOwnThing)
             EXPECT_EQ(forms.first().first().value<QUuid>(), visit);
         }
         if (opens) {
-            EXPECT_EQ(pushes.first().first().value<DetailRoute>(), DetailRoute::visit(visit));
+            EXPECT_EQ(pushes.first(), DetailRoute::visit(visit));
         }
         const auto decision = storedDecision(id);
         EXPECT_EQ(decision ? std::optional(decision->action) : std::nullopt, c.stored) << c.name;

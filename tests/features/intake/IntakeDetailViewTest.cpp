@@ -131,7 +131,7 @@ TEST_F(IntakeDetailViewTest, ABookingToAssignShowsWhatWasBookedWithTheBookingDat
 TEST_F(IntakeDetailViewTest, ALinkedBookingOpensItsCardsAndTheVisitForm)
 {
     store.repository.performCommit(MutationOrigin::User, [&](const auto &) {
-        store.context().fetchObject<VisitMO>(VisitMO::entityName, visit)->setStatus(u"needs_review"_s);
+        store.context().fetchObject<VisitMO>(VisitMO::entityName, visit)->setStatus(u"needsReview"_s);
     });
     const QUuid id = addBooking([this](BookingIntakePayloadV5 &payload) {
         linkAll(payload);
