@@ -20,11 +20,9 @@ namespace {
 
 QLabel *intakeSectionsValue(const IntakeCardContent::Row &row, QWidget *parent)
 {
-    if (!row.value)
-        return CardContent::textLabel(u"–"_s, parent, true);
-    if (row.selectable)
+    if (row.value && row.selectable)
         return CardContent::selectableLabel(*row.value, parent);
-    QLabel *label = CardContent::textLabel(*row.value, parent);
+    QLabel *label = CardContent::textLabel(row.value.value_or(u"–"_s), parent, !row.value);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
