@@ -101,4 +101,35 @@ void BM_IntakeCardReloadAfterCommit(benchmark::State &state)
 }
 BENCHMARK(BM_IntakeCardReloadAfterCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/** The overview alone after the same commit: the share of the reload the list and badge pay too. */
+void BM_IntakeCardOverviewAfterCommit(benchmark::State &state)
+{
+    IntakeCardBenchStore &store = intakeCardBenchStore();
+    store.repository().intakeOverview();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.commitElsewhere();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.repository().intakeOverview());
+    }
+}
+BENCHMARK(BM_IntakeCardOverviewAfterCommit)->Unit(benchmark::kMillisecond);
+
+/** The card's reload when the overview of the revision was already read, by the list or the badge. */
+void BM_IntakeCardReloadWithOverviewRead(benchmark::State &state)
+{
+    IntakeCardBenchStore &store = intakeCardBenchStore();
+    IntakeCardModel model(store.repository(), store.bookingIDs.at(int(state.range(0))));
+    model.setShown(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setShown(false);
+        store.commitElsewhere();
+        store.repository().intakeOverview();
+        state.ResumeTiming();
+        model.setShown(true);
+    }
+}
+BENCHMARK(BM_IntakeCardReloadWithOverviewRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
