@@ -66,13 +66,14 @@ IntakeIdentityRow::IntakeIdentityRow(const Line &line, QWidget *parent) : QWidge
     auto *titleLine = new QHBoxLayout;
     titleLine->setContentsMargins({});
     titleLine->setSpacing(0);
-    for (const TitlePart &part : line.title) {
+    for (qsizetype index = 0; index < line.title.size(); ++index) {
+        const TitlePart &part = line.title.at(index);
         QLabel *label = intakeIdentityLabel(part.text, TextStyle::font(font(), TextStyle::Body, part.weight), text);
         if (!line.available)
             label->setForegroundRole(QPalette::PlaceholderText);
-        titleLine->addWidget(label);
+        // The last part takes the rest of the line.
+        titleLine->addWidget(label, index + 1 == line.title.size() ? 1 : 0);
     }
-    titleLine->addStretch(1);
     textColumn->addLayout(titleLine);
     if (line.detail && !line.detail->isEmpty()) {
         QLabel *detail = intakeIdentityLabel(*line.detail, TextStyle::font(font(), TextStyle::Callout), text);
