@@ -126,16 +126,16 @@ IntakeStatusCard::IntakeStatusCard(const IntakeNextStep &step, bool disabled, Pe
     }
     layout->addLayout(lines);
 
-    const QList<Button> specs = buttons(step);
-    if (!specs.isEmpty()) {
+    const QList<Button> looks = buttons(step);
+    if (!looks.isEmpty()) {
         auto *row = new QWidget(this);
         auto *flow = new FlowLayout(8, 8, row);
         flow->setContentsMargins(intakeStatusIndent, 2, 0, 0);
-        for (const Button &spec : specs) {
-            auto *button = new IntakeActionButton(spec.title, spec.symbolName, spec.prominent, row);
+        for (const Button &look : looks) {
+            auto *button = new IntakeActionButton(look.title, look.symbolName, look.prominent, row);
             button->setEnabled(!disabled);
             // The handler holds the action by value, never the card.
-            connect(button, &QPushButton::clicked, this, [perform, action = spec.action] {
+            connect(button, &QPushButton::clicked, this, [perform, action = look.action] {
                 if (perform)
                     perform(action);
             });
