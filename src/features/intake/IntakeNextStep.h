@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct IntakeDecision;
 struct IntakeListItem;
 struct VisitRecord;
 
@@ -58,6 +59,8 @@ struct IntakeNextStep
     static std::optional<IntakeCandidateCard::Kind> preferredCandidate(const std::optional<QString> &reasonCode);
     /** The detail sentence of the assignment step. */
     static QString hint(const std::optional<QString> &reasonCode, const std::optional<QString> &customerName);
+    /** The German label of a stored decision, "–" for none. */
+    static QString decisionLabel(const std::optional<IntakeDecision> &decision);
 
     friend bool operator==(const IntakeNextStep &, const IntakeNextStep &) = default;
 };
