@@ -29,7 +29,7 @@ PetFactRecord changesContentRabies(const QString &answer, PetFactSource source)
     fact.kind = PetFactKindValue::Rabies;
     fact.textValue = answer;
     fact.source = source;
-    fact.observedOn = CalendarDate(2026, 3, 1);
+    fact.observedOn = CalendarDate::fromYearMonthDay(2026, 3, 1);
     return fact;
 }
 
