@@ -266,8 +266,7 @@ QList<IntakeCandidateCard> CRMRepository::intakeCandidates(const BookingIntakeRe
         const QUuid &id = identities.at(i).first;
         QString title = identities.at(i).second;
         if (ambiguous.contains(id))
-            title = u"Nr. "_s + id.toString(QUuid::WithoutBraces).left(4).toUpper()
-                + DisplayText::separator + title;
+            title = DisplayText::idReference(id) + DisplayText::separator + title;
         QStringList parts{PetSpecies::fromRawValue(pet->species().value_or(QString())).germanLabel()};
         const PetSex sex = PetSex::fromRawValue(pet->sex().value_or(u"unknown"_s));
         if (sex.known() != PetSexValue::Unknown)

@@ -7,6 +7,7 @@
 #include "features/shared/menus/CardOpenMenuItems.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -62,17 +63,35 @@ bool IntakeCandidateRow::decisionBeside() const
 
 void IntakeCandidateRow::contextMenuEvent(QContextMenuEvent *event)
 {
+    showMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : menuPosition());
+    event->accept();
+}
+
+void IntakeCandidateRow::keyPressEvent(QKeyEvent *event)
+{
+    // Also when the decision button has focus: it leaves the Menu key to the row.
+    if (event->key() == Qt::Key_Menu) {
+        showMenu(menuPosition());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QPoint IntakeCandidateRow::menuPosition() const
+{
+    return mapToGlobal(QPoint(IntakeIdentityRow::textIndent, height() / 2));
+}
+
+void IntakeCandidateRow::showMenu(const QPoint &at)
+{
     // No loop of its own: "Öffnen" may replace the card around the row. The handler keeps the
     // route by value, never the row.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const DetailRoute route = m_route;
-    CardOpenMenuItems::addTo(menu, this, route, [open = m_open, route] {
+    CardOpenMenuItems::addTo(menu, this, m_route, [open = m_open, route = m_route] {
         if (open)
             open(route);
     });
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                  : mapToGlobal(QPoint(IntakeIdentityRow::textIndent, height() / 2));
     menu->popup(at);
-    event->accept();
 }

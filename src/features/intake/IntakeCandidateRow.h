@@ -32,8 +32,12 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QPoint menuPosition() const;
+    void showMenu(const QPoint &at);
+
     IntakeCandidateCard m_card;
     DetailRoute m_route;
     OpenAction m_open;

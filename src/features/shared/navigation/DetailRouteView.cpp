@@ -1,6 +1,7 @@
 #include "features/shared/navigation/DetailRouteView.h"
 
 #include "features/clients/ClientDetailView.h"
+#include "features/intake/IntakeDetailView.h"
 #include "features/pets/PetDetailView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
@@ -68,7 +69,8 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
             showCard(new VisitDetailView(repository, trashSync, route.id(), this));
             return;
         case DetailRoute::Kind::Intake:
-            break;
+            showCard(new IntakeDetailView(repository, trashSync, route.id(), this));
+            return;
         }
     }
     const PendingCard pending = pendingCard(route.kind());
