@@ -1,6 +1,9 @@
 #pragma once
 
+#include "features/intake/IntakeChangesContent.h"
 #include "features/shared/widgets/FormSection.h"
+
+#include <optional>
 
 class IntakeCardModel;
 
@@ -18,6 +21,14 @@ public:
 
 private:
     void rebuild();
+    /** The blocks' widgets, made anew only when what they show changed. */
+    QWidget *makeBlocks(const IntakeChangesContent::Blocks &blocks);
+    QWidget *makeCalendarChange(const IntakeChangesContent::CalendarChange &change, QWidget *parent);
+    QWidget *makeSuggestion(const IntakeChangesContent::Suggestion &suggestion, QWidget *parent);
+    QWidget *makeFact(const IntakeChangesContent::Fact &fact, QWidget *parent);
 
     IntakeCardModel &m_model;
+    QWidget *m_host;
+    QWidget *m_blocks = nullptr;
+    std::optional<IntakeChangesContent::Blocks> m_shown;
 };

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "features/ViewShots.h"
 
+#include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
