@@ -143,6 +143,8 @@ void IntakeDetailView::replaceSection(Section *&current, Section *fresh, int slo
         if (order.at(earlier) && m_page->indexOf(order.at(earlier)) >= 0)
             ++position;
     m_page->insertWidget(position, fresh);
+    // Shown at once, not only on the next turn of the event loop, so no reload leaves a gap.
+    fresh->show();
 }
 
 void IntakeDetailView::showSections()

@@ -99,13 +99,17 @@ QWidget *CardHeader::titleLine()
     titleRow->setSpacing(0);
     m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), line);
     m_title->setText(m_model.title);
-    titleRow->addWidget(m_title);
     if (const auto detail = m_model.shownTitleDetail()) {
+        titleRow->addWidget(m_title);
         m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), line);
         m_titleDetail->setText(DisplayText::separator + *detail);
         titleRow->addWidget(m_titleDetail);
+        titleRow->addStretch(1);
+    } else {
+        // A long title wraps rather than widening the card past its column.
+        m_title->setWordWrap(true);
+        titleRow->addWidget(m_title, 1);
     }
-    titleRow->addStretch(1);
     texts->addLayout(titleRow);
 
     if (const auto detailLine = m_model.detailLine()) {
