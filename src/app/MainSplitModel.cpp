@@ -87,7 +87,7 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
             m_session->setLastSection(m_navigation->section());
     });
     connect(&m_dependencies->repository(), &CRMRepository::revisionChanged, this,
-            &MainSplitModel::refresh);
+            &MainSplitModel::scheduleRefresh);
     connect(m_listState, &ListStateStore::pinnedGroupsChanged, this, &MainSplitModel::refresh);
     if (SyncEngine *engine = m_dependencies->syncEngine()) {
         m_reachability = std::make_unique<NetworkReachability>();
@@ -157,6 +157,19 @@ std::optional<int> MainSplitModel::keptWidth(ColumnRole role) const
         break;
     }
     return std::nullopt;
+}
+
+void MainSplitModel::scheduleRefresh()
+{
+    if (std::exchange(m_refreshQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainSplitModel::refresh()

@@ -98,7 +98,8 @@ public:
 
     /**
      * Reads what the sidebar counts, each step on its own: a failed read leaves its fallback
-     * and the next save tries again. Runs on every saved change of the repository.
+     * and the next save tries again. Runs once after the saved changes of one turn of the
+     * event loop (a sync pass saves many times in a row).
      */
     void refresh();
 
@@ -112,6 +113,8 @@ Q_SIGNALS:
     void refreshed();
 
 private:
+    void scheduleRefresh();
+
     StoreDisplayInfo m_storeInfo;
     std::shared_ptr<AppDependencies> m_dependencies;
     QPointer<AppSession> m_session;
@@ -127,4 +130,5 @@ private:
     bool m_hasShopData = false;
     int m_trashCount = 0;
     std::optional<QString> m_trashCountError;
+    bool m_refreshQueued = false;
 };

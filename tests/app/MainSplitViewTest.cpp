@@ -264,6 +264,8 @@ TEST_F(MainSplitViewTest, TheBookingIntakeSectionListsBookingsAndTheBadgeCountsT
     repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
         booking = *addBookingIntake(context, 4711)->id();
     });
+    // The sidebar counts once per turn of the event loop.
+    QApplication::processEvents();
     EXPECT_EQ(view->model().sidebar().intakeBadge(), 1);
 
     navigation().selectSection(S::BookingIntake, false);
@@ -403,6 +405,7 @@ TEST_F(MainSplitViewTest, TheSidebarCountsWhatTheTrashPageLists)
     CRMRepository &repository = view->model().dependencies()->repository();
     repository.moveToTrash(TrashRootType::Pet, pet, TrashGate{});
     repository.moveToTrash(TrashRootType::Client, client, TrashGate{});
+    QApplication::processEvents();
     EXPECT_EQ(view->model().trashCount(), 2);
     EXPECT_EQ(button->badgeText(), u"2"_s);
     EXPECT_EQ(button->accessibleName(), u"Papierkorb, 2 gelöschte Einträge"_s);
@@ -412,6 +415,7 @@ TEST_F(MainSplitViewTest, TheSidebarCountsWhatTheTrashPageLists)
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->rows().size(), 2);
     page->rows().first()->restoreButton()->click();
+    QApplication::processEvents();
     EXPECT_EQ(view->model().trashCount(), 1);
     EXPECT_EQ(button->accessibleName(), u"Papierkorb, 1 gelöschter Eintrag"_s);
     EXPECT_EQ(page->rows().size(), 1);
