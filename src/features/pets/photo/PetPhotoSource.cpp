@@ -36,11 +36,13 @@ bool petPhotoSourceIsHeif(const QByteArray &data)
         return false;
     const quint32 boxSize = (quint32(quint8(data[0])) << 24) | (quint32(quint8(data[1])) << 16)
                             | (quint32(quint8(data[2])) << 8) | quint32(quint8(data[3]));
-    const qsizetype end = std::min<qsizetype>(data.size(), std::max<quint32>(boxSize, 16));
-    static const QByteArrayList brands{"heic", "heix", "hevc", "heim", "heis", "mif1", "msf1", "avif"};
+    // A real brand list is short; a forged box size must not make us walk the whole file.
+    const qsizetype end = std::min<qsizetype>({data.size(), std::max<quint32>(boxSize, 16), 1024});
+    static constexpr QByteArrayView brands[] = {"heic", "heix", "hevc", "heim", "heis", "mif1", "msf1", "avif"};
+    const QByteArrayView bytes(data);
     // The major brand at 8, then the compatible brands after the minor version.
     for (qsizetype at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
-        if (brands.contains(data.mid(at, 4)))
+        if (std::find(std::begin(brands), std::end(brands), bytes.sliced(at, 4)) != std::end(brands))
             return true;
     }
     return false;
