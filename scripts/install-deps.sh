@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6svg6
   qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev libqt6opengl6-dev
+  # WebP and TIFF photos: Qt's own plugins cover only JPEG, PNG, GIF and BMP.
+  qt6-image-formats-plugins
   qtkeychain-qt6-dev
   # QtKeychain loads libsecret only at run time and needs a secret service to talk to; with
   # --no-install-recommends neither comes along on its own.

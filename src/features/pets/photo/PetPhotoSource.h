@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+class QImage;
+
+/**
+ * A picked image that can become a pet photo: its bytes, the format the image reader found in
+ * them and its upright size. Immutable, so it may be handed to any thread.
+ */
+class PetPhotoSource
+{
+public:
+    static constexpr qint64 maximumByteCount = 157'286'400;
+    /** Larger images are refused from their header, before anything is decoded. */
+    static constexpr qint64 maximumPixelCount = 100'000'000;
+
+    /** Throws PetPhotoError. */
+    explicit PetPhotoSource(QByteArray data);
+    /** Reads a regular file, refused by its size before it is read. Throws PetPhotoError. */
+    static PetPhotoSource contentsOf(const QString &path);
+
+    const QByteArray &data() const { return m_data; }
+    /** The reader's format name ("jpeg", "png", "webp", ...). */
+    const QString &typeIdentifier() const { return m_typeIdentifier; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+
+    /**
+     * Decodes upright (stored orientation applied), with the longer side at most `maxPixelSize`
+     * pixels; never enlarged. Throws PetPhotoError (Unreadable).
+     */
+    QImage orientedImage(int maxPixelSize) const;
+
+private:
+    QByteArray m_data;
+    QString m_typeIdentifier;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+};
