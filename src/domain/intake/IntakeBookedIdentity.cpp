@@ -20,17 +20,6 @@ QString bookedIdentityJoin(const std::optional<QString> &first, const std::optio
     return parts.join(DisplayText::separator);
 }
 
-/** Male and female in German; anything else, "unknown" included, as the customer wrote it. */
-std::optional<QString> bookedIdentitySex(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const PetSex sex = PetSex::fromRawValue(*text);
-    if (sex == PetSexValue::Male || sex == PetSexValue::Female)
-        return sex.germanLabel();
-    return text;
-}
-
 } // namespace
 
 std::optional<IntakeBookedIdentity> IntakeBookedIdentity::make(const std::optional<BookingSnapshotView> &snapshot)
@@ -45,7 +34,16 @@ std::optional<IntakeBookedIdentity> IntakeBookedIdentity::make(const std::option
     identity.customerDetail = bookedIdentityJoin(contact, snapshot->text(u"customerCity"_s));
     identity.animal = snapshot->text(u"animalName"_s);
     identity.breed = snapshot->text(u"breed"_s);
+    const std::optional<QString> sex = snapshot->text(u"animalSex"_s);
     identity.animalDetail =
-        bookedIdentityJoin(snapshot->text(u"animalType"_s), bookedIdentitySex(snapshot->text(u"animalSex"_s)));
+        bookedIdentityJoin(snapshot->text(u"animalType"_s), sex ? std::optional(sexText(*sex)) : std::nullopt);
     return identity;
+}
+
+QString IntakeBookedIdentity::sexText(const QString &booked)
+{
+    const PetSex sex = PetSex::fromRawValue(booked);
+    if (sex == PetSexValue::Male || sex == PetSexValue::Female)
+        return sex.germanLabel();
+    return booked;
 }

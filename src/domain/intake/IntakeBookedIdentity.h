@@ -19,6 +19,8 @@ struct IntakeBookedIdentity
 
     /** None without booking data (not an empty identity). */
     static std::optional<IntakeBookedIdentity> make(const std::optional<BookingSnapshotView> &snapshot);
+    /** The booked sex: male and female in German; anything else, "unknown" included, as written. */
+    static QString sexText(const QString &booked);
 
     friend bool operator==(const IntakeBookedIdentity &, const IntakeBookedIdentity &) = default;
 };

@@ -9,7 +9,6 @@
 #include "domain/intake/IntakeDisplayText.h"
 #include "domain/intake/IntakeLinkedCards.h"
 #include "domain/intake/IntakeOverview.h"
-#include "domain/pets/PetSex.h"
 #include "domain/pets/WeightValue.h"
 #include "domain/visits/DurationInput.h"
 
@@ -49,14 +48,6 @@ IntakeIdentityRow::Line intakeContentUnavailableLine(IntakeIdentityRow::Kind kin
 std::optional<QString> intakeContentNonEmpty(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text);
-}
-
-QString intakeContentSex(const QString &text)
-{
-    const PetSex sex = PetSex::fromRawValue(text);
-    if (sex.known() == PetSexValue::Male || sex.known() == PetSexValue::Female)
-        return sex.germanLabel();
-    return text;
 }
 
 QString intakeContentWeight(const QString &text)
@@ -170,7 +161,7 @@ QList<IntakeCardContent::Row> IntakeCardContent::bookingRows(const BookingSnapsh
         {u"Tier"_s, text(u"animalName"_s)},
         {u"Tierart"_s, text(u"animalType"_s)},
         {u"Rasse"_s, text(u"breed"_s)},
-        {u"Geschlecht"_s, mapped(u"animalSex"_s, intakeContentSex)},
+        {u"Geschlecht"_s, mapped(u"animalSex"_s, IntakeBookedIdentity::sexText)},
         {u"Gewicht"_s, mapped(u"weightKg"_s, intakeContentWeight)},
         {u"Alter"_s, age},
         {u"Tollwutimpfung (Angabe Kunde)"_s, IntakeDisplayText::line(snapshot.rabiesDisplay()), false},
