@@ -4,8 +4,22 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 
 using namespace Qt::StringLiterals;
+
+QString PetPhotoCacheFiles::directory(StoreEnvironment environment)
+{
+    QString root = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (root.isEmpty())
+        root = QDir::tempPath();
+    QString name = u"local"_s;
+    if (environment == StoreEnvironment::SyncTest)
+        name = u"test"_s;
+    else if (environment == StoreEnvironment::Production)
+        name = u"production"_s;
+    return QDir(root).filePath(u"Tandor/PetPhotos/"_s + name);
+}
 
 void PetPhotoCacheFiles::remove(const QUuid &petID) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/sync/StoreEnvironment.h"
+
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
@@ -14,6 +16,14 @@ public:
     /** No folder: nothing is ever removed (stores without a photo cache). */
     PetPhotoCacheFiles() = default;
     explicit PetPhotoCacheFiles(QString folder) : m_folder(std::move(folder)) {}
+    /** The cache folder of stores of `environment`. */
+    static PetPhotoCacheFiles of(StoreEnvironment environment) { return PetPhotoCacheFiles(directory(environment)); }
+
+    /**
+     * "Tandor/PetPhotos/" and "local", "test" or "production" in the user's cache folder (the
+     * temporary folder when there is none). Creates nothing.
+     */
+    static QString directory(StoreEnvironment environment);
 
     const QString &folder() const { return m_folder; }
 

@@ -6,6 +6,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/engine/SyncEngineError.h"
 #include "sync/engine/SyncEnginePass.h"
+#include "sync/engine/client/PetPhotoClient.h"
 #include "sync/engine/client/SyncCancellation.h"
 #include "sync/engine/ledger/SyncLedger.h"
 #include "sync/engine/tokens/DeviceTokenStore.h"
@@ -173,6 +174,8 @@ void SyncEngine::configure(const QString &token, ConfigureDone done)
             Qt::QueuedConnection);
         return;
     }
+    // A new token is proven by the next session only.
+    m_sessionAccess.reset();
     m_tokens.setToken(token, identity.localStoreID,
                       [engine = QPointer(this), identity, done = std::move(done)](
                           std::optional<DeviceTokenError> error) {
@@ -199,9 +202,27 @@ void SyncEngine::continueOffline()
         Q_EMIT changed();
 }
 
+std::shared_ptr<const PetPhotoService> SyncEngine::photoClient() const
+{
+    // Photos came with protocol 3.
+    if (m_isInvalidated || !m_sessionAccess || m_serverProtocolVersion.value_or(0) < 3 || !isConfigured())
+        return nullptr;
+    std::optional<QString> instance;
+    try {
+        instance = SyncLedger(m_repository).identity().instanceID;
+    } catch (...) {
+        return nullptr;
+    }
+    if (!instance)
+        return nullptr;
+    return std::make_shared<const PetPhotoClient>(m_sessionAccess->endpoint, m_transport,
+                                                  m_sessionAccess->token, *instance, *m_serverProtocolVersion);
+}
+
 void SyncEngine::invalidate()
 {
     m_isInvalidated = true;
+    m_sessionAccess.reset();
     ++m_generation;
     m_afterSaveTimer->stop();
     // The pass may end inside the cancel and let go of itself.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/engine/SyncPhase.h"
+#include "sync/engine/client/ProvenSyncEndpoint.h"
 #include "sync/engine/client/RetryPolicy.h"
 #include "sync/engine/client/SyncEndpoint.h"
 #include "sync/engine/ledger/SyncCounts.h"
@@ -24,6 +25,7 @@
 
 class CRMRepository;
 class DeviceTokenStore;
+class PetPhotoService;
 class QTimer;
 class SyncTransport;
 
@@ -74,6 +76,12 @@ public:
 
     const SyncEndpoint &endpoint() const { return m_endpoint; }
     CRMRepository &repository() const { return m_repository; }
+
+    /**
+     * The server's pet photos with this session's proven endpoint and token; none until a
+     * session at protocol 3 or later succeeded, or without a token or instance id.
+     */
+    std::shared_ptr<const PetPhotoService> photoClient() const;
 
     /** A device token is stored for this store's identity; kept in memory, no keychain read. */
     bool isConfigured() const;
@@ -161,6 +169,13 @@ private:
     bool m_offlinePromptRequested = false;
     std::optional<int> m_serverProtocolVersion;
     QSet<QString> m_serverFeatures;
+    // What the last successful session proved: side clients send the token only there.
+    struct SessionAccess
+    {
+        ProvenSyncEndpoint endpoint;
+        QString token;
+    };
+    std::optional<SessionAccess> m_sessionAccess;
     std::optional<BookingHealth> m_bookingHealth;
     std::optional<ProtocolRange> m_serverProtocolRange;
     QStringList m_lastBackfill;

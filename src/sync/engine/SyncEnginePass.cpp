@@ -120,6 +120,7 @@ void SyncEngine::Pass::proveIdentity(const QString &token)
         self->guarded([&] {
             if (const auto *error = std::get_if<SyncClientError>(&result)) {
                 // Feature gates close until a later session succeeds.
+                self->m_engine->m_sessionAccess.reset();
                 self->m_engine->setSessionValues(std::nullopt, {}, self->m_engine->m_serverProtocolRange,
                                                  self->m_engine->m_bookingHealth);
                 throw *error;
@@ -127,8 +128,9 @@ void SyncEngine::Pass::proveIdentity(const QString &token)
             if (std::holds_alternative<SyncCancellation>(result))
                 throw SyncCancellation();
             self->ensureCurrent();
-            self->m_client.emplace(std::get<ProvenSyncEndpoint>(result), self->m_engine->m_transport,
-                                   token, self->m_engine->m_retry);
+            const ProvenSyncEndpoint &proven = std::get<ProvenSyncEndpoint>(result);
+            self->m_access.emplace(SessionAccess{proven, token});
+            self->m_client.emplace(proven, self->m_engine->m_transport, token, self->m_engine->m_retry);
             self->m_client->setProtocolVersion(syncPassProtocol);
             self->openSession();
         });
@@ -152,6 +154,7 @@ void SyncEngine::Pass::useSession(const SessionResponse &session)
     const QStringList offered = version >= 2 ? session.features.value_or(QStringList()) : QStringList();
     m_features = QSet<QString>(offered.cbegin(), offered.cend());
     m_client->setCapabilities(version >= 5 ? sorted(m_features) : QStringList());
+    engine.m_sessionAccess = m_access;
     engine.setSessionValues(version, m_features, session.protocolRange,
                             version >= 3 ? session.bookingHealth : std::nullopt);
     m_held.clear();

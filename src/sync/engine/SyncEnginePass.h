@@ -106,6 +106,7 @@ private:
     int m_number = 0;
     QUuid m_storeID;
     std::optional<SyncClient> m_client;
+    std::optional<SessionAccess> m_access;
     SessionResponse m_session;
     QSet<QString> m_features;
     QSet<SyncEntityType> m_held;

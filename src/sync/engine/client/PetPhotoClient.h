@@ -1,44 +1,34 @@
 #pragma once
 
-#include "sync/engine/client/PetPhotoClientError.h"
-#include "sync/engine/client/PetPhotoFetch.h"
+#include "sync/engine/client/PetPhotoService.h"
 #include "sync/engine/client/ProvenSyncEndpoint.h"
-#include "sync/engine/client/SyncCancellation.h"
 
-#include <QtCore/QUuid>
+#include <QtCore/QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
-class SyncCancelHandle;
 class SyncTransport;
 struct SyncHTTPRequest;
 struct SyncHTTPResponse;
 
 /** The server's photo of one pet: fetch with an entity tag, upload a JPEG, delete. */
-class PetPhotoClient
+class PetPhotoClient : public PetPhotoService
 {
 public:
-    template <typename T>
-    using Result = std::variant<T, PetPhotoClientError, SyncCancellation>;
-    using Handle = std::shared_ptr<SyncCancelHandle>;
-
     /** The largest photo the client reads. */
     static constexpr qint64 maxPhotoBytes = 20 * 1024 * 1024;
 
     PetPhotoClient(ProvenSyncEndpoint endpoint, std::shared_ptr<SyncTransport> transport,
                    QString token, QString instance, int protocolVersion);
 
-    /** `etag` goes out as "If-None-Match" exactly as given. */
+    /** `etag` goes out as "If-None-Match". */
     Handle fetch(const QUuid &petID, const std::optional<QString> &etag,
-                 std::function<void(Result<PetPhotoFetch>)> done) const;
-    /** The new photo's entity tag, none when the server names none. */
+                 std::function<void(Result<PetPhotoFetch>)> done) const override;
     Handle upload(const QUuid &petID, const QByteArray &jpeg,
-                  std::function<void(Result<std::optional<QString>>)> done) const;
-    /** Whether the server reports the photo as deleted. */
-    Handle remove(const QUuid &petID, std::function<void(Result<bool>)> done) const;
+                  std::function<void(Result<std::optional<QString>>)> done) const override;
+    Handle remove(const QUuid &petID, std::function<void(Result<bool>)> done) const override;
 
 private:
     SyncHTTPRequest request(const QString &method, const QUuid &petID, const QString &accept) const;

@@ -20,7 +20,9 @@
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
+#include "repositories/CRMRepository.h"
 #include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/protocol/ChangeEvent.h"
 
@@ -125,11 +127,11 @@ void SyncLedger::purgeLocally(const QList<TrashMember> &members, const QDateTime
             context.deleteObject(parked);
     }
 
-    // The store has no photo cache folder of its own, so no cached files are removed here.
     StoreMetadataMO *metadata = StoreMetadataAccess::fetch(context);
     if (!metadata)
         throw CRMError::storeMetadataMissing();
-    TrashStore::deleteRecords(members, PetPhotoCacheFiles(), CommitContext{context, *metadata, now});
+    TrashStore::deleteRecords(members, PetPhotoCacheFiles::of(m_repository.persistence().environment()),
+                              CommitContext{context, *metadata, now});
     m_tombstones.unite(keys);
 }
 
