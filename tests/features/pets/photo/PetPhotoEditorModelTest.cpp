@@ -185,6 +185,30 @@ TEST(PetPhotoEditorModel, RendersThePreviewAndGoesBackToTheSameCrop)
     EXPECT_FALSE(model.preview().isNull());
 }
 
+TEST(PetPhotoEditorModel, AFailedSaveKeepsThePreviewWithTheStoresMessage)
+{
+    PetPhotoEditorStore fixture;
+    PetPhotoEditorModel model(QUuid::createUuid(), u"Bello"_s, petPhotoEditorSource(640, 480), fixture.photos);
+    QSignalSpy saved(&model, &PetPhotoEditorModel::saved);
+    model.decodePreview();
+    QTRY_VERIFY(model.canConfirm());
+    model.render();
+    QTRY_COMPARE(model.step(), PetPhotoEditorModel::Step::Preview);
+
+    model.confirm();
+    QTRY_VERIFY(!model.working());
+    EXPECT_EQ(model.message(), fixture.photos.changeBlockedReason().value_or(QString()));
+    EXPECT_FALSE(model.message().isEmpty());
+    EXPECT_EQ(model.step(), PetPhotoEditorModel::Step::Preview);
+    EXPECT_TRUE(model.canConfirm());
+    EXPECT_EQ(saved.size(), 0);
+
+    // A new attempt starts without the old message.
+    model.backToCrop();
+    model.render();
+    EXPECT_EQ(model.message(), QString());
+}
+
 // Under the address sanitizer a result reaching the deleted model would fail the run.
 TEST(PetPhotoEditorModel, AClosedEditorGetsNoResult)
 {

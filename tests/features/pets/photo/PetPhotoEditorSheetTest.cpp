@@ -136,6 +136,29 @@ TEST(PetPhotoEditorSheet, FrameZoomsWithCtrlWheelAndPinchOnceThePreviewIsThere)
     EXPECT_EQ(sheet.model().crop().zoom, 3.75);
 }
 
+TEST(PetPhotoEditorSheet, AFailedSaveShowsItsMessageAndCancelStillCloses)
+{
+    PetPhotoEditorSheetFixture fixture;
+    PetPhotoEditorSheet &sheet = fixture.sheet;
+    QSignalSpy finished(&sheet, &QDialog::finished);
+    sheet.open();
+    QTRY_VERIFY(sheet.confirmButton()->isEnabled());
+    sheet.confirmButton()->click();
+    QTRY_VERIFY(sheet.showsPreview());
+
+    sheet.confirmButton()->click();
+    QTRY_VERIFY(sheet.confirmButton()->isEnabled());
+    EXPECT_TRUE(sheet.showsPreview());
+    EXPECT_TRUE(sheet.messageLine()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.messageLine()->text(), fixture.photos.changeBlockedReason().value_or(QString()));
+    EXPECT_EQ(sheet.messageLine()->symbolName(), u"exclamationmark.triangle"_s);
+    EXPECT_TRUE(finished.isEmpty());
+
+    sheet.cancelButton()->click();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.first().first().toInt(), QDialog::Rejected);
+}
+
 TEST(PetPhotoEditorSheet, CancelAndEscCloseWhenIdle)
 {
     for (const bool escape : {false, true}) {
