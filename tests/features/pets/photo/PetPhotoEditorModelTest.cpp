@@ -3,6 +3,7 @@
 #include "features/pets/photo/PetPhotoEditorStore.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
+#include "sync/engine/client/PetPhotoClientError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -185,10 +186,24 @@ TEST(PetPhotoEditorModel, RendersThePreviewAndGoesBackToTheSameCrop)
     EXPECT_FALSE(model.preview().isNull());
 }
 
-TEST(PetPhotoEditorModel, AFailedSaveKeepsThePreviewWithTheStoresMessage)
+struct PetPhotoEditorSaveCase
 {
+    const char *label;
+    PetPhotoService::Result<std::optional<QString>> answer;
+    /** Empty when the save succeeds. */
+    QString message;
+};
+
+class PetPhotoEditorSave : public testing::TestWithParam<PetPhotoEditorSaveCase>
+{
+};
+
+TEST_P(PetPhotoEditorSave, ClosesOnlyOnceTheServerConfirmed)
+{
+    const PetPhotoEditorSaveCase &row = GetParam();
     PetPhotoEditorStore fixture;
-    PetPhotoEditorModel model(QUuid::createUuid(), u"Bello"_s, petPhotoEditorSource(640, 480), fixture.photos);
+    const QUuid petID = QUuid::createUuid();
+    PetPhotoEditorModel model(petID, u"Bello"_s, petPhotoEditorSource(640, 480), fixture.photos);
     QSignalSpy saved(&model, &PetPhotoEditorModel::saved);
     model.decodePreview();
     QTRY_VERIFY(model.canConfirm());
@@ -196,17 +211,50 @@ TEST(PetPhotoEditorModel, AFailedSaveKeepsThePreviewWithTheStoresMessage)
     QTRY_COMPARE(model.step(), PetPhotoEditorModel::Step::Preview);
 
     model.confirm();
+    EXPECT_TRUE(model.working());
+    EXPECT_FALSE(model.canConfirm());
+    EXPECT_FALSE(model.canGoBack());
+    ASSERT_EQ(fixture.engine.service().calls.size(), 1);
+    EXPECT_EQ(fixture.engine.service().calls[0].petID, petID);
+    EXPECT_EQ(fixture.engine.service().calls[0].jpeg, model.output()->jpeg);
+    fixture.engine.service().answerUpload(row.answer);
+
     QTRY_VERIFY(!model.working());
-    EXPECT_EQ(model.message(), fixture.photos.changeBlockedReason().value_or(QString()));
-    EXPECT_FALSE(model.message().isEmpty());
+    EXPECT_EQ(model.message(), row.message);
+    EXPECT_EQ(saved.size(), row.message.isEmpty() ? 1 : 0);
     EXPECT_EQ(model.step(), PetPhotoEditorModel::Step::Preview);
     EXPECT_TRUE(model.canConfirm());
-    EXPECT_EQ(saved.size(), 0);
-
+    if (row.message.isEmpty())
+        return;
     // A new attempt starts without the old message.
-    model.backToCrop();
-    model.render();
+    model.confirm();
     EXPECT_EQ(model.message(), QString());
+    fixture.engine.service().answerUpload(row.answer);
+    QTRY_COMPARE(model.message(), row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PetPhotoEditorSave,
+    testing::Values(
+        PetPhotoEditorSaveCase{"Confirmed", std::optional(u"\"1\""_s), {}},
+        PetPhotoEditorSaveCase{"Offline", PetPhotoClientError::offline(), PetPhotoClientError::offline().germanMessage()},
+        PetPhotoEditorSaveCase{"Rejected", PetPhotoClientError::rejected(u"photo_too_large"_s),
+                               PetPhotoClientError::rejected(u"photo_too_large"_s).germanMessage()}),
+    [](const auto &row) { return std::string(row.param.label); });
+
+TEST(PetPhotoEditorModel, SavingWhileChangesAreBlockedShowsTheReason)
+{
+    PetPhotoEditorStore fixture;
+    fixture.engine.setServerFeatures({});
+    PetPhotoEditorModel model(QUuid::createUuid(), u"Bello"_s, petPhotoEditorSource(640, 480), fixture.photos);
+    model.decodePreview();
+    QTRY_VERIFY(model.canConfirm());
+    model.render();
+    QTRY_COMPARE(model.step(), PetPhotoEditorModel::Step::Preview);
+    model.save();
+    QTRY_VERIFY(!model.working());
+    EXPECT_EQ(model.message(), u"Der Server unterstützt Fotos noch nicht."_s);
+    EXPECT_TRUE(fixture.engine.service().calls.isEmpty());
 }
 
 // Under the address sanitizer a result reaching the deleted model would fail the run.

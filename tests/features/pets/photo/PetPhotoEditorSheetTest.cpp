@@ -7,6 +7,7 @@
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "sync/engine/client/PetPhotoClientError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QUuid>
@@ -136,23 +137,51 @@ TEST(PetPhotoEditorSheet, FrameZoomsWithCtrlWheelAndPinchOnceThePreviewIsThere)
     EXPECT_EQ(sheet.model().crop().zoom, 3.75);
 }
 
+void petPhotoEditorSheetToPreview(PetPhotoEditorSheet &sheet)
+{
+    QTRY_VERIFY(sheet.confirmButton()->isEnabled());
+    sheet.confirmButton()->click();
+    QTRY_VERIFY(sheet.showsPreview());
+}
+
+TEST(PetPhotoEditorSheet, AConfirmedSaveClosesTheSheet)
+{
+    PetPhotoEditorSheetFixture fixture;
+    PetPhotoEditorSheet &sheet = fixture.sheet;
+    QSignalSpy finished(&sheet, &QDialog::finished);
+    sheet.open();
+    petPhotoEditorSheetToPreview(sheet);
+
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    ASSERT_TRUE(sheet.model().working());
+    for (QWidget *button : petPhotoEditorSheetButtons(sheet))
+        EXPECT_FALSE(button->isEnabled()) << button->metaObject()->className();
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_TRUE(finished.isEmpty());
+    ViewShots::shoot(sheet, u"photo-editor-saving"_s, false);
+
+    fixture.engine.service().answerUpload(std::optional(u"\"1\""_s));
+    QTRY_COMPARE(finished.size(), 1);
+    EXPECT_EQ(finished.first().first().toInt(), QDialog::Accepted);
+}
+
 TEST(PetPhotoEditorSheet, AFailedSaveShowsItsMessageAndCancelStillCloses)
 {
     PetPhotoEditorSheetFixture fixture;
     PetPhotoEditorSheet &sheet = fixture.sheet;
     QSignalSpy finished(&sheet, &QDialog::finished);
     sheet.open();
-    QTRY_VERIFY(sheet.confirmButton()->isEnabled());
-    sheet.confirmButton()->click();
-    QTRY_VERIFY(sheet.showsPreview());
+    petPhotoEditorSheetToPreview(sheet);
 
     sheet.confirmButton()->click();
+    fixture.engine.service().answerUpload(PetPhotoClientError::offline());
     QTRY_VERIFY(sheet.confirmButton()->isEnabled());
     EXPECT_TRUE(sheet.showsPreview());
     EXPECT_TRUE(sheet.messageLine()->isVisibleTo(&sheet));
-    EXPECT_EQ(sheet.messageLine()->text(), fixture.photos.changeBlockedReason().value_or(QString()));
+    EXPECT_EQ(sheet.messageLine()->text(), PetPhotoClientError::offline().germanMessage());
     EXPECT_EQ(sheet.messageLine()->symbolName(), u"exclamationmark.triangle"_s);
     EXPECT_TRUE(finished.isEmpty());
+    ViewShots::shoot(sheet, u"photo-editor-save-failed"_s, false);
 
     sheet.cancelButton()->click();
     ASSERT_EQ(finished.size(), 1);
