@@ -9,7 +9,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;

@@ -44,6 +44,15 @@ PetPhotoSource petPhotoEditorSheetPicture()
 struct PetPhotoEditorSheetFixture : PetPhotoEditorStore
 {
     PetPhotoEditorSheet sheet{QUuid::createUuid(), u"Bello"_s, petPhotoEditorSheetPicture(), photos};
+
+    /** Opened with the first render shown. */
+    void openAtPreview()
+    {
+        sheet.open();
+        QTRY_VERIFY(sheet.confirmButton()->isEnabled());
+        sheet.confirmButton()->click();
+        QTRY_VERIFY(sheet.showsPreview());
+    }
 };
 
 QList<QWidget *> petPhotoEditorSheetButtons(const PetPhotoEditorSheet &sheet)
@@ -137,20 +146,12 @@ TEST(PetPhotoEditorSheet, FrameZoomsWithCtrlWheelAndPinchOnceThePreviewIsThere)
     EXPECT_EQ(sheet.model().crop().zoom, 3.75);
 }
 
-void petPhotoEditorSheetToPreview(PetPhotoEditorSheet &sheet)
-{
-    QTRY_VERIFY(sheet.confirmButton()->isEnabled());
-    sheet.confirmButton()->click();
-    QTRY_VERIFY(sheet.showsPreview());
-}
-
 TEST(PetPhotoEditorSheet, AConfirmedSaveClosesTheSheet)
 {
     PetPhotoEditorSheetFixture fixture;
+    fixture.openAtPreview();
     PetPhotoEditorSheet &sheet = fixture.sheet;
     QSignalSpy finished(&sheet, &QDialog::finished);
-    sheet.open();
-    petPhotoEditorSheetToPreview(sheet);
 
     QTest::keyClick(&sheet, Qt::Key_Return);
     ASSERT_TRUE(sheet.model().working());
@@ -168,10 +169,9 @@ TEST(PetPhotoEditorSheet, AConfirmedSaveClosesTheSheet)
 TEST(PetPhotoEditorSheet, AFailedSaveShowsItsMessageAndCancelStillCloses)
 {
     PetPhotoEditorSheetFixture fixture;
+    fixture.openAtPreview();
     PetPhotoEditorSheet &sheet = fixture.sheet;
     QSignalSpy finished(&sheet, &QDialog::finished);
-    sheet.open();
-    petPhotoEditorSheetToPreview(sheet);
 
     sheet.confirmButton()->click();
     fixture.engine.service().answerUpload(PetPhotoClientError::offline());
