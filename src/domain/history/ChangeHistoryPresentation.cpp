@@ -6,6 +6,7 @@
 #include "base/time/CalendarDate.h"
 #include "base/time/IsoInstant.h"
 #include "domain/calendar/TimestampFormatting.h"
+#include "domain/history/ChangeHistoryPage.h"
 #include "domain/history/ChangeHistoryText.h"
 #include "domain/intake/IntakeDisplayText.h"
 #include "domain/tags/TagKind.h"

@@ -3,7 +3,6 @@
 #include "base/json/JSONValue.h"
 #include "domain/history/ChangeHistoryCardLink.h"
 #include "domain/history/ChangeHistoryEntry.h"
-#include "domain/history/ChangeHistoryPage.h"
 #include "domain/sync/PendingMutationRecord.h"
 
 #include <QtCore/QHash>
@@ -11,6 +10,11 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+
+struct ChangeHistoryCards;
+struct ChangeHistoryDevice;
+struct ChangeHistoryEvent;
+struct ChangeHistoryPage;
 
 /** Turns server history events and this device's unconfirmed changes into history entries. */
 class ChangeHistoryPresentation

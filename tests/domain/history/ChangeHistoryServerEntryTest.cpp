@@ -1,3 +1,4 @@
+#include "domain/history/ChangeHistoryPage.h"
 #include "domain/history/ChangeHistoryPresentation.h"
 
 #include "support/TestSupport.h"
