@@ -5,10 +5,16 @@
 #include "domain/history/ChangeHistoryEntry.h"
 #include "domain/sync/PendingMutationRecord.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <optional>
+
+struct ChangeHistoryCards;
+struct ChangeHistoryDevice;
+struct ChangeHistoryEvent;
+struct ChangeHistoryPage;
 
 /** Turns server history events and this device's unconfirmed changes into history entries. */
 class ChangeHistoryPresentation
@@ -25,6 +31,23 @@ public:
 
         friend bool operator==(const LocalNames &, const LocalNames &) = default;
     };
+
+    /** One entry per event of the page, in the page's order. */
+    static QList<ChangeHistoryEntry> entries(const ChangeHistoryPage &page,
+                                             const std::optional<QString> &thisDeviceID);
+    /** The entry of one server event, its card lines from the page's cards. Nothing fails. */
+    static ChangeHistoryEntry entry(const ChangeHistoryEvent &event, const ChangeHistoryCards &cards,
+                                    const QHash<QString, ChangeHistoryDevice> &devices,
+                                    const std::optional<QString> &thisDeviceID);
+    /** Who made a change, as shown; `device` is the page's record of the id, if any. */
+    static QString deviceText(const QString &deviceID, const ChangeHistoryDevice *device,
+                              const std::optional<QString> &thisDeviceID);
+
+    /**
+     * The entry with its texts shortened for plain-text display and its search text and time
+     * texts made; entry() and localEntry() give entries this way already.
+     */
+    static ChangeHistoryEntry withDisplayTexts(ChangeHistoryEntry entry);
 
     /**
      * The entry of one outbox row, made by `thisDevice`, with the names as its card lines.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sync/engine/client/ChangeHistoryClientError.h"
-#include "sync/engine/client/ChangeHistoryPage.h"
+#include "domain/history/ChangeHistoryPage.h"
 #include "sync/engine/client/ProvenSyncEndpoint.h"
 #include "sync/engine/client/SyncCancellation.h"
 
