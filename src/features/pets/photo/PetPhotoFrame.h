@@ -22,7 +22,6 @@ public:
     const PetPhotoState &state() const { return m_state; }
     bool showsSpinner() const;
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -26,6 +26,8 @@ PetPhotoSection::PetPhotoSection(PetPhotoStore &photos, QWidget *parent)
       m_busy(new QProgressBar(m_controls)),
       m_note(new CaptionLabel({}, m_controls))
 {
+    // In the section the frame keeps the full 320 × 240, whatever width the card has.
+    m_frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_frame->setFixedSize(m_frame->sizeHint());
     m_frame->setAcceptDrops(true);
     m_frame->installEventFilter(this);

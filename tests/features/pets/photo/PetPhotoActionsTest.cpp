@@ -2,6 +2,8 @@
 #include "features/pets/photo/PetPhotoActionsModel.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoPresenter.h"
+#include "features/pets/photo/PetPhotoStore.h"
+#include "features/pets/photo/PetPhotoTestStore.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QDir>
@@ -136,6 +138,50 @@ TEST_F(PetPhotoActionsTest, ConfirmingARemovalNoLongerAskedForDoesNothing)
     EXPECT_EQ(model.request(), PetPhotoRequest::chooseFile(pet, u"Bello"_s));
     model.cancelRemoval(pet);
     EXPECT_EQ(model.request(), PetPhotoRequest::chooseFile(pet, u"Bello"_s));
+}
+
+TEST_F(PetPhotoActionsTest, APickedFileOpensTheEditorEachTimeAndClosingItClearsTheRequest)
+{
+    PetPhotoTestStore store;
+    PetPhotoActions &photo = actionsOver(&store.photos());
+    shown->file = imageFile(u"bello.png"_s, 800, 600);
+    for (int pick = 1; pick <= 2; ++pick) {
+        photo.setRequest(PetPhotoRequest::chooseFile(pet, u"Bello"_s));
+        settle([&] { return shown->edited.size() == pick; });
+        const PetPhotoRequest &edit = shown->edited.constLast();
+        EXPECT_EQ(edit.kind(), PetPhotoRequest::Kind::Edit);
+        EXPECT_EQ(edit.petID(), pet);
+        EXPECT_EQ(edit.name(), u"Bello"_s);
+        EXPECT_EQ(photo.request(), edit);
+        shown->closeEditor();
+        EXPECT_EQ(photo.request(), std::nullopt);
+    }
+    // The same file twice is two picks, each with a box of its own.
+    EXPECT_NE(shown->edited.at(0).id(), shown->edited.at(1).id());
+}
+
+TEST_F(PetPhotoActionsTest, AFailedRemovalEndsInTheAlertWithTheServersReason)
+{
+    PetPhotoTestStore store;
+    store.showPhoto(pet, false);
+    const PetPhotoClientError refused = PetPhotoClientError::serverUnavailable();
+    store.failRemovals(refused);
+    PetPhotoActions &photo = actionsOver(&store.photos());
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
+    photo.setRequest(PetPhotoRequest::remove(pet, u"Bello"_s));
+    EXPECT_EQ(photo.request(), std::nullopt);
+    QList<MessageBox::Shown> boxes = MessageBox::takeShown();
+    settle([&] {
+        boxes += MessageBox::takeShown();
+        return boxes.size() == 2;
+    });
+    EXPECT_EQ(boxes,
+              (QList<MessageBox::Shown>{
+                  {u"Foto von „Bello“ entfernen?"_s, PetPhotoActionsModel::removalText(),
+                   {u"Foto entfernen"_s, u"Abbrechen"_s}},
+                  {u"Foto nicht geändert"_s, refused.germanMessage(), {u"OK"_s}}}));
+    EXPECT_TRUE(store.photos().state(pet).isPhoto());
 }
 
 } // namespace
