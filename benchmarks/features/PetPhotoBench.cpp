@@ -2,7 +2,8 @@
 // 48 MP PNG. HeaderRead is picking a file (type and upright size, no decode). Preview is the
 // editor's decode at 2048 pixels: targets under 150 ms (12 MP) and 400 ms (48 MP). Render is
 // the finished 1600 × 1200 JPEG from a full-frame crop: target under 300 ms. PNG has no
-// downscaled decode, so the 48 MP PNG always pays for the full image.
+// downscaled decode, so the 48 MP PNG always pays for the full image; its peak memory shows
+// in peak_rss_MB when the PNG preview runs alone (--benchmark_filter=PetPhotoPreview/picture:2).
 #include "features/pets/photo/PetPhotoCrop.h"
 #include "features/pets/photo/PetPhotoRenderer.h"
 #include "features/pets/photo/PetPhotoSource.h"
@@ -14,6 +15,8 @@
 #include <QtGui/QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <map>
 
@@ -78,6 +81,9 @@ void PetPhotoPreview(benchmark::State &state)
     const PetPhotoSource &source = petPhotoBenchSource(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(source.orientedImage(petPhotoBenchPreviewSize));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(PetPhotoPreview)->Apply(petPhotoBenchArgs);
 

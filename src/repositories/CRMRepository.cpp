@@ -13,6 +13,8 @@
 #include "repositories/KeptPetList.h"
 #include "repositories/KeptTagIndex.h"
 
+#include <QtCore/QScopeGuard>
+
 namespace {
 
 /** Refusals the user can act on are shown, not logged. */
@@ -146,6 +148,8 @@ bool CRMRepository::commitSteps(StoreContext &context, MutationOrigin origin,
     if (!metadata)
         throw CRMError::storeMetadataMissing();
     const CommitContext commit{context, *metadata, m_clock(), origin, &afterSave};
+    m_runningAfterSave = &afterSave;
+    const auto forget = qScopeGuard([this] { m_runningAfterSave = nullptr; });
     body(commit);
     if (m_nestedCommitRefused)
         throw CRMError::plain(CRMError::Kind::UnexpectedPendingChanges);

@@ -137,6 +137,11 @@ public:
             return std::move(*result);
         }
     }
+    /**
+     * Inside a commit: its work to run once it saved (CommitContext::afterSave), for writers
+     * that make their own commit context; null outside a commit.
+     */
+    std::vector<std::function<void()>> *runningAfterSave() const { return m_runningAfterSave; }
 
     // Clients (CRMRepositoryClients.cpp)
 
@@ -630,5 +635,7 @@ private:
     Clock m_clock;
     qint64 m_revision = 0;
     bool m_committing = false;
+    // The running commit's after-save list, for writers that build their own commit context.
+    std::vector<std::function<void()>> *m_runningAfterSave = nullptr;
     bool m_nestedCommitRefused = false;
 };

@@ -5,20 +5,23 @@
 using namespace Qt::StringLiterals;
 
 StoreSandbox::StoreSandbox()
-    : m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
-      m_savedDataHome(qgetenv("XDG_DATA_HOME")),
-      m_defaults(std::make_unique<UserDefaults>(
+    : m_defaults(std::make_unique<UserDefaults>(
           std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_s), QSettings::IniFormat)))
 {
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"data"_s)));
+    for (const auto &[name, folder] : {std::pair("XDG_DATA_HOME", u"data"_s), {"XDG_CACHE_HOME", u"cache"_s}}) {
+        m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qputenv(name, QFile::encodeName(m_dir.filePath(folder)));
+    }
 }
 
 StoreSandbox::~StoreSandbox()
 {
-    if (m_hadDataHome)
-        qputenv("XDG_DATA_HOME", m_savedDataHome);
-    else
-        qunsetenv("XDG_DATA_HOME");
+    for (const SavedVariable &saved : m_saved) {
+        if (saved.value)
+            qputenv(saved.name, *saved.value);
+        else
+            qunsetenv(saved.name);
+    }
 }
 
 QString StoreSandbox::productionPath() const

@@ -2,13 +2,15 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QList>
 #include <QtCore/QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 /**
- * A private data folder (XDG_DATA_HOME) and user defaults for one test, so that store files
- * and settings never touch the user's own.
+ * A private data and cache folder (XDG_DATA_HOME, XDG_CACHE_HOME) and user defaults for one
+ * test, so that store files, cached photos and settings never touch the user's own.
  */
 class StoreSandbox
 {
@@ -24,8 +26,13 @@ public:
     QString developmentPath() const;
 
 private:
+    struct SavedVariable
+    {
+        const char *name;
+        std::optional<QByteArray> value;
+    };
+
     QTemporaryDir m_dir;
-    bool m_hadDataHome;
-    QByteArray m_savedDataHome;
+    QList<SavedVariable> m_saved;
     std::unique_ptr<UserDefaults> m_defaults;
 };

@@ -2,10 +2,13 @@
 
 #include "domain/tags/OrganisationSyncState.h"
 #include "features/organisation/EngineOrganisationSyncState.h"
+#include "features/pets/photo/PetPhotoEngine.h"
+#include "features/pets/photo/PetPhotoStore.h"
 #include "features/shared/sync/EngineSyncStatusSource.h"
 #include "features/trash/EngineTrashSyncState.h"
 #include "features/trash/TrashSyncState.h"
 #include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/PetPhotoCacheFiles.h"
 #include "persistence/stores/StoreLocation.h"
 #include "platform/keychain/Keychain.h"
 #include "repositories/CRMRepository.h"
@@ -54,6 +57,8 @@ void AppDependencies::connectSync(std::shared_ptr<Keychain> keychain, const QStr
         makeTransport ? makeTransport(*enrollment) : defaultTransport(*enrollment);
     m_syncEngine = std::make_unique<SyncEngine>(*m_repository, SyncEndpoint::fromEnrollment(*enrollment),
                                                 std::move(transport), *m_tokens, m_formatTag);
+    m_photoEngine = PetPhotoEngine::of(*m_syncEngine);
+    m_petPhotos = std::make_unique<PetPhotoStore>(*m_photoEngine, PetPhotoCacheFiles::directory(environment));
     m_syncStatus = std::make_unique<EngineSyncStatusSource>(*m_syncEngine);
     m_trashSyncState = std::make_unique<EngineTrashSyncState>(*m_syncEngine);
     m_organisationSyncState = std::make_unique<EngineOrganisationSyncState>(*m_syncEngine);

@@ -12,6 +12,8 @@ class DeviceTokenStore;
 class Keychain;
 class OrganisationSyncState;
 class PersistenceController;
+class PetPhotoEngine;
+class PetPhotoStore;
 class SyncEngine;
 class SyncStatusSource;
 class SyncTransport;
@@ -48,6 +50,8 @@ public:
                      const MakeTransport &makeTransport = {});
     /** Null for a store without sync. */
     SyncEngine *syncEngine() const { return m_syncEngine.get(); }
+    /** The pets' photos; exists exactly when the engine does. */
+    PetPhotoStore *petPhotoStore() const { return m_petPhotos.get(); }
 
     /** An open sync-test or production store that has no engine yet. */
     bool canPair() const;
@@ -79,6 +83,8 @@ private:
     QString m_formatTag;
     VelmoPairing::MakeTransport m_makePairingTransport = &VelmoPairing::defaultTransport;
     std::unique_ptr<SyncEngine> m_syncEngine;
+    std::unique_ptr<PetPhotoEngine> m_photoEngine;
+    std::unique_ptr<PetPhotoStore> m_petPhotos;
     std::unique_ptr<SyncStatusSource> m_syncStatus;
     std::unique_ptr<TrashSyncState> m_trashSyncState;
     std::unique_ptr<OrganisationSyncState> m_organisationSyncState;

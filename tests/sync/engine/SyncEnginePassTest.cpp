@@ -2,6 +2,7 @@
 
 #include "persistence/store/StoreContext.h"
 #include "support/LogCapture.h"
+#include "sync/engine/client/PetPhotoService.h"
 #include "sync/engine/ledger/LedgerRows.h"
 
 #include <QtTest/QTest>
@@ -31,6 +32,7 @@ protected:
 TEST_F(SyncEnginePass, AConnectionCheckProvesBindsAndKeepsTheSession)
 {
     harness.salon->setFeatures({u"trash"_s, u"changeHistory"_s});
+    EXPECT_EQ(engine().photoClient(), nullptr);
 
     EXPECT_EQ(harness.run(true), SyncPhase::connected(u"Empfang"_s));
 
@@ -43,6 +45,19 @@ TEST_F(SyncEnginePass, AConnectionCheckProvesBindsAndKeepsTheSession)
     EXPECT_EQ(harness.received(u"/api/v1/session"_s)[0].headers.value(u"authorization"_s),
               u"Bearer "_s + EngineHarness::token);
     EXPECT_FALSE(engine().isRunning());
+
+    // The photo client speaks to the proven server with the session's token.
+    const QUuid pet = QUuid::createUuid();
+    harness.salon->servePhotosOf(pet);
+    const std::shared_ptr<const PetPhotoService> photos = engine().photoClient();
+    ASSERT_NE(photos, nullptr);
+    std::optional<PetPhotoService::Result<PetPhotoFetch>> fetched;
+    photos->fetch(pet, std::nullopt, [&](PetPhotoService::Result<PetPhotoFetch> result) { fetched = result; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched.has_value(); }, 20000));
+    EXPECT_EQ(*fetched, PetPhotoService::Result<PetPhotoFetch>(PetPhotoFetch{}));
+
+    engine().invalidate();
+    EXPECT_EQ(engine().photoClient(), nullptr);
 }
 
 struct ProtocolRow
@@ -65,6 +80,7 @@ TEST_P(SyncEnginePassProtocol, AnOlderServerIsCheckedWithWhatItsVersionAllows)
 
     EXPECT_EQ(engine().serverProtocolVersion(), GetParam().protocol);
     EXPECT_EQ(engine().serverFeatures(), GetParam().features);
+    EXPECT_EQ(engine().photoClient() != nullptr, GetParam().protocol >= 3);
     EXPECT_EQ(sent(u"/api/v1/changes"_s) + sent(u"/api/v1/push"_s), 0);
 }
 
@@ -106,6 +122,7 @@ TEST_F(SyncEnginePass, AFailedIdentityProofForgetsWhatTheLastSessionOffered)
     EXPECT_EQ(harness.run(true), SyncPhase::refused(u"server_identity_proof_unreadable"_s));
     EXPECT_FALSE(engine().serverProtocolVersion().has_value());
     EXPECT_TRUE(engine().serverFeatures().isEmpty());
+    EXPECT_EQ(engine().photoClient(), nullptr);
     EXPECT_EQ(sent(u"/api/v1/session"_s), 1);
 }
 

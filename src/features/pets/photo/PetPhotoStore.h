@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/pets/photo/PetPhotoState.h"
+#include "sync/engine/client/PetPhotoService.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -63,6 +64,8 @@ public:
 
     /** The tag to use: printable ASCII of at most maximumETagLength characters, else none. */
     static std::optional<QString> usableETag(const std::optional<QString> &etag);
+    /** The JPEG decoded to fit displaySize; a null image when it does not decode. Any thread. */
+    static QImage displayImage(const QByteArray &jpeg);
 
 Q_SIGNALS:
     void stateChanged(const QUuid &petID);
@@ -71,11 +74,47 @@ Q_SIGNALS:
     void blockedChanged();
 
 private:
-    struct Pet;
-    Pet &pet(const QUuid &petID);
+    using Fetched = PetPhotoService::Result<PetPhotoFetch>;
+
+    void setState(const QUuid &petID, PetPhotoState state);
+    /** A photo state: the pet becomes the most recently shown; the oldest images are let go. */
+    void setPhoto(const QUuid &petID, QImage image, std::optional<QString> etag, bool fromCacheOnly);
+    void touch(const QUuid &petID);
+    void evictOldImages();
+    void setBusy(const QUuid &petID, bool busy);
+    /** A failed or dropped ask: the next load asks again, and a spinner does not stay. */
+    void forgetAsk(const QUuid &petID);
+
+    void fetched(const QUuid &petID, quint64 generation, Fetched result);
+    /** Decodes the cached JPEG off the main thread and shows it, unless a newer answer came. */
+    void showCached(const QUuid &petID);
+    void uploaded(const QUuid &petID, quint64 generation, const QByteArray &jpeg,
+                  const std::optional<QString> &etag, const Done &done);
+    /** The client for a save or removal, the pet marked busy; null once `done` got the refusal. */
+    std::shared_ptr<const PetPhotoService> startChange(const QUuid &petID, Done &done);
+    void finishChange(const QUuid &petID, const std::optional<QString> &failure, const Done &done);
+    /** Runs `done` from the event loop, never inside the caller. */
+    void answerLater(const std::optional<QString> &failure, Done done);
+
+    QString jpegPath(const QUuid &petID) const;
+    QString etagPath(const QUuid &petID) const;
+    std::optional<QString> cacheETag(const QUuid &petID) const;
+    bool writeCache(const QUuid &petID, const QByteArray &jpeg, const std::optional<QString> &etag);
+    void removeCache(const QUuid &petID);
 
     PetPhotoEngine &m_engine;
     QString m_cacheDirectory;
     QSet<QUuid> m_busy;
     QHash<QUuid, PetPhotoState> m_states;
+    // Asked for, uploaded or deleted while the store lives.
+    QSet<QUuid> m_asked;
+    // The cached files are the server's current photo, as confirmed in this session.
+    QSet<QUuid> m_confirmed;
+    QSet<QUuid> m_fetching;
+    QSet<QUuid> m_decodingCache;
+    // Raised by every save and removal: answers to older requests are dropped.
+    QHash<QUuid, quint64> m_generation;
+    // Pets holding a decoded image, the most recently shown last.
+    QList<QUuid> m_recent;
+    std::optional<QString> m_blockedReason;
 };

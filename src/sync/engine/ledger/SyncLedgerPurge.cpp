@@ -131,7 +131,8 @@ void SyncLedger::purgeLocally(const QList<TrashMember> &members, const QDateTime
     if (!metadata)
         throw CRMError::storeMetadataMissing();
     TrashStore::deleteRecords(members, PetPhotoCacheFiles::of(m_repository.persistence().environment()),
-                              CommitContext{context, *metadata, now});
+                              CommitContext{context, *metadata, now, MutationOrigin::User,
+                                            m_repository.runningAfterSave()});
     m_tombstones.unite(keys);
 }
 

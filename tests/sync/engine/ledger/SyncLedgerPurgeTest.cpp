@@ -23,9 +23,15 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/PetPhotoCacheFiles.h"
 #include "sync/engine/applier/SnapshotApplier.h"
 
 #include "support/ModelStore.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include "LedgerRows.h"
 
@@ -151,6 +157,31 @@ TEST_F(SyncLedgerPurge, APurgedClientTakesItsWholeSubtreeWithIt)
         else
             EXPECT_EQ(operation->state(), u"pending"_s);
     }
+}
+
+TEST_F(SyncLedgerPurge, APurgedPetLosesItsCachedPhotoOnThisDevice)
+{
+    const QTemporaryDir cache;
+    const QByteArray userCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QDir folder(PetPhotoCacheFiles::directory(store.repository.persistence().environment()));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    QStringList files;
+    for (const QUuid &pet : {bello, luna}) {
+        for (const QString &suffix : {u".jpg"_s, u".etag"_s}) {
+            files.append(folder.filePath(uuidUpperText(pet) + suffix));
+            QFile file(files.last());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    pull({ledgerEvent(1, u"pet"_s, uuidUpperText(bello), u"purge"_s)});
+    qputenv("XDG_CACHE_HOME", userCache);
+
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_FALSE(QFile::exists(files[1]));
+    EXPECT_TRUE(QFile::exists(files[2]));
+    EXPECT_TRUE(QFile::exists(files[3]));
 }
 
 TEST_F(SyncLedgerPurge, APurgedRecordThatIsGoneHereStillLosesItsLedgerRows)
