@@ -165,12 +165,13 @@ TEST_F(PetPhotoActionsTest, AFailedRemovalEndsInTheAlertWithTheServersReason)
     PetPhotoTestStore store;
     store.showPhoto(pet, false);
     const PetPhotoClientError refused = PetPhotoClientError::serverUnavailable();
-    store.failRemovals(refused);
     PetPhotoActions &photo = actionsOver(&store.photos());
 
     MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
     photo.setRequest(PetPhotoRequest::remove(pet, u"Bello"_s));
     EXPECT_EQ(photo.request(), std::nullopt);
+    ASSERT_TRUE(store.photos().isBusy(pet));
+    store.failRemoval(refused);
     QList<MessageBox::Shown> boxes = MessageBox::takeShown();
     settle([&] {
         boxes += MessageBox::takeShown();

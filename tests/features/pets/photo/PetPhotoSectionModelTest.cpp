@@ -137,9 +137,9 @@ TEST_F(PetPhotoSectionModelTest, AsksForThePhotoWhenShownAndForEachNewPet)
 
     // Another pet's changes are not this section's.
     QSignalSpy changed(&section(), &PetPhotoSectionModel::changed);
-    store.showNone(bello);
+    store.startRemoval(bello);
     EXPECT_EQ(changed.count(), 0);
-    store.showNone(luna);
+    store.startRemoval(luna);
     EXPECT_GE(changed.count(), 1);
 }
 

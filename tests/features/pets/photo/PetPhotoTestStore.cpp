@@ -1,17 +1,13 @@
 #include "PetPhotoTestStore.h"
 
-#include "features/pets/photo/PetPhotoEngine.h"
-#include "features/pets/photo/PetPhotoFixtures.h"
-#include "features/pets/photo/PetPhotoStore.h"
-#include "sync/engine/client/PetPhotoService.h"
-#include "sync/engine/client/SyncCancelHandle.h"
+#include "PetPhotoFakes.h"
 
 #include "base/text/UuidText.h"
+#include "features/pets/photo/PetPhotoFixtures.h"
+#include "features/pets/photo/PetPhotoStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QHash>
-#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
@@ -20,55 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** What the faked server was asked, and its answers still to give. */
-struct PetPhotoTestServer
-{
-    QList<QUuid> fetched;
-    QHash<QUuid, std::function<void(PetPhotoService::Result<PetPhotoFetch>)>> pendingFetches;
-    std::optional<PetPhotoClientError> removalError;
-};
-
-class PetPhotoTestService final : public PetPhotoService
-{
-public:
-    explicit PetPhotoTestService(std::shared_ptr<PetPhotoTestServer> server) : m_server(std::move(server)) {}
-
-    Handle fetch(const QUuid &petID, const std::optional<QString> &,
-                 std::function<void(Result<PetPhotoFetch>)> done) const override
-    {
-        m_server->fetched.append(petID);
-        m_server->pendingFetches.insert(petID, std::move(done));
-        return std::make_shared<SyncCancelHandle>();
-    }
-    Handle upload(const QUuid &, const QByteArray &,
-                  std::function<void(Result<std::optional<QString>>)>) const override
-    {
-        return std::make_shared<SyncCancelHandle>();
-    }
-    Handle remove(const QUuid &, std::function<void(Result<bool>)> done) const override
-    {
-        // Without an error to give, the removal runs until the test ends.
-        if (const std::optional<PetPhotoClientError> error = m_server->removalError)
-            QTimer::singleShot(0, [done = std::move(done), error = *error] { done(error); });
-        return std::make_shared<SyncCancelHandle>();
-    }
-
-private:
-    std::shared_ptr<PetPhotoTestServer> m_server;
-};
-
-class PetPhotoTestEngine final : public PetPhotoEngine
-{
-public:
-    std::optional<int> version = 3;
-    std::shared_ptr<const PetPhotoService> client;
-
-    bool isConfigured() const override { return true; }
-    std::optional<int> serverProtocolVersion() const override { return version; }
-    QSet<QString> serverFeatures() const override { return {u"petPhotos"_s}; }
-    std::shared_ptr<const PetPhotoService> photoClient() const override { return version ? client : nullptr; }
-};
 
 QByteArray petPhotoTestJPEG()
 {
@@ -79,14 +26,12 @@ QByteArray petPhotoTestJPEG()
 
 struct PetPhotoTestStore::Fakes
 {
-    std::shared_ptr<PetPhotoTestServer> server = std::make_shared<PetPhotoTestServer>();
-    PetPhotoTestEngine engine;
+    FakePetPhotoEngine engine;
     std::unique_ptr<PetPhotoStore> store;
 };
 
 PetPhotoTestStore::PetPhotoTestStore() : m_fakes(std::make_unique<Fakes>())
 {
-    m_fakes->engine.client = std::make_shared<PetPhotoTestService>(m_fakes->server);
     m_fakes->store = std::make_unique<PetPhotoStore>(m_fakes->engine, m_cache.path());
 }
 
@@ -108,8 +53,7 @@ void PetPhotoTestStore::showPhoto(const QUuid &pet, bool fromCacheOnly)
         store.load(pet, false);
     } else {
         store.load(pet, true);
-        if (auto answer = m_fakes->server->pendingFetches.take(pet))
-            answer(PetPhotoFetch{PetPhotoFetch::Kind::photo, petPhotoTestJPEG(), u"\"1\""_s});
+        answerFetches(PetPhotoFetch{PetPhotoFetch::Kind::photo, petPhotoTestJPEG(), u"\"1\""_s});
     }
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const PetPhotoState state = store.state(pet);
@@ -120,8 +64,7 @@ void PetPhotoTestStore::showPhoto(const QUuid &pet, bool fromCacheOnly)
 void PetPhotoTestStore::showNone(const QUuid &pet)
 {
     photos().load(pet, true);
-    if (auto answer = m_fakes->server->pendingFetches.take(pet))
-        answer(PetPhotoFetch{PetPhotoFetch::Kind::noPhoto, {}, {}});
+    answerFetches(PetPhotoFetch{PetPhotoFetch::Kind::noPhoto, {}, {}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return photos().state(pet) == PetPhotoState::none(); }));
 }
 
@@ -131,10 +74,15 @@ void PetPhotoTestStore::showLoading(const QUuid &pet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return photos().state(pet) == PetPhotoState::loading(); }));
 }
 
+void PetPhotoTestStore::answerFetches(const PetPhotoFetch &answer)
+{
+    while (m_fakes->engine.service().answerFetch(answer)) {
+    }
+}
+
 void PetPhotoTestStore::block()
 {
-    m_fakes->engine.version.reset();
-    Q_EMIT m_fakes->engine.changed();
+    m_fakes->engine.setServerProtocolVersion(std::nullopt);
     ASSERT_EQ(photos().changeBlockedReason(), blockedReason());
 }
 
@@ -144,14 +92,19 @@ void PetPhotoTestStore::startRemoval(const QUuid &pet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return photos().isBusy(pet); }));
 }
 
-void PetPhotoTestStore::failRemovals(const PetPhotoClientError &error)
+void PetPhotoTestStore::failRemoval(const PetPhotoClientError &error)
 {
-    m_fakes->server->removalError = error;
+    ASSERT_TRUE(m_fakes->engine.service().answerRemove(error));
 }
 
 QList<QUuid> PetPhotoTestStore::fetched() const
 {
-    return m_fakes->server->fetched;
+    QList<QUuid> pets;
+    for (const FakePetPhotoService::Call &call : std::as_const(m_fakes->engine.service().calls)) {
+        if (call.kind == FakePetPhotoService::Call::Kind::Fetch)
+            pets.append(call.petID);
+    }
+    return pets;
 }
 
 QString PetPhotoTestStore::blockedReason()

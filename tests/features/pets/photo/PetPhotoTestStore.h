@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/engine/client/PetPhotoClientError.h"
+#include "sync/engine/client/PetPhotoFetch.h"
 
 #include <QtCore/QList>
 #include <QtCore/QTemporaryDir>
@@ -11,9 +12,9 @@
 class PetPhotoStore;
 
 /**
- * A photo store over a faked engine and server, brought into the states the photo screens show.
- * The server has a session with photo support unless blocked; its answers wait until a test
- * gives them, so loads and removals can be caught while they run.
+ * A photo store over the faked engine and server, brought into the states the photo screens
+ * show. The server has a session with photo support unless blocked; its answers wait until a
+ * test gives them, so loads and removals can be caught while they run.
  */
 class PetPhotoTestStore
 {
@@ -32,8 +33,8 @@ public:
     void block();
     /** A removal of the pet runs until the server answers. */
     void startRemoval(const QUuid &pet);
-    /** The server answers removals with this error. */
-    void failRemovals(const PetPhotoClientError &error);
+    /** The server answers the running removal with this error. */
+    void failRemoval(const PetPhotoClientError &error);
     /** Pets whose photo the server was asked for, oldest first. */
     QList<QUuid> fetched() const;
 
@@ -41,6 +42,9 @@ public:
     static QString blockedReason();
 
 private:
+    /** Every waiting fetch, whichever pet it is for. */
+    void answerFetches(const PetPhotoFetch &answer);
+
     struct Fakes;
     QTemporaryDir m_cache;
     std::unique_ptr<Fakes> m_fakes;
