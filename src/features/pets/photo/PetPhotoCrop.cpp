@@ -35,12 +35,15 @@ double PetPhotoCrop::cropHeight() const
     return cropWidth() / aspect;
 }
 
+double PetPhotoCrop::largestZoom() const
+{
+    return std::max(1.0, std::min(baseWidth() / petPhotoCropMinimumWidth, petPhotoCropMaximumZoom));
+}
+
 PetPhotoCrop PetPhotoCrop::clamped() const
 {
-    const double largestZoom =
-        std::max(1.0, std::min(baseWidth() / petPhotoCropMinimumWidth, petPhotoCropMaximumZoom));
     PetPhotoCrop result = *this;
-    result.zoom = std::min(largestZoom, std::max(zoom, 1.0));
+    result.zoom = std::min(largestZoom(), std::max(zoom, 1.0));
     const double halfWidth = result.cropWidth() / 2;
     const double halfHeight = result.cropHeight() / 2;
     result.centerX = std::min(imageWidth - halfWidth, std::max(centerX, halfWidth));

@@ -23,6 +23,8 @@ struct PetPhotoCrop
     double baseWidth() const;
     double cropWidth() const;
     double cropHeight() const;
+    /** The zoom that leaves a box 320 pixels wide, between 1 and 6. */
+    double largestZoom() const;
 
     /** Zoom between 1 and the zoom that leaves 320 pixels (at most six-fold); the box inside the image. */
     PetPhotoCrop clamped() const;
