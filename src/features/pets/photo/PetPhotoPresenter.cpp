@@ -1,5 +1,6 @@
 #include "features/pets/photo/PetPhotoPresenter.h"
 
+#include "features/pets/photo/PetPhotoEditorSheet.h"
 #include "features/pets/photo/PetPhotoRequest.h"
 
 #include <QtCore/QDir>
@@ -31,10 +32,14 @@ void PetPhotoPresenter::chooseFile(QWidget *host, Chosen chosen)
     dialog->open();
 }
 
-void PetPhotoPresenter::openEditor(QWidget *, const PetPhotoRequest &, PetPhotoStore &,
+void PetPhotoPresenter::openEditor(QWidget *host, const PetPhotoRequest &request, PetPhotoStore &photos,
                                    std::function<void()> closed)
 {
-    closed();
+    auto *sheet = new PetPhotoEditorSheet(request.petID(), request.name(), request.box()->source(), photos, host);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Saved (the sheet closes itself) or cancelled: either way the request is done.
+    QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
+    sheet->open();
 }
 
 QString PetPhotoPresenter::chooserTitle()

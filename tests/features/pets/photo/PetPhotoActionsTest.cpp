@@ -1,5 +1,6 @@
 #include "features/pets/photo/PetPhotoActions.h"
 #include "features/pets/photo/PetPhotoActionsModel.h"
+#include "features/pets/photo/PetPhotoEditorSheet.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoPresenter.h"
 #include "features/pets/photo/PetPhotoStore.h"
@@ -158,6 +159,19 @@ TEST_F(PetPhotoActionsTest, APickedFileOpensTheEditorEachTimeAndClosingItClearsT
     }
     // The same file twice is two picks, each with a box of its own.
     EXPECT_NE(shown->edited.at(0).id(), shown->edited.at(1).id());
+}
+
+TEST_F(PetPhotoActionsTest, AnEditOpensTheEditorSheetAndClosingItClearsTheRequest)
+{
+    PetPhotoTestStore store;
+    auto *photo = new PetPhotoActions(&store.photos(), &host);
+    const PetPhotoSourceBox box(PetPhotoSource::contentsOf(imageFile(u"bello.png"_s, 800, 600)));
+    photo->setRequest(PetPhotoRequest::edit(pet, u"Bello"_s, box));
+    PetPhotoEditorSheet *sheet = host.findChild<PetPhotoEditorSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->testAttribute(Qt::WA_DeleteOnClose));
+    sheet->reject();
+    EXPECT_EQ(photo->request(), std::nullopt);
 }
 
 TEST_F(PetPhotoActionsTest, AFailedRemovalEndsInTheAlertWithTheServersReason)
