@@ -35,7 +35,14 @@ PetPhotoTestStore::PetPhotoTestStore() : m_fakes(std::make_unique<Fakes>())
     m_fakes->store = std::make_unique<PetPhotoStore>(m_fakes->engine, m_cache.path());
 }
 
-PetPhotoTestStore::~PetPhotoTestStore() = default;
+PetPhotoTestStore::~PetPhotoTestStore()
+{
+    // A waiting answer holds the service that holds it; cancelling lets both go.
+    FakePetPhotoService &service = m_fakes->engine.service();
+    while (service.answerFetch(SyncCancellation{}) || service.answerUpload(SyncCancellation{})
+           || service.answerRemove(SyncCancellation{})) {
+    }
+}
 
 PetPhotoStore &PetPhotoTestStore::photos() const
 {
