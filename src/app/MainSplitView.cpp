@@ -118,7 +118,8 @@ void MainSplitView::showSection()
                                               dependencies.trashSyncState(), m_splitter);
         } else if (section == SidebarSection::Pets) {
             m_mainColumn = new PetListView(dependencies.repository(),
-                                           dependencies.trashSyncState(), m_splitter);
+                                           dependencies.trashSyncState(), dependencies.petPhotoStore(),
+                                           m_splitter);
         } else if (section == SidebarSection::Visits) {
             m_mainColumn = new VisitListView(dependencies.repository(),
                                              dependencies.trashSyncState(), m_splitter);

@@ -6,6 +6,9 @@
 #include "features/pets/PetCardModel.h"
 #include "features/pets/PetFactSheet.h"
 #include "features/pets/PetFactsSections.h"
+#include "features/pets/photo/PetPhotoRequest.h"
+#include "features/pets/photo/PetPhotoSection.h"
+#include "features/pets/photo/PetPhotoSectionModel.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
@@ -67,10 +70,16 @@ QWidget *petCardVisitLabel(const VisitRecord &visit)
 
 } // namespace
 
-PetCardContent::PetCardContent(PetCardModel &model, QWidget *parent)
+PetCardContent::PetCardContent(PetCardModel &model, PetPhotoStore *photos, QWidget *parent)
     : CardContent(model, ImportDataSection::Scope::Pet, model.cardName(), parent), m_model(model)
 {
-    // The pet's photo section belongs between the header and the pet's fields once photos exist.
+    if (photos) {
+        m_photo = new PetPhotoSection(*photos, this);
+        PetPhotoSectionModel &section = m_photo->model();
+        connect(&section, &PetPhotoSectionModel::requested, this, &PetCardContent::photoRequested);
+        connect(&section, &PetPhotoSectionModel::failed, this, &PetCardContent::photoFailed);
+        replaceBlock(nullptr, m_photo, indexOf(headerBlock()) + 1);
+    }
     connect(&model, &PetCardModel::stateChanged, this, &PetCardContent::showDetail);
     connect(&model, &PetCardModel::summaryChanged, this, &PetCardContent::showHeader);
     showDetail();
@@ -105,6 +114,8 @@ void PetCardContent::showDetail()
         return;
     const PetRecord &pet = detail->pet;
     showHeader();
+    if (m_photo)
+        m_photo->model().setPet(pet.id, m_model.cardName());
 
     // A regular has a hundred visits and more: each block is made again only when what it
     // shows changed, so an edit of the note leaves the visit rows alone.
@@ -117,7 +128,7 @@ void PetCardContent::showDetail()
         section->addRow(new ValueRow(u"Geschlecht"_s, fields.sex.germanLabel(), false, section));
         if (fields.note)
             section->addRow(u"Besonderheiten"_s, CardContent::selectableLabel(*fields.note, section));
-        replaceBlock(m_pet, section, indexOf(headerBlock()) + 1);
+        replaceBlock(m_pet, section, indexOf(m_photo ? m_photo : headerBlock()) + 1);
         m_pet = section;
         m_shownFields = fields;
     }

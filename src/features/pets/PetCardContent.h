@@ -18,6 +18,9 @@ class FormSection;
 class PetCardModel;
 class PetFactSheet;
 class PetFactsSections;
+class PetPhotoRequest;
+class PetPhotoSection;
+class PetPhotoStore;
 class QPushButton;
 
 /**
@@ -30,9 +33,11 @@ class PetCardContent : public CardContent
     Q_OBJECT
 
 public:
-    /** Built once the model has loaded the pet. */
-    PetCardContent(PetCardModel &model, QWidget *parent = nullptr);
+    /** Built once the model has loaded the pet. Without `photos` there is no photo section. */
+    PetCardContent(PetCardModel &model, PetPhotoStore *photos, QWidget *parent = nullptr);
 
+    /** Null without a photo store. */
+    PetPhotoSection *photoSection() const { return m_photo; }
     FormSection *petSection() const { return m_pet; }
     PetFactsSections *factsSections() const { return m_facts; }
     FormSection *ownerSection() const { return m_owner; }
@@ -46,6 +51,10 @@ Q_SIGNALS:
     void addVisitRequested();
     /** The facts ask for a fact form or the history. */
     void factSheetRequested(const PetFactSheet &sheet);
+    /** The photo section asks for a photo action. */
+    void photoRequested(const PetPhotoRequest &request);
+    /** A file dropped on the photo cannot become one. */
+    void photoFailed(const QString &message);
 
 protected:
     CardHeaderModel headerModel() const override;
@@ -66,6 +75,7 @@ private:
     void showDetail();
 
     PetCardModel &m_model;
+    PetPhotoSection *m_photo = nullptr;
     FormSection *m_pet = nullptr;
     PetFactsSections *m_facts = nullptr;
     FormSection *m_owner = nullptr;

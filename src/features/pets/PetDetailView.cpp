@@ -6,6 +6,7 @@
 #include "features/pets/PetFactHistorySheet.h"
 #include "features/pets/PetFactSheet.h"
 #include "features/pets/PetFormView.h"
+#include "features/pets/photo/PetPhotoActions.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
@@ -13,12 +14,16 @@
 using namespace Qt::StringLiterals;
 
 PetDetailView::PetDetailView(CRMRepository &repository, const TrashSyncState &sync,
-                             const QUuid &petID, QWidget *parent, SalonDayClock::Now now)
+                             const QUuid &petID, PetPhotoStore *photos, QWidget *parent,
+                             SalonDayClock::Now now)
     : CardDetailView(new PetCardModel(repository, sync, petID), u"Tier bearbeiten (Strg+E)"_s,
                      PetCardModel::deleteTitle(), parent),
       m_model(static_cast<PetCardModel *>(&cardModel())),
-      m_clock(new SalonDayClock(std::move(now), this))
+      m_clock(new SalonDayClock(std::move(now), this)),
+      m_photos(photos)
 {
+    if (photos)
+        m_photoActions = new PetPhotoActions(photos, this);
     showState();
 }
 
@@ -26,9 +31,14 @@ PetDetailView::~PetDetailView() = default;
 
 QWidget *PetDetailView::makeContent()
 {
-    m_content = new PetCardContent(*m_model);
+    m_content = new PetCardContent(*m_model, m_photos);
     connect(m_content, &PetCardContent::addVisitRequested, this, &PetDetailView::openVisitForm);
     connect(m_content, &PetCardContent::factSheetRequested, this, &PetDetailView::openFactSheet);
+    if (m_photoActions) {
+        connect(m_content, &PetCardContent::photoRequested, m_photoActions,
+                [actions = m_photoActions](const PetPhotoRequest &request) { actions->setRequest(request); });
+        connect(m_content, &PetCardContent::photoFailed, m_photoActions, &PetPhotoActions::fail);
+    }
     return m_content;
 }
 

@@ -9,6 +9,8 @@ class CRMRepository;
 class PetCardContent;
 class PetCardModel;
 class PetFactSheet;
+class PetPhotoActions;
+class PetPhotoStore;
 class TrashSyncState;
 
 /**
@@ -21,14 +23,19 @@ class PetDetailView : public CardDetailView
     Q_OBJECT
 
 public:
-    /** `now`: the clock for the fact form's day and the new visit's time; the system's without. */
+    /**
+     * `photos`: null where no photo store runs, and the card has no photo section. `now`: the
+     * clock for the fact form's day and the new visit's time; the system's without.
+     */
     PetDetailView(CRMRepository &repository, const TrashSyncState &sync, const QUuid &petID,
-                  QWidget *parent = nullptr, SalonDayClock::Now now = {});
+                  PetPhotoStore *photos, QWidget *parent = nullptr, SalonDayClock::Now now = {});
     ~PetDetailView() override;
 
     PetCardModel &model() const { return *m_model; }
     /** Null until the pet was loaded once. */
     PetCardContent *content() const { return m_content; }
+    /** Null without a photo store. */
+    PetPhotoActions *photoActions() const { return m_photoActions; }
 
 protected:
     QWidget *makeContent() override;
@@ -40,5 +47,7 @@ private:
 
     PetCardModel *m_model;
     SalonDayClock *m_clock;
+    PetPhotoStore *m_photos;
+    PetPhotoActions *m_photoActions = nullptr;
     PetCardContent *m_content = nullptr;
 };

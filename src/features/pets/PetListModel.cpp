@@ -1,6 +1,8 @@
 #include "features/pets/PetListModel.h"
 
 #include "features/pets/PetRowListModel.h"
+#include "features/pets/photo/PetPhotoRequest.h"
+#include "features/pets/photo/PetPhotoStore.h"
 
 using namespace Qt::StringLiterals;
 
@@ -87,11 +89,39 @@ QList<MenuEntry> PetListModel::contextMenu(const PetRowModel &row)
     entries.append(MenuEntry::action(u"Neuer Besuch …"_s, asked({FormRequest::Kind::NewVisit, id, {}, {}})));
     entries.append(MenuEntry::action(u"Gewicht erfassen …"_s, fact(PetFactKindValue::Weight)));
     entries.append(MenuEntry::action(u"Verhalten erfassen …"_s, fact(PetFactKindValue::Behavior)));
-    // No photo store runs without a sync engine, so the photo items are left out.
+    entries.append(photoEntries(row));
     entries.append(MenuEntry::separator());
     entries.append(tagEntries(id, row.name, row.tags));
     entries.append(MenuEntry::separator());
     entries.append(deleteEntry(u"Tier löschen …"_s, id));
+    return entries;
+}
+
+void PetListModel::setPhotoStore(PetPhotoStore *photos)
+{
+    m_photos = photos;
+}
+
+QList<MenuEntry> PetListModel::photoEntries(const PetRowModel &row)
+{
+    if (!m_photos)
+        return {};
+    // The state as it stands; building the menu loads nothing.
+    const bool hasPhoto = m_photos->state(row.id).isPhoto();
+    const bool enabled = !m_photos->changeBlockedReason();
+    const QPointer<PetListModel> self(this);
+    const auto asked = [self](PetPhotoRequest request) {
+        return [self, request] {
+            if (self)
+                Q_EMIT self->photoRequested(request);
+        };
+    };
+    QList<MenuEntry> entries{MenuEntry::action(hasPhoto ? u"Foto ändern …"_s : u"Foto hinzufügen …"_s,
+                                               asked(PetPhotoRequest::chooseFile(row.id, row.name)))};
+    if (hasPhoto)
+        entries.append(MenuEntry::action(u"Foto entfernen …"_s, asked(PetPhotoRequest::remove(row.id, row.name))));
+    for (MenuEntry &entry : entries)
+        entry.enabled = enabled;
     return entries;
 }
 

@@ -7,7 +7,10 @@
 #include "features/pets/PetFactTarget.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 
+class PetPhotoRequest;
+class PetPhotoStore;
 class PetRowListModel;
 
 /**
@@ -48,6 +51,8 @@ public:
     ~PetListModel() override;
 
     PetRowListModel &rowModel() const { return *m_rowModel; }
+    /** Null where no photo store runs: the row menu then has no photo entries. */
+    void setPhotoStore(PetPhotoStore *photos);
     const ListResult<PetRowModel> &result() const { return m_result; }
 
     int resultCount() const override { return int(m_result.rows.size()); }
@@ -73,6 +78,8 @@ public:
 
 Q_SIGNALS:
     void formRequested(const PetListModel::FormRequest &request);
+    /** For the list's PetPhotoActions. */
+    void photoRequested(const PetPhotoRequest &request);
 
 protected:
     void indexDataset(const CRMDataset &data) override;
@@ -82,8 +89,10 @@ protected:
 
 private:
     void requestForm(FormRequest request);
+    QList<MenuEntry> photoEntries(const PetRowModel &row);
 
     PetRowListModel *m_rowModel;
+    QPointer<PetPhotoStore> m_photos;
     PetListIndex m_index;
     ListResult<PetRowModel> m_result;
 };

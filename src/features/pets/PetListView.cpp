@@ -5,17 +5,18 @@
 #include "features/pets/PetFormView.h"
 #include "features/pets/PetListRow.h"
 #include "features/pets/PetRowListModel.h"
+#include "features/pets/photo/PetPhotoActions.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/visits/VisitFormView.h"
 
-PetListView::PetListView(CRMRepository &repository, const TrashSyncState &sync, QWidget *parent,
-                         SalonDayClock::Now now)
-    : PetListView(makeModel<PetListModel>(repository, sync, parent, std::move(now)), parent)
+PetListView::PetListView(CRMRepository &repository, const TrashSyncState &sync, PetPhotoStore *photos,
+                         QWidget *parent, SalonDayClock::Now now)
+    : PetListView(makeModel<PetListModel>(repository, sync, parent, std::move(now)), photos, parent)
 {
 }
 
-PetListView::PetListView(PetListModel *model, QWidget *parent)
+PetListView::PetListView(PetListModel *model, PetPhotoStore *photos, QWidget *parent)
     : ListScreenView(model, &model->rowModel(), new PetListRow,
                      {PetListModel::title(), PetListModel::searchPrompt(), PetListModel::newPetTitle(),
                       PetListModel::newPetHelp()},
@@ -24,6 +25,12 @@ PetListView::PetListView(PetListModel *model, QWidget *parent)
 {
     connect(this, &ListScreenView::newRequested, m_model, &PetListModel::newPet);
     connect(m_model, &PetListModel::formRequested, this, &PetListView::openForm);
+    if (photos) {
+        m_model->setPhotoStore(photos);
+        m_photoActions = new PetPhotoActions(photos, this);
+        connect(m_model, &PetListModel::photoRequested, m_photoActions,
+                [actions = m_photoActions](const PetPhotoRequest &request) { actions->setRequest(request); });
+    }
 }
 
 PetListView::~PetListView() = default;

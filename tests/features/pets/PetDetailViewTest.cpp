@@ -51,7 +51,7 @@ protected:
 
     PetDetailView &showCard(const QUuid &id, QSize size = {640, 760})
     {
-        view = new PetDetailView(store.repository, sync, id);
+        view = new PetDetailView(store.repository, sync, id, nullptr);
         show(view, size);
         return *view;
     }
@@ -79,6 +79,9 @@ TEST_F(PetDetailViewTest, TheFullCardShowsItsBlocksInOrder)
                                 content->visitsSection(), content->customSections(),
                                 content->importData(), content->tagsSection(),
                                 content->technicalSection()}));
+    // Without a photo store nothing of photos shows, and nothing takes the section's place.
+    EXPECT_EQ(content->photoSection(), nullptr);
+    EXPECT_EQ(card.photoActions(), nullptr);
     EXPECT_EQ(content->header()->shownTitle(), u"Bello · Pudel"_s);
     EXPECT_EQ(content->header()->shownDetailLine(), u"Hund · Männlich · Besitzer: Anna Muster"_s);
     EXPECT_EQ(content->header()->banner()->doneButtons().size(), 1);

@@ -4,6 +4,8 @@
 #include "features/MenuTitles.h"
 #include "features/pets/PetListModel.h"
 #include "features/pets/PetRowListModel.h"
+#include "features/pets/photo/PetPhotoRequest.h"
+#include "features/pets/photo/PetPhotoTestStore.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/trash/TrashSyncState.h"
 #include "repositories/QueryCounter.h"
@@ -47,6 +49,43 @@ protected:
 private:
     std::unique_ptr<PetListModel> m_model;
 };
+
+TEST_F(PetListModelTest, PhotoItemsFollowThePhotoStateAndAskForTheActions)
+{
+    const QUuid anna = addListClient(u"Anna"_s);
+    const QUuid bello = addListPet(anna, u"Bello & Co"_s);
+    PetPhotoTestStore photos;
+    pets().setPhotoStore(&photos.photos());
+    QList<PetPhotoRequest> asked;
+    QObject::connect(&pets(), &PetListModel::photoRequested, &pets(),
+                     [&asked](const PetPhotoRequest &request) { asked.append(request); });
+    const auto photoItems = [&] {
+        QList<std::pair<QString, bool>> items;
+        for (const MenuEntry &entry : pets().contextMenu({DetailRoute::pet(bello)})) {
+            if (entry.title.startsWith(u"Foto"_s))
+                items.append({entry.title, entry.enabled});
+        }
+        return items;
+    };
+    using Items = QList<std::pair<QString, bool>>;
+
+    // Not loaded yet reads as no photo, even when the server holds one.
+    EXPECT_EQ(photoItems(), (Items{{u"Foto hinzufügen …"_s, true}}));
+    photos.showLoading(bello);
+    EXPECT_EQ(photoItems(), (Items{{u"Foto hinzufügen …"_s, true}}));
+    photos.showPhoto(bello, false);
+    EXPECT_EQ(photoItems(), (Items{{u"Foto ändern …"_s, true}, {u"Foto entfernen …"_s, true}}));
+    const QList<MenuEntry> menu = pets().contextMenu({DetailRoute::pet(bello)});
+    EXPECT_EQ(menuTitles(menu).mid(6, 3),
+              (QStringList{u"Verhalten erfassen …"_s, u"Foto ändern …"_s, u"Foto entfernen …"_s}));
+    menuEntry(menu, u"Foto ändern …"_s)->trigger(false);
+    menuEntry(menu, u"Foto entfernen …"_s)->trigger(false);
+    EXPECT_EQ(asked, (QList<PetPhotoRequest>{PetPhotoRequest::chooseFile(bello, u"Bello & Co"_s),
+                                             PetPhotoRequest::remove(bello, u"Bello & Co"_s)}));
+
+    photos.block();
+    EXPECT_EQ(photoItems(), (Items{{u"Foto ändern …"_s, false}, {u"Foto entfernen …"_s, false}}));
+}
 
 TEST_F(PetListModelTest, OverlayByWhatIsMissing)
 {

@@ -48,7 +48,7 @@ protected:
 
     PetListView &show()
     {
-        view = new PetListView(store.repository, TrashSyncState::notYetKnown(), &host,
+        view = new PetListView(store.repository, TrashSyncState::notYetKnown(), nullptr, &host,
                                [] { return testInstant(7200); });
         host.layout()->addWidget(view);
         host.resize(460, 640);

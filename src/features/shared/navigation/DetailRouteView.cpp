@@ -63,7 +63,7 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
             showCard(new ClientDetailView(repository, trashSync, route.id(), this));
             return;
         case DetailRoute::Kind::Pet:
-            showCard(new PetDetailView(repository, trashSync, route.id(), this));
+            showCard(new PetDetailView(repository, trashSync, route.id(), m_dependencies->petPhotoStore(), this));
             return;
         case DetailRoute::Kind::Visit:
             showCard(new VisitDetailView(repository, trashSync, route.id(), this));
