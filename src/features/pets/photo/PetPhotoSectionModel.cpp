@@ -8,11 +8,16 @@
 using namespace Qt::StringLiterals;
 
 PetPhotoSectionModel::PetPhotoSectionModel(PetPhotoStore &photos, QObject *parent)
-    : QObject(parent), m_photos(photos)
+    : QObject(parent), m_photos(photos), m_alive(&photos)
 {
     connect(&photos, &PetPhotoStore::stateChanged, this, &PetPhotoSectionModel::petChanged);
     connect(&photos, &PetPhotoStore::busyChanged, this, &PetPhotoSectionModel::petChanged);
     connect(&photos, &PetPhotoStore::blockedChanged, this, &PetPhotoSectionModel::changed);
+}
+
+PetPhotoSectionModel::~PetPhotoSectionModel()
+{
+    retain(false);
 }
 
 void PetPhotoSectionModel::setPet(const QUuid &petID, const QString &petName)
@@ -20,6 +25,8 @@ void PetPhotoSectionModel::setPet(const QUuid &petID, const QString &petName)
     if (petID == m_petID && petName == m_petName)
         return;
     const bool otherPet = petID != m_petID;
+    if (otherPet)
+        retain(false);
     m_petID = petID;
     m_petName = petName;
     if (otherPet)
@@ -32,14 +39,30 @@ void PetPhotoSectionModel::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (!shown)
+        retain(false);
     load();
+}
+
+void PetPhotoSectionModel::retain(bool retain)
+{
+    // The pet shown here keeps its decoded photo while the user opens many others elsewhere.
+    if (retain == m_retained || (retain && m_petID.isNull()) || !m_alive)
+        return;
+    m_retained = retain;
+    if (retain)
+        m_photos.retain(m_petID);
+    else
+        m_photos.release(m_petID);
 }
 
 void PetPhotoSectionModel::load()
 {
     // Whether the server is asked again is the store's decision.
-    if (m_shown && !m_petID.isNull())
+    if (m_shown && !m_petID.isNull()) {
+        retain(true);
         m_photos.load(m_petID, false);
+    }
 }
 
 void PetPhotoSectionModel::petChanged(const QUuid &petID)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -24,6 +25,7 @@ class PetPhotoSectionModel : public QObject
 
 public:
     explicit PetPhotoSectionModel(PetPhotoStore &photos, QObject *parent = nullptr);
+    ~PetPhotoSectionModel() override;
 
     /** Asks the store for the pet's photo when shown, and again for another pet. */
     void setPet(const QUuid &petID, const QString &petName);
@@ -73,10 +75,14 @@ Q_SIGNALS:
 
 private:
     void load();
+    void retain(bool retain);
     void petChanged(const QUuid &petID);
 
     PetPhotoStore &m_photos;
     QUuid m_petID;
     QString m_petName;
     bool m_shown = false;
+    bool m_retained = false;
+    // A window closing after the store switched must not reach the old store.
+    QPointer<PetPhotoStore> m_alive;
 };

@@ -339,10 +339,29 @@ void PetPhotoStore::touch(const QUuid &petID)
     m_recent.append(petID);
 }
 
+void PetPhotoStore::retain(const QUuid &petID)
+{
+    ++m_retained[petID];
+}
+
+void PetPhotoStore::release(const QUuid &petID)
+{
+    const auto found = m_retained.find(petID);
+    if (found != m_retained.end() && --*found <= 0)
+        m_retained.erase(found);
+    evictOldImages();
+}
+
 void PetPhotoStore::evictOldImages()
 {
-    while (m_recent.size() > keptImageCount) {
-        const QUuid oldest = m_recent.takeFirst();
+    qsizetype index = 0;
+    while (m_recent.size() > keptImageCount && index < m_recent.size()) {
+        const QUuid oldest = m_recent.at(index);
+        if (m_retained.contains(oldest)) {
+            ++index;
+            continue;
+        }
+        m_recent.removeAt(index);
         // Shown again, it is decoded from the cache; without a confirmed cache it is asked again.
         if (!m_confirmed.contains(oldest))
             m_asked.remove(oldest);

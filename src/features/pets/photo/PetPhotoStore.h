@@ -57,6 +57,10 @@ public:
      * asks again). Reports nothing: a failure only leaves the state.
      */
     void load(const QUuid &petID, bool force = false);
+    /** A view shows the pet: its decoded photo stays however many other pets are shown after it. */
+    void retain(const QUuid &petID);
+    void release(const QUuid &petID);
+
     /** Uploads a rendered JPEG; shown and cached once the server confirmed it. `done` runs later. */
     void save(const QUuid &petID, const QByteArray &jpeg, Done done);
     /** Deletes the pet's photo on the server, then here. `done` runs later. */
@@ -116,5 +120,6 @@ private:
     QHash<QUuid, quint64> m_generation;
     // Pets holding a decoded image, the most recently shown last.
     QList<QUuid> m_recent;
+    QHash<QUuid, int> m_retained;
     std::optional<QString> m_blockedReason;
 };

@@ -276,6 +276,22 @@ TEST_F(PetPhotoStoreTest, OnlyTheMostRecentlyShownPetsKeepTheirDecodedPhoto)
     const int held = int(std::count_if(pets.cbegin(), pets.cend(),
                                        [&](const QUuid &id) { return store.state(id).isPhoto(); }));
     EXPECT_EQ(held, PetPhotoStore::keptImageCount);
+    // A pet a window still shows keeps its photo however many are opened after it.
+    const QUuid shownElsewhere = pets.last();
+    store.retain(shownElsewhere);
+    for (int i = 0; i < PetPhotoStore::keptImageCount; ++i) {
+        pet = QUuid::createUuid();
+        store.load(pet);
+        engine.service().answerFetch(PetPhotoFetch{PetPhotoFetch::Kind::photo, red, u"\"1\""_s});
+        settle(PhotoKind::Photo);
+    }
+    EXPECT_TRUE(store.state(shownElsewhere).isPhoto());
+    store.release(shownElsewhere);
+    pet = QUuid::createUuid();
+    store.load(pet);
+    engine.service().answerFetch(PetPhotoFetch{PetPhotoFetch::Kind::photo, red, u"\"1\""_s});
+    settle(PhotoKind::Photo);
+    EXPECT_FALSE(store.state(shownElsewhere).isPhoto());
 
     // Shown again, the first pet comes back from the cache, confirmed, without asking the server.
     pet = pets.first();
@@ -283,7 +299,7 @@ TEST_F(PetPhotoStoreTest, OnlyTheMostRecentlyShownPetsKeepTheirDecodedPhoto)
     store.load(pet);
     settle(PhotoKind::Photo);
     EXPECT_FALSE(store.state(pet).image().fromCacheOnly);
-    EXPECT_EQ(calls(PhotoCallKind::Fetch), pets.size());
+    EXPECT_EQ(calls(PhotoCallKind::Fetch), pets.size() + PetPhotoStore::keptImageCount + 1);
 }
 
 TEST_F(PetPhotoStoreTest, EntityTagsAreUsedOnlyAsPrintableASCII)
