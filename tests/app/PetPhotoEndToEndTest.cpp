@@ -5,7 +5,11 @@
 #include "features/pets/photo/PetPhotoRenderer.h"
 #include "features/pets/photo/PetPhotoSource.h"
 #include "features/pets/photo/PetPhotoStore.h"
+#include "app/MainSplitModel.h"
+#include "features/pets/PetDetailView.h"
+#include "features/pets/photo/PetPhotoSectionModel.h"
 #include "features/session/AppDependencies.h"
+#include "features/shared/navigation/MainNavigation.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtCore/QBuffer>
@@ -13,6 +17,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include "features/ViewShots.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +76,18 @@ TEST_F(SyncScreensTest, APetPhotoSavedOnOneDeviceShowsOnTheOther)
     EXPECT_FALSE(shown.fromCacheOnly);
     EXPECT_EQ(shown.etag, sending->state(bello).image().etag);
     EXPECT_EQ(shown.image.size(), QSize(640, 480));
+
+    // The pet's card on the other device shows it.
+    MainSplitModel &main = salonRoom.view->model();
+    main.navigation().selectSection(SidebarSection::Pets, false);
+    main.navigation().selectEntry(DetailRoute::pet(bello), false);
+    QApplication::processEvents();
+    auto *card = salonRoom.view->findChild<PetDetailView *>();
+    ASSERT_NE(card, nullptr);
+    auto *section = card->findChild<PetPhotoSectionModel *>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->state().isPhoto(); }, syncScreensTimeoutMs));
+    EXPECT_EQ(section->buttonTitle(), u"Foto ändern …"_s);
+    QApplication::processEvents();
+    ViewShots::shoot(*salonRoom.view, u"pet-photo-end-to-end"_s, false);
 }

@@ -9,7 +9,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -46,13 +46,16 @@ PetPhotoSection::PetPhotoSection(PetPhotoStore &photos, QWidget *parent)
     column->addWidget(m_note);
     column->addStretch(1);
 
-    auto *row = new QWidget(this);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins({});
-    line->setSpacing(16);
-    line->addWidget(m_frame, 0, Qt::AlignTop);
-    line->addWidget(m_controls, 1);
-    addRow(row);
+    m_row = new QWidget(this);
+    m_line = new QBoxLayout(QBoxLayout::LeftToRight, m_row);
+    m_line->setContentsMargins({});
+    m_line->setSpacing(16);
+    m_line->addWidget(m_frame, 0, Qt::AlignTop | Qt::AlignLeft);
+    m_line->addWidget(m_controls, 1);
+    // Never wider than the frame, so a narrow card column does not scroll sideways.
+    m_row->setMinimumWidth(m_frame->width());
+    m_row->installEventFilter(this);
+    addRow(m_row);
     addFooter(PetPhotoSectionModel::footer());
 
     connect(m_change, &QPushButton::clicked, m_model, &PetPhotoSectionModel::chooseFile);
@@ -75,8 +78,18 @@ void PetPhotoSection::showModel()
     m_controls->setToolTip(PlainToolTip::html(m_model->toolTip()));
 }
 
+void PetPhotoSection::arrange()
+{
+    const int sideBySide = m_frame->width() + m_line->spacing() + m_controls->minimumSizeHint().width();
+    const auto direction = m_row->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_line->direction() != direction)
+        m_line->setDirection(direction);
+}
+
 bool PetPhotoSection::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_row && event->type() == QEvent::Resize)
+        arrange();
     if (watched != m_frame)
         return FormSection::eventFilter(watched, event);
     switch (event->type()) {

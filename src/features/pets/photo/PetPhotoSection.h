@@ -6,6 +6,7 @@ class PetPhotoFrame;
 class PetPhotoSectionModel;
 class PetPhotoStore;
 class QLabel;
+class QBoxLayout;
 class QProgressBar;
 class QPushButton;
 
@@ -30,6 +31,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /** The controls go under the frame when the card is too narrow for both side by side. */
+    void arrange();
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -39,6 +42,8 @@ private:
     PetPhotoSectionModel *m_model;
     PetPhotoFrame *m_frame;
     QWidget *m_controls;
+    QWidget *m_row = nullptr;
+    QBoxLayout *m_line = nullptr;
     QPushButton *m_change;
     QPushButton *m_remove;
     QProgressBar *m_busy;
