@@ -58,8 +58,17 @@ struct ChangeHistoryEntry
     std::optional<QString> note;
     std::optional<ChangeHistoryCardLink> link;
 
+    // Made once when the entry is built (ChangeHistoryPresentation::withDisplayTexts), so that
+    // neither a keystroke nor a paint formats or normalises anything.
+
     /** Title, subject, device, note, related lines and field texts, lower case, blanks collapsed. */
-    QString searchText() const;
+    QString searchText;
+    /** "dd.MM.yyyy, HH:mm" in salon time of changedAt, else recordedAt, else "ohne Zeit". */
+    QString timeText;
+    /** "dd.MM.yyyy, HH:mm:ss" in salon time; present with changedAt. */
+    std::optional<QString> changedAtText;
+    /** "dd.MM.yyyy, HH:mm:ss" in salon time; present with recordedAt. */
+    std::optional<QString> recordedAtText;
 
     friend bool operator==(const ChangeHistoryEntry &, const ChangeHistoryEntry &) = default;
 };

@@ -4,6 +4,7 @@
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
 #include "domain/history/ChangeHistoryText.h"
+#include "domain/values/SearchNormalizer.h"
 
 #include <algorithm>
 
@@ -126,6 +127,47 @@ std::optional<QString> localNote(MutationState state)
 }
 
 } // namespace
+
+QList<ChangeHistoryEntry> ChangeHistoryPresentation::entries(const ChangeHistoryPage &page,
+                                                             const std::optional<QString> &thisDeviceID)
+{
+    QList<ChangeHistoryEntry> made;
+    made.reserve(page.events.size());
+    for (const ChangeHistoryEvent &event : page.events)
+        made.append(entry(event, page.cards, page.devices, thisDeviceID));
+    return made;
+}
+
+ChangeHistoryEntry ChangeHistoryPresentation::entry(const ChangeHistoryEvent &event,
+                                                    const ChangeHistoryCards &,
+                                                    const QHash<QString, ChangeHistoryDevice> &,
+                                                    const std::optional<QString> &)
+{
+    ChangeHistoryEntry made;
+    made.id = u"server-"_s + QString::number(event.cursor);
+    made.source = ChangeHistoryEntry::ServerSource{event.cursor};
+    return withDisplayTexts(std::move(made));
+}
+
+QString ChangeHistoryPresentation::deviceText(const QString &, const ChangeHistoryDevice *,
+                                              const std::optional<QString> &)
+{
+    return {};
+}
+
+ChangeHistoryEntry ChangeHistoryPresentation::withDisplayTexts(ChangeHistoryEntry entry)
+{
+    QStringList parts{entry.title, entry.subject.value_or(QString()), entry.deviceText,
+                      entry.note.value_or(QString())};
+    parts += entry.related;
+    for (const ChangeHistoryFieldChange &field : entry.fields) {
+        parts << field.label << field.newValue.value_or(QString());
+        if (field.old.kind() == ChangeHistoryFieldChange::Old::Kind::Known)
+            parts << field.old.text();
+    }
+    entry.searchText = SearchNormalizer::normalForm(parts.join(u' '));
+    return entry;
+}
 
 JSONValue::Object ChangeHistoryPresentation::entityObject(const PendingMutationRecord &record)
 {

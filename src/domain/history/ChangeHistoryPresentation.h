@@ -3,8 +3,10 @@
 #include "base/json/JSONValue.h"
 #include "domain/history/ChangeHistoryCardLink.h"
 #include "domain/history/ChangeHistoryEntry.h"
+#include "domain/history/ChangeHistoryPage.h"
 #include "domain/sync/PendingMutationRecord.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -25,6 +27,23 @@ public:
 
         friend bool operator==(const LocalNames &, const LocalNames &) = default;
     };
+
+    /** One entry per event of the page, in the page's order. */
+    static QList<ChangeHistoryEntry> entries(const ChangeHistoryPage &page,
+                                             const std::optional<QString> &thisDeviceID);
+    /** The entry of one server event, its card lines from the page's cards. Nothing fails. */
+    static ChangeHistoryEntry entry(const ChangeHistoryEvent &event, const ChangeHistoryCards &cards,
+                                    const QHash<QString, ChangeHistoryDevice> &devices,
+                                    const std::optional<QString> &thisDeviceID);
+    /** Who made a change, as shown; `device` is the page's record of the id, if any. */
+    static QString deviceText(const QString &deviceID, const ChangeHistoryDevice *device,
+                              const std::optional<QString> &thisDeviceID);
+
+    /**
+     * The entry with its texts shortened for plain-text display and its search text and time
+     * texts made; entry() and localEntry() give entries this way already.
+     */
+    static ChangeHistoryEntry withDisplayTexts(ChangeHistoryEntry entry);
 
     /**
      * The entry of one outbox row, made by `thisDevice`, with the names as its card lines.

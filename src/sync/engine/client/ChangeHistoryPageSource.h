@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/history/ChangeHistoryPage.h"
 #include "sync/engine/client/ChangeHistoryClientError.h"
-#include "sync/engine/client/ChangeHistoryPage.h"
 #include "sync/engine/client/SyncCancellation.h"
 
 #include <functional>

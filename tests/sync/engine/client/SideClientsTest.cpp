@@ -76,7 +76,7 @@ TEST_F(SideClientsTest, historyDropsTheShopsEventsAndKeepsTheRest)
     ASSERT_EQ(kept.events.size(), 2);
     EXPECT_EQ(kept.events[0].entityType, u"visit");
     EXPECT_EQ(kept.events[1].entityType, u"somethingNew");
-    EXPECT_EQ(kept.rest.at(u"cursor"_s), JSONValue::fromInt(9));
+    EXPECT_EQ(kept.highWatermark, 9);
 }
 
 TEST_F(SideClientsTest, historyMapsStatusesAndFailures)

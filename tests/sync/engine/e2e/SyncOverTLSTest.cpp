@@ -199,7 +199,7 @@ TEST_F(SyncOverTLSTest, readsAHistoryPage)
     const ChangeHistoryPage &page = std::get<ChangeHistoryPage>(result);
     ASSERT_EQ(page.events.size(), 1);
     EXPECT_EQ(page.events[0].entityType, u"visit");
-    EXPECT_EQ(page.rest.at(u"nextBefore"_s), JSONValue::fromInt(17));
+    EXPECT_EQ(page.nextBefore, 17);
     const TestSyncRequest sent = received(u"/api/v1/history"_s).value(0);
     EXPECT_EQ(sent.query, u"limit=200&before=17");
     EXPECT_EQ(sent.headers.value(u"authorization"_s), u"Bearer token-salon");
