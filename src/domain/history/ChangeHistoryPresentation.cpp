@@ -3,7 +3,12 @@
 #include "base/error/DecodingError.h"
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
+#include "base/time/CalendarDate.h"
+#include "base/time/IsoInstant.h"
+#include "domain/calendar/TimestampFormatting.h"
 #include "domain/history/ChangeHistoryText.h"
+#include "domain/intake/IntakeDisplayText.h"
+#include "domain/tags/TagKind.h"
 #include "domain/values/SearchNormalizer.h"
 
 #include <algorithm>
@@ -126,6 +131,164 @@ std::optional<QString> localNote(MutationState state)
     return std::nullopt;
 }
 
+QString historyLine(const QString &text)
+{
+    return IntakeDisplayText::line(text, IntakeDisplayText::blockLimit);
+}
+
+ChangeHistoryFieldChange serverFieldChange(const ChangeHistoryField &field, const QString &type)
+{
+    const QString label = ChangeHistoryText::fieldLabel(field.name, type);
+    if (field.hidden.value_or(false))
+        return {field.name, label, ChangeHistoryFieldChange::Old::none(), std::nullopt};
+    const auto shown = [&](const std::optional<JSONValue> &value, std::optional<bool> truncated) -> QString {
+        return ChangeHistoryText::value(value, field.name, type)
+               + (truncated.value_or(false) ? u" …"_s : QString());
+    };
+    ChangeHistoryFieldChange::Old old = ChangeHistoryFieldChange::Old::none();
+    if (field.oldKnown) {
+        old = *field.oldKnown ? ChangeHistoryFieldChange::Old::known(shown(field.oldValue, field.oldTruncated))
+                              : ChangeHistoryFieldChange::Old::unknown();
+    }
+    return {field.name, label, old, shown(field.newValue, field.newTruncated)};
+}
+
+/** The card lines and the link of one server event, from its page's cards and its context. */
+class HistoryCardNames
+{
+public:
+    HistoryCardNames(const ChangeHistoryCards &cards, const ChangeHistoryContext &context,
+                     const QString &entityType)
+        : m_cards(cards)
+        , m_context(context)
+        , m_entityType(entityType)
+        , m_effectiveType(entityType == "trashEntry"_L1 ? context.rootType.value_or(QString())
+                                                         : entityType)
+        , m_clientText(text(cards.clients, context.clientID, u"Kunde: "_s, &HistoryCardNames::clientName))
+        , m_petText(text(cards.pets, context.petID, u"Tier: "_s, &HistoryCardNames::petName))
+        , m_visitText(text(cards.visits, context.visitID, u"Besuch "_s, &HistoryCardNames::visitDay))
+        , m_tagText(text(cards.tags, context.tagID, QString(), &HistoryCardNames::tagName))
+    {
+    }
+
+    std::optional<QString> subject() const
+    {
+        if (isClientKind())
+            return m_clientText;
+        if (m_effectiveType == "tagDefinition"_L1)
+            return m_tagText;
+        if (m_effectiveType == "shopProduct"_L1 || m_effectiveType == "shopSaleLine"_L1
+            || m_effectiveType == "shopStockMovement"_L1)
+            return std::nullopt;
+        if (m_petText)
+            return m_petText;
+        return m_clientText ? m_clientText : m_tagText;
+    }
+
+    QStringList related() const
+    {
+        QStringList lines;
+        // With a pet as subject, its owner follows as a line of its own.
+        if (!isClientKind() && m_clientText && m_petText)
+            lines.append(*m_clientText);
+        if (m_visitText)
+            lines.append(*m_visitText);
+        if (m_entityType == "tagAssignment"_L1 && m_tagText)
+            lines.append(*m_tagText);
+        return lines;
+    }
+
+    std::optional<ChangeHistoryCardLink> link() const
+    {
+        if (m_effectiveType == "visit"_L1 || m_entityType == "petObservation"_L1
+            || m_entityType == "bookingIntake"_L1 || m_entityType == "shopSale"_L1) {
+            if (const auto id = activeID(m_cards.visits, m_context.visitID))
+                return ChangeHistoryCardLink::visit(*id);
+        }
+        if (!isClientKind()) {
+            if (const auto id = activeID(m_cards.pets, m_context.petID))
+                return ChangeHistoryCardLink::pet(*id);
+        }
+        if (const auto id = activeID(m_cards.clients, m_context.clientID))
+            return ChangeHistoryCardLink::client(*id);
+        return std::nullopt;
+    }
+
+private:
+    using Cards = QHash<QString, ChangeHistoryCards::Card>;
+
+    bool isClientKind() const
+    {
+        return m_effectiveType == "client"_L1 || m_effectiveType == "contact"_L1;
+    }
+
+    static std::optional<QString> text(const Cards &cards, const std::optional<QString> &id,
+                                       const QString &prefix,
+                                       QString (*name)(const ChangeHistoryCards::Card &))
+    {
+        if (!id)
+            return std::nullopt;
+        const auto card = cards.constFind(*id);
+        if (card == cards.cend())
+            return prefix + u"nicht mehr vorhanden"_s;
+        if (card->state == "purged"_L1)
+            return prefix + u"endgültig gelöscht"_s;
+        if (card->state == "trashed"_L1)
+            return prefix + name(*card) + u" (im Papierkorb)"_s;
+        return prefix + name(*card);
+    }
+
+    static std::optional<QUuid> activeID(const Cards &cards, const std::optional<QString> &id)
+    {
+        if (!id)
+            return std::nullopt;
+        const auto card = cards.constFind(*id);
+        if (card == cards.cend() || card->state != "active"_L1)
+            return std::nullopt;
+        return parseUuidText(*id);
+    }
+
+    static QString clientName(const ChangeHistoryCards::Card &card)
+    {
+        const QString name = card.name.value_or(QString());
+        return name.isEmpty() ? u"ohne Namen"_s : name;
+    }
+
+    static QString petName(const ChangeHistoryCards::Card &card)
+    {
+        const QString name = card.name.value_or(QString());
+        QString text = name.trimmed().isEmpty() ? u"Ohne Namen"_s : name;
+        const QString breed = card.breed.value_or(QString()).trimmed();
+        if (!breed.isEmpty())
+            text += u" · "_s + breed;
+        return text;
+    }
+
+    static QString visitDay(const ChangeHistoryCards::Card &card)
+    {
+        const std::optional<CalendarDate> day =
+            card.date ? CalendarDate::fromIsoString(*card.date) : std::nullopt;
+        return day ? u"vom "_s + day->germanDisplay() : u"ohne Datum"_s;
+    }
+
+    static QString tagName(const ChangeHistoryCards::Card &card)
+    {
+        const QString kind = card.kind ? TagKind::fromRawValue(*card.kind).germanLabel()
+                                       : u"Organisation"_s;
+        return kind + u": "_s + card.name.value_or(QString())
+               + (card.deleted.value_or(false) ? u" (gelöscht)"_s : QString());
+    }
+
+    const ChangeHistoryCards &m_cards;
+    const ChangeHistoryContext &m_context;
+    QString m_entityType;
+    QString m_effectiveType;
+    std::optional<QString> m_clientText;
+    std::optional<QString> m_petText;
+    std::optional<QString> m_visitText;
+    std::optional<QString> m_tagText;
+};
+
 } // namespace
 
 QList<ChangeHistoryEntry> ChangeHistoryPresentation::entries(const ChangeHistoryPage &page,
@@ -139,33 +302,120 @@ QList<ChangeHistoryEntry> ChangeHistoryPresentation::entries(const ChangeHistory
 }
 
 ChangeHistoryEntry ChangeHistoryPresentation::entry(const ChangeHistoryEvent &event,
-                                                    const ChangeHistoryCards &,
-                                                    const QHash<QString, ChangeHistoryDevice> &,
-                                                    const std::optional<QString> &)
+                                                    const ChangeHistoryCards &cards,
+                                                    const QHash<QString, ChangeHistoryDevice> &devices,
+                                                    const std::optional<QString> &thisDeviceID)
 {
+    const QString &type = event.entityType;
+    const ChangeHistoryContext &context = event.context;
+    const HistoryCardNames names(cards, context, type);
+
     ChangeHistoryEntry made;
     made.id = u"server-"_s + QString::number(event.cursor);
     made.source = ChangeHistoryEntry::ServerSource{event.cursor};
+    made.action = enumFromRawValue<ChangeHistoryAction>(event.action)
+                      .value_or(event.operation == "create"_L1 ? ChangeHistoryAction::Create
+                                                               : ChangeHistoryAction::Update);
+    made.area = ChangeHistoryArea::of(type);
+    made.entityType = type;
+    made.subject = names.subject();
+    made.related = names.related();
+    made.link = names.link();
+
+    for (const ChangeHistoryField &field : event.fields) {
+        if (field.name == "createdAt"_L1 || field.name == "updatedAt"_L1
+            || (type == "contact"_L1 && field.name == "normalizedValue"_L1))
+            continue;
+        made.fields.append(serverFieldChange(field, type));
+    }
+
+    std::optional<QString> note;
+    if (made.action == ChangeHistoryAction::Purge && type != "trashEntry"_L1)
+        note = u"Nach der endgültigen Löschung (7 Tage im Papierkorb) sind Inhalte dieses Eintrags nicht mehr gespeichert."_s;
+    else if (made.action == ChangeHistoryAction::Update && made.fields.isEmpty())
+        note = u"Ohne sichtbare Feldänderung (z. B. ein Feld, das diese App-Version nicht kennt)."_s;
+    if (context.booking) {
+        const QString booking = u"Buchung Nr. "_s + QString::number(*context.booking);
+        note = note ? *note + u" · "_s + booking : booking;
+    }
+    made.note = note;
+
+    auto device = devices.constFind(event.deviceID);
+    if (device == devices.cend())
+        device = devices.constFind(event.deviceID.toUpper());
+    made.deviceID = event.deviceID;
+    made.deviceText = deviceText(event.deviceID, device == devices.cend() ? nullptr : &*device,
+                                 thisDeviceID);
+
+    if (made.action != ChangeHistoryAction::Purge && event.changedAt)
+        made.changedAt = IsoInstant::parseAllowingFraction(*event.changedAt);
+    made.recordedAt = IsoInstant::parseAllowingFraction(event.recordedAt);
+
+    std::optional<QString> tagKind;
+    if (context.tagID) {
+        const auto tag = cards.tags.constFind(*context.tagID);
+        if (tag != cards.tags.cend())
+            tagKind = tag->kind;
+    }
+    made.title = ChangeHistoryText::title(type, made.action, context.rootType, tagKind);
     return withDisplayTexts(std::move(made));
 }
 
-QString ChangeHistoryPresentation::deviceText(const QString &, const ChangeHistoryDevice *,
-                                              const std::optional<QString> &)
+QString ChangeHistoryPresentation::deviceText(const QString &deviceID, const ChangeHistoryDevice *device,
+                                              const std::optional<QString> &thisDeviceID)
 {
-    return {};
+    const bool isThisDevice =
+        thisDeviceID && thisDeviceID->compare(deviceID, Qt::CaseInsensitive) == 0;
+    if (device) {
+        if (device->kind == "cleanup"_L1)
+            return u"Server: Papierkorb-Bereinigung"_s;
+        if (device->kind == "service"_L1)
+            return u"Server: Terminübernahme"_s;
+        if (device->kind == "device"_L1) {
+            const QString label = device->label.value_or(QString());
+            return (label.isEmpty() ? u"Gerät ohne Namen"_s : label)
+                   + (isThisDevice ? u" (dieses Gerät)"_s : QString());
+        }
+    }
+    return isThisDevice ? u"Dieses Gerät"_s : u"Unbekanntes Gerät"_s;
 }
 
 ChangeHistoryEntry ChangeHistoryPresentation::withDisplayTexts(ChangeHistoryEntry entry)
 {
+    // Server and payload texts may hold anything; rows and details show them as plain text.
+    entry.title = historyLine(entry.title);
+    entry.deviceText = historyLine(entry.deviceText);
+    if (entry.subject)
+        entry.subject = historyLine(*entry.subject);
+    for (QString &line : entry.related)
+        line = historyLine(line);
+    if (entry.note)
+        entry.note = IntakeDisplayText::block(*entry.note);
+    for (ChangeHistoryFieldChange &field : entry.fields) {
+        field.label = historyLine(field.label);
+        if (field.newValue)
+            field.newValue = IntakeDisplayText::block(*field.newValue);
+        if (field.old.kind() == ChangeHistoryFieldChange::Old::Kind::Known)
+            field.old = ChangeHistoryFieldChange::Old::known(IntakeDisplayText::block(field.old.text()));
+    }
+
     QStringList parts{entry.title, entry.subject.value_or(QString()), entry.deviceText,
                       entry.note.value_or(QString())};
     parts += entry.related;
-    for (const ChangeHistoryFieldChange &field : entry.fields) {
+    for (const ChangeHistoryFieldChange &field : std::as_const(entry.fields)) {
         parts << field.label << field.newValue.value_or(QString());
         if (field.old.kind() == ChangeHistoryFieldChange::Old::Kind::Known)
             parts << field.old.text();
     }
     entry.searchText = SearchNormalizer::normalForm(parts.join(u' '));
+
+    const std::optional<QDateTime> &shown = entry.changedAt ? entry.changedAt : entry.recordedAt;
+    entry.timeText = shown ? TimestampFormatting::display(*shown) : u"ohne Zeit"_s;
+    entry.changedAtText = entry.changedAt ? std::optional(TimestampFormatting::precise(*entry.changedAt))
+                                          : std::nullopt;
+    entry.recordedAtText = entry.recordedAt
+                               ? std::optional(TimestampFormatting::precise(*entry.recordedAt))
+                               : std::nullopt;
     return entry;
 }
 

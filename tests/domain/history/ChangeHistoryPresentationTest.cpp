@@ -200,7 +200,7 @@ TEST(ChangeHistoryEntry, SearchTextIsLowerCaseWithSingleBlanks)
     entry.related = {u"Kunde: Anna"_s};
     entry.fields = {{u"note"_s, u"Besonderheiten"_s, Old::known(u"Alt"_s), u"Neu"_s},
                     {u"city"_s, u"Ort"_s, Old::unknown(), std::nullopt}};
-    EXPECT_EQ(entry.searchText,
+    EXPECT_EQ(ChangeHistoryPresentation::withDisplayTexts(entry).searchText,
               u"tier geändert tier: bello · pudel gerät im salon kunde: anna besonderheiten neu alt ort"_s);
 }
 

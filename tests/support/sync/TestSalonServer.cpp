@@ -287,10 +287,30 @@ TestSyncResponse TestSalonServer::changes(const TestSyncRequest &request) const
 TestSyncResponse TestSalonServer::history(const TestSyncRequest &) const
 {
     const JsonObjectWriter event = JsonObjectWriter()
+                                       .setInt(u"cursor", 18)
+                                       .setString(u"recordedAt", u"2025-03-01T09:30:00Z"_s)
+                                       .setString(u"deviceID", u"dev-empfang"_s)
                                        .setString(u"entityType", u"visit"_s)
-                                       .setInt(u"position", 17)
-                                       .setString(u"deviceLabel", u"Empfang"_s);
-    return salonAnswer(JsonObjectWriter().setInt(u"nextBefore", 17).setObjectArray(u"events", {event}));
+                                       .setString(u"entityID", u"v-1"_s)
+                                       .setInt(u"revision", 2)
+                                       .setString(u"operation", u"update"_s)
+                                       .setString(u"action", u"update"_s)
+                                       .setObjectArray(u"fields", {})
+                                       .setObject(u"context", JsonObjectWriter());
+    const JsonObjectWriter cards = JsonObjectWriter()
+                                       .setObject(u"clients", JsonObjectWriter())
+                                       .setObject(u"pets", JsonObjectWriter())
+                                       .setObject(u"visits", JsonObjectWriter())
+                                       .setObject(u"tags", JsonObjectWriter());
+    const JsonObjectWriter devices = JsonObjectWriter().setObject(
+        u"dev-empfang", JsonObjectWriter().setString(u"kind", u"device"_s).setString(u"label", u"Empfang"_s));
+    return salonAnswer(JsonObjectWriter()
+                           .setInt(u"highWatermark", 18)
+                           .setBool(u"hasMore", true)
+                           .setInt(u"nextBefore", 17)
+                           .setObjectArray(u"events", {event})
+                           .setObject(u"cards", cards)
+                           .setObject(u"devices", devices));
 }
 
 TestSyncResponse TestSalonServer::photo(const TestSyncRequest &request)

@@ -68,15 +68,29 @@ TEST_F(SideClientsTest, historyAsksWithItsQueryAndTheServersFeatures)
 
 TEST_F(SideClientsTest, historyDropsTheShopsEventsAndKeepsTheRest)
 {
-    const auto result = page(fakeSyncResponse(200, R"({"cursor": 9, "events": [
-        {"entityType": "shopSale", "id": 1}, {"entityType": "visit", "id": 2},
-        {"entityType": "somethingNew", "id": 3}]})"));
+    const auto event = [](int cursor, const char *type) -> QByteArray {
+        return QByteArray(R"({"cursor": )") + QByteArray::number(cursor)
+            + R"(, "recordedAt": "2025-03-01T09:30:00Z", "deviceID": "dev-a", "entityType": ")"
+            + type
+            + R"(", "entityID": "x", "revision": 1, "operation": "update", "action": "update",
+                "fields": [], "context": {"clientID": "c-1"}})";
+    };
+    const QByteArray events = event(3, "shopSale") + ',' + event(2, "visit") + ',' + event(1, "somethingNew");
+    const auto result = page(fakeSyncResponse(
+        200, R"({"highWatermark": 9, "hasMore": true, "nextBefore": 1, "events": [)" + events + R"(],
+                 "cards": {"clients": {"c-1": {"state": "active", "name": "Anna"}}, "pets": {},
+                           "visits": {}, "tags": {}},
+                 "devices": {"dev-a": {"kind": "device", "label": "Empfang"}}})"));
     ASSERT_TRUE(std::holds_alternative<ChangeHistoryPage>(result));
     const ChangeHistoryPage &kept = std::get<ChangeHistoryPage>(result);
     ASSERT_EQ(kept.events.size(), 2);
     EXPECT_EQ(kept.events[0].entityType, u"visit");
     EXPECT_EQ(kept.events[1].entityType, u"somethingNew");
     EXPECT_EQ(kept.highWatermark, 9);
+    EXPECT_TRUE(kept.hasMore);
+    EXPECT_EQ(kept.nextBefore, 1);
+    EXPECT_EQ(kept.cards.clients.value(u"c-1"_s).name, u"Anna"_s);
+    EXPECT_EQ(kept.devices.value(u"dev-a"_s).label, u"Empfang"_s);
 }
 
 TEST_F(SideClientsTest, historyMapsStatusesAndFailures)
@@ -97,6 +111,10 @@ TEST_F(SideClientsTest, historyMapsStatusesAndFailures)
         {fakeSyncResponse(403), ChangeHistoryClientError::refused(u"unknown"_s)},
         {fakeSyncResponse(426), ChangeHistoryClientError::refused(u"unknown"_s)},
         {fakeSyncResponse(200, R"({"events": [{"id": 1}]})"), ChangeHistoryClientError::invalidResponse(200)},
+        {fakeSyncResponse(200, R"({"highWatermark": 1e30, "hasMore": false, "events": [],
+                                   "cards": {"clients": {}, "pets": {}, "visits": {}, "tags": {}},
+                                   "devices": {}})"),
+         ChangeHistoryClientError::invalidResponse(200)},
         {SyncURLError::timedOut, ChangeHistoryClientError::offline()},
         {SyncURLError::cancelled, SyncCancellation()},
     };
