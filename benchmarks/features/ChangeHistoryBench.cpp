@@ -25,6 +25,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
 
@@ -48,25 +49,25 @@ QByteArray historyBenchPage(int number, const QList<QUuid> &clients, const QList
         const bool pet = i % 3 == 0;
         const QUuid id = pet ? pets.at(int(cursor % pets.size())) : clients.at(int(cursor % clients.size()));
         const QString client = clients.at(int(cursor % clients.size())).toString(QUuid::WithoutBraces).toUpper();
-        clientCards.insert(client, QJsonObject{{u"state"_s, u"active"_s}, {u"name"_s, u"Kundin "_s + QString::number(cursor % clients.size())}});
+        clientCards.insert(client, QJsonObject{{u"state"_s, u"active"_s}, {u"name"_s, QString(u"Kundin "_s + QString::number(cursor % clients.size()))}});
         if (pet)
             petCards.insert(id.toString(QUuid::WithoutBraces).toUpper(),
-                            QJsonObject{{u"state"_s, u"active"_s}, {u"name"_s, u"Tier "_s + QString::number(cursor)},
+                            QJsonObject{{u"state"_s, u"active"_s}, {u"name"_s, QString(u"Tier "_s + QString::number(cursor))},
                                         {u"breed"_s, u"Pudel"_s}, {u"species"_s, u"dog"_s}, {u"clientID"_s, client}});
         const QString time = QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::UTC).addSecs(cursor * 600).toString(Qt::ISODate);
         events.append(QJsonObject{
             {u"cursor"_s, cursor},
             {u"recordedAt"_s, time},
             {u"changedAt"_s, time},
-            {u"deviceID"_s, u"device-"_s + QString::number(cursor % 3)},
+            {u"deviceID"_s, QString(u"device-"_s + QString::number(cursor % 3))},
             {u"entityType"_s, pet ? u"pet"_s : u"client"_s},
             {u"entityID"_s, id.toString(QUuid::WithoutBraces).toUpper()},
             {u"revision"_s, cursor},
             {u"operation"_s, u"upsert"_s},
             {u"action"_s, u"update"_s},
             {u"fields"_s, QJsonArray{QJsonObject{{u"name"_s, pet ? u"note"_s : u"city"_s},
-                                                 {u"new"_s, u"Wert "_s + QString::number(cursor)},
-                                                 {u"old"_s, u"Wert "_s + QString::number(cursor - 1)},
+                                                 {u"new"_s, QString(u"Wert "_s + QString::number(cursor))},
+                                                 {u"old"_s, QString(u"Wert "_s + QString::number(cursor - 1))},
                                                  {u"oldKnown"_s, true}}}},
             {u"context"_s, QJsonObject{{u"clientID"_s, client}}},
         });
@@ -74,7 +75,7 @@ QByteArray historyBenchPage(int number, const QList<QUuid> &clients, const QList
     QJsonObject devices;
     for (int device = 0; device < 3; ++device)
         devices.insert(u"device-"_s + QString::number(device),
-                       QJsonObject{{u"kind"_s, u"device"_s}, {u"label"_s, u"Gerät "_s + QString::number(device + 1)}});
+                       QJsonObject{{u"kind"_s, u"device"_s}, {u"label"_s, QString(u"Gerät "_s + QString::number(device + 1))}});
     QJsonObject page{{u"highWatermark"_s, qint64(historyBenchPages) * 200},
                      {u"hasMore"_s, number + 1 < historyBenchPages},
                      {u"events"_s, events},

@@ -541,9 +541,9 @@ TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistory)
     entry->click();
     auto *history = qobject_cast<ChangeHistoryView *>(settings->page(ChangeHistoryView::navigationTitle()));
     ASSERT_NE(history, nullptr);
+    EXPECT_EQ(settings->currentWidget()->findChild<ChangeHistoryView *>(), history);
     // This store has no sync engine.
-    EXPECT_EQ(history->model().serverState(),
-              ChangeHistoryModel::ServerState::unavailable(ChangeHistoryModel::noEngineText()));
+    EXPECT_EQ(history->model().engine(), nullptr);
 }
 
 TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)

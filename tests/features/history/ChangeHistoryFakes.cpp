@@ -15,7 +15,7 @@ ChangeHistoryPage historyTestPage(const QList<qint64> &cursors, std::optional<qi
     for (const qint64 cursor : cursors) {
         ChangeHistoryEvent event;
         event.cursor = cursor;
-        const QString time = testInstant(-3600 * int(cursor)).toString(Qt::ISODate);
+        const QString time = testInstant(3600 * int(cursor)).toString(Qt::ISODate);
         event.recordedAt = time;
         event.changedAt = time;
         event.deviceID = deviceID;
@@ -28,6 +28,10 @@ ChangeHistoryPage historyTestPage(const QList<qint64> &cursors, std::optional<qi
                              std::nullopt, std::nullopt});
         page.events.append(event);
     }
+    ChangeHistoryCards::Card client;
+    client.state = u"active"_s;
+    client.name = u"Anna Berger"_s;
+    page.cards.clients.insert(u"8C1F0C2E-3B4D-4E5F-8A9B-0C1D2E3F4A5B"_s, client);
     page.devices.insert(deviceID, ChangeHistoryDevice{u"device"_s, label, std::nullopt});
     return page;
 }

@@ -60,8 +60,8 @@ public:
 struct ChangeHistoryPage;
 
 /**
- * A page of client updates with these cursors, each by `deviceID` (named `label` among the
- * page's devices), changed an hour apart before the test instant.
+ * A page of updates of one client with these cursors, each by `deviceID` (named `label` among
+ * the page's devices), a cursor's hour after the test instant.
  */
 ChangeHistoryPage historyTestPage(const QList<qint64> &cursors, std::optional<qint64> nextBefore, bool hasMore,
                                   const QString &deviceID = QStringLiteral("dev-a"),
