@@ -54,7 +54,7 @@ QByteArray historyBenchPage(int number, const QList<QUuid> &clients, const QList
             petCards.insert(id.toString(QUuid::WithoutBraces).toUpper(),
                             QJsonObject{{u"state"_s, u"active"_s}, {u"name"_s, QString(u"Tier "_s + QString::number(cursor))},
                                         {u"breed"_s, u"Pudel"_s}, {u"species"_s, u"dog"_s}, {u"clientID"_s, client}});
-        const QString time = QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::UTC).addSecs(cursor * 600).toString(Qt::ISODate);
+        const QString time = QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::utc()).addSecs(cursor * 600).toString(Qt::ISODate);
         events.append(QJsonObject{
             {u"cursor"_s, cursor},
             {u"recordedAt"_s, time},
