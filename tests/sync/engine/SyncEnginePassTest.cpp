@@ -60,7 +60,8 @@ TEST_F(SyncEnginePass, AConnectionCheckProvesBindsAndKeepsTheSession)
 
     // So does the history client, naming the session's features as its capabilities.
     harness.server.route(u"GET"_s, u"/api/v1/history"_s, [](const TestSyncRequest &) {
-        return TestSyncResponse::json(200, R"({"events": [], "hasMore": false})");
+        return TestSyncResponse::json(200, R"({"highWatermark": 0, "hasMore": false, "events": [], "devices": {},
+                                                "cards": {"clients": {}, "pets": {}, "visits": {}, "tags": {}}})");
     });
     const std::shared_ptr<const ChangeHistoryPageSource> history = engine().changeHistoryClient();
     ASSERT_NE(history, nullptr);
