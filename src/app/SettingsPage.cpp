@@ -2,6 +2,8 @@
 
 #include "app/MainSplitModel.h"
 #include "domain/navigation/SidebarSection.h"
+#include "features/history/ChangeHistoryEngine.h"
+#include "features/history/ChangeHistoryView.h"
 #include "features/lists/ListStateStore.h"
 #include "features/organisation/TagManagementView.h"
 #include "features/session/AppDependencies.h"
@@ -69,6 +71,15 @@ QWidget *SettingsPage::overview()
         return m_organisation;
     });
     column->addWidget(work);
+
+    auto *history = new FormSection(u"Verlauf"_s, page);
+    addEntry(history, u"clock.arrow.circlepath"_s, ChangeHistoryView::navigationTitle(), [this](QWidget *parent) {
+        const AppDependencies &dependencies = *m_model.dependencies();
+        SyncEngine *engine = dependencies.syncEngine();
+        return new ChangeHistoryView(dependencies.repository(),
+                                     engine ? ChangeHistoryEngine::of(*engine) : nullptr, parent);
+    });
+    column->addWidget(history);
     column->addStretch(1);
     return page;
 }

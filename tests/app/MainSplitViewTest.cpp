@@ -9,6 +9,8 @@
 #include "domain/pets/PetDraft.h"
 #include "domain/visits/VisitDraft.h"
 #include "domain/trash/TrashGate.h"
+#include "features/history/ChangeHistoryModel.h"
+#include "features/history/ChangeHistoryView.h"
 #include "features/clients/ClientListView.h"
 #include "features/intake/IntakeListView.h"
 #include "features/visits/VisitListView.h"
@@ -526,6 +528,22 @@ TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListS
         EXPECT_FALSE(shownSettings->organisationPage()->horizontalScrollBar()->isVisible());
         ViewShots::shoot(shown, u"settings-organisation-narrow"_s + suffix, false);
     });
+}
+
+TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistory)
+{
+    navigation().selectSection(S::Settings, false);
+    auto *settings = qobject_cast<SettingsPage *>(view->mainColumn());
+    ASSERT_NE(settings, nullptr);
+    QPushButton *entry = settings->entry(ChangeHistoryView::navigationTitle());
+    ASSERT_NE(entry, nullptr);
+
+    entry->click();
+    auto *history = qobject_cast<ChangeHistoryView *>(settings->page(ChangeHistoryView::navigationTitle()));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(settings->currentWidget()->findChild<ChangeHistoryView *>(), history);
+    // This store has no sync engine.
+    EXPECT_EQ(history->model().engine(), nullptr);
 }
 
 TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)

@@ -11,8 +11,6 @@
 
 class PendingMutationMO;
 
-/** An outbox row of a client change with an empty payload object. */
-PendingMutationMO *addOutboxRow(StoreContext &context, qint64 sequence, MutationState state);
 /** The local sequences of the records, in their order. */
 QList<qint64> sequences(const QList<PendingMutationRecord> &records);
 

@@ -1,5 +1,6 @@
 #include "support/ModelStore.h"
 
+#include "base/text/EnumText.h"
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/model/StoreModel.h"
@@ -181,4 +182,21 @@ PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID)
     observation->setSourceKind(u"manual"_s);
     observation->setTextValue(u"Mag keine Föhne"_s);
     return observation;
+}
+
+PendingMutationMO *addOutboxRow(StoreContext &context, qint64 sequence, MutationState state)
+{
+    auto *row = context.insert<PendingMutationMO>(PendingMutationMO::entityName);
+    row->setOperationID(QUuid::createUuid());
+    row->setEntityType(u"client"_s);
+    row->setEntityID(QUuid::createUuid());
+    row->setOperationType(u"update"_s);
+    row->setPayload("{}");
+    row->setPayloadSchemaVersion(2);
+    row->setLocalSequence(sequence);
+    row->setEnqueuedAt(testInstant());
+    row->setEntityLocalVersion(1);
+    row->setState(enumRawValue(state));
+    row->setOrigin(u"user"_s);
+    return row;
 }

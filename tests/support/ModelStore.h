@@ -1,10 +1,12 @@
 #pragma once
 
+#include "domain/sync/MutationState.h"
 #include "persistence/model/BookingIntakeMO.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/CustomSectionMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
@@ -57,3 +59,5 @@ IntakeDecision decisionTo(IntakeDecision::Action action);
 ImportSourceRecordMO *addImportRecord(StoreContext &context);
 /** An active manual note about the pet. */
 PetObservationMO *addPetObservation(StoreContext &context, const QUuid &petID);
+/** An update of a client that does not exist, with an empty payload, in that state. */
+PendingMutationMO *addOutboxRow(StoreContext &context, qint64 sequence, MutationState state);

@@ -6,6 +6,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/engine/SyncEngineError.h"
 #include "sync/engine/SyncEnginePass.h"
+#include "sync/engine/client/ChangeHistoryClient.h"
 #include "sync/engine/client/PetPhotoClient.h"
 #include "sync/engine/client/SyncCancellation.h"
 #include "sync/engine/ledger/SyncLedger.h"
@@ -202,21 +203,35 @@ void SyncEngine::continueOffline()
         Q_EMIT changed();
 }
 
+std::optional<QString> SyncEngine::sideClientInstance() const
+{
+    if (m_isInvalidated || !m_sessionAccess || !m_serverProtocolVersion || !isConfigured())
+        return std::nullopt;
+    try {
+        return SyncLedger(m_repository).identity().instanceID;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::shared_ptr<const PetPhotoService> SyncEngine::photoClient() const
 {
     // Photos came with protocol 3.
-    if (m_isInvalidated || !m_sessionAccess || m_serverProtocolVersion.value_or(0) < 3 || !isConfigured())
-        return nullptr;
-    std::optional<QString> instance;
-    try {
-        instance = SyncLedger(m_repository).identity().instanceID;
-    } catch (...) {
-        return nullptr;
-    }
-    if (!instance)
+    const std::optional<QString> instance = sideClientInstance();
+    if (!instance || *m_serverProtocolVersion < 3)
         return nullptr;
     return std::make_shared<const PetPhotoClient>(m_sessionAccess->endpoint, m_transport,
                                                   m_sessionAccess->token, *instance, *m_serverProtocolVersion);
+}
+
+std::shared_ptr<const ChangeHistoryPageSource> SyncEngine::changeHistoryClient() const
+{
+    const std::optional<QString> instance = sideClientInstance();
+    if (!instance || !m_serverFeatures.contains(QStringLiteral("changeHistory")))
+        return nullptr;
+    return std::make_shared<const ChangeHistoryClient>(m_sessionAccess->endpoint, m_transport,
+                                                       m_sessionAccess->token, *instance,
+                                                       *m_serverProtocolVersion, sorted(m_serverFeatures));
 }
 
 void SyncEngine::invalidate()

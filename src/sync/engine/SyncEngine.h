@@ -23,6 +23,7 @@
 #include <optional>
 #include <utility>
 
+class ChangeHistoryPageSource;
 class CRMRepository;
 class DeviceTokenStore;
 class PetPhotoService;
@@ -82,6 +83,12 @@ public:
      * session at protocol 3 or later succeeded, or without a token or instance id.
      */
     std::shared_ptr<const PetPhotoService> photoClient() const;
+    /**
+     * The server's change history with this session's proven endpoint and token, carrying the
+     * session's features as capabilities; none unless a session succeeded, the server offers
+     * "changeHistory" and there is a token and an instance id.
+     */
+    std::shared_ptr<const ChangeHistoryPageSource> changeHistoryClient() const;
 
     /** A device token is stored for this store's identity; kept in memory, no keychain read. */
     bool isConfigured() const;
@@ -153,6 +160,8 @@ private:
     /** The starter's part once its pass ended: follow-up and offline prompt. */
     void passEnded(bool checkOnly, bool quiet, const SyncPhase &result, const PhaseDone &done);
     void afterSaveElapsed();
+    /** The instance id of a session whose endpoint and token side clients may use; none otherwise. */
+    std::optional<QString> sideClientInstance() const;
 
     CRMRepository &m_repository;
     SyncEndpoint m_endpoint;

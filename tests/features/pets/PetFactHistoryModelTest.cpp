@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Action = PetFactHistoryModel::Action;
+using FactAction = PetFactHistoryModel::Action;
 using HistoryRow = PetFactHistoryModel::Row;
 
 /** "12 kg [aktuell] gültig | manuell, Stand 01.03.2025 | Verwerfen, Korrigieren" */
@@ -20,7 +20,7 @@ QStringList historyRowTexts(const PetFactHistoryModel::Section &section)
     QStringList texts;
     for (const HistoryRow &row : section.rows) {
         QStringList actions;
-        for (const Action action : row.actions)
+        for (const FactAction action : row.actions)
             actions.append(PetFactHistoryModel::actionTitle(action));
         texts.append(row.value + (row.isCurrent ? u" [aktuell] "_s : u" "_s)
                      + (row.isStruckThrough ? u"~"_s : QString()) + row.statusText + u" | "_s + row.details
@@ -92,19 +92,19 @@ TEST_F(PetFactHistoryModelTest, AcceptingAnOlderProposalMovesTheMarker)
                                       .source = PetFactSourceValue::Booking});
     model.setShown(true);
 
-    model.perform(Action::Accept, proposal);
+    model.perform(FactAction::Accept, proposal);
     EXPECT_TRUE(historyRow(model, proposal)->isCurrent);
     EXPECT_EQ(historyRow(model, proposal)->statusText, u"gültig"_s);
     EXPECT_TRUE(historyRow(model, current)->isStruckThrough);
     EXPECT_EQ(historyRow(model, current)->statusText, u"verworfen"_s);
     EXPECT_EQ(historyRow(model, older)->statusText, u"gültig"_s);
 
-    model.perform(Action::Reject, proposal);
+    model.perform(FactAction::Reject, proposal);
     EXPECT_TRUE(historyRow(model, older)->isCurrent);
-    model.perform(Action::Reactivate, current);
+    model.perform(FactAction::Reactivate, current);
     EXPECT_TRUE(historyRow(model, current)->isCurrent);
     const qint64 revision = facts.repository.revision();
-    model.perform(Action::Correct, current);
+    model.perform(FactAction::Correct, current);
     EXPECT_EQ(facts.repository.revision(), revision);
 }
 
@@ -115,7 +115,7 @@ TEST_F(PetFactHistoryModelTest, AFailedActionStaysAboveTheSectionsUntilOneSuccee
     model.setShown(true);
     facts.remove(gone);
 
-    model.perform(Action::Reject, gone);
+    model.perform(FactAction::Reject, gone);
     const QString notFound = u"Angabe zum Tier wurde nicht gefunden. Möglicherweise wurde die Ansicht nicht "
                              u"aktualisiert."_s;
     EXPECT_EQ(model.message(), notFound);
@@ -123,7 +123,7 @@ TEST_F(PetFactHistoryModelTest, AFailedActionStaysAboveTheSectionsUntilOneSuccee
     EXPECT_EQ(model.message(), notFound);
     EXPECT_EQ(historyRow(model, gone), nullptr);
 
-    model.perform(Action::Reject, kept);
+    model.perform(FactAction::Reject, kept);
     EXPECT_EQ(model.message(), std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "persistence/store/StoreContext.h"
 #include "support/LogCapture.h"
+#include "sync/engine/client/ChangeHistoryPageSource.h"
 #include "sync/engine/client/PetPhotoService.h"
 #include "sync/engine/ledger/LedgerRows.h"
 
@@ -33,6 +34,7 @@ TEST_F(SyncEnginePass, AConnectionCheckProvesBindsAndKeepsTheSession)
 {
     harness.salon->setFeatures({u"trash"_s, u"changeHistory"_s});
     EXPECT_EQ(engine().photoClient(), nullptr);
+    EXPECT_EQ(engine().changeHistoryClient(), nullptr);
 
     EXPECT_EQ(harness.run(true), SyncPhase::connected(u"Empfang"_s));
 
@@ -56,8 +58,26 @@ TEST_F(SyncEnginePass, AConnectionCheckProvesBindsAndKeepsTheSession)
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched.has_value(); }, 20000));
     EXPECT_EQ(*fetched, PetPhotoService::Result<PetPhotoFetch>(PetPhotoFetch{}));
 
+    // So does the history client, naming the session's features as its capabilities.
+    harness.server.route(u"GET"_s, u"/api/v1/history"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, R"({"highWatermark": 0, "hasMore": false, "events": [], "devices": {},
+                                                "cards": {"clients": {}, "pets": {}, "visits": {}, "tags": {}}})");
+    });
+    const std::shared_ptr<const ChangeHistoryPageSource> history = engine().changeHistoryClient();
+    ASSERT_NE(history, nullptr);
+    std::optional<ChangeHistoryPageSource::Result> page;
+    history->page(7, 200, [&](ChangeHistoryPageSource::Result result) { page = result; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.has_value(); }, 20000));
+    ASSERT_TRUE(std::holds_alternative<ChangeHistoryPage>(*page));
+    const TestSyncRequest asked = harness.received(u"/api/v1/history"_s).at(0);
+    EXPECT_EQ(asked.query, u"limit=200&before=7"_s);
+    EXPECT_EQ(asked.headers.value(u"authorization"_s), u"Bearer "_s + EngineHarness::token);
+    EXPECT_EQ(asked.headers.value(u"x-crm-capabilities"_s), u"changeHistory,trash"_s);
+    EXPECT_EQ(asked.headers.value(u"x-crm-protocol"_s), u"5"_s);
+
     engine().invalidate();
     EXPECT_EQ(engine().photoClient(), nullptr);
+    EXPECT_EQ(engine().changeHistoryClient(), nullptr);
 }
 
 struct ProtocolRow
@@ -81,6 +101,8 @@ TEST_P(SyncEnginePassProtocol, AnOlderServerIsCheckedWithWhatItsVersionAllows)
     EXPECT_EQ(engine().serverProtocolVersion(), GetParam().protocol);
     EXPECT_EQ(engine().serverFeatures(), GetParam().features);
     EXPECT_EQ(engine().photoClient() != nullptr, GetParam().protocol >= 3);
+    // Neither offers the change history.
+    EXPECT_EQ(engine().changeHistoryClient(), nullptr);
     EXPECT_EQ(sent(u"/api/v1/changes"_s) + sent(u"/api/v1/push"_s), 0);
 }
 
@@ -123,6 +145,7 @@ TEST_F(SyncEnginePass, AFailedIdentityProofForgetsWhatTheLastSessionOffered)
     EXPECT_FALSE(engine().serverProtocolVersion().has_value());
     EXPECT_TRUE(engine().serverFeatures().isEmpty());
     EXPECT_EQ(engine().photoClient(), nullptr);
+    EXPECT_EQ(engine().changeHistoryClient(), nullptr);
     EXPECT_EQ(sent(u"/api/v1/session"_s), 1);
 }
 
