@@ -460,5 +460,5 @@ ChangeHistoryEntry ChangeHistoryPresentation::localEntry(const PendingMutationRe
                                     : ChangeHistoryFieldChange::Old::unknown(),
                              ChangeHistoryText::value(value, name, type)});
     }
-    return entry;
+    return withDisplayTexts(std::move(entry));
 }

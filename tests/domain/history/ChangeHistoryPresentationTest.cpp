@@ -188,6 +188,9 @@ TEST(LocalEntry, TakesTheRowsIdentityTimeStateAndNames)
         EXPECT_EQ(entry.related, names.related);
         EXPECT_EQ(entry.link, names.link);
         EXPECT_EQ(entry.note, note);
+        // Rows and the search read texts made once, here.
+        EXPECT_FALSE(entry.timeText.isEmpty());
+        EXPECT_TRUE(entry.searchText.contains(u"tier: bello"_s));
     }
 }
 

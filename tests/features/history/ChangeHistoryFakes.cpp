@@ -21,6 +21,7 @@ ChangeHistoryPage historyTestPage(const QList<qint64> &cursors, std::optional<qi
         event.deviceID = deviceID;
         event.entityType = u"client"_s;
         event.entityID = u"8C1F0C2E-3B4D-4E5F-8A9B-0C1D2E3F4A5B"_s;
+        event.context.clientID = event.entityID;
         event.revision = cursor;
         event.operation = u"upsert"_s;
         event.action = u"update"_s;
