@@ -138,6 +138,8 @@ QVariant ChangeHistoryListModel::data(const QModelIndex &index, int role) const
         const ChangeHistoryRowContent &text = content(index.row());
         return QStringList{text.timeLine, text.what, text.related, text.digest}.join(u". "_s);
     }
+    case Qt::AccessibleDescriptionRole:
+        return isExpanded(entry(index.row())->id) ? u"Details ausblenden"_s : u"Details anzeigen"_s;
     case EntryIdRole:
         return entry(index.row())->id;
     default:

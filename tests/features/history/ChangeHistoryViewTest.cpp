@@ -76,8 +76,11 @@ TEST_F(ChangeHistoryViewTest, LocalAndServerEntriesWithOneOpen)
     const int local = rowOfFirstEntry(true);
     ASSERT_GE(local, 0);
     const QString id = view->rows().entry(local)->id;
+    const auto hint = [&] { return view->rows().index(local).data(Qt::AccessibleDescriptionRole).toString(); };
+    EXPECT_EQ(hint(), u"Details anzeigen"_s);
     view->toggleEntry(id);
     EXPECT_TRUE(view->rows().isExpanded(id));
+    EXPECT_EQ(hint(), u"Details ausblenden"_s);
     QTest::qWait(0);
     ViewShots::shoot(*view, u"change-history"_s, false);
 
