@@ -194,9 +194,9 @@ QString PlanningContext::describeGroup(const OwnerGroup &group) const
         const QStringList allPhones = orderedUnique(phones + known->phoneNumbers);
         text += u" · "_s + (allPhones.isEmpty() ? u"ohne Telefon"_s : allPhones.join(u", "_s));
         QStringList storedPets;
-        for (const KnownPet &pet : knownPets) {
-            if (pet.clientID == known->id)
-                storedPets.append(pet.name + u" ("_s + pet.species.germanLabel() + u')');
+        for (const qsizetype position : m_knownPetsByClient.value(known->id)) {
+            const KnownPet &pet = knownPets[position];
+            storedPets.append(pet.name + u" ("_s + pet.species.germanLabel() + u')');
         }
         text += u" · "_s + (petNames + orderedUnique(storedPets)).join(u", "_s);
         if (!members.isEmpty())

@@ -113,4 +113,7 @@ private:
                           const QString &suggested) const;
     QString dateSortText(int record) const;
     const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
+
+    /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
+    QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 };

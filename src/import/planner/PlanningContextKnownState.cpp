@@ -50,10 +50,16 @@ void PlanningContext::loadKnownState()
     for (const auto &pet : baseline.crmPets)
         storedPets.insert(pet.id, &pet);
 
-    const auto hasEntry = [this](const QUuid &petID, const QString &nameKey) {
-        return std::any_of(knownPets.cbegin(), knownPets.cend(), [&](const KnownPet &pet) {
-            return pet.id == petID && pet.nameKey == nameKey;
-        });
+    QHash<QUuid, QList<qsizetype>> entriesOfPet;
+    QSet<std::pair<QUuid, QString>> petNameKeys;
+    const auto hasEntry = [&](const QUuid &petID, const QString &nameKey) {
+        return petNameKeys.contains({petID, nameKey});
+    };
+    const auto addPet = [&](const KnownPet &pet) {
+        petNameKeys.insert({pet.id, pet.nameKey});
+        entriesOfPet[pet.id].append(knownPets.size());
+        m_knownPetsByClient[pet.clientID].append(knownPets.size());
+        knownPets.append(pet);
     };
 
     for (const auto &known : baseline.records) {
@@ -77,8 +83,8 @@ void PlanningContext::loadKnownState()
         const auto petKey = LegacyName::matchKey(*reading.petName);
         if (!petKey || hasEntry(*known.petID, *petKey))
             continue;
-        knownPets.append(KnownPet{*known.petID, *known.clientID, *petKey, *reading.petName,
-                                  PetSpecies::fromRawValue(storedPets.value(*known.petID)->species)});
+        addPet(KnownPet{*known.petID, *known.clientID, *petKey, *reading.petName,
+                        PetSpecies::fromRawValue(storedPets.value(*known.petID)->species)});
     }
 
     for (const auto &stored : baseline.crmClients) {
@@ -96,15 +102,13 @@ void PlanningContext::loadKnownState()
         if (!knownClients.contains(stored.clientID))
             continue;
         const PetSpecies species = PetSpecies::fromRawValue(stored.species);
-        for (KnownPet &pet : knownPets) {
-            if (pet.id == stored.id)
-                pet.species = species;
-        }
+        for (const qsizetype position : entriesOfPet.value(stored.id))
+            knownPets[position].species = species;
         if (!stored.name)
             continue;
         const auto nameKey = LegacyName::matchKey(*stored.name);
         if (nameKey && !hasEntry(stored.id, *nameKey))
-            knownPets.append(KnownPet{stored.id, stored.clientID, *nameKey, *stored.name, species});
+            addPet(KnownPet{stored.id, stored.clientID, *nameKey, *stored.name, species});
     }
 }
 
