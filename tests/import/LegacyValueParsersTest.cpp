@@ -240,3 +240,19 @@ TEST(TextSimilarity, CountsUserPerceivedCharacters)
     EXPECT_EQ(TextSimilarity::editDistance(u"Mu\u0308ller"_s, u"M\u00fcller"_s), 0);
     EXPECT_EQ(TextSimilarity::editDistance(u"a\U0001F436"_s, u"ab"_s), 1);
 }
+
+TEST(TextSimilarity, BandedComparisonAgreesWithTheFullDistance)
+{
+    const std::pair<QString, QString> pairs[] = {
+        {u""_s, u""_s},           {u""_s, u"ab"_s},          {u"kitten"_s, u"sitting"_s},
+        {u"meier"_s, u"mayer"_s}, {u"meier"_s, u"maier"_s},  {u"schmidt"_s, u"schmitt"_s},
+        {u"abcdef"_s, u"fedcba"_s}, {u"Mu\u0308ller"_s, u"M\u00fcller"_s}, {u"anna"_s, u"hannah"_s},
+    };
+    for (const auto &[a, b] : pairs) {
+        for (int limit = 0; limit <= 4; ++limit) {
+            EXPECT_EQ(TextSimilarity::isCloserThan(a, b, limit), TextSimilarity::editDistance(a, b) < limit)
+                << a.toStdString() << " / " << b.toStdString() << " below " << limit;
+            EXPECT_EQ(TextSimilarity::isCloserThan(b, a, limit), TextSimilarity::isCloserThan(a, b, limit));
+        }
+    }
+}

@@ -125,7 +125,7 @@ bool LegacyBreed::compatible(const std::optional<QString> &a, const std::optiona
     const QString keyA = *comparisonKey(a);
     const QString keyB = *comparisonKey(b);
     if (keyA.isEmpty() || keyB.isEmpty() || keyA == keyB || keyA.contains(keyB)
-        || keyB.contains(keyA) || TextSimilarity::editDistance(keyA, keyB) < 3)
+        || keyB.contains(keyA) || TextSimilarity::isCloserThan(keyA, keyB, 3))
         return true;
     const QSet<QString> wordsA = specificWords(a);
     const QSet<QString> wordsB = specificWords(b);
@@ -133,7 +133,7 @@ bool LegacyBreed::compatible(const std::optional<QString> &a, const std::optiona
         return true;
     for (const QString &wordA : wordsA) {
         for (const QString &wordB : wordsB) {
-            if (TextSimilarity::editDistance(wordA, wordB) < 2)
+            if (TextSimilarity::isCloserThan(wordA, wordB, 2))
                 return true;
         }
     }

@@ -56,5 +56,5 @@ bool LegacyName::similar(const QString &a, const QString &b)
         if (word.size() > 2 && wordsB.contains(word))
             return true;
     }
-    return TextSimilarity::editDistance(*keyA, *keyB) < 3;
+    return TextSimilarity::isCloserThan(*keyA, *keyB, 3);
 }

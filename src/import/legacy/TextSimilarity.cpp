@@ -46,3 +46,36 @@ int TextSimilarity::editDistance(const QString &a, const QString &b)
     }
     return previous[right.size()];
 }
+
+bool TextSimilarity::isCloserThan(const QString &a, const QString &b, int limit)
+{
+    if (limit <= 0)
+        return false;
+    const QStringList left = graphemes(a);
+    const QStringList right = graphemes(b);
+    const qsizetype band = limit - 1;
+    if (qAbs(left.size() - right.size()) > band)
+        return false;
+
+    // Cells outside the band hold `limit`, which stands for "too far" and never shrinks.
+    QList<int> previous(right.size() + 1, limit);
+    QList<int> current(right.size() + 1, limit);
+    for (qsizetype j = 0; j <= std::min(right.size(), band); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= left.size(); ++i) {
+        const qsizetype from = std::max<qsizetype>(1, i - band);
+        const qsizetype to = std::min(right.size(), i + band);
+        std::fill(current.begin(), current.end(), limit);
+        current[0] = i <= band ? int(i) : limit;
+        int rowBest = current[0];
+        for (qsizetype j = from; j <= to; ++j) {
+            const int substitution = previous[j - 1] + (left[i - 1] == right[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution, limit});
+            rowBest = std::min(rowBest, current[j]);
+        }
+        if (rowBest >= limit)
+            return false;
+        std::swap(previous, current);
+    }
+    return previous[right.size()] < limit;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "domain/legacy/ImportSummary.h"
+#include "domain/pets/PetSex.h"
+#include "domain/pets/PetSpecies.h"
+#include "import/plan/ImportBaseline.h"
+#include "import/plan/ImportDecisions.h"
+#include "import/plan/ImportDispute.h"
+#include "import/plan/PlannedClient.h"
+#include "import/plan/PlannedPet.h"
+#include "import/plan/PlannedSection.h"
+#include "import/plan/PlannedSourceRecord.h"
+#include "import/plan/PlannedSpeciesUpdate.h"
+#include "import/plan/PlannedVisit.h"
+#include "import/planner/KnownClient.h"
+#include "import/planner/KnownPet.h"
+#include "import/planner/OwnerGroup.h"
+#include "import/planner/Prepared.h"
+#include "import/source/ParsedExport.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LegacyValues;
+struct VisitFields;
+
+/**
+ * The working state of one planning run. The steps run once each, in order, and change the
+ * context in place; record indexes are positions in `prepared`.
+ */
+class PlanningContext
+{
+public:
+    using IDMaker = std::function<QUuid()>;
+
+    PlanningContext(const ParsedExport &exportData, const ImportBaseline &baseline,
+                    const ImportDecisions &decisions, IDMaker makeID);
+
+    const ParsedExport &exportData;
+    const ImportBaseline &baseline;
+    const ImportDecisions &decisions;
+    IDMaker makeID;
+
+    QList<Prepared> prepared;
+    QList<std::shared_ptr<OwnerGroup>> groups;
+    QMap<QUuid, KnownClient> knownClients;
+    QList<KnownPet> knownPets;
+    QList<PlannedClient> clients;
+    QList<PlannedPet> pets;
+    QList<PlannedVisit> visits;
+    QList<PlannedSpeciesUpdate> speciesUpdates;
+    QList<PlannedSection> sections;
+    QStringList contradictions;
+    std::optional<PetSpecies> sourceSpecies;
+    QList<QUuid> reusedPetIDs;
+    QList<PlannedSourceRecord> sourceRecords;
+    QList<ImportDispute> disputes;
+    ImportSummary summary;
+    QHash<int, QUuid> assignedClient;
+    QHash<int, QUuid> assignedPet;
+
+    /** The export's space id, or "unknown-space". */
+    QString sourceNamespace() const;
+    QString sourceKey(const QString &pageID) const;
+
+    // Steps, in the order a run takes them.
+    void loadKnownState();
+    void classifyRecords();
+    void resolveSourceSpecies();
+    void planEmptyPages();
+    void resolveSwaps();
+    void buildConfidentGroups();
+
+    /**
+     * Records the dispute with the answer in force (a stored answer that names one of the
+     * options, else the suggestion), notes its id on the records and returns that answer.
+     */
+    QString addDispute(const QString &id, ImportDispute::Kind kind, const QStringList &details,
+                       const QList<ImportDispute::Option> &options, const QString &suggested,
+                       const QList<int> &records);
+    /** Carries out an owner answer: "assign:<ref>", "separate", "separateEach" or anything else to defer. */
+    void apply(const QString &choice, const QList<int> &records,
+               const QList<std::shared_ptr<OwnerGroup>> &candidates, const QString &deferReason);
+
+    QString describe(int record) const;
+    QString describeGroup(const OwnerGroup &group) const;
+    QSet<QString> nameKeys(const OwnerGroup &group) const;
+    QSet<QString> phoneKeys(const OwnerGroup &group) const;
+
+    /** Stable by visit date; undated records first. */
+    QList<int> inDateOrder(QList<int> records) const;
+    /** Date order, equal dates by page id. */
+    QList<int> inDateAndPageOrder(QList<int> records) const;
+
+    /** The most frequent value; a tie goes to the value seen last. */
+    static std::optional<QString> mostCommon(const QStringList &values);
+    static PetSex mostCommonSex(const QList<PetSex> &values);
+    /** " · Status (Quelle): …" and the like, or empty; written behind other text. */
+    static QString contextFragment(const LegacyValues &values);
+    void countVisit(const VisitFields &fields, const Prepared &record);
+
+private:
+    QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
+                          const QString &suggested) const;
+    QString dateSortText(int record) const;
+    const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
+
+    /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
+    QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
+};

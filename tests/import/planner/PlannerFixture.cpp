@@ -1,0 +1,38 @@
+#include "PlannerFixture.h"
+
+#include "domain/legacy/LegacyValues.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+ExportedRecord PlannerFixture::record(const QString &pageID, const QMap<LegacyField, QString> &cells,
+                                      const QString &contentHash)
+{
+    ExportedRecord result;
+    result.pageID = pageID;
+    result.html = LegacyValues::fromFields(cells, LegacyFields::required());
+    result.contentHash = contentHash;
+    return result;
+}
+
+ParsedExport PlannerFixture::exportOf(const QList<ExportedRecord> &records, const QString &title)
+{
+    ParsedExport result;
+    result.spaceID = u"space"_s;
+    result.collectionID = u"coll"_s;
+    result.collectionTitle = title;
+    result.records = records;
+    return result;
+}
+
+QUuid PlannerFixture::id(int n)
+{
+    return QUuid(u"00000000-0000-0000-0000-%1"_s.arg(n, 12, 10, QChar(u'0')));
+}
+
+std::function<QUuid()> PlannerFixture::countingIDs()
+{
+    auto next = std::make_shared<int>(0);
+    return [next] { return id(++*next); };
+}

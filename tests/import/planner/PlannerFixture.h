@@ -1,0 +1,25 @@
+#pragma once
+
+#include "domain/legacy/LegacyField.h"
+#include "import/plan/ImportBaseline.h"
+#include "import/plan/ImportDecisions.h"
+#include "import/source/ParsedExport.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <functional>
+
+/** Small exports and baselines for the planner tests. */
+class PlannerFixture
+{
+public:
+    /** A record whose page cells are the given ones, every other required column empty. */
+    static ExportedRecord record(const QString &pageID, const QMap<LegacyField, QString> &cells,
+                                 const QString &contentHash = QStringLiteral("hash"));
+    static ParsedExport exportOf(const QList<ExportedRecord> &records, const QString &title = QStringLiteral("Kunden"));
+    /** Ids 00000000-0000-0000-0000-00000000000n, n counting from 1. */
+    static std::function<QUuid()> countingIDs();
+    static QUuid id(int n);
+};
