@@ -102,8 +102,19 @@ void ChangeHistoryModel::setSearch(const QString &search)
     setFilter(filter);
 }
 
+void ChangeHistoryModel::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && std::exchange(m_localStale, false))
+        scheduleLocalRead();
+}
+
 void ChangeHistoryModel::scheduleLocalRead()
 {
+    if (!m_shown) {
+        m_localStale = true;
+        return;
+    }
     if (std::exchange(m_localReadQueued, true))
         return;
     QMetaObject::invokeMethod(

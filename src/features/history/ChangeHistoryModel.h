@@ -106,6 +106,8 @@ public:
     void loadAll();
     /** A sync pass, then reload(). */
     void syncAndReload();
+    /** While hidden, saves only mark the local side stale; it is read when shown again. */
+    void setShown(bool shown);
 
 Q_SIGNALS:
     /** State, counts, flags, devices or local error changed. */
@@ -149,4 +151,6 @@ private:
     std::shared_ptr<SyncCancelHandle> m_firstRequest;
     std::shared_ptr<SyncCancelHandle> m_pageRequest;
     bool m_localReadQueued = false;
+    bool m_shown = true;
+    bool m_localStale = false;
 };

@@ -159,8 +159,15 @@ QMenu *ChangeHistoryView::rowMenu() const
 void ChangeHistoryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_model->setShown(true);
     if (!std::exchange(m_loaded, true))
         m_model->reload();
+}
+
+void ChangeHistoryView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_model->setShown(false);
 }
 
 void ChangeHistoryView::showState()

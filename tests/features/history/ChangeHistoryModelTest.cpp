@@ -296,6 +296,20 @@ TEST_F(ChangeHistoryModelTest, AnUnreadableOutboxKeepsTheEntriesReadBefore)
     EXPECT_EQ(model->serverState().kind(), Kind::Loading);
 }
 
+TEST_F(ChangeHistoryModelTest, AHiddenScreenReadsItsLocalChangesWhenShownAgain)
+{
+    addClient(u"Anna"_s);
+    makeModel();
+    model->reload();
+    model->setShown(false);
+    addClient(u"Bert"_s);
+    QTest::qWait(0);
+    EXPECT_EQ(model->localEntries().size(), 1);
+    model->setShown(true);
+    QTest::qWait(0);
+    EXPECT_EQ(model->localEntries().size(), 2);
+}
+
 TEST_F(ChangeHistoryModelTest, DevicesAreCollectedPageByPage)
 {
     makeModel();
