@@ -1,6 +1,6 @@
 #include "import/planner/ImportPlanner.h"
 
-#include "import/plan/ImportPlan.h"
+#include "domain/importplan/ImportPlan.h"
 #include "import/planner/PlanningContext.h"
 
 #include <algorithm>
@@ -30,6 +30,13 @@ ImportPlan ImportPlanner::plan(const ParsedExport &exportData, const ImportSourc
     context.planEmptyPages();
     context.resolveSwaps();
     context.buildConfidentGroups();
+    context.resolvePhoneClusters();
+    context.resolveSameNameGroups();
+    context.resolveRecordsWithoutFullOwner();
+    context.buildClientsAndPets();
+    context.buildVisitsAndSourceRecords();
+    context.planSpeciesUpdates();
+    context.planRemarks();
 
     std::stable_sort(context.disputes.begin(), context.disputes.end(),
                      [](const ImportDispute &a, const ImportDispute &b) {

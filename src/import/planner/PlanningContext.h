@@ -3,15 +3,15 @@
 #include "domain/legacy/ImportSummary.h"
 #include "domain/pets/PetSex.h"
 #include "domain/pets/PetSpecies.h"
-#include "import/plan/ImportBaseline.h"
-#include "import/plan/ImportDecisions.h"
-#include "import/plan/ImportDispute.h"
-#include "import/plan/PlannedClient.h"
-#include "import/plan/PlannedPet.h"
-#include "import/plan/PlannedSection.h"
-#include "import/plan/PlannedSourceRecord.h"
-#include "import/plan/PlannedSpeciesUpdate.h"
-#include "import/plan/PlannedVisit.h"
+#include "domain/importplan/ImportBaseline.h"
+#include "domain/importplan/ImportDecisions.h"
+#include "domain/importplan/ImportDispute.h"
+#include "domain/importplan/PlannedClient.h"
+#include "domain/importplan/PlannedPet.h"
+#include "domain/importplan/PlannedSection.h"
+#include "domain/importplan/PlannedSourceRecord.h"
+#include "domain/importplan/PlannedSpeciesUpdate.h"
+#include "domain/importplan/PlannedVisit.h"
 #include "import/planner/KnownClient.h"
 #include "import/planner/KnownPet.h"
 #include "import/planner/OwnerGroup.h"
@@ -79,6 +79,13 @@ public:
     void planEmptyPages();
     void resolveSwaps();
     void buildConfidentGroups();
+    void resolvePhoneClusters();
+    void resolveSameNameGroups();
+    void resolveRecordsWithoutFullOwner();
+    void buildClientsAndPets();
+    void buildVisitsAndSourceRecords();
+    void planSpeciesUpdates();
+    void planRemarks();
 
     /**
      * Records the dispute with the answer in force (a stored answer that names one of the
@@ -108,6 +115,9 @@ public:
     static QString contextFragment(const LegacyValues &values);
     void countVisit(const VisitFields &fields, const Prepared &record);
 
+    /** Plans the pets of one client's live records, given in date and page order. */
+    void buildPets(const QList<int> &records, const QUuid &clientID, const QString &groupRef);
+
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
@@ -116,4 +126,16 @@ private:
 
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
+
+    // Owner disputes: phone clusters and same names.
+
+    // Records without a full owner.
+
+    // Clients.
+
+    // Pets.
+
+    // Visits and source records.
+
+    // Species updates and remarks.
 };

@@ -5,7 +5,7 @@
 #include "import/legacy/LegacyBreed.h"
 #include "import/legacy/LegacyMoney.h"
 #include "import/legacy/LegacyStatusInference.h"
-#include "import/plan/ImportBaseline.h"
+#include "domain/importplan/ImportBaseline.h"
 #include "import/source/ExportedRecord.h"
 
 #include <QtCore/QSet>

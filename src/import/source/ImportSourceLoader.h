@@ -2,7 +2,7 @@
 
 #include "base/error/TandorError.h"
 #include "import/archive/ZipArchive.h"
-#include "import/source/ImportSourceInfo.h"
+#include "domain/importplan/ImportSourceInfo.h"
 #include "import/source/ParsedExport.h"
 
 #include <QtCore/QByteArray>

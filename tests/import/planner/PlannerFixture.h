@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/legacy/LegacyField.h"
-#include "import/plan/ImportBaseline.h"
-#include "import/plan/ImportDecisions.h"
+#include "domain/importplan/ImportBaseline.h"
+#include "domain/importplan/ImportDecisions.h"
 #include "import/source/ParsedExport.h"
 
 #include <QtCore/QMap>

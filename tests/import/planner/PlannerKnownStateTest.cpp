@@ -1,9 +1,9 @@
 #include "PlannerScenario.h"
 
 #include "domain/legacy/LegacyValues.h"
-#include "import/plan/ImportPlan.h"
+#include "domain/importplan/ImportPlan.h"
 #include "import/planner/ImportPlanner.h"
-#include "import/source/ImportSourceInfo.h"
+#include "domain/importplan/ImportSourceInfo.h"
 #include "import/source/NotionExportReader.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "import/plan/ImportBaseline.h"
+#include "domain/importplan/ImportBaseline.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "import/plan/ImportDecisions.h"
+#include "domain/importplan/ImportDecisions.h"
 
 #include "base/json/JsonFormHelpers.h"
 

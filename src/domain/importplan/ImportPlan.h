@@ -1,15 +1,15 @@
 #pragma once
 
 #include "domain/legacy/ImportSummary.h"
-#include "import/plan/ImportDecisions.h"
-#include "import/plan/ImportDispute.h"
-#include "import/plan/PlannedClient.h"
-#include "import/plan/PlannedPet.h"
-#include "import/plan/PlannedSection.h"
-#include "import/plan/PlannedSourceRecord.h"
-#include "import/plan/PlannedSpeciesUpdate.h"
-#include "import/plan/PlannedVisit.h"
-#include "import/source/ImportSourceInfo.h"
+#include "domain/importplan/ImportDecisions.h"
+#include "domain/importplan/ImportDispute.h"
+#include "domain/importplan/PlannedClient.h"
+#include "domain/importplan/PlannedPet.h"
+#include "domain/importplan/PlannedSection.h"
+#include "domain/importplan/PlannedSourceRecord.h"
+#include "domain/importplan/PlannedSpeciesUpdate.h"
+#include "domain/importplan/PlannedVisit.h"
+#include "domain/importplan/ImportSourceInfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "import/plan/ImportPlan.h"
+#include "domain/importplan/ImportPlan.h"
 
 #include <QtCore/QCryptographicHash>
 

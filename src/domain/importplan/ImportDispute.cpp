@@ -1,4 +1,4 @@
-#include "import/plan/ImportDispute.h"
+#include "domain/importplan/ImportDispute.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/plan/PlannedContact.h"
+#include "domain/importplan/PlannedContact.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

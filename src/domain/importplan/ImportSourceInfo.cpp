@@ -1,4 +1,4 @@
-#include "import/source/ImportSourceInfo.h"
+#include "domain/importplan/ImportSourceInfo.h"
 
 JsonObjectWriter ImportSourceInfo::toJson() const
 {

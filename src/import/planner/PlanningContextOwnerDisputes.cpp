@@ -1,0 +1,9 @@
+#include "import/planner/PlanningContext.h"
+
+void PlanningContext::resolvePhoneClusters()
+{
+}
+
+void PlanningContext::resolveSameNameGroups()
+{
+}

@@ -1,0 +1,9 @@
+#include "import/planner/PlanningContext.h"
+
+void PlanningContext::planSpeciesUpdates()
+{
+}
+
+void PlanningContext::planRemarks()
+{
+}

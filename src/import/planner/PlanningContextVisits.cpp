@@ -1,0 +1,5 @@
+#include "import/planner/PlanningContext.h"
+
+void PlanningContext::buildVisitsAndSourceRecords()
+{
+}
