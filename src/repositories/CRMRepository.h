@@ -52,6 +52,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct ImportApplyResult;
+struct ImportBaseline;
+struct ImportDecisions;
+struct ImportPlan;
 #include <type_traits>
 #include <vector>
 
@@ -391,6 +396,17 @@ public:
                                                           const std::optional<QUuid> &clientID) const;
     /** The deferred and changed records, the import runs and the counts of the import page. */
     ImportReviewList importReviewList() const;
+
+    // Import baseline, decisions and apply (CRMRepositoryImportPlan.cpp)
+    // Reads throw store errors and CRMError::corruptRecord; writes throw CRMError.
+
+    /** What earlier imports and the user put into the store, as the planner compares it. */
+    ImportBaseline importBaseline() const;
+    /** The stored answers, dispute id to option id. */
+    ImportDecisions importDecisions() const;
+    void setImportDecision(const QString &key, const QString &choice);
+    /** Writes the plan in one commit after checking it still fits the store. */
+    ImportApplyResult applyImportPlan(const ImportPlan &plan);
 
     // Booking intake (CRMRepositoryIntake.cpp)
 
