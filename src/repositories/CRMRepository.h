@@ -52,14 +52,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 struct ImportApplyResult;
 struct ImportBaseline;
 struct ImportDecisions;
 struct ImportPlan;
-#include <type_traits>
-#include <vector>
-
 class ClientMO;
 struct ClientDraft;
 struct ClientFields;
