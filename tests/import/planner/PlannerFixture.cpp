@@ -16,6 +16,12 @@ ExportedRecord PlannerFixture::record(const QString &pageID, const QMap<LegacyFi
     return result;
 }
 
+ExportedRecord PlannerFixture::ownerRecord(const QString &pageID, const QString &owner, const QString &phone,
+                                           const QString &date)
+{
+    return record(pageID, {{LegacyField::Owner, owner}, {LegacyField::Phone, phone}, {LegacyField::Date, date}});
+}
+
 ParsedExport PlannerFixture::exportOf(const QList<ExportedRecord> &records, const QString &title)
 {
     ParsedExport result;
