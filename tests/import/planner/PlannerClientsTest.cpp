@@ -8,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ClientCells = QMap<LegacyField, QString>;
-
 const QUuid clientsKnown = PlannerFixture::id(50);
 
 ExportedRecord clientsRecord(const QString &pageID, const QString &owner, const QString &phone,
@@ -94,7 +92,8 @@ TEST(PlannerClients, AddsOnlyContactsTheClientLacks)
     };
     for (const Case &c : cases) {
         PlannerScenario s;
-        s.baseline.crmClients = {{clientsKnown, u"Meier"_s, {c.knownPhone}}};
+        if (c.anchored)
+            s.baseline.crmClients = {{clientsKnown, u"Meier"_s, {c.knownPhone}}};
         for (qsizetype i = 0; i < c.phoneCells.size(); ++i) {
             s.exportData.records.append(clientsRecord(u"p%1"_s.arg(i), u"Meier"_s, c.phoneCells[i],
                                                       u"2023-01-0%1"_s.arg(i + 1)));
