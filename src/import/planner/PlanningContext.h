@@ -117,6 +117,8 @@ public:
 
     /** Plans the pets of one client's live records, given in date and page order. */
     void buildPets(const QList<int> &records, const QUuid &clientID, const QString &groupRef);
+    /** Groups of records whose sexes and breeds fit together, each record in the first group it fits. */
+    QList<QList<int>> splitByContradiction(const QList<int> &records) const;
 
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
