@@ -16,11 +16,8 @@ ImportBaseline::KnownRecord knownStateRecord(const QString &pageID, SourceResolu
                                              const std::optional<QUuid> &clientID,
                                              const std::optional<SourceInterpretation> &interpretation)
 {
-    ImportBaseline::KnownRecord known;
-    known.id = PlannerFixture::id(100);
-    known.sourceKey = u"notion:space:"_s + pageID;
+    auto known = PlannerFixture::known(pageID, resolution);
     known.contentHash = u"stored"_s;
-    known.resolution = resolution;
     known.clientID = clientID;
     known.interpretation = interpretation;
     return known;
