@@ -89,6 +89,8 @@ TEST_P(PlannerWholeRun, EveryRecordEndsOnceAndTheSameInputsGiveTheSamePlan)
     EXPECT_EQ(summary.recordsInSource, row.options.records);
     EXPECT_EQ(summary.unchanged + summary.changed + summary.toImport + summary.toDefer, summary.recordsInSource);
     EXPECT_EQ(summary.newVisits, summary.toImport);
+    // Most records find an owner and a pet; the faults leave only a few behind.
+    EXPECT_GT(summary.toImport, summary.recordsInSource * 3 / 4) << summary.toDefer << " deferred";
     EXPECT_EQ(plan.visits.size(), summary.toImport);
 
     // A source record for each record that is not unchanged, none twice.
@@ -156,4 +158,4 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeRunCase{"FortyOwnersOnOneNumber", {.records = 200, .owners = 80, .seed = 3, .ownersOnOneNumber = 40}},
                     WholeRunCase{"KnownStore", {.records = 400, .owners = 120, .seed = 5}, 300, 500, 200},
                     WholeRunCase{"CleanExport", {.records = 120, .owners = 40, .seed = 9, .faults = false}, 20, 30, 0}),
-    [](const testing::TestParamInfo<WholeRunCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WholeRunCase> &row) { return std::string(row.param.name); });
