@@ -7,14 +7,17 @@
 
 #include <optional>
 
-/** The shop's feature switch, carried by every shop screen and handed to every shop write. */
+/** What decides whether the shop may be used in the open store; built by every shop screen. */
 struct ShopGate
 {
-    StoreEnvironment environment = StoreEnvironment::Development;
-    /** Features the server announced in a succeeded session; absent before one or without sync. */
+    StoreEnvironment environment = StoreEnvironment::Production;
+    /** The features of a session with the server that succeeded; absent without one. */
     std::optional<QSet<QString>> serverFeatures;
-    /** Fixed when the gate is built; false in every gate this build makes. */
+    /** The product switch; off in this build. */
     bool productIncludesShop = false;
+
+    /** The server feature that lets a synced store use the shop. */
+    static inline const QString shopFeature = QStringLiteral("shop");
 
     friend bool operator==(const ShopGate &, const ShopGate &) = default;
 };

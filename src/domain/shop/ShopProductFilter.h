@@ -11,8 +11,8 @@ struct ShopProductFilter
     QString query;
     bool showInactive = false;
 
-    /** Active products (all with showInactive) whose name, brand or note match; order kept. */
-    QList<ShopProductStock> apply(const QList<ShopProductStock> &products) const;
+    /** Keeps the order; the query looks at name, brand and note. */
+    QList<ShopProductStock> apply(const QList<ShopProductStock> &items) const;
 
     friend bool operator==(const ShopProductFilter &, const ShopProductFilter &) = default;
 };

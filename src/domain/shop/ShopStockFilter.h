@@ -4,15 +4,14 @@
 
 #include <QtCore/QList>
 
-/** The stock table's filter: active products only, with the switch only those with a hint. */
+/** The stock table: active products, or only those that need attention. */
 struct ShopStockFilter
 {
     bool onlyHints = false;
 
-    /** An active product whose stock is below 0, or below its minimum stock when it has one. */
-    static bool hasHint(const ShopProductStock &item);
-
-    QList<ShopProductStock> apply(const QList<ShopProductStock> &products) const;
+    /** Below the minimum or below 0, as the shop figures' stock hints count them. */
+    static bool needsAttention(const ShopProductStock &item);
+    QList<ShopProductStock> apply(const QList<ShopProductStock> &items) const;
 
     friend bool operator==(const ShopStockFilter &, const ShopStockFilter &) = default;
 };
