@@ -1,8 +1,10 @@
 #include "domain/shop/ShopCountInput.h"
 
-ShopCountInput::ShopCountInput(QStringView text)
+#include "domain/shop/ShopLimits.h"
+
+ShopCountInput::ShopCountInput(const QString &text)
 {
-    const QStringView trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return;
     m_kind = Kind::Invalid;
@@ -12,9 +14,14 @@ ShopCountInput::ShopCountInput(QStringView text)
             return;
         value = value * 10 + (c.unicode() - u'0');
         // Stops long digit runs before they could overflow.
-        if (value > maximum)
+        if (value > ShopLimits::maximumCount)
             return;
     }
     m_kind = Kind::Value;
-    m_value = value;
+    m_count = value;
+}
+
+std::optional<qint64> ShopCountInput::count() const
+{
+    return m_kind == Kind::Value ? std::optional(m_count) : std::nullopt;
 }

@@ -2,11 +2,11 @@
 
 #include "domain/values/SearchNormalizer.h"
 
-QList<ShopProductStock> ShopProductFilter::apply(const QList<ShopProductStock> &products) const
+QList<ShopProductStock> ShopProductFilter::apply(const QList<ShopProductStock> &items) const
 {
     const QStringList words = SearchNormalizer::queryWords(query);
     QList<ShopProductStock> kept;
-    for (const ShopProductStock &item : products) {
+    for (const ShopProductStock &item : items) {
         if (!showInactive && !item.product.isActive)
             continue;
         if (!words.isEmpty()

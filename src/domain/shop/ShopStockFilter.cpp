@@ -1,17 +1,17 @@
 #include "domain/shop/ShopStockFilter.h"
 
-bool ShopStockFilter::hasHint(const ShopProductStock &item)
+bool ShopStockFilter::needsAttention(const ShopProductStock &item)
 {
-    if (!item.product.isActive)
+    if (!item.product.isActive || !item.stock)
         return false;
-    return item.stock < 0 || (item.product.minimumStock && item.stock < *item.product.minimumStock);
+    return *item.stock < 0 || (item.product.minimumStock && *item.stock < *item.product.minimumStock);
 }
 
-QList<ShopProductStock> ShopStockFilter::apply(const QList<ShopProductStock> &products) const
+QList<ShopProductStock> ShopStockFilter::apply(const QList<ShopProductStock> &items) const
 {
     QList<ShopProductStock> kept;
-    for (const ShopProductStock &item : products) {
-        if (item.product.isActive && (!onlyHints || hasHint(item)))
+    for (const ShopProductStock &item : items) {
+        if (item.product.isActive && (!onlyHints || needsAttention(item)))
             kept.append(item);
     }
     return kept;

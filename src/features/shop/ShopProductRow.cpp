@@ -28,7 +28,7 @@ int shopRowCompare(const ShopProductRow &a, const ShopProductRow &b, ShopProduct
     case ShopProductSortKey::Key::Price:
         return a.priceKey() < b.priceKey() ? -1 : (a.priceKey() > b.priceKey() ? 1 : 0);
     case ShopProductSortKey::Key::Stock:
-        return a.stockKey() < b.stockKey() ? -1 : (a.stockKey() > b.stockKey() ? 1 : 0);
+        return a.stockKey() < b.stockKey() ? -1 : (b.stockKey() < a.stockKey() ? 1 : 0);
     }
     return 0;
 }

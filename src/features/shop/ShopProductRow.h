@@ -16,7 +16,8 @@ struct ShopProductRow
     /** The brand lower-cased; empty without a brand. */
     QString brandKey() const;
     qint64 priceKey() const { return item.product.salePriceCents; }
-    qint64 stockKey() const { return item.stock; }
+    /** Absent for a stock that left the 64-bit range; it sorts first. */
+    std::optional<qint64> stockKey() const { return item.stock; }
 
     friend bool operator==(const ShopProductRow &, const ShopProductRow &) = default;
 };

@@ -19,7 +19,7 @@ void ShopStockModel::setOnlyHints(bool on)
 QString ShopStockModel::summaryText() const
 {
     const auto hints = std::count_if(products().cbegin(), products().cend(),
-                                     &ShopStockFilter::hasHint);
+                                     &ShopStockFilter::needsAttention);
     return QString::number(activeCount()) + u" aktive Produkte · "_s + QString::number(hints)
         + (hints == 1 ? u" Hinweis"_s : u" Hinweise"_s);
 }

@@ -33,7 +33,8 @@ public:
     /** Stored products of the same normalised name, leaving out `excluding`. */
     virtual QList<ShopProductRecord> productsNamed(const QString &name,
                                                    const std::optional<QUuid> &excluding) const = 0;
-    virtual qint64 stock(const QUuid &productID) const = 0;
+    /** Absent when the sum of the movements left the 64-bit range. */
+    virtual std::optional<qint64> stock(const QUuid &productID) const = 0;
     /** Newest first. */
     virtual QList<ShopStockMovementRecord> movements(const QUuid &productID) const = 0;
 
