@@ -9,7 +9,9 @@
 #include "features/shop/ShopProductTable.h"
 #include "features/shop/ShopProductsModel.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -61,6 +63,7 @@ ShopProductsView::ShopProductsView(ShopStore &store, std::function<ShopGate()> g
     connect(m_model, &ShopProductsModel::failureChanged, this, [this] {
         m_table->menuHost().showFailure(std::exchange(m_model->failureSlot(), std::nullopt));
     });
+    m_search->installEventFilter(this);
     showState();
 }
 
@@ -81,6 +84,17 @@ void ShopProductsView::hideEvent(QHideEvent *event)
 {
     m_model->setShown(false);
     QWidget::hideEvent(event);
+}
+
+bool ShopProductsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
+        m_search->clear();
+        m_table->table()->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShopProductsView::showState()

@@ -2,11 +2,11 @@
 
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/ShopProductSheet.h"
 #include "features/shop/ShopProductSheets.h"
 #include "features/shop/ShopProductTable.h"
 #include "features/shop/ShopStockModel.h"
-#include "features/statistics/DataFreshnessNote.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
@@ -20,7 +20,7 @@ ShopStockView::ShopStockView(ShopStore &store, std::function<ShopGate()> gate,
     : QWidget(parent), m_store(store), m_gate(std::move(gate)), m_status(status),
       m_model(new ShopStockModel(store, this)),
       m_hints(new QCheckBox(u"Nur Hinweise"_s, this)), m_summary(new QLabel(this)),
-      m_freshness(new DataFreshnessNote(status, this))
+      m_freshness(new ShopFreshnessNote(status, this))
 {
     m_model->setOnlyHints(onlyHints);
     m_hints->setChecked(onlyHints);

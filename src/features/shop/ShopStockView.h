@@ -7,9 +7,9 @@
 
 #include <functional>
 
-class DataFreshnessNote;
 class QCheckBox;
 class QLabel;
+class ShopFreshnessNote;
 class ShopProductTable;
 class ShopStockModel;
 class ShopStore;
@@ -32,7 +32,7 @@ public:
     ShopProductTable *table() const { return m_table; }
     QCheckBox *hintsSwitch() const { return m_hints; }
     QLabel *summaryLabel() const { return m_summary; }
-    DataFreshnessNote *freshnessNote() const { return m_freshness; }
+    ShopFreshnessNote *freshnessNote() const { return m_freshness; }
     QDialog *openSheet() const { return m_sheet; }
 
     void open(const ShopProductSheet &route);
@@ -52,7 +52,7 @@ private:
     ShopStockModel *m_model;
     QCheckBox *m_hints;
     QLabel *m_summary;
-    DataFreshnessNote *m_freshness;
+    ShopFreshnessNote *m_freshness;
     ShopProductTable *m_table;
     QPointer<QDialog> m_sheet;
 };

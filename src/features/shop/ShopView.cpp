@@ -78,7 +78,8 @@ void ShopView::setTab(ShopTab tab)
     m_tab = tab;
     // A tab's page starts afresh each time it is chosen.
     QWidget *page = makePage(tab);
-    m_layout->replaceWidget(m_page, page);
+    // The layout hands back the old page's item, which is ours to delete.
+    delete m_layout->replaceWidget(m_page, page);
     m_page->hide();
     m_page->deleteLater();
     m_page = page;

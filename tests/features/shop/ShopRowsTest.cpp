@@ -1,3 +1,4 @@
+#include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/ShopProductRow.h"
 #include "features/shop/ShopProductSheet.h"
 #include "features/shop/ShopStockBadges.h"
@@ -130,6 +131,38 @@ TEST(ShopTabTest, RawValuesLabelsAndOrder)
     EXPECT_EQ(labels, (QStringList{u"Produkte"_s, u"Verkauf"_s, u"Verkäufe"_s, u"Bestand"_s}));
     EXPECT_EQ(ShopTabs::fromRawValue(u"Products"), std::nullopt);
     EXPECT_EQ(ShopTabs::fromRawValue(u""), std::nullopt);
+}
+
+TEST(ShopFreshnessNoteTest, LinesTellHowCurrentThisDevicesFiguresAre)
+{
+    EXPECT_EQ(ShopFreshnessNote::lines(std::nullopt),
+              QStringList{u"Stand dieses Geräts (nur lokal gespeichert)."_s});
+    EXPECT_EQ(ShopFreshnessNote::symbolName(std::nullopt), u"internaldrive"_s);
+    const QString unsent = u"Enthält Änderungen dieses Geräts, die noch nicht übertragen sind."_s;
+    const QString incomplete
+        = u"Abgleich unvollständig – Zahlen des anderen Geräts fehlen eventuell."_s;
+    struct Case
+    {
+        qint64 pending, failed, conflicts, parked;
+        QStringList extra;
+    };
+    const QList<Case> cases{{0, 0, 0, 0, {}},
+                            {0, 1, 0, 0, {unsent}},
+                            {0, 0, 0, 2, {incomplete}},
+                            {3, 0, 1, 0, {unsent, incomplete}}};
+    for (const Case &c : cases) {
+        SyncStatusSnapshot status;
+        status.pending = c.pending;
+        status.failed = c.failed;
+        status.conflicts = c.conflicts;
+        status.parkedEvents = c.parked;
+        EXPECT_EQ(ShopFreshnessNote::lines(status),
+                  QStringList{u"Stand dieses Geräts – letzter Abgleich: noch keiner"_s} + c.extra);
+    }
+    SyncStatusSnapshot synced;
+    synced.lastCompletedSyncAt = QDateTime(QDate(2026, 7, 1), QTime(12, 30), Qt::UTC);
+    EXPECT_EQ(ShopFreshnessNote::lines(synced).first(),
+              u"Stand dieses Geräts – letzter Abgleich: 01.07.2026, 14:30"_s);
 }
 
 } // namespace
