@@ -8,7 +8,7 @@ QList<std::pair<QString, QString>> ShopDiagnosticsState::rows() const
 {
     if (m_kind != Kind::Enabled)
         return {};
-    const auto pair = [](qint64 a, qint64 b) {
+    const auto pair = [](qint64 a, qint64 b) -> QString {
         return QString::number(a) + u" / "_s + QString::number(b);
     };
     return {
