@@ -1,20 +1,17 @@
 #include "domain/shop/ShopStockCorrection.h"
 
-std::optional<ShopStockCorrection::Delta> ShopStockCorrection::delta(qint64 counted,
-                                                                     qint64 current)
+std::optional<ShopStockCorrection::Delta> ShopStockCorrection::delta(qint64 counted, qint64 current)
 {
-    if (counted == current || exceedsLimit(counted, current))
+    qint64 difference = 0;
+    if (counted == current || __builtin_sub_overflow(counted, current, &difference)
+        || difference > maximumDelta || difference < -maximumDelta)
         return std::nullopt;
-    const qint64 difference = counted - current;
-    return Delta{difference > 0 ? StockMovementReason(StockMovementReasonValue::CorrectionPlus)
-                                : StockMovementReason(StockMovementReasonValue::CorrectionMinus),
-                 difference};
+    if (difference > 0)
+        return Delta{StockMovementReasonValue::CorrectionPlus, difference};
+    return Delta{StockMovementReasonValue::CorrectionMinus, difference};
 }
 
 bool ShopStockCorrection::exceedsLimit(qint64 counted, qint64 current)
 {
-    qint64 difference = 0;
-    if (qSubOverflow(counted, current, &difference))
-        return true;
-    return difference > maximumDelta || difference < -maximumDelta;
+    return counted != current && !delta(counted, current);
 }

@@ -2,9 +2,9 @@
 
 bool ShopStockFilter::needsAttention(const ShopProductStock &item)
 {
-    if (!item.product.isActive || !item.stock)
+    if (!item.stock)
         return false;
-    return *item.stock < 0 || (item.product.minimumStock && *item.stock < *item.product.minimumStock);
+    return (item.product.minimumStock && *item.stock < *item.product.minimumStock) || *item.stock < 0;
 }
 
 QList<ShopProductStock> ShopStockFilter::apply(const QList<ShopProductStock> &items) const
