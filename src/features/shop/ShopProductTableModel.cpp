@@ -1,8 +1,8 @@
 #include "features/shop/ShopProductTableModel.h"
 
-#include "domain/shop/ShopStockFilter.h"
 #include "domain/values/Money.h"
 #include "features/shared/brand/SystemColor.h"
+#include "features/shop/ShopStockModel.h"
 
 #include <QtGui/QBrush>
 #include <QtGui/QFont>
@@ -149,7 +149,7 @@ QVariant ShopProductTableModel::data(const QModelIndex &index, int role) const
         return {};
     }
     case Qt::FontRole:
-        if (!products && isStock && ShopStockFilter::needsAttention(item)) {
+        if (!products && isStock && ShopStockModel::hasHint(item)) {
             QFont font = QGuiApplication::font();
             font.setWeight(QFont::DemiBold);
             return font;

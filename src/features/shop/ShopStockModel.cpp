@@ -16,10 +16,14 @@ void ShopStockModel::setOnlyHints(bool on)
     Q_EMIT onlyHintsChanged(on);
 }
 
+bool ShopStockModel::hasHint(const ShopProductStock &item)
+{
+    return item.product.isActive && ShopStockFilter::needsAttention(item);
+}
+
 QString ShopStockModel::summaryText() const
 {
-    const auto hints = std::count_if(products().cbegin(), products().cend(),
-                                     &ShopStockFilter::needsAttention);
+    const auto hints = std::count_if(products().cbegin(), products().cend(), &hasHint);
     return QString::number(activeCount()) + u" aktive Produkte · "_s + QString::number(hints)
         + (hints == 1 ? u" Hinweis"_s : u" Hinweise"_s);
 }

@@ -19,6 +19,9 @@ class ShopStockModel : public ShopProductPageModel
 public:
     explicit ShopStockModel(ShopStore &store, QObject *parent = nullptr);
 
+    /** An active product below 0, or below its minimum stock when it has one. */
+    static bool hasHint(const ShopProductStock &item);
+
     bool onlyHints() const { return m_filter.onlyHints; }
     void setOnlyHints(bool on);
 
