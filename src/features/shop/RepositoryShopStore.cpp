@@ -23,12 +23,6 @@ std::optional<ShopProductRecord> RepositoryShopStore::product(const QUuid &id) c
     return m_repository.shopProduct(id);
 }
 
-QList<ShopProductRecord> RepositoryShopStore::productsNamed(
-    const QString &name, const std::optional<QUuid> &excluding) const
-{
-    return m_repository.shopProducts(name, excluding);
-}
-
 std::optional<qint64> RepositoryShopStore::stock(const QUuid &productID) const
 {
     return m_repository.shopStock(productID);

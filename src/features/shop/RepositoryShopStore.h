@@ -13,8 +13,6 @@ public:
     qint64 revision() const override;
     QList<ShopProductStock> products(bool includeInactive) const override;
     std::optional<ShopProductRecord> product(const QUuid &id) const override;
-    QList<ShopProductRecord> productsNamed(const QString &name,
-                                           const std::optional<QUuid> &excluding) const override;
     std::optional<qint64> stock(const QUuid &productID) const override;
     QList<ShopStockMovementRecord> movements(const QUuid &productID) const override;
 

@@ -1,5 +1,6 @@
 #include "features/shop/ShopProductFormView.h"
 
+#include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/text/NoteEditor.h"
@@ -10,6 +11,7 @@
 #include "features/shop/ShopProductFormModel.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -62,14 +64,21 @@ QWidget *ShopProductFormView::makeContent()
                             [&model](const QString &text) {
                                 model.edit([&text](ShopProductDraft &d) { d.brand = text; });
                             });
-    m_duplicateHint = new QLabel(product);
+    m_duplicateHintRow = new QWidget(product);
+    auto *hintLine = new QHBoxLayout(m_duplicateHintRow);
+    hintLine->setContentsMargins({});
+    auto *hintSymbol = new SymbolLabel(u"exclamationmark.circle"_s, m_duplicateHintRow);
+    hintSymbol->setColor(SystemColor::warningText(palette()));
+    m_duplicateHint = new QLabel(m_duplicateHintRow);
     m_duplicateHint->setTextFormat(Qt::PlainText);
     m_duplicateHint->setWordWrap(true);
     m_duplicateHint->setFont(TextStyle::font(font(), TextStyle::Callout));
     QPalette hintPalette = m_duplicateHint->palette();
     hintPalette.setColor(QPalette::WindowText, SystemColor::warningText(hintPalette));
     m_duplicateHint->setPalette(hintPalette);
-    product->addRow(m_duplicateHint);
+    hintLine->addWidget(hintSymbol, 0, Qt::AlignTop);
+    hintLine->addWidget(m_duplicateHint, 1);
+    product->addRow(m_duplicateHintRow);
     product->addFooter(u"Größe oder Inhalt gehören in den Namen (z. B. „500 ml“, „19 cm“)."_s);
     column->addWidget(product);
 
@@ -143,6 +152,6 @@ QWidget *ShopProductFormView::makeContent()
 void ShopProductFormView::showDuplicateHint()
 {
     const std::optional<QString> hint = m_model->duplicateHint();
-    m_duplicateHint->setVisible(hint.has_value());
+    m_duplicateHintRow->setVisible(hint.has_value());
     m_duplicateHint->setText(hint.value_or(QString()));
 }

@@ -44,5 +44,6 @@ private:
     LabeledTextField *m_openingStock = nullptr;
     QCheckBox *m_active = nullptr;
     NoteTextView *m_note = nullptr;
+    QWidget *m_duplicateHintRow = nullptr;
     QLabel *m_duplicateHint = nullptr;
 };

@@ -30,9 +30,6 @@ public:
     /** Every product with its stock, sorted by name; inactive ones only when asked. */
     virtual QList<ShopProductStock> products(bool includeInactive) const = 0;
     virtual std::optional<ShopProductRecord> product(const QUuid &id) const = 0;
-    /** Stored products of the same normalised name, leaving out `excluding`. */
-    virtual QList<ShopProductRecord> productsNamed(const QString &name,
-                                                   const std::optional<QUuid> &excluding) const = 0;
     /** Absent when the sum of the movements left the 64-bit range. */
     virtual std::optional<qint64> stock(const QUuid &productID) const = 0;
     /** Newest first. */

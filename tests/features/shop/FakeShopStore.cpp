@@ -2,7 +2,6 @@
 
 #include "domain/shop/ShopCountInput.h"
 #include "domain/shop/ShopStockCorrection.h"
-#include "domain/values/SearchNormalizer.h"
 #include "domain/values/TextInput.h"
 #include "persistence/errors/CRMError.h"
 
@@ -78,21 +77,6 @@ std::optional<ShopProductRecord> FakeShopStore::product(const QUuid &id) const
             return product;
     }
     return std::nullopt;
-}
-
-QList<ShopProductRecord> FakeShopStore::productsNamed(const QString &name,
-                                                      const std::optional<QUuid> &excluding) const
-{
-    read();
-    const QString wanted = SearchNormalizer::normalForm(name);
-    QList<ShopProductRecord> found;
-    if (wanted.isEmpty())
-        return found;
-    for (const ShopProductRecord &product : storedProducts) {
-        if (product.id != excluding && SearchNormalizer::normalForm(product.name) == wanted)
-            found.append(product);
-    }
-    return found;
 }
 
 std::optional<qint64> FakeShopStore::stock(const QUuid &productID) const

@@ -23,7 +23,7 @@ QString shopNotEnabledText()
     return UserFacingMessage::text(CRMError::plain(CRMError::Kind::ShopNotEnabled));
 }
 
-QString shopInvalidText(const QString &issue)
+QString shopFormInvalidText(const QString &issue)
 {
     return UserFacingMessage::text(CRMError::shopInvalid({issue}));
 }
@@ -118,20 +118,20 @@ TEST_F(ShopFormModelsTest, BadQuantitiesAreRefusedAndTheTypedValuesStay)
         QString message;
     };
     const QList<Case> cases{
-        {Kind::Restock, u""_s, false, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"+5"_s, true, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"-5"_s, true, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"5,0"_s, true, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"1.000"_s, true, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"٥"_s, true, shopInvalidText(restockOwn)},
-        {Kind::Restock, u"100001"_s, true, shopInvalidText(restockOwn)},
+        {Kind::Restock, u""_s, false, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"+5"_s, true, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"-5"_s, true, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"5,0"_s, true, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"1.000"_s, true, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"٥"_s, true, shopFormInvalidText(restockOwn)},
+        {Kind::Restock, u"100001"_s, true, shopFormInvalidText(restockOwn)},
         {Kind::Restock, u"0"_s, true,
-         shopInvalidText(u"Die Menge muss zwischen 1 und 100000 liegen."_s)},
+         shopFormInvalidText(u"Die Menge muss zwischen 1 und 100000 liegen."_s)},
         {Kind::Restock, u"0"_s, false, shopNotEnabledText()},
         {Kind::Restock, u"6"_s, false, shopNotEnabledText()},
-        {Kind::Correction, u"-1"_s, true, shopInvalidText(countOwn)},
-        {Kind::Correction, u"100001"_s, true, shopInvalidText(countOwn)},
-        {Kind::Correction, u"abc"_s, false, shopInvalidText(countOwn)},
+        {Kind::Correction, u"-1"_s, true, shopFormInvalidText(countOwn)},
+        {Kind::Correction, u"100001"_s, true, shopFormInvalidText(countOwn)},
+        {Kind::Correction, u"abc"_s, false, shopFormInvalidText(countOwn)},
         {Kind::Correction, u"3"_s, false, shopNotEnabledText()},
     };
     for (const Case &c : cases) {

@@ -24,7 +24,7 @@ ShopProductRow shopRow(const QString &name, std::optional<QString> brand = {}, q
     return row;
 }
 
-QStringList namesOf(const QList<ShopProductRow> &rows)
+QStringList shopSortedNames(const QList<ShopProductRow> &rows)
 {
     QStringList names;
     for (const ShopProductRow &row : rows)
@@ -64,7 +64,7 @@ TEST(ShopProductSortTest, EachKeySortsAsItsColumnReads)
     for (const Case &c : cases) {
         QList<ShopProductRow> sorted = rows;
         ShopProductSort::sort(sorted, c.order);
-        EXPECT_EQ(namesOf(sorted), c.names);
+        EXPECT_EQ(shopSortedNames(sorted), c.names);
     }
 }
 

@@ -157,6 +157,23 @@ TEST_F(ShopViewsTest, ProductsTabMenusKeyboardAndTheRefusedDeactivation)
     EXPECT_EQ(view.model().rows().size(), 3);
 }
 
+TEST_F(ShopViewsTest, TheSelectionFollowsItsProductThroughAReload)
+{
+    addShelf();
+    ShopProductsView view(store, [this] { return gate; }, SyncStatusSource::localOnly());
+    show(view);
+    QTableView *table = view.table()->table();
+    table->setCurrentIndex(table->model()->index(2, 0));
+    const QUuid zange = store.storedProducts[1].id;
+    EXPECT_EQ(view.table()->selection(), zange);
+
+    store.addProduct(u"Ahle"_s, 1);
+    store.commitElsewhere();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->currentIndex().row(), 3);
+    EXPECT_EQ(table->currentIndex().data(ShopProductTableModel::IdRole).toUuid(), zange);
+}
+
 TEST_F(ShopViewsTest, StockTabShowsHintsAndOpensTheHistoryOnDoubleClick)
 {
     addShelf();
