@@ -32,7 +32,7 @@ QStringList shopSortedNames(const QList<ShopProductRow> &rows)
     return names;
 }
 
-using Key = ShopProductSortKey::Key;
+using ShopSortKey = ShopProductSortKey::Key;
 
 TEST(ShopProductSortTest, EachKeySortsAsItsColumnReads)
 {
@@ -48,17 +48,17 @@ TEST(ShopProductSortTest, EachKeySortsAsItsColumnReads)
     const QList<Case> cases{
         // Digits by value; two names equal but for case keep the store's order.
         {ShopProductSort::initial(), {u"bürste"_s, u"Shampoo 2"_s, u"SHAMPOO 2"_s, u"Shampoo 10"_s}},
-        {{{Key::Name, Qt::DescendingOrder}},
+        {{{ShopSortKey::Name, Qt::DescendingOrder}},
          {u"Shampoo 10"_s, u"Shampoo 2"_s, u"SHAMPOO 2"_s, u"bürste"_s}},
         // Without a brand first.
-        {{{Key::Brand, Qt::AscendingOrder}},
+        {{{ShopSortKey::Brand, Qt::AscendingOrder}},
          {u"bürste"_s, u"Shampoo 2"_s, u"Shampoo 10"_s, u"SHAMPOO 2"_s}},
-        {{{Key::Price, Qt::AscendingOrder}},
+        {{{ShopSortKey::Price, Qt::AscendingOrder}},
          {u"Shampoo 2"_s, u"Shampoo 10"_s, u"bürste"_s, u"SHAMPOO 2"_s}},
-        {{{Key::Stock, Qt::AscendingOrder}},
+        {{{ShopSortKey::Stock, Qt::AscendingOrder}},
          {u"bürste"_s, u"Shampoo 2"_s, u"Shampoo 10"_s, u"SHAMPOO 2"_s}},
         // A second key decides where the first does not.
-        {{{Key::Name, Qt::AscendingOrder}, {Key::Stock, Qt::DescendingOrder}},
+        {{{ShopSortKey::Name, Qt::AscendingOrder}, {ShopSortKey::Stock, Qt::DescendingOrder}},
          {u"bürste"_s, u"SHAMPOO 2"_s, u"Shampoo 2"_s, u"Shampoo 10"_s}},
     };
     for (const Case &c : cases) {
@@ -71,12 +71,12 @@ TEST(ShopProductSortTest, EachKeySortsAsItsColumnReads)
 TEST(ShopProductSortTest, AClickedColumnComesFirstAndTheOthersFollow)
 {
     QList<ShopProductSortKey> order = ShopProductSort::initial();
-    order = ShopProductSort::clicked(order, Key::Stock, Qt::DescendingOrder);
-    EXPECT_EQ(order, (QList<ShopProductSortKey>{{Key::Stock, Qt::DescendingOrder},
-                                                {Key::Name, Qt::AscendingOrder}}));
-    order = ShopProductSort::clicked(order, Key::Name, Qt::DescendingOrder);
-    EXPECT_EQ(order, (QList<ShopProductSortKey>{{Key::Name, Qt::DescendingOrder},
-                                                {Key::Stock, Qt::DescendingOrder}}));
+    order = ShopProductSort::clicked(order, ShopSortKey::Stock, Qt::DescendingOrder);
+    EXPECT_EQ(order, (QList<ShopProductSortKey>{{ShopSortKey::Stock, Qt::DescendingOrder},
+                                                {ShopSortKey::Name, Qt::AscendingOrder}}));
+    order = ShopProductSort::clicked(order, ShopSortKey::Name, Qt::DescendingOrder);
+    EXPECT_EQ(order, (QList<ShopProductSortKey>{{ShopSortKey::Name, Qt::DescendingOrder},
+                                                {ShopSortKey::Stock, Qt::DescendingOrder}}));
 }
 
 TEST(ShopStockBadgesTest, StockBadgeOnlyForActiveProductsAndBelowZeroFirst)

@@ -78,10 +78,15 @@ TEST_F(ShopTableModelsTest, AFailedReadEmptiesTheTableShowsItsMessageAndReadsAga
               (ShopTableOverlay{u"Produkte konnten nicht geladen werden"_s,
                                 u"exclamationmark.triangle"_s, message, {}}));
 
+    stock.setShown(true);
+    EXPECT_EQ(stock.overlay(), (ShopTableOverlay{u"Bestand konnte nicht geladen werden"_s,
+                                                 u"exclamationmark.triangle"_s, message, {}}));
+
     store.failReads = nullptr;
     store.commitElsewhere();
     QCoreApplication::processEvents();
     EXPECT_EQ(products.loadError(), std::nullopt);
+    EXPECT_EQ(stock.overlay(), std::nullopt);
     EXPECT_EQ(products.rows().size(), 1);
 }
 
