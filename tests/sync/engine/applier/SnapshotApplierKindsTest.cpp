@@ -6,6 +6,7 @@
 #include "persistence/model/ImportBatchMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/ShopProductMO.h"
 #include "persistence/model/ShopSaleLineMO.h"
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/TagDefinitionMO.h"
