@@ -8,6 +8,7 @@
 
 #include "domain/shop/ShopGate.h"
 #include "domain/shop/ShopStatisticsEngine.h"
+#include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "repositories/ShopRowScans.h"

@@ -8,6 +8,7 @@
 #include "persistence/model/ShopSaleLineMO.h"
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/store/ExactSum.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/KeptShop.h"
@@ -135,14 +136,18 @@ QHash<QUuid, std::optional<qint64>> CRMRepository::shopStockByProduct() const
 {
     StoreContext &context = m_persistence.context();
     const auto read = [&context] {
-        QHash<QUuid, std::optional<qint64>> stock;
-        const auto sums = context.sumGrouped(ShopStockMovementMO::entityName, shopProductIDKey,
-                                             u"deltaQuantity"_s);
-        stock.reserve(sums.size());
-        for (const StoreContext::GroupSum &sum : sums) {
-            if (const auto product = sum.key.toUuid())
-                stock.insert(*product, sum.sum);
+        // One pass over the rows: grouping them in the store would sort the whole table.
+        QHash<QUuid, ExactSum> sums;
+        RowScan row = context.scan(ShopStockMovementMO::entityName,
+                                   {shopProductIDKey, u"deltaQuantity"_s});
+        while (row.next()) {
+            if (const auto product = row.uuid(0))
+                sums[*product].add(row.int64(1).value_or(0));
         }
+        QHash<QUuid, std::optional<qint64>> stock;
+        stock.reserve(sums.size());
+        for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum)
+            stock.insert(sum.key(), sum.value().value());
         return stock;
     };
     if (!storeIsClean())
