@@ -7,7 +7,9 @@
 #include "SyntheticStore.h"
 
 #include "domain/shop/ShopGate.h"
+#include "domain/shop/ShopSaleDraft.h"
 #include "domain/shop/ShopStatisticsEngine.h"
+#include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "repositories/ShopRowScans.h"
@@ -48,6 +50,19 @@ struct ShopBenchOpened
         repository->recordShopRestock(products[next++ % products.size()], 1, {}, shopBenchGate);
     }
 
+    /** One sale of two products each call: new rows of sales, lines and movements. */
+    void commitSale()
+    {
+        const QList<QUuid> &products = shopBenchStore().shopProductIDs;
+        ShopSaleDraft draft;
+        draft.id = QUuid::createUuid();
+        for (int i = 0; i < 2; ++i)
+            draft.lines.append({QUuid::createUuid(), products[next++ % products.size()], 1, u"5,00"_s});
+        draft.paymentMethod = ShopPaymentMethod(ShopPaymentMethodValue::Card);
+        draft.saleDate = shopBenchToday;
+        repository->sellShop(draft, shopBenchGate, shopBenchToday);
+    }
+
     std::unique_ptr<PersistenceController> persistence;
     std::unique_ptr<CRMRepository> repository;
     int next = 0;
@@ -57,24 +72,35 @@ void BM_ShopStatisticsCompute(benchmark::State &state)
 {
     ShopBenchOpened opened;
     StoreContext &context = opened.persistence->context();
-    const QList<ShopSaleRecord> sales = ShopRowScans::sales(context);
-    const QList<ShopSaleLineRecord> lines = ShopRowScans::lines(context);
+    const QList<ShopSaleRecord> sales = ShopRowScans::records(ShopRowScans::sales(context));
+    const QList<ShopSaleLineRecord> lines = ShopRowScans::records(ShopRowScans::lines(context));
     const QList<ShopProductStock> stock = opened.repository->shopProducts(true);
     for (auto _ : state)
         benchmark::DoNotOptimize(ShopStatisticsEngine::compute(sales, lines, stock, shopBenchToday));
     state.counters["lines"] = double(lines.size());
 }
 
-void BM_ShopStatisticsAfterShopCommit(benchmark::State &state)
+template <void (ShopBenchOpened::*commit)()>
+void shopStatisticsAfter(benchmark::State &state)
 {
     ShopBenchOpened opened;
     opened.repository->shopStatistics(shopBenchToday);
     for (auto _ : state) {
         state.PauseTiming();
-        opened.commitRestock();
+        (opened.*commit)();
         state.ResumeTiming();
         benchmark::DoNotOptimize(opened.repository->shopStatistics(shopBenchToday));
     }
+}
+
+void BM_ShopStatisticsAfterRestock(benchmark::State &state)
+{
+    shopStatisticsAfter<&ShopBenchOpened::commitRestock>(state);
+}
+
+void BM_ShopStatisticsAfterSale(benchmark::State &state)
+{
+    shopStatisticsAfter<&ShopBenchOpened::commitSale>(state);
 }
 
 void BM_ShopStatisticsUnchanged(benchmark::State &state)
@@ -102,7 +128,7 @@ void BM_ShopAllSales(benchmark::State &state)
     qsizetype count = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        opened.commitRestock(); // a new movement: the kept list is stale
+        opened.commitSale(); // a new sale: the kept list is stale
         state.ResumeTiming();
         count = opened.repository->shopSales().size();
     }
@@ -132,7 +158,8 @@ void BM_ShopSalesOfVisit(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ShopStatisticsCompute)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ShopStatisticsAfterShopCommit)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ShopStatisticsAfterRestock)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ShopStatisticsAfterSale)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ShopStatisticsUnchanged)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ShopStockByProduct)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ShopAllSales)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();

@@ -8,6 +8,7 @@
 #include "persistence/model/ShopSaleLineMO.h"
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/store/ExactSum.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/KeptShop.h"
@@ -32,24 +33,41 @@ std::vector<qint64> shopStamps(const StoreContext &context, std::initializer_lis
     return stamps;
 }
 
-/** The sales with their lines by sortIndex and their movements, newest sale day first. */
-QList<ShopSaleDetail> shopDetails(const QList<ShopSaleRecord> &sales,
-                                  const QList<ShopSaleLineRecord> &lines,
-                                  const QList<ShopStockMovementRecord> &movements)
+template <typename Record>
+const Record &shopRecordOf(const Record &record)
+{
+    return record;
+}
+
+template <typename Record>
+const Record &shopRecordOf(const std::pair<const qint64, Record> &row)
+{
+    return row.second;
+}
+
+/**
+ * The sales with their lines by sortIndex and their movements, newest sale day first; from
+ * record lists or from rows by row id.
+ */
+template <typename Sales, typename Lines, typename Movements>
+QList<ShopSaleDetail> shopDetails(const Sales &sales, const Lines &lines, const Movements &movements)
 {
     QHash<QUuid, qsizetype> position;
-    position.reserve(sales.size());
+    position.reserve(qsizetype(sales.size()));
     QList<ShopSaleDetail> details;
-    details.reserve(sales.size());
-    for (const ShopSaleRecord &sale : sales) {
+    details.reserve(qsizetype(sales.size()));
+    for (const auto &row : sales) {
+        const ShopSaleRecord &sale = shopRecordOf(row);
         position.insert(sale.id, details.size());
         details.append({sale, {}, {}});
     }
-    for (const ShopSaleLineRecord &line : lines) {
+    for (const auto &row : lines) {
+        const ShopSaleLineRecord &line = shopRecordOf(row);
         if (const auto found = position.constFind(line.saleID); found != position.cend())
             details[*found].lines.append(line);
     }
-    for (const ShopStockMovementRecord &movement : movements) {
+    for (const auto &row : movements) {
+        const ShopStockMovementRecord &movement = shopRecordOf(row);
         if (!movement.saleID)
             continue;
         if (const auto found = position.constFind(*movement.saleID); found != position.cend())
@@ -134,19 +152,23 @@ std::optional<ShopProductRecord> CRMRepository::shopProduct(const QUuid &id) con
 QHash<QUuid, std::optional<qint64>> CRMRepository::shopStockByProduct() const
 {
     StoreContext &context = m_persistence.context();
-    const auto read = [&context] {
+    const auto sumsOf = [](const ShopRowScans::Rows<std::pair<QUuid, qint64>> &deltas) {
+        // Summed in memory: grouping them in the store would sort the whole table on disk.
+        QHash<QUuid, ExactSum> sums;
+        for (const auto &[rowId, delta] : deltas)
+            sums[delta.first].add(delta.second);
         QHash<QUuid, std::optional<qint64>> stock;
-        const auto sums = context.sumGrouped(ShopStockMovementMO::entityName, shopProductIDKey,
-                                             u"deltaQuantity"_s);
         stock.reserve(sums.size());
-        for (const StoreContext::GroupSum &sum : sums) {
-            if (const auto product = sum.key.toUuid())
-                stock.insert(*product, sum.sum);
-        }
+        for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum)
+            stock.insert(sum.key(), sum.value().value());
         return stock;
     };
+    const auto read = [&] {
+        return sumsOf(m_keptShop->stockDeltas.current(context, ShopStockMovementMO::entityName,
+                                                      ShopRowScans::stockDeltas));
+    };
     if (!storeIsClean())
-        return read();
+        return sumsOf(ShopRowScans::stockDeltas(context));
     return m_keptShop->stock.get(shopStamps(context, {ShopStockMovementMO::entityName}), read);
 }
 
@@ -219,12 +241,17 @@ QList<ShopSaleDetail> CRMRepository::shopSales(const ShopSaleSelection &selectio
 {
     StoreContext &context = m_persistence.context();
     if (selection.field == ShopSaleSelection::Field::All) {
-        const auto read = [&context] {
+        if (!storeIsClean())
             return shopDetails(ShopRowScans::sales(context), ShopRowScans::lines(context),
                                ShopRowScans::saleMovements(context));
+        const auto read = [&] {
+            KeptShop &kept = *m_keptShop;
+            return shopDetails(
+                kept.saleRows.current(context, ShopSaleMO::entityName, ShopRowScans::sales),
+                kept.lineRows.current(context, ShopSaleLineMO::entityName, ShopRowScans::lines),
+                kept.saleMovementRows.current(context, ShopStockMovementMO::entityName,
+                                              ShopRowScans::saleMovements));
         };
-        if (!storeIsClean())
-            return read();
         return m_keptShop->sales.get(shopStamps(context, {ShopSaleMO::entityName,
                                                           ShopSaleLineMO::entityName,
                                                           ShopStockMovementMO::entityName}),
@@ -256,12 +283,18 @@ std::optional<ShopSaleDetail> CRMRepository::shopSale(const QUuid &id) const
 ShopStatistics CRMRepository::shopStatistics(const CalendarDate &today) const
 {
     StoreContext &context = m_persistence.context();
+    const bool clean = storeIsClean();
     const auto compute = [&] {
-        return KeptShop::Figures{today, ShopStatisticsEngine::compute(ShopRowScans::sales(context),
-                                                                      ShopRowScans::lines(context),
+        const auto sales = clean ? ShopRowScans::records(m_keptShop->saleRows.current(
+                                       context, ShopSaleMO::entityName, ShopRowScans::sales))
+                                 : ShopRowScans::records(ShopRowScans::sales(context));
+        const auto lines = clean ? ShopRowScans::records(m_keptShop->lineRows.current(
+                                       context, ShopSaleLineMO::entityName, ShopRowScans::lines))
+                                 : ShopRowScans::records(ShopRowScans::lines(context));
+        return KeptShop::Figures{today, ShopStatisticsEngine::compute(sales, lines,
                                                                       shopProducts(true), today)};
     };
-    if (!storeIsClean())
+    if (!clean)
         return compute().statistics;
     std::vector<qint64> stamps = shopStamps(context, {ShopProductMO::entityName, ShopSaleMO::entityName,
                                                       ShopSaleLineMO::entityName,

@@ -23,18 +23,24 @@ SyncMetadata shopScanSync(const RowScan &row, int first, SyncEntityType kind)
     return sync;
 }
 
+RowScan shopScan(StoreContext &context, QStringView entity, const QStringList &columns,
+                 const ShopRowScans::RowIds &rowIds)
+{
+    return rowIds ? context.scan(entity, columns, *rowIds) : context.scan(entity, columns);
+}
+
 } // namespace
 
-QList<ShopSaleRecord> ShopRowScans::sales(StoreContext &context)
+ShopRowScans::Rows<ShopSaleRecord> ShopRowScans::sales(StoreContext &context, const RowIds &rowIds)
 {
     constexpr SyncEntityType kind = SyncEntityType::ShopSale;
-    RowScan row = context.scan(u"ShopSale", shopScanColumns({
+    RowScan row = shopScan(context, u"ShopSale", shopScanColumns({
         u"id"_s, u"saleDate"_s, u"status"_s, u"paymentMethod"_s, u"clientID"_s, u"visitID"_s,
-        u"totalCents"_s, u"lineCount"_s, u"note"_s, u"voidedAt"_s, u"voidNote"_s, u"isDemoRecord"_s}));
+        u"totalCents"_s, u"lineCount"_s, u"note"_s, u"voidedAt"_s, u"voidNote"_s, u"isDemoRecord"_s}), rowIds);
     TextMemo<std::optional<CalendarDate>> days;
     TextMemo<ShopSaleStatus> statuses;
     TextMemo<ShopPaymentMethod> methods;
-    QList<ShopSaleRecord> records;
+    Rows<ShopSaleRecord> records;
     while (row.next()) {
         ShopSaleRecord record;
         record.id = requireValue(row.uuid(0), kind);
@@ -53,19 +59,19 @@ QList<ShopSaleRecord> ShopRowScans::sales(StoreContext &context)
         record.voidNote = row.text(10);
         record.isDemoRecord = row.flag(11).value_or(false);
         record.sync = shopScanSync(row, 12, kind);
-        records.append(std::move(record));
+        records.emplace_hint(records.end(), row.rowId(), std::move(record));
     }
     return records;
 }
 
-QList<ShopSaleLineRecord> ShopRowScans::lines(StoreContext &context)
+ShopRowScans::Rows<ShopSaleLineRecord> ShopRowScans::lines(StoreContext &context, const RowIds &rowIds)
 {
     constexpr SyncEntityType kind = SyncEntityType::ShopSaleLine;
-    RowScan row = context.scan(u"ShopSaleLine", shopScanColumns({
+    RowScan row = shopScan(context, u"ShopSaleLine", shopScanColumns({
         u"id"_s, u"saleID"_s, u"productID"_s, u"productNameSnapshot"_s, u"quantity"_s,
-        u"unitPriceCents"_s, u"lineTotalCents"_s, u"purchasePriceCentsSnapshot"_s, u"sortIndex"_s}));
+        u"unitPriceCents"_s, u"lineTotalCents"_s, u"purchasePriceCentsSnapshot"_s, u"sortIndex"_s}), rowIds);
     SharedTexts names;
-    QList<ShopSaleLineRecord> records;
+    Rows<ShopSaleLineRecord> records;
     while (row.next()) {
         ShopSaleLineRecord record;
         record.id = requireValue(row.uuid(0), kind);
@@ -78,19 +84,20 @@ QList<ShopSaleLineRecord> ShopRowScans::lines(StoreContext &context)
         record.purchasePriceCentsSnapshot = row.int64(7);
         record.sortIndex = row.int64(8).value_or(0);
         record.sync = shopScanSync(row, 9, kind);
-        records.append(std::move(record));
+        records.emplace_hint(records.end(), row.rowId(), std::move(record));
     }
     return records;
 }
 
-QList<ShopStockMovementRecord> ShopRowScans::saleMovements(StoreContext &context)
+ShopRowScans::Rows<ShopStockMovementRecord> ShopRowScans::saleMovements(StoreContext &context,
+                                                                      const RowIds &rowIds)
 {
     constexpr SyncEntityType kind = SyncEntityType::ShopStockMovement;
-    RowScan row = context.scan(u"ShopStockMovement", shopScanColumns({
+    RowScan row = shopScan(context, u"ShopStockMovement", shopScanColumns({
         u"saleID"_s, u"id"_s, u"productID"_s, u"occurredAt"_s, u"deltaQuantity"_s, u"reason"_s,
-        u"note"_s}));
+        u"note"_s}), rowIds);
     TextMemo<StockMovementReason> reasons;
-    QList<ShopStockMovementRecord> records;
+    Rows<ShopStockMovementRecord> records;
     while (row.next()) {
         // Restocks and corrections belong to no sale and are skipped unread.
         const auto saleID = row.uuid(0);
@@ -105,7 +112,19 @@ QList<ShopStockMovementRecord> ShopRowScans::saleMovements(StoreContext &context
         record.reason = reasons.get(requireValue(row.utf8(5), kind), StockMovementReason::fromRawValue);
         record.note = row.text(6);
         record.sync = shopScanSync(row, 7, kind);
-        records.append(std::move(record));
+        records.emplace_hint(records.end(), row.rowId(), std::move(record));
     }
     return records;
+}
+
+ShopRowScans::Rows<std::pair<QUuid, qint64>> ShopRowScans::stockDeltas(StoreContext &context,
+                                                                      const RowIds &rowIds)
+{
+    RowScan row = shopScan(context, u"ShopStockMovement", {u"productID"_s, u"deltaQuantity"_s}, rowIds);
+    Rows<std::pair<QUuid, qint64>> deltas;
+    while (row.next()) {
+        if (const auto product = row.uuid(0))
+            deltas.emplace_hint(deltas.end(), row.rowId(), std::pair(*product, row.int64(1).value_or(0)));
+    }
+    return deltas;
 }

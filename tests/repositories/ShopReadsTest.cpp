@@ -167,3 +167,23 @@ TEST_F(ShopReads, KeepsFiguresUntilAShopEntityChanges)
     EXPECT_EQ(repository().shopProducts(true).first().stock, 0);
     EXPECT_EQ(repository().shopStatistics(*CalendarDate::fromDayNumber(today().dayNumber() + 1)).today.sales, 0);
 }
+
+TEST_F(ShopReads, KeptRowsFollowChangedAndDeletedRows)
+{
+    ShopProductMO *product = addShopProduct(u"Shampoo"_s);
+    ShopSaleMO *sale = addShopSale(1);
+    addShopLine(*sale, *product->id(), 2, 0);
+    addShopMovement(*product->id(), -2, u"sale"_s, *sale->id());
+    ShopStockMovementMO *restock = addShopMovement(*product->id(), 10, u"restock"_s);
+    context().save();
+    ASSERT_EQ(repository().shopStockByProduct().value(*product->id()), 8);
+    ASSERT_EQ(repository().shopSales().first().sale.status, ShopSaleStatusValue::Completed);
+
+    // A storno that arrived from another device changes the sale row; a restock row goes.
+    sale->setStatus(u"voided"_s);
+    context().deleteObject(restock);
+    context().save();
+    EXPECT_EQ(repository().shopStockByProduct().value(*product->id()), -2);
+    EXPECT_EQ(repository().shopSales().first().sale.status, ShopSaleStatusValue::Voided);
+    EXPECT_EQ(repository().shopStatistics(today()).today.sales, 0);
+}

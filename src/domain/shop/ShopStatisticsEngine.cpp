@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -22,7 +24,7 @@ struct ShopTopEntry
 };
 
 void addShopSale(ShopPeriodFigures &figures, const ShopSaleRecord &sale,
-                 const QList<const ShopSaleLineRecord *> &lines)
+                 std::span<const ShopSaleLineRecord *const> lines)
 {
     figures.revenue.add(sale.totalCents);
     ++figures.sales;
@@ -60,20 +62,44 @@ ShopStatistics ShopStatisticsEngine::compute(const QList<ShopSaleRecord> &sales,
     const CalendarDate monthStart = *CalendarDate::fromYearMonthDay(today.year(), today.month(), 1);
     const CalendarDate yearStart = *CalendarDate::fromYearMonthDay(today.year(), 1, 1);
 
-    QHash<QUuid, QList<const ShopSaleLineRecord *>> linesBySale;
-    linesBySale.reserve(sales.size());
-    for (const ShopSaleLineRecord &line : lines)
-        linesBySale[line.saleID].append(&line);
-
-    QHash<QUuid, ShopTopEntry> top;
-    QList<QUuid> topOrder;
-    const QList<const ShopSaleLineRecord *> none;
+    // Sales outside the year count nowhere; the periods are nested inside it.
+    QList<const ShopSaleRecord *> counted;
+    QHash<QUuid, qsizetype> countedIndex;
     for (const ShopSaleRecord &sale : sales) {
         if (sale.status != ShopSaleStatusValue::Completed || !sale.saleDate || today < *sale.saleDate
             || *sale.saleDate < yearStart)
             continue;
-        const auto found = linesBySale.constFind(sale.id);
-        const QList<const ShopSaleLineRecord *> &saleLines = found == linesBySale.cend() ? none : *found;
+        // A second sale of one id (a damaged store) shares the lines of the first.
+        if (!countedIndex.contains(sale.id))
+            countedIndex.insert(sale.id, counted.size());
+        counted.append(&sale);
+    }
+    // The lines of the counted sales grouped by sale in one array, each group in line order.
+    std::vector<qsizetype> groupStart(size_t(counted.size()) + 1, 0);
+    std::vector<qsizetype> lineSale(size_t(lines.size()), -1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto found = countedIndex.constFind(lines[i].saleID);
+        if (found == countedIndex.cend())
+            continue;
+        lineSale[size_t(i)] = *found;
+        ++groupStart[size_t(*found) + 1];
+    }
+    for (size_t i = 1; i < groupStart.size(); ++i)
+        groupStart[i] += groupStart[i - 1];
+    std::vector<const ShopSaleLineRecord *> grouped(size_t(groupStart.back()));
+    std::vector<qsizetype> filled(groupStart.begin(), groupStart.end() - 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (const qsizetype sale = lineSale[size_t(i)]; sale >= 0)
+            grouped[size_t(filled[size_t(sale)]++)] = &lines[i];
+    }
+
+    QHash<QUuid, ShopTopEntry> top;
+    QList<QUuid> topOrder;
+    for (qsizetype index = 0; index < counted.size(); ++index) {
+        const ShopSaleRecord &sale = *counted[index];
+        const auto group = size_t(countedIndex.value(sale.id));
+        const std::span<const ShopSaleLineRecord *const> saleLines(
+            grouped.data() + groupStart[group], size_t(groupStart[group + 1] - groupStart[group]));
         addShopSale(result.year, sale, saleLines);
         if (!(*sale.saleDate < monthStart))
             addShopSale(result.month, sale, saleLines);

@@ -110,7 +110,9 @@ public:
      * Per distinct value of the attribute `groupBy` (rows without one are skipped), the sum of
      * the Int64 attribute `summed` over the rows meeting the condition, added up in the store
      * without loading rows; the current commit's changes count. Conditions whose lists need a
-     * temporary table are refused with StoreError(InvalidRequest).
+     * temporary table are refused with StoreError(InvalidRequest). Meant for the rows of a few
+     * groups found through an index: grouping a whole large table sorts it on disk, where a
+     * row scan summed in memory is several times faster.
      */
     QList<GroupSum> sumGrouped(QStringView entity, const QString &groupBy, const QString &summed,
                                const Condition &condition = {});

@@ -1,13 +1,12 @@
 // The batched relationship reads of StoreContext.
 
+#include "persistence/store/ExactSum.h"
 #include "persistence/store/FetchSql.h"
 #include "persistence/store/SchemaSql.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
 
 #include <QtCore/QSet>
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -160,8 +159,7 @@ QList<StoreContext::GroupSum> StoreContext::sumGrouped(QStringView entityName, c
     flush();
     const QString key = SchemaSql::quoted(groupBy);
     const QString number = SchemaSql::quoted(summed);
-    // SQLite's SUM fails the whole statement on overflow. Summing the high and the low 32 bits
-    // apart cannot overflow for fewer than 2^31 rows, and gives the exact sum to check here.
+    // SQLite's SUM fails the whole statement on overflow; ExactSum's parts cannot overflow.
     auto statement = m_database->prepare(
         u"SELECT "_s + key + u", SUM("_s + number + u" >> 32), SUM("_s + number
         + u" & 4294967295) FROM "_s + SchemaSql::quoted(entity.name()) + u" WHERE "_s + key
@@ -171,13 +169,9 @@ QList<StoreContext::GroupSum> StoreContext::sumGrouped(QStringView entityName, c
     QList<GroupSum> sums;
     const AttributeType keyType = entity.attributes()[group].type;
     while (statement.step()) {
-        // With the low part's carry moved up, the sum fits exactly when the high part does.
-        const qint64 low = statement.columnInt64(2);
-        const qint64 high = statement.columnInt64(1) + (low >> 32);
-        std::optional<qint64> sum;
-        if (high >= std::numeric_limits<qint32>::min() && high <= std::numeric_limits<qint32>::max())
-            sum = qint64(quint64(high) << 32 | quint64(low & 0xFFFFFFFF));
-        sums.append({statement.column(0, keyType), sum});
+        ExactSum sum;
+        sum.addParts(statement.columnInt64(1), statement.columnInt64(2));
+        sums.append({statement.column(0, keyType), sum.value()});
     }
     return sums;
 }
