@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/shared/widgets/FormSection.h"
+
+#include <QtCore/QUuid>
+
+struct ShopCardPurchases;
+
+/**
+ * "Shop-Käufe" on the client card (the newest five, the sum line, "Alle (…)") or "Shop-Käufe zu
+ * diesem Besuch" on the visit card (all of them). A failed read shows its note in the section.
+ */
+class ShopPurchasesSection : public FormSection
+{
+    Q_OBJECT
+
+public:
+    enum class Card { Client, Visit };
+
+    ShopPurchasesSection(const ShopCardPurchases &purchases, Card card, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void openSale(const QUuid &saleID);
+    void showAll();
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/time/CalendarDate.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class ContentUnavailableView;
+class CRMSearchable;
+class InlineNotice;
+class QLabel;
+class QTableView;
+class QToolButton;
+class QUuid;
+class ShopSaleSheet;
+class ShopSalesPort;
+class ShopSalesTableModel;
+
+/**
+ * The "Verkäufe" tab: all sales of this device by period and search. Its host calls reload() on
+ * every repository revision; an open sale sheet reloads with it.
+ */
+class ShopSalesView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Today = std::function<CalendarDate()>;
+
+    ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent = nullptr);
+
+    void reload();
+    /** Shows the sale in its sheet. */
+    void openSale(const QUuid &saleID);
+
+    ShopSalesTableModel &model() const { return *m_model; }
+    QTableView *table() const { return m_table; }
+    CRMSearchable *search() const { return m_search; }
+    QToolButton *periodButton() const { return m_period; }
+    ContentUnavailableView *emptyView() const { return m_empty; }
+    InlineNotice *loadErrorNotice() const { return m_loadError; }
+    ShopSaleSheet *openSheet() const { return m_sheet; }
+
+protected:
+    /** Esc in the search field clears it. */
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshChrome();
+    void showRowMenu(const QPoint &position);
+
+    ShopSalesPort &m_port;
+    Today m_today;
+    ShopSalesTableModel *m_model;
+    InlineNotice *m_loadError;
+    QToolButton *m_period;
+    QLabel *m_count;
+    CRMSearchable *m_search;
+    QTableView *m_table;
+    ContentUnavailableView *m_empty;
+    QPointer<ShopSaleSheet> m_sheet;
+    bool m_hasLoaded = false;
+};
