@@ -10,6 +10,7 @@
 #include "repositories/KeptClientList.h"
 #include "repositories/KeptDataset.h"
 #include "repositories/KeptIntakes.h"
+#include "repositories/KeptShop.h"
 #include "repositories/KeptPetList.h"
 #include "repositories/KeptTagIndex.h"
 
@@ -93,6 +94,7 @@ CRMRepository::CRMRepository(PersistenceController &persistence,
       m_keptClientList(std::make_unique<KeptClientList>()),
       m_keptPetList(std::make_unique<KeptPetList>()),
       m_keptIntakes(std::make_unique<KeptIntakes>()),
+      m_keptShop(std::make_unique<KeptShop>()),
       m_keptTagIndex(std::make_unique<KeptTagIndex>()), m_persistence(persistence),
       m_commitHook(std::move(commitHook)),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))

@@ -20,6 +20,13 @@
 #include "domain/pets/PetListItem.h"
 #include "domain/sections/CustomSectionRecord.h"
 #include "domain/sections/SectionOwner.h"
+#include "domain/shop/ShopGate.h"
+#include "domain/shop/ShopProductRecord.h"
+#include "domain/shop/ShopProductStock.h"
+#include "domain/shop/ShopSaleDetail.h"
+#include "domain/shop/ShopSaleSelection.h"
+#include "domain/shop/ShopStatistics.h"
+#include "domain/shop/ShopStockMovementRecord.h"
 #include "domain/sync/MutationOrigin.h"
 #include "domain/sync/MutationState.h"
 #include "domain/sync/PendingMutationRecord.h"
@@ -45,6 +52,7 @@
 #include "repositories/SectionParent.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QUuid>
@@ -82,6 +90,9 @@ class KeptClientList;
 class KeptDataset;
 class KeptIntakes;
 class KeptPetList;
+class KeptShop;
+struct ShopProductDraft;
+struct ShopSaleDraft;
 class KeptTagIndex;
 class PersistenceController;
 class StoreContext;
@@ -269,6 +280,71 @@ public:
      * notFound(petObservation) when the fact, its pet or its text is missing.
      */
     void appendFactToPetNote(const QUuid &factID);
+
+    // Shop reads (CRMRepositoryShopReads.cpp)
+    // Reads throw store errors and CRMError::corruptRecord of a damaged shop row. What they
+    // read is kept until a save changes rows of the shop entities it came from.
+
+    /**
+     * Whether the shop may be used: never without the product switch, never in the import
+     * review store, always in development and test stores; a synced store only while the
+     * session with its server offers the "shop" feature, so every device can send its sales.
+     */
+    bool isShopOpen(const ShopGate &gate) const;
+    std::optional<ShopProductRecord> shopProduct(const QUuid &id) const;
+    /** With their stock, by name in file-manager order; inactive ones on request. */
+    QList<ShopProductStock> shopProducts(bool includeInactive) const;
+    /**
+     * The products whose name equals `named` once case, accents, width and blanks are ignored,
+     * but the one `excluding` names; none for a blank name.
+     */
+    QList<ShopProductRecord> shopProducts(const QString &named,
+                                          const std::optional<QUuid> &excluding) const;
+    /** The sum of the product's movements; absent when it leaves the 64-bit range. */
+    std::optional<qint64> shopStock(const QUuid &productID) const;
+    /** The stock of every product that has movements, summed in the store. */
+    QHash<QUuid, std::optional<qint64>> shopStockByProduct() const;
+    /** Newest first; equal times by id text, greater first. */
+    QList<ShopStockMovementRecord> shopMovements(const QUuid &productID) const;
+    /** Newest sale day first, undated sales last; one day's sales by creation, latest first. */
+    QList<ShopSaleDetail> shopSales(const ShopSaleSelection &selection = ShopSaleSelection::all()) const;
+    std::optional<ShopSaleDetail> shopSale(const QUuid &id) const;
+    /** The figures of every sale and line with every product's stock; `today` is the salon's day. */
+    ShopStatistics shopStatistics(const CalendarDate &today) const;
+
+    // Shop writes (CRMRepositoryShopWrites.cpp)
+    // Each checks the gate first (CRMError::shopNotEnabled), then its input without the store
+    // (shopInvalid with German sentences), then runs one commit; nothing is written on failure.
+
+    /** The new product's id; an opening stock above 0 books its opening movement. */
+    QUuid createShopProduct(const ShopProductDraft &draft, const ShopGate &gate);
+    /**
+     * Writes the fields the user changed since the form loaded `baseline`, unless someone else
+     * changed them meanwhile (CRMError::editConflict(shopProduct), nothing saved).
+     */
+    SaveOutcome updateShopProduct(const QUuid &id, const ShopProductDraft &draft,
+                                  const ShopProductDraft &baseline, const ShopGate &gate);
+    SaveOutcome setShopProductActive(const QUuid &id, bool active, const ShopGate &gate);
+    /** A goods receipt of 1 to 100000 pieces; the new movement's id. */
+    QUuid recordShopRestock(const QUuid &productID, qint64 quantity, const QString &note,
+                            const ShopGate &gate);
+    /**
+     * Books the difference to a counted stock of 0 to 100000; absent when the stock already
+     * matches. A difference above 100000 pieces is refused with shopInvalid.
+     */
+    std::optional<QUuid> correctShopStock(const QUuid &productID, qint64 counted,
+                                          const QString &note, const ShopGate &gate);
+    /**
+     * Stores the draft as a sale with its lines and one sale movement per product; the sale's
+     * id is the draft's. Refuses a sale already stored, a missing or trashed client or visit, a
+     * visit of another client's pet and a missing product.
+     */
+    QUuid sellShop(const ShopSaleDraft &draft, const ShopGate &gate, const CalendarDate &today);
+    /**
+     * Voids a completed, fully transferred sale and books one return movement per product.
+     * Refuses a voided, unknown or incomplete sale and one with a return movement already.
+     */
+    void voidShopSale(const QUuid &id, const QString &note, const ShopGate &gate);
 
     // Dataset snapshot (CRMRepositoryDataset.cpp)
 
@@ -603,6 +679,11 @@ private:
     IntakeOverview readIntakeOverview(KeptIntakes &kept) const;
     mutable RevisionCache<IntakeOverview> m_intakeOverviewCache;
     std::unique_ptr<KeptIntakes> m_keptIntakes;
+
+    // Shop: helpers
+
+    /** The shop reads kept until the change stamps of their entities move. */
+    std::unique_ptr<KeptShop> m_keptShop;
 
     // Tags: helpers
 
