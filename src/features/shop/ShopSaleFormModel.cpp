@@ -12,8 +12,35 @@ ShopSaleFormModel::ShopSaleFormModel(ShopSalesPort &port, Now now, QObject *pare
     : QObject(parent)
     , m_port(port)
     , m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); }))
-    , m_draft(ShopSaleFormDraft::fresh(today()))
+    , m_draft(freshDraft(today()))
 {
+}
+
+ShopSaleDraft ShopSaleFormModel::freshDraft(CalendarDate today)
+{
+    return ShopSaleDraft{QUuid::createUuid(), {freshLine()}, std::nullopt, std::nullopt, std::nullopt, today,
+                         QString()};
+}
+
+ShopSaleLineDraft ShopSaleFormModel::freshLine()
+{
+    return ShopSaleLineDraft{QUuid::createUuid(), std::nullopt, 1, QString()};
+}
+
+ShopSaleLineDraft *ShopSaleFormModel::lineOf(ShopSaleDraft &draft, const QUuid &lineID)
+{
+    for (ShopSaleLineDraft &line : draft.lines)
+        if (line.id == lineID)
+            return &line;
+    return nullptr;
+}
+
+const ShopSaleLineDraft *ShopSaleFormModel::lineOf(const ShopSaleDraft &draft, const QUuid &lineID)
+{
+    for (const ShopSaleLineDraft &line : draft.lines)
+        if (line.id == lineID)
+            return &line;
+    return nullptr;
 }
 
 CalendarDate ShopSaleFormModel::today() const
@@ -37,10 +64,10 @@ void ShopSaleFormModel::reload()
 void ShopSaleFormModel::refreshVisits()
 {
     m_visits = m_draft.clientID ? m_people.visitsByClient.value(*m_draft.clientID)
-                                : QList<ShopSalesPort::VisitChoice>();
+                                : QList<ShopVisitChoice>();
     if (m_draft.visitID
         && std::none_of(m_visits.begin(), m_visits.end(),
-                        [&](const ShopSalesPort::VisitChoice &v) { return v.id == *m_draft.visitID; }))
+                        [&](const ShopVisitChoice &v) { return v.id == *m_draft.visitID; }))
         m_draft.visitID.reset();
 }
 
@@ -56,12 +83,12 @@ std::optional<QString> ShopSaleFormModel::clientName() const
 
 QStringList ShopSaleFormModel::stockWarnings() const
 {
-    QHash<QUuid, qint64> stock;
+    QHash<QUuid, std::optional<qint64>> stock;
     QHash<QUuid, QString> names;
-    for (const auto &item : m_products) {
-        if (!stock.contains(item.id)) {
-            stock.insert(item.id, item.stock);
-            names.insert(item.id, item.name);
+    for (const ShopProductStock &item : m_products) {
+        if (!stock.contains(item.id())) {
+            stock.insert(item.id(), item.stock);
+            names.insert(item.id(), item.product.name);
         }
     }
     return m_port.stockWarnings(m_draft, stock, names);
@@ -78,7 +105,13 @@ QString ShopSaleFormModel::stockWarningText() const
 bool ShopSaleFormModel::hasActiveProduct() const
 {
     return std::any_of(m_products.begin(), m_products.end(),
-                       [](const ShopSalesPort::Product &p) { return p.isActive; });
+                       [](const ShopProductStock &p) { return p.product.isActive; });
+}
+
+bool ShopSaleFormModel::hasInput() const
+{
+    return std::any_of(m_draft.lines.begin(), m_draft.lines.end(),
+                       [](const ShopSaleLineDraft &line) { return line.productID.has_value(); });
 }
 
 QString ShopSaleFormModel::totalText() const
@@ -87,7 +120,7 @@ QString ShopSaleFormModel::totalText() const
     return total ? Money::format(*total) : u"–"_s;
 }
 
-QString ShopSaleFormModel::lineTotalText(const ShopSaleFormDraft::Line &line) const
+QString ShopSaleFormModel::lineTotalText(const ShopSaleLineDraft &line) const
 {
     if (!line.productID)
         return u"–"_s;
@@ -108,28 +141,28 @@ QString ShopSaleFormModel::paymentHint() const
     return !m_draft.paymentMethod && hasInput() ? u"Bitte die Zahlungsart wählen."_s : QString();
 }
 
-QList<ShopSalesPort::Product> ShopSaleFormModel::offeredProducts(const QUuid &lineID) const
+QList<ShopProductStock> ShopSaleFormModel::offeredProducts(const QUuid &lineID) const
 {
-    const ShopSaleFormDraft::Line *line = m_draft.line(lineID);
+    const ShopSaleLineDraft *line = lineOf(m_draft, lineID);
     const std::optional<QUuid> held = line ? line->productID : std::nullopt;
-    QList<ShopSalesPort::Product> offered;
-    for (const auto &item : m_products)
-        if (item.isActive || item.id == held)
+    QList<ShopProductStock> offered;
+    for (const ShopProductStock &item : m_products)
+        if (item.product.isActive || item.id() == held)
             offered.append(item);
     return offered;
 }
 
-std::optional<ShopSalesPort::Product> ShopSaleFormModel::product(const std::optional<QUuid> &productID) const
+std::optional<ShopProductStock> ShopSaleFormModel::product(const std::optional<QUuid> &productID) const
 {
     if (!productID)
         return std::nullopt;
-    for (const auto &item : m_products)
-        if (item.id == *productID)
+    for (const ShopProductStock &item : m_products)
+        if (item.id() == *productID)
             return item;
     return std::nullopt;
 }
 
-void ShopSaleFormModel::setDraft(const ShopSaleFormDraft &draft)
+void ShopSaleFormModel::setDraft(const ShopSaleDraft &draft)
 {
     if (draft == m_draft)
         return;
@@ -137,20 +170,15 @@ void ShopSaleFormModel::setDraft(const ShopSaleFormDraft &draft)
     Q_EMIT changed();
 }
 
-ShopSaleFormDraft::Line *ShopSaleFormModel::editableLine(ShopSaleFormDraft &draft, const QUuid &lineID) const
-{
-    return draft.line(lineID);
-}
-
 void ShopSaleFormModel::choose(const QUuid &productID, const QUuid &lineID)
 {
     const auto item = product(productID);
-    ShopSaleFormDraft draft = m_draft;
-    ShopSaleFormDraft::Line *line = editableLine(draft, lineID);
+    ShopSaleDraft draft = m_draft;
+    ShopSaleLineDraft *line = lineOf(draft, lineID);
     if (!item || !line)
         return;
-    line->productID = item->id;
-    line->unitPrice = Money::editableText(item->salePriceCents);
+    line->productID = item->id();
+    line->unitPrice = Money::editableText(item->product.salePriceCents);
     m_savedNotice.reset();
     m_draft = draft;
     Q_EMIT changed();
@@ -158,17 +186,17 @@ void ShopSaleFormModel::choose(const QUuid &productID, const QUuid &lineID)
 
 void ShopSaleFormModel::addLine()
 {
-    ShopSaleFormDraft draft = m_draft;
-    draft.lines.append(ShopSaleFormDraft::Line::fresh());
+    ShopSaleDraft draft = m_draft;
+    draft.lines.append(freshLine());
     setDraft(draft);
 }
 
 void ShopSaleFormModel::removeLine(const QUuid &lineID)
 {
-    ShopSaleFormDraft draft = m_draft;
-    draft.lines.removeIf([&](const ShopSaleFormDraft::Line &l) { return l.id == lineID; });
+    ShopSaleDraft draft = m_draft;
+    draft.lines.removeIf([&](const ShopSaleLineDraft &l) { return l.id == lineID; });
     if (draft.lines.isEmpty())
-        draft.lines.append(ShopSaleFormDraft::Line::fresh());
+        draft.lines.append(freshLine());
     setDraft(draft);
 }
 
@@ -184,38 +212,38 @@ void ShopSaleFormModel::chooseVisit(const std::optional<QUuid> &visitID)
 {
     if (visitID
         && std::none_of(m_visits.begin(), m_visits.end(),
-                        [&](const ShopSalesPort::VisitChoice &v) { return v.id == *visitID; }))
+                        [&](const ShopVisitChoice &v) { return v.id == *visitID; }))
         return;
-    ShopSaleFormDraft draft = m_draft;
+    ShopSaleDraft draft = m_draft;
     draft.visitID = visitID;
     setDraft(draft);
 }
 
 void ShopSaleFormModel::setPaymentMethod(const std::optional<ShopPaymentMethod> &method)
 {
-    ShopSaleFormDraft draft = m_draft;
+    ShopSaleDraft draft = m_draft;
     draft.paymentMethod = method;
     setDraft(draft);
 }
 
 void ShopSaleFormModel::setSaleDate(CalendarDate date)
 {
-    ShopSaleFormDraft draft = m_draft;
+    ShopSaleDraft draft = m_draft;
     draft.saleDate = std::min(date, today());
     setDraft(draft);
 }
 
 void ShopSaleFormModel::setNote(const QString &note)
 {
-    ShopSaleFormDraft draft = m_draft;
+    ShopSaleDraft draft = m_draft;
     draft.note = note;
     setDraft(draft);
 }
 
 bool ShopSaleFormModel::setQuantity(const QUuid &lineID, qint64 quantity)
 {
-    ShopSaleFormDraft draft = m_draft;
-    ShopSaleFormDraft::Line *line = editableLine(draft, lineID);
+    ShopSaleDraft draft = m_draft;
+    ShopSaleLineDraft *line = lineOf(draft, lineID);
     if (!line || quantity < minimumQuantity || quantity > maximumQuantity)
         return false;
     line->quantity = quantity;
@@ -239,8 +267,8 @@ bool ShopSaleFormModel::setQuantityText(const QUuid &lineID, const QString &text
 
 void ShopSaleFormModel::setUnitPrice(const QUuid &lineID, const QString &text)
 {
-    ShopSaleFormDraft draft = m_draft;
-    ShopSaleFormDraft::Line *line = editableLine(draft, lineID);
+    ShopSaleDraft draft = m_draft;
+    ShopSaleLineDraft *line = lineOf(draft, lineID);
     if (!line)
         return;
     line->unitPrice = text;
@@ -249,7 +277,7 @@ void ShopSaleFormModel::setUnitPrice(const QUuid &lineID, const QString &text)
 
 void ShopSaleFormModel::clear()
 {
-    m_draft = ShopSaleFormDraft::fresh(today());
+    m_draft = freshDraft(today());
     m_savedNotice.reset();
     refreshVisits();
     Q_EMIT changed();
@@ -260,7 +288,7 @@ bool ShopSaleFormModel::sell()
     m_errorMessage.reset();
     m_isShowingError = false;
     m_savedNotice.reset();
-    const ShopSaleFormDraft sold = m_draft;
+    const ShopSaleDraft sold = m_draft;
     const std::optional<QString> soldClientName = clientName();
     QUuid saleID;
     try {
@@ -287,7 +315,7 @@ bool ShopSaleFormModel::sell()
         parts.append(*soldClientName);
     m_savedNotice = parts.isEmpty() ? u"Verkauf gespeichert."_s
                                     : u"Verkauf gespeichert: "_s + parts.join(u" · "_s) + u'.';
-    m_draft = ShopSaleFormDraft::fresh(today());
+    m_draft = freshDraft(today());
     refreshVisits();
     Q_EMIT changed();
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shop/ShopSaleFormDraft.h"
+#include "domain/shop/ShopSaleDraft.h"
 #include "features/shop/ShopSalesPort.h"
 
 #include <QtCore/QDateTime>
@@ -30,15 +30,17 @@ public:
     /** Reads nothing until reload(). Without `now` the system time is read. */
     explicit ShopSaleFormModel(ShopSalesPort &port, Now now = {}, QObject *parent = nullptr);
 
-    const ShopSaleFormDraft &draft() const { return m_draft; }
-    const QList<ShopSalesPort::Product> &products() const { return m_products; }
-    const QList<ShopSalesPort::ClientChoice> &clients() const { return m_people.clients; }
-    const QList<ShopSalesPort::VisitChoice> &visits() const { return m_visits; }
+    const ShopSaleDraft &draft() const { return m_draft; }
+    const QList<ShopProductStock> &products() const { return m_products; }
+    const QList<ShopClientChoice> &clients() const { return m_people.clients; }
+    const QList<ShopVisitChoice> &visits() const { return m_visits; }
     const std::optional<QString> &savedNotice() const { return m_savedNotice; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     bool isShowingError() const { return m_isShowingError; }
     const std::optional<QString> &loadError() const { return m_loadError; }
 
+    /** The salon's day as the model's clock reads it now. */
+    CalendarDate today() const;
     /** Products with stock and the clients with their visits; the draft stays. */
     void reload();
 
@@ -46,18 +48,18 @@ public:
     QStringList stockWarnings() const;
     /** "Bestand unter 0 – … · …. Der Verkauf ist trotzdem möglich."; empty without warnings. */
     QString stockWarningText() const;
-    bool hasInput() const { return m_draft.hasInput(); }
+    bool hasInput() const;
     bool hasActiveProduct() const;
     /** The running total, or "–". */
     QString totalText() const;
     /** The line's total, or "–" without product, with an unreadable price or too large. */
-    QString lineTotalText(const ShopSaleFormDraft::Line &line) const;
+    QString lineTotalText(const ShopSaleLineDraft &line) const;
     /** "Bitte die Zahlungsart wählen." once something was entered without a payment method. */
     QString paymentHint() const;
 
     /** Active products, and the inactive one the line already holds. */
-    QList<ShopSalesPort::Product> offeredProducts(const QUuid &lineID) const;
-    std::optional<ShopSalesPort::Product> product(const std::optional<QUuid> &productID) const;
+    QList<ShopProductStock> offeredProducts(const QUuid &lineID) const;
+    std::optional<ShopProductStock> product(const std::optional<QUuid> &productID) const;
 
     bool canAddLine() const { return m_draft.lines.size() < maximumLines; }
     bool canChooseVisit() const { return m_draft.clientID.has_value() && !m_visits.isEmpty(); }
@@ -91,17 +93,20 @@ Q_SIGNALS:
     void changed();
 
 private:
-    CalendarDate today() const;
-    void setDraft(const ShopSaleFormDraft &draft);
+    void setDraft(const ShopSaleDraft &draft);
     void refreshVisits();
-    ShopSaleFormDraft::Line *editableLine(ShopSaleFormDraft &draft, const QUuid &lineID) const;
+    /** A new id, one empty line, nothing chosen, dated `today`. */
+    static ShopSaleDraft freshDraft(CalendarDate today);
+    static ShopSaleLineDraft freshLine();
+    static ShopSaleLineDraft *lineOf(ShopSaleDraft &draft, const QUuid &lineID);
+    static const ShopSaleLineDraft *lineOf(const ShopSaleDraft &draft, const QUuid &lineID);
 
     ShopSalesPort &m_port;
     Now m_now;
-    ShopSaleFormDraft m_draft;
-    QList<ShopSalesPort::Product> m_products;
+    ShopSaleDraft m_draft;
+    QList<ShopProductStock> m_products;
     ShopSalesPort::People m_people;
-    QList<ShopSalesPort::VisitChoice> m_visits;
+    QList<ShopVisitChoice> m_visits;
     std::optional<QString> m_savedNotice;
     std::optional<QString> m_errorMessage;
     bool m_isShowingError = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/time/CalendarDate.h"
+#include "domain/shop/ShopChoices.h"
+#include "domain/shop/ShopProductStock.h"
 #include "features/shop/ShopSaleFacts.h"
 
 #include <QtCore/QHash>
@@ -11,7 +13,7 @@
 
 #include <optional>
 
-struct ShopSaleFormDraft;
+struct ShopSaleDraft;
 
 /**
  * What the sales screens use of the shop core, bound to one screen's gate. Reads and writes
@@ -21,40 +23,13 @@ struct ShopSaleFormDraft;
 class ShopSalesPort
 {
 public:
-    struct Product
-    {
-        QUuid id;
-        QString name;
-        /** The name, with the brand in parentheses when there is one. */
-        QString displayName;
-        qint64 salePriceCents = 0;
-        bool isActive = true;
-        qint64 stock = 0;
-
-        friend bool operator==(const Product &, const Product &) = default;
-    };
-    struct ClientChoice
-    {
-        QUuid id;
-        QString name;
-        QString detail;
-
-        friend bool operator==(const ClientChoice &, const ClientChoice &) = default;
-    };
-    struct VisitChoice
-    {
-        QUuid id;
-        QString label;
-
-        friend bool operator==(const VisitChoice &, const VisitChoice &) = default;
-    };
     /** The clients and visits the screens name, from one read of the dataset. */
     struct People
     {
         /** In name order. */
-        QList<ClientChoice> clients;
+        QList<ShopClientChoice> clients;
         /** Newest first per client. */
-        QHash<QUuid, QList<VisitChoice>> visitsByClient;
+        QHash<QUuid, QList<ShopVisitChoice>> visitsByClient;
         /** Display names, "Ohne Namen" for a blank one. */
         QHash<QUuid, QString> clientNames;
         /** Date, pet and service of every visit. */
@@ -65,7 +40,7 @@ public:
 
     virtual bool isShopOpen() = 0;
     /** Every product with its stock, inactive ones too, in name order. */
-    virtual QList<Product> products() = 0;
+    virtual QList<ShopProductStock> products() = 0;
     virtual People people() = 0;
     /** Newest first. */
     virtual QList<ShopSaleFacts> sales() = 0;
@@ -74,12 +49,13 @@ public:
     virtual std::optional<ShopSaleFacts> sale(const QUuid &id) = 0;
 
     /** The sale's id (the draft's). */
-    virtual QUuid sell(const ShopSaleFormDraft &draft, CalendarDate today) = 0;
+    virtual QUuid sell(const ShopSaleDraft &draft, CalendarDate today) = 0;
     virtual void voidSale(const QUuid &saleID, const QString &note) = 0;
 
     /** The running total of the draft's lines; none when it cannot be shown. */
-    virtual std::optional<qint64> previewTotal(const ShopSaleFormDraft &draft) const = 0;
+    virtual std::optional<qint64> previewTotal(const ShopSaleDraft &draft) const = 0;
     /** One German line per product whose stock would fall below 0. */
-    virtual QStringList stockWarnings(const ShopSaleFormDraft &draft, const QHash<QUuid, qint64> &stock,
+    virtual QStringList stockWarnings(const ShopSaleDraft &draft,
+                                      const QHash<QUuid, std::optional<qint64>> &stock,
                                       const QHash<QUuid, QString> &names) const = 0;
 };

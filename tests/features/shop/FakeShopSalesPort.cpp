@@ -23,7 +23,7 @@ bool FakeShopSalesPort::isShopOpen()
     return open;
 }
 
-QList<ShopSalesPort::Product> FakeShopSalesPort::products()
+QList<ShopProductStock> FakeShopSalesPort::products()
 {
     rethrowIfSet(productsError);
     return productList;
@@ -70,7 +70,7 @@ std::optional<ShopSaleFacts> FakeShopSalesPort::sale(const QUuid &id)
     return std::nullopt;
 }
 
-QUuid FakeShopSalesPort::sell(const ShopSaleFormDraft &draft, CalendarDate)
+QUuid FakeShopSalesPort::sell(const ShopSaleDraft &draft, CalendarDate)
 {
     if (!open)
         throw CRMError::plain(CRMError::Kind::ShopNotEnabled);
@@ -105,7 +105,7 @@ void FakeShopSalesPort::voidSale(const QUuid &saleID, const QString &note)
     voids.append({saleID, note});
 }
 
-std::optional<qint64> FakeShopSalesPort::previewTotal(const ShopSaleFormDraft &draft) const
+std::optional<qint64> FakeShopSalesPort::previewTotal(const ShopSaleDraft &draft) const
 {
     qint64 total = 0;
     bool counted = false;
@@ -125,14 +125,14 @@ std::optional<qint64> FakeShopSalesPort::previewTotal(const ShopSaleFormDraft &d
     return counted ? std::optional<qint64>(total) : std::nullopt;
 }
 
-QStringList FakeShopSalesPort::stockWarnings(const ShopSaleFormDraft &draft, const QHash<QUuid, qint64> &stock,
+QStringList FakeShopSalesPort::stockWarnings(const ShopSaleDraft &draft, const QHash<QUuid, std::optional<qint64>> &stock,
                                              const QHash<QUuid, QString> &names) const
 {
     QStringList warnings;
     for (const auto &line : draft.lines) {
         if (!line.productID)
             continue;
-        const qint64 left = stock.value(*line.productID) - line.quantity;
+        const qint64 left = stock.value(*line.productID).value_or(0) - line.quantity;
         if (left < 0)
             warnings.append(names.value(*line.productID, u"Produkt"_s) + u": nach dem Verkauf "_s
                             + QString::number(left));
@@ -140,9 +140,15 @@ QStringList FakeShopSalesPort::stockWarnings(const ShopSaleFormDraft &draft, con
     return warnings;
 }
 
-ShopSalesPort::Product FakeShopSalesPort::product(const QString &name, qint64 priceCents, qint64 stock, bool active)
+ShopProductStock FakeShopSalesPort::product(const QString &name, qint64 priceCents, qint64 stock, bool active)
 {
-    return Product{QUuid::createUuid(), name, name, priceCents, active, stock};
+    ShopProductStock item;
+    item.product.id = QUuid::createUuid();
+    item.product.name = name;
+    item.product.salePriceCents = priceCents;
+    item.product.isActive = active;
+    item.stock = stock;
+    return item;
 }
 
 ShopSaleFacts FakeShopSalesPort::facts(const QString &items, qint64 totalCents, std::optional<CalendarDate> date,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shop/ShopSaleFormDraft.h"
+#include "domain/shop/ShopSaleDraft.h"
 #include "features/shop/ShopSalesPort.h"
 
 #include <QtCore/QDateTime>
@@ -17,10 +17,10 @@ class FakeShopSalesPort : public ShopSalesPort
 {
 public:
     bool open = true;
-    QList<Product> productList;
+    QList<ShopProductStock> productList;
     People peopleData;
     QList<ShopSaleFacts> stored;
-    QList<ShopSaleFormDraft> soldDrafts;
+    QList<ShopSaleDraft> soldDrafts;
     QList<std::pair<QUuid, QString>> voids;
 
     std::exception_ptr openError;
@@ -32,19 +32,19 @@ public:
     std::exception_ptr voidError;
 
     bool isShopOpen() override;
-    QList<Product> products() override;
+    QList<ShopProductStock> products() override;
     People people() override;
     QList<ShopSaleFacts> sales() override;
     QList<ShopSaleFacts> salesOfClient(const QUuid &clientID) override;
     QList<ShopSaleFacts> salesOfVisit(const QUuid &visitID) override;
     std::optional<ShopSaleFacts> sale(const QUuid &id) override;
-    QUuid sell(const ShopSaleFormDraft &draft, CalendarDate today) override;
+    QUuid sell(const ShopSaleDraft &draft, CalendarDate today) override;
     void voidSale(const QUuid &saleID, const QString &note) override;
-    std::optional<qint64> previewTotal(const ShopSaleFormDraft &draft) const override;
-    QStringList stockWarnings(const ShopSaleFormDraft &draft, const QHash<QUuid, qint64> &stock,
+    std::optional<qint64> previewTotal(const ShopSaleDraft &draft) const override;
+    QStringList stockWarnings(const ShopSaleDraft &draft, const QHash<QUuid, std::optional<qint64>> &stock,
                               const QHash<QUuid, QString> &names) const override;
 
-    static Product product(const QString &name, qint64 priceCents, qint64 stock, bool active = true);
+    static ShopProductStock product(const QString &name, qint64 priceCents, qint64 stock, bool active = true);
     /** A completed, fully arrived sale of one line. */
     static ShopSaleFacts facts(const QString &items, qint64 totalCents, std::optional<CalendarDate> date,
                                const QDateTime &createdAt = QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()));

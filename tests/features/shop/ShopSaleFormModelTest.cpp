@@ -25,8 +25,8 @@ protected:
         shampoo = FakeShopSalesPort::product(u"Shampoo"_s, 1250, 7);
         old = FakeShopSalesPort::product(u"Altes Spray"_s, 500, 2, false);
         port.productList = {old, shampoo};
-        client = ShopSalesPort::ClientChoice{QUuid::createUuid(), u"Anna Berg"_s, u"Lübeck · Bello"_s};
-        visit = ShopSalesPort::VisitChoice{QUuid::createUuid(), u"01.03.2026 · Bello"_s};
+        client = ShopClientChoice{QUuid::createUuid(), u"Anna Berg"_s, u"Lübeck · Bello"_s};
+        visit = ShopVisitChoice{QUuid::createUuid(), u"01.03.2026 · Bello"_s};
         port.peopleData.clients = {client};
         port.peopleData.visitsByClient.insert(client.id, {visit});
         model.reload();
@@ -35,16 +35,16 @@ protected:
     /** A draft with the shampoo, paid in cash. */
     void enterSale()
     {
-        model.choose(shampoo.id, model.draft().lines.first().id);
+        model.choose(shampoo.id(), model.draft().lines.first().id);
         model.setPaymentMethod(ShopPaymentMethod(ShopPaymentMethodValue::Cash));
     }
 
     FakeShopSalesPort port;
     ShopSaleFormModel model{port, saleFormNoon};
-    ShopSalesPort::Product shampoo;
-    ShopSalesPort::Product old;
-    ShopSalesPort::ClientChoice client;
-    ShopSalesPort::VisitChoice visit;
+    ShopProductStock shampoo;
+    ShopProductStock old;
+    ShopClientChoice client;
+    ShopVisitChoice visit;
 };
 
 TEST_F(ShopSaleFormModelTest, StartsWithOneEmptyLineForTodayAndNothingToSell)
@@ -64,7 +64,7 @@ TEST_F(ShopSaleFormModelTest, ChoosingAProductFillsItsPriceAndKeepsTheQuantity)
     const QUuid line = model.draft().lines.first().id;
     model.setUnitPrice(line, u"3,00"_s);
     ASSERT_TRUE(model.setQuantity(line, 2));
-    model.choose(shampoo.id, line);
+    model.choose(shampoo.id(), line);
     EXPECT_EQ(model.draft().lines.first().unitPrice, u"12,50"_s);
     EXPECT_EQ(model.draft().lines.first().quantity, 2);
     EXPECT_TRUE(model.hasInput());
@@ -75,12 +75,12 @@ TEST_F(ShopSaleFormModelTest, ChoosingAProductFillsItsPriceAndKeepsTheQuantity)
 TEST_F(ShopSaleFormModelTest, InactiveProductsStayOnlyInTheLineHoldingThem)
 {
     const QUuid first = model.draft().lines.first().id;
-    model.choose(old.id, first);
+    model.choose(old.id(), first);
     model.addLine();
     const QUuid second = model.draft().lines.last().id;
     EXPECT_EQ(model.offeredProducts(first).size(), 2);
     ASSERT_EQ(model.offeredProducts(second).size(), 1);
-    EXPECT_EQ(model.offeredProducts(second).first().id, shampoo.id);
+    EXPECT_EQ(model.offeredProducts(second).first().id(), shampoo.id());
 }
 
 TEST_F(ShopSaleFormModelTest, RemovingTheOnlyLineLeavesAFreshOne)
@@ -143,8 +143,7 @@ TEST_F(ShopSaleFormModelTest, AStoredSaleWhoseReadBackFailsStillStartsOverSoItIs
 
 TEST_F(ShopSaleFormModelTest, ARefusedSaleKeepsTheDraftAndShowsWhy)
 {
-    const ShopSaleFormDraft stored = ShopSaleFormDraft::fresh(*CalendarDate::fromYearMonthDay(2026, 3, 10));
-    const struct
+        const struct
     {
         const char *what;
         std::exception_ptr error;
@@ -163,7 +162,7 @@ TEST_F(ShopSaleFormModelTest, ARefusedSaleKeepsTheDraftAndShowsWhy)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         port.sellError = row.error;
-        const ShopSaleFormDraft before = model.draft();
+        const ShopSaleDraft before = model.draft();
         EXPECT_FALSE(model.sell());
         EXPECT_TRUE(model.isShowingError());
         EXPECT_EQ(model.errorMessage(), UserFacingMessage::text(row.error));
@@ -181,9 +180,9 @@ TEST_F(ShopSaleFormModelTest, TheSameDraftIsRefusedOnceStoredAndMergedQuantities
     ASSERT_TRUE(model.setQuantity(line, 600));
     model.addLine();
     const QUuid second = model.draft().lines.last().id;
-    model.choose(shampoo.id, second);
+    model.choose(shampoo.id(), second);
     ASSERT_TRUE(model.setQuantity(second, 600));
-    const ShopSaleFormDraft before = model.draft();
+    const ShopSaleDraft before = model.draft();
     EXPECT_FALSE(model.sell());
     EXPECT_EQ(model.errorMessage(),
               UserFacingMessage::text(CRMError::shopInvalid({u"Die Menge muss zwischen 1 und 999 liegen."_s})));
@@ -199,7 +198,7 @@ TEST_F(ShopSaleFormModelTest, TheSameDraftIsRefusedOnceStoredAndMergedQuantities
 TEST_F(ShopSaleFormModelTest, QuantitiesAreReadAsPlainDigitsFrom1To999)
 {
     const QUuid line = model.draft().lines.first().id;
-    model.choose(shampoo.id, line);
+    model.choose(shampoo.id(), line);
     const struct
     {
         QString text;
@@ -222,7 +221,7 @@ TEST_F(ShopSaleFormModelTest, LineTotalsShowADashWhenTheyCannotBeComputed)
 {
     const QUuid line = model.draft().lines.first().id;
     EXPECT_EQ(model.lineTotalText(model.draft().lines.first()), u"–"_s);
-    model.choose(shampoo.id, line);
+    model.choose(shampoo.id(), line);
     for (const QString &price : {u"abc"_s, QString(), u"-1,00"_s}) {
         model.setUnitPrice(line, price);
         EXPECT_EQ(model.lineTotalText(model.draft().lines.first()), u"–"_s) << price.toStdString();
@@ -232,7 +231,7 @@ TEST_F(ShopSaleFormModelTest, LineTotalsShowADashWhenTheyCannotBeComputed)
 TEST_F(ShopSaleFormModelTest, AFailedReloadKeepsTheListsAndTheDraft)
 {
     enterSale();
-    const ShopSaleFormDraft before = model.draft();
+    const ShopSaleDraft before = model.draft();
     port.productsError = std::make_exception_ptr(CRMError::storeClosed());
     model.reload();
     EXPECT_EQ(model.loadError(), UserFacingMessage::text(port.productsError));
@@ -246,7 +245,7 @@ TEST_F(ShopSaleFormModelTest, AFailedReloadKeepsTheListsAndTheDraft)
 TEST_F(ShopSaleFormModelTest, StockWarningsJoinIntoOneFooterLine)
 {
     const QUuid line = model.draft().lines.first().id;
-    model.choose(shampoo.id, line);
+    model.choose(shampoo.id(), line);
     ASSERT_TRUE(model.setQuantity(line, 9));
     EXPECT_EQ(model.stockWarningText(),
               u"Bestand unter 0 – Shampoo: nach dem Verkauf -2. Der Verkauf ist trotzdem möglich."_s);
