@@ -26,6 +26,15 @@ QString saleDetailTimestamp(const QDateTime &instant)
     return instant.toTimeZone(QTimeZone("Europe/Berlin")).toString(u"dd.MM.yyyy, HH:mm"_s);
 }
 
+/** A value at the trailing edge, wrapped, as the other cards show values. */
+QLabel *saleDetailValue(const QString &text, QWidget *parent)
+{
+    QLabel *label = CardContent::textLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QWidget *saleDetailLineRow(const ShopSaleLineRecord &line, QWidget *parent)
 {
     auto *row = new QWidget(parent);
@@ -106,11 +115,16 @@ void ShopSaleDetailView::rebuild()
     if (const auto &detail = model.detail()) {
         const ShopSaleRecord &sale = detail->sale;
         auto *status = new FormSection({}, page);
-        status->addRow(u"Status"_s, new StatusBadge(detail->statusText, detail->statusSymbol, detail->statusTone));
-        status->addRow(u"Datum"_s, CardContent::textLabel(detail->dateTimeText, status));
+        auto *badgeCell = new QWidget(status);
+        auto *badgeRow = new QHBoxLayout(badgeCell);
+        badgeRow->setContentsMargins(0, 0, 0, 0);
+        badgeRow->addStretch(1);
+        badgeRow->addWidget(new StatusBadge(detail->statusText, detail->statusSymbol, detail->statusTone, badgeCell));
+        status->addRow(u"Status"_s, badgeCell);
+        status->addRow(u"Datum"_s, saleDetailValue(detail->dateTimeText, status));
         if (sale.voidedAt) {
-            status->addRow(u"Storniert am"_s, CardContent::textLabel(saleDetailTimestamp(*sale.voidedAt), status));
-            status->addRow(u"Grund"_s, CardContent::textLabel(sale.voidNote.value_or(u"–"_s), status));
+            status->addRow(u"Storniert am"_s, saleDetailValue(saleDetailTimestamp(*sale.voidedAt), status));
+            status->addRow(u"Grund"_s, saleDetailValue(sale.voidNote.value_or(u"–"_s), status));
         }
         sections->addWidget(status);
 
@@ -122,7 +136,7 @@ void ShopSaleDetailView::rebuild()
         }
         for (const ShopSaleLineRecord &line : detail->lines)
             lines->addRow(saleDetailLineRow(line, lines));
-        QLabel *total = CardContent::textLabel(Money::format(sale.totalCents), lines);
+        QLabel *total = saleDetailValue(Money::format(sale.totalCents), lines);
         QFont headline = total->font();
         headline.setBold(true);
         total->setFont(headline);
@@ -130,10 +144,10 @@ void ShopSaleDetailView::rebuild()
         sections->addWidget(lines);
 
         auto *facts = new FormSection({}, page);
-        facts->addRow(u"Zahlungsart"_s, CardContent::textLabel(sale.paymentMethod.germanLabel(), facts));
-        facts->addRow(u"Kunde"_s, CardContent::textLabel(model.clientName().value_or(u"–"_s), facts));
+        facts->addRow(u"Zahlungsart"_s, saleDetailValue(sale.paymentMethod.germanLabel(), facts));
+        facts->addRow(u"Kunde"_s, saleDetailValue(model.clientName().value_or(u"–"_s), facts));
         if (sale.visitID)
-            facts->addRow(u"Besuch"_s, CardContent::textLabel(model.visitLabel().value_or(u"–"_s), facts));
+            facts->addRow(u"Besuch"_s, saleDetailValue(model.visitLabel().value_or(u"–"_s), facts));
         if (sale.note)
             facts->addRow(u"Notiz"_s, CardContent::selectableLabel(*sale.note, facts));
         sections->addWidget(facts);
@@ -146,7 +160,9 @@ void ShopSaleDetailView::rebuild()
             connect(button, &QPushButton::clicked, this, &ShopSaleDetailView::askVoid);
             storno->addRow(button);
         } else if (const QString text = ShopSaleDetailModel::voidOfferText(offer); !text.isEmpty()) {
-            storno->addRow(CardContent::textLabel(text, storno, true));
+            QLabel *hint = CardContent::textLabel(text, storno, true);
+            hint->setWordWrap(true);
+            storno->addRow(hint);
         }
         storno->addFooter(ShopSaleDetailModel::footerText());
         sections->addWidget(storno);

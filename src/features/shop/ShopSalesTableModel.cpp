@@ -4,6 +4,8 @@
 #include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 
 #include <algorithm>
 
@@ -140,10 +142,12 @@ QVariant ShopSalesTableModel::data(const QModelIndex &index, int role) const
             return font;
         }
         return {};
+    case Qt::ForegroundRole:
+        if (isSecondary(row, index.column()))
+            return QGuiApplication::palette().brush(QPalette::PlaceholderText);
+        return {};
     case SecondaryRole:
-        if (index.column() == ClientColumn)
-            return !row.clientName.has_value();
-        return voided && index.column() != StatusColumn && index.column() != PaymentColumn;
+        return isSecondary(row, index.column());
     case SaleIdRole:
         return facts.sale.id;
     case VoidedRole:
@@ -228,6 +232,13 @@ void ShopSalesTableModel::resort()
         }
         return left.delivered < right.delivered;
     });
+}
+
+bool ShopSalesTableModel::isSecondary(const Row &row, int column)
+{
+    if (column == ClientColumn)
+        return !row.clientName.has_value();
+    return row.facts.isVoided() && column != StatusColumn && column != PaymentColumn;
 }
 
 bool ShopSalesTableModel::passesPeriod(const Row &row) const

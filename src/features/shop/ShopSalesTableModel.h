@@ -85,6 +85,7 @@ private:
     void resort();
     void refilter();
     bool passesPeriod(const Row &row) const;
+    static bool isSecondary(const Row &row, int column);
 
     std::vector<Row> m_rows;
     /** All rows in sort order. */

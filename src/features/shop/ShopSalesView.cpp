@@ -6,6 +6,7 @@
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shop/ShopSaleDetailView.h"
 #include "features/shop/ShopSaleSheet.h"
+#include "features/shop/ShopSaleStatusDelegate.h"
 #include "features/shop/ShopSalesPort.h"
 #include "features/shop/ShopSalesTableModel.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -77,6 +78,7 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     layout->addLayout(bar);
 
     m_table->setModel(m_model);
+    m_table->setItemDelegateForColumn(ShopSalesTableModel::StatusColumn, new ShopSaleStatusDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
