@@ -5,6 +5,10 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/ShopProductMO.h"
+#include "persistence/model/ShopSaleLineMO.h"
+#include "persistence/model/ShopSaleMO.h"
+#include "persistence/model/ShopStockMovementMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/model/TagAssignmentMO.h"
@@ -113,6 +117,76 @@ public:
             writeTag(SectionOwner::client(*client->id()), index);
         for (int p = share(m_size.pets, m_size.clients, index); p > 0; --p)
             writePet(client, cursor);
+    }
+
+    void writeShopProducts()
+    {
+        for (int index = 0; index < m_size.shopProducts; ++index) {
+            auto *product = m_context.insert<ShopProductMO>(ShopProductMO::entityName);
+            stamp(product, syntheticID("shopProduct"_L1, index), index);
+            m_store.shopProductIDs.append(*product->id());
+            product->setName(u"Produkt "_s + QString::number(index));
+            product->setSalePriceCents(500 + index % 50 * 100);
+            if (index % 3 != 0)
+                product->setPurchasePriceCents(300 + index % 50 * 50);
+            if (index % 4 == 0)
+                product->setMinimumStock(5);
+            product->setIsActive(index % 20 != 0);
+            product->setIsDemoRecord(false);
+        }
+    }
+
+    /** Sale `index` with its share of the lines and a sale movement per line; whether to save. */
+    void writeShopSale(int index, int &line, int &movement)
+    {
+        auto *sale = m_context.insert<ShopSaleMO>(ShopSaleMO::entityName);
+        stamp(sale, syntheticID("shopSale"_L1, index), index);
+        m_store.shopSaleIDs.append(*sale->id());
+        // Three years of sales up to 2026-03-14, some of them voided.
+        sale->setSaleDate(QDate(2026, 3, 14).addDays(-(index % 1'095)).toString(Qt::ISODate));
+        sale->setStatus(index % 25 == 0 ? u"voided"_s : u"completed"_s);
+        sale->setPaymentMethod(index % 2 == 0 ? u"cash"_s : u"card"_s);
+        if (!m_store.clientIDs.isEmpty())
+            sale->setClientID(m_store.clientIDs[index % m_store.clientIDs.size()]);
+        if (!m_store.visitIDs.isEmpty() && index % 3 == 0)
+            sale->setVisitID(m_store.visitIDs[index % m_store.visitIDs.size()]);
+        sale->setIsDemoRecord(false);
+        const int lines = share(m_size.shopSaleLines, m_size.shopSales, index);
+        qint64 total = 0;
+        for (int position = 0; position < lines; ++position, ++line) {
+            const int product = (index * 7 + position * 13) % m_size.shopProducts;
+            const qint64 quantity = 1 + line % 3;
+            auto *row = m_context.insert<ShopSaleLineMO>(ShopSaleLineMO::entityName);
+            stamp(row, syntheticID("shopSaleLine"_L1, line), index);
+            row->setSaleID(*sale->id());
+            row->setProductID(m_store.shopProductIDs[product]);
+            row->setProductNameSnapshot(u"Produkt "_s + QString::number(product));
+            row->setQuantity(quantity);
+            row->setUnitPriceCents(500 + product % 50 * 100);
+            row->setLineTotalCents(quantity * (500 + product % 50 * 100));
+            if (product % 3 != 0)
+                row->setPurchasePriceCentsSnapshot(300 + product % 50 * 50);
+            row->setSortIndex(position);
+            row->setIsDemoRecord(false);
+            total += row->lineTotalCents();
+            writeShopMovement(movement++, m_store.shopProductIDs[product], -quantity, u"sale"_s,
+                              *sale->id());
+        }
+        sale->setLineCount(lines);
+        sale->setTotalCents(total);
+    }
+
+    void writeShopMovement(int index, const QUuid &productID, qint64 delta, const QString &reason,
+                           const std::optional<QUuid> &saleID)
+    {
+        auto *movement = m_context.insert<ShopStockMovementMO>(ShopStockMovementMO::entityName);
+        stamp(movement, syntheticID("shopMovement"_L1, index), index);
+        movement->setProductID(productID);
+        movement->setOccurredAt(*movement->createdAt());
+        movement->setDeltaQuantity(delta);
+        movement->setReason(reason);
+        movement->setSaleID(saleID);
+        movement->setIsDemoRecord(false);
     }
 
 private:
@@ -235,6 +309,23 @@ SyntheticStore SyntheticStore::generate(const QString &path, const SyntheticStor
         }
     }
     context.save();
+    if (size.shopProducts > 0) {
+        context.reset();
+        writer.writeShopProducts();
+        int line = 0;
+        int movement = 0;
+        for (int index = 0; index < size.shopSales; ++index) {
+            writer.writeShopSale(index, line, movement);
+            if ((index + 1) % (clientsPerCommit * 4) == 0) {
+                context.save();
+                context.reset();
+            }
+        }
+        for (int index = 0; movement < size.shopMovements; ++index)
+            writer.writeShopMovement(movement++, store.shopProductIDs[index % size.shopProducts],
+                                     20, u"restock"_s, std::nullopt);
+        context.save();
+    }
     return store;
 }
 

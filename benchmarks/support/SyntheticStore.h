@@ -24,6 +24,24 @@ struct SyntheticStoreSize
     int clientTags = 3'000;
     int petTags = 4'000;
     int visitTags = 8'000;
+    /** The shop is empty unless asked for (withShop()), so other benchmarks stay as they were. */
+    int shopProducts = 0;
+    int shopSales = 0;
+    /** Spread over the sales, each line of another product of its sale. */
+    int shopSaleLines = 0;
+    /** One sale movement per line; the rest are goods receipts. */
+    int shopMovements = 0;
+
+    /** The default size with a busy shop: 1,000 products, 30,000 sales, 100,000 lines, 120,000 movements. */
+    static SyntheticStoreSize withShop()
+    {
+        SyntheticStoreSize size;
+        size.shopProducts = 1'000;
+        size.shopSales = 30'000;
+        size.shopSaleLines = 100'000;
+        size.shopMovements = 120'000;
+        return size;
+    }
 };
 
 /**
@@ -52,4 +70,6 @@ public:
     QList<QUuid> petIDs;
     QList<QUuid> visitIDs;
     QList<QUuid> tagDefinitionIDs;
+    QList<QUuid> shopProductIDs;
+    QList<QUuid> shopSaleIDs;
 };

@@ -25,7 +25,8 @@ struct ShopSaleDraft
     std::optional<QUuid> visitID;
     /** Absent until chosen. */
     std::optional<ShopPaymentMethod> paymentMethod;
-    CalendarDate saleDate;
+    /** The form starts it at the salon's today. */
+    CalendarDate saleDate = *CalendarDate::fromDayNumber(0);
     QString note;
 
     using Validated = std::variant<ShopSaleValues, ShopInputError>;

@@ -99,6 +99,22 @@ public:
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 
+    /** One group of sumGrouped(). */
+    struct GroupSum
+    {
+        StoreValue key;
+        /** Absent when the sum leaves the signed 64-bit range. */
+        std::optional<qint64> sum;
+    };
+    /**
+     * Per distinct value of the attribute `groupBy` (rows without one are skipped), the sum of
+     * the Int64 attribute `summed` over the rows meeting the condition, added up in the store
+     * without loading rows; the current commit's changes count. Conditions whose lists need a
+     * temporary table are refused with StoreError(InvalidRequest).
+     */
+    QList<GroupSum> sumGrouped(QStringView entity, const QString &groupBy, const QString &summed,
+                               const Condition &condition = {});
+
     // Batched reads of relationships, so that mapping many rows costs a few queries, not one
     // per row. The objects must all be of one entity; detached ones are skipped.
 

@@ -7,6 +7,8 @@
 
 #include <QtCore/QSet>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -138,4 +140,44 @@ void StoreContext::prefetchRelated(const QList<StoredObject *> &objects, QString
         while (statement.step())
             objectFromRow(target, statement);
     }
+}
+
+QList<StoreContext::GroupSum> StoreContext::sumGrouped(QStringView entityName, const QString &groupBy,
+                                                       const QString &summed,
+                                                       const Condition &condition)
+{
+    checkOpen();
+    const EntityDescription &entity = requireEntity(entityName);
+    const int group = entity.attributeIndex(groupBy);
+    const int value = entity.attributeIndex(summed);
+    if (group < 0 || value < 0 || entity.attributes()[value].type != AttributeType::Int64)
+        throw StoreError(StoreError::Kind::InvalidRequest,
+                         entity.name() + u": no sum of "_s + summed + u" by "_s + groupBy);
+    const FetchSql sql(entity, condition);
+    if (!sql.temporaryLists().isEmpty())
+        throw StoreError(StoreError::Kind::InvalidRequest,
+                         entity.name() + u": grouped sum over a long list"_s);
+    flush();
+    const QString key = SchemaSql::quoted(groupBy);
+    const QString number = SchemaSql::quoted(summed);
+    // SQLite's SUM fails the whole statement on overflow. Summing the high and the low 32 bits
+    // apart cannot overflow for fewer than 2^31 rows, and gives the exact sum to check here.
+    auto statement = m_database->prepare(
+        u"SELECT "_s + key + u", SUM("_s + number + u" >> 32), SUM("_s + number
+        + u" & 4294967295) FROM "_s + SchemaSql::quoted(entity.name()) + u" WHERE "_s + key
+        + u" IS NOT NULL AND ("_s + sql.where() + u") GROUP BY "_s + key);
+    for (qsizetype i = 0; i < sql.parameters().size(); ++i)
+        statement.bind(int(i + 1), sql.parameters()[i]);
+    QList<GroupSum> sums;
+    const AttributeType keyType = entity.attributes()[group].type;
+    while (statement.step()) {
+        // With the low part's carry moved up, the sum fits exactly when the high part does.
+        const qint64 low = statement.columnInt64(2);
+        const qint64 high = statement.columnInt64(1) + (low >> 32);
+        std::optional<qint64> sum;
+        if (high >= std::numeric_limits<qint32>::min() && high <= std::numeric_limits<qint32>::max())
+            sum = qint64(quint64(high) << 32 | quint64(low & 0xFFFFFFFF));
+        sums.append({statement.column(0, keyType), sum});
+    }
+    return sums;
 }
