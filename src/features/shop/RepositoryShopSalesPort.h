@@ -12,6 +12,9 @@ class RepositoryShopSalesPort : public ShopSalesPort
 public:
     RepositoryShopSalesPort(CRMRepository &repository, ShopGate gate);
 
+    /** A card rebuilds its gate on every reload, so it follows the sync session. */
+    void setGate(const ShopGate &gate) { m_gate = gate; }
+
     bool isShopOpen() override;
     QList<ShopProductStock> products() override;
     People people() override;

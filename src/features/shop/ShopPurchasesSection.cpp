@@ -9,7 +9,10 @@
 using namespace Qt::StringLiterals;
 
 ShopPurchasesSection::ShopPurchasesSection(const ShopCardPurchases &purchases, Card card, QWidget *parent)
-    : FormSection(card == Card::Client ? u"Shop-Käufe"_s : u"Shop-Käufe zu diesem Besuch"_s, parent)
+    : FormSection(card == Card::Client        ? u"Shop-Käufe"_s
+                  : card == Card::Visit       ? u"Shop-Käufe zu diesem Besuch"_s
+                                              : QString(),
+                  parent)
 {
     if (purchases.loadError) {
         auto *notice = new InlineNotice(InlineNotice::Kind::Warning, this);
@@ -25,9 +28,10 @@ ShopPurchasesSection::ShopPurchasesSection(const ShopCardPurchases &purchases, C
         connect(row, &ShopPurchaseRow::open, this, [this, saleID] { Q_EMIT openSale(saleID); });
         addRow(row);
     }
-    if (card != Card::Client)
+    if (card == Card::Visit)
         return;
-    if (const QString all = ShopCardPurchases::showAllTitle(purchases.sales.size()); !all.isEmpty()) {
+    if (const QString all = card == Card::Client ? ShopCardPurchases::showAllTitle(purchases.sales.size()) : QString();
+        !all.isEmpty()) {
         auto *button = new QPushButton(all, this);
         connect(button, &QPushButton::clicked, this, &ShopPurchasesSection::showAll);
         addRow(button);

@@ -15,7 +15,8 @@ class ShopPurchasesSection : public FormSection
     Q_OBJECT
 
 public:
-    enum class Card { Client, Visit };
+    /** The client card (five rows), the visit card, or every purchase of a client in its sheet. */
+    enum class Card { Client, Visit, AllOfClient };
 
     ShopPurchasesSection(const ShopCardPurchases &purchases, Card card, QWidget *parent = nullptr);
 
