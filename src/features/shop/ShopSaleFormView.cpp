@@ -6,6 +6,7 @@
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shop/ShopSaleFormModel.h"
 #include "features/shop/ShopSaleLineEditor.h"
+#include "features/shop/ShopSalesPort.h"
 #include "features/shop/ShopSearchField.h"
 
 #include <QtWidgets/QButtonGroup>
@@ -143,6 +144,18 @@ ShopSaleFormView::ShopSaleFormView(ShopSalesPort &port, Now now, QWidget *parent
     connect(m_sell, &QPushButton::clicked, this, &ShopSaleFormView::sell);
     connect(m_model, &ShopSaleFormModel::changed, this, &ShopSaleFormView::refresh);
     refresh();
+}
+
+ShopSaleFormView::ShopSaleFormView(std::unique_ptr<ShopSalesPort> port, Now now, QWidget *parent)
+    : ShopSaleFormView(*port, std::move(now), parent)
+{
+    m_ownedPort = std::move(port);
+}
+
+ShopSaleFormView::~ShopSaleFormView()
+{
+    // The model reads through the port; it goes first.
+    delete m_model;
 }
 
 void ShopSaleFormView::reload()

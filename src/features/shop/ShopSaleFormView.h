@@ -5,6 +5,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 
 class InlineNotice;
 class QAbstractButton;
@@ -33,6 +34,9 @@ public:
     using Now = std::function<QDateTime()>;
 
     ShopSaleFormView(ShopSalesPort &port, Now now = {}, QWidget *parent = nullptr);
+    /** Keeps the port for its own lifetime. */
+    ShopSaleFormView(std::unique_ptr<ShopSalesPort> port, Now now = {}, QWidget *parent = nullptr);
+    ~ShopSaleFormView() override;
 
     ShopSaleFormModel &model() const { return *m_model; }
     void reload();
@@ -58,6 +62,7 @@ private:
     void syncLines();
     void sell();
 
+    std::unique_ptr<ShopSalesPort> m_ownedPort;
     ShopSaleFormModel *m_model;
     InlineNotice *m_loadError;
     InlineNotice *m_saved;

@@ -48,7 +48,6 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     bar->setContentsMargins(16, 8, 16, 8);
     bar->setSpacing(10);
     m_period->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_period->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_period);
     const std::pair<PeriodPreset, QString> presets[] = {
         {PeriodPreset::Today, u"Heute"_s},          {PeriodPreset::Week, u"Diese Woche"_s},
@@ -70,7 +69,9 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
         });
         editor->popup(m_period);
     });
-    m_period->setMenu(menu);
+    // popup(), not the button's own menu, which would wait in a nested event loop.
+    connect(m_period, &QToolButton::clicked, this,
+            [this, menu] { menu->popup(m_period->mapToGlobal(QPoint(0, m_period->height()))); });
     bar->addWidget(m_period);
     bar->addStretch(1);
     m_count->setTextFormat(Qt::PlainText);
@@ -121,6 +122,18 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     refreshChrome();
 }
 
+ShopSalesView::ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, QWidget *parent)
+    : ShopSalesView(*port, std::move(today), parent)
+{
+    m_ownedPort = std::move(port);
+}
+
+ShopSalesView::~ShopSalesView()
+{
+    // An open sale sheet reads through the port.
+    delete m_sheet.data();
+}
+
 void ShopSalesView::reload()
 {
     try {
@@ -145,6 +158,11 @@ void ShopSalesView::openSale(const QUuid &saleID)
         m_sheet->close();
     m_sheet = new ShopSaleSheet(m_port, saleID, this);
     m_sheet->open();
+}
+
+ShopSaleSheet *ShopSalesView::openSheet() const
+{
+    return m_sheet.data();
 }
 
 void ShopSalesView::showRowMenu(const QPoint &position)

@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ContentUnavailableView;
@@ -31,6 +32,9 @@ public:
     using Today = std::function<CalendarDate()>;
 
     ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent = nullptr);
+    /** Keeps the port for its own lifetime. */
+    ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, QWidget *parent = nullptr);
+    ~ShopSalesView() override;
 
     void reload();
     /** Shows the sale in its sheet. */
@@ -42,7 +46,7 @@ public:
     QToolButton *periodButton() const { return m_period; }
     ContentUnavailableView *emptyView() const { return m_empty; }
     InlineNotice *loadErrorNotice() const { return m_loadError; }
-    ShopSaleSheet *openSheet() const { return m_sheet; }
+    ShopSaleSheet *openSheet() const;
 
 protected:
     /** Esc in the search field clears it. */
@@ -52,6 +56,7 @@ private:
     void refreshChrome();
     void showRowMenu(const QPoint &position);
 
+    std::unique_ptr<ShopSalesPort> m_ownedPort;
     ShopSalesPort &m_port;
     Today m_today;
     ShopSalesTableModel *m_model;

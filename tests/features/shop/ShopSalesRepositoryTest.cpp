@@ -4,6 +4,10 @@
 #include "features/shop/ShopCardPurchases.h"
 #include "features/shop/ShopSaleDetailModel.h"
 #include "features/shop/ShopSaleFormModel.h"
+#include "features/shop/ShopSaleFormView.h"
+#include "features/shop/ShopSalesPages.h"
+#include "features/shop/ShopSalesTableModel.h"
+#include "features/shop/ShopSalesView.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/RepositoryStore.h"
@@ -76,6 +80,24 @@ TEST(ShopSalesRepository, WithTheSwitchOffNothingIsSoldAndCardsShowNoPurchases)
     EXPECT_EQ(form.errorMessage(), UserFacingMessage::text(CRMError::plain(CRMError::Kind::ShopNotEnabled)));
     EXPECT_EQ(form.draft(), before);
     EXPECT_FALSE(ShopCardPurchases::load(port, QUuid::createUuid(), std::nullopt).showsSection());
+}
+
+TEST(ShopSalesRepository, ThePagesFollowEveryRevision)
+{
+    RepositoryStore store;
+    const std::unique_ptr<QWidget> salePage(ShopSalesPages::salePage(store.repository, shopSalesGate(true), nullptr));
+    const std::unique_ptr<QWidget> salesPage(
+        ShopSalesPages::salesPage(store.repository, shopSalesGate(true), [] {}, nullptr));
+    auto &form = static_cast<ShopSaleFormView &>(*salePage);
+    auto &sales = static_cast<ShopSalesView &>(*salesPage);
+    EXPECT_TRUE(form.model().products().isEmpty());
+    const QUuid product = shopSalesProduct(store);
+    ASSERT_EQ(form.model().products().size(), 1);
+
+    form.model().choose(product, form.model().draft().lines.first().id);
+    form.model().setPaymentMethod(ShopPaymentMethod(ShopPaymentMethodValue::Transfer));
+    ASSERT_TRUE(form.model().sell());
+    EXPECT_EQ(sales.model().saleCount(), 1);
 }
 
 } // namespace

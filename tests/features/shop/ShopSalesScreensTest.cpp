@@ -28,6 +28,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
@@ -161,6 +163,19 @@ TEST_F(ShopSalesScreensTest, TheSalesTableOpensASaleByReturnAndSaysWhyItIsEmpty)
     EXPECT_EQ(view.emptyView()->title(), u"Keine Verkäufe im Zeitraum"_s);
     QTest::keyClick(view.search(), Qt::Key_Escape);
     EXPECT_EQ(view.search()->text(), QString());
+
+    auto *periods = view.periodButton()->findChild<QMenu *>();
+    ASSERT_NE(periods, nullptr);
+    QStringList titles;
+    for (QAction *action : periods->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList{u"Heute"_s, u"Diese Woche"_s, u"Dieser Monat"_s, u"Dieses Jahr"_s,
+                                   u"Gesamter Zeitraum"_s, u"Von – Bis …"_s}));
+    EXPECT_EQ(view.periodButton()->text(), u"März 2026"_s);
+    periods->actions().first()->trigger();
+    EXPECT_EQ(view.model().rowCount(), 0);
+    periods->actions().at(4)->trigger();
+    EXPECT_EQ(view.model().rowCount(), 2);
 
     port.salesError = std::make_exception_ptr(CRMError::storeClosed());
     view.reload();
