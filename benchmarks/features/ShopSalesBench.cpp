@@ -109,6 +109,7 @@ public:
     QList<ShopSaleFacts> salesOfClient(const QUuid &) override { return {}; }
     QList<ShopSaleFacts> salesOfVisit(const QUuid &) override { return {}; }
     std::optional<ShopSaleFacts> sale(const QUuid &) override { return std::nullopt; }
+    ShopStatistics statistics(CalendarDate) override { return {}; }
     QUuid sell(const ShopSaleDraft &draft, CalendarDate) override { return draft.id; }
     void voidSale(const QUuid &, const QString &) override {}
     std::optional<qint64> previewTotal(const ShopSaleDraft &) const override { return std::nullopt; }

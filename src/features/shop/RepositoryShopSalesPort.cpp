@@ -101,6 +101,11 @@ std::optional<ShopSaleFacts> RepositoryShopSalesPort::sale(const QUuid &id)
     return std::nullopt;
 }
 
+ShopStatistics RepositoryShopSalesPort::statistics(CalendarDate today)
+{
+    return m_repository.shopStatistics(today);
+}
+
 QUuid RepositoryShopSalesPort::sell(const ShopSaleDraft &draft, CalendarDate today)
 {
     return m_repository.sellShop(draft, m_gate, today);

@@ -22,6 +22,7 @@ public:
     QList<ShopSaleFacts> salesOfClient(const QUuid &clientID) override;
     QList<ShopSaleFacts> salesOfVisit(const QUuid &visitID) override;
     std::optional<ShopSaleFacts> sale(const QUuid &id) override;
+    ShopStatistics statistics(CalendarDate today) override;
     QUuid sell(const ShopSaleDraft &draft, CalendarDate today) override;
     void voidSale(const QUuid &saleID, const QString &note) override;
     std::optional<qint64> previewTotal(const ShopSaleDraft &draft) const override;

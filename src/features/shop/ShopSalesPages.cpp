@@ -17,9 +17,9 @@ QWidget *ShopSalesPages::salePage(CRMRepository &repository, const ShopGate &gat
 QWidget *ShopSalesPages::salesPage(CRMRepository &repository, const ShopGate &gate,
                                    std::function<void()> openStockHints, QWidget *parent)
 {
-    Q_UNUSED(openStockHints);
     auto *page = new ShopSalesView(std::make_unique<RepositoryShopSalesPort>(repository, gate),
                                    [] { return SalonCalendar::today(QDateTime::currentDateTimeUtc()); }, parent);
+    page->setOpenStockHints(std::move(openStockHints));
     QObject::connect(&repository, &CRMRepository::revisionChanged, page, &ShopSalesView::reload);
     page->reload();
     return page;

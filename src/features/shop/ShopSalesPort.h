@@ -3,6 +3,7 @@
 #include "base/time/CalendarDate.h"
 #include "domain/shop/ShopChoices.h"
 #include "domain/shop/ShopProductStock.h"
+#include "domain/shop/ShopStatistics.h"
 #include "features/shop/ShopSaleFacts.h"
 
 #include <QtCore/QHash>
@@ -47,6 +48,8 @@ public:
     virtual QList<ShopSaleFacts> salesOfClient(const QUuid &clientID) = 0;
     virtual QList<ShopSaleFacts> salesOfVisit(const QUuid &visitID) = 0;
     virtual std::optional<ShopSaleFacts> sale(const QUuid &id) = 0;
+    /** The figures of the salon's day `today`. */
+    virtual ShopStatistics statistics(CalendarDate today) = 0;
 
     /** The sale's id (the draft's). */
     virtual QUuid sell(const ShopSaleDraft &draft, CalendarDate today) = 0;

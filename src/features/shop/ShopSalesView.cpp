@@ -8,6 +8,7 @@
 #include "features/shop/ShopSaleSheet.h"
 #include "features/shop/ShopSaleStatusDelegate.h"
 #include "features/shop/ShopSalesPort.h"
+#include "features/shop/ShopSalesSummary.h"
 #include "features/shop/ShopSalesTableModel.h"
 #include "persistence/errors/UserFacingMessage.h"
 
@@ -38,11 +39,12 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *top = new QVBoxLayout;
-    top->setContentsMargins(16, 12, 16, 8);
-    top->addWidget(m_loadError);
-    top->addWidget(m_search);
-    layout->addLayout(top);
+    m_top = new QVBoxLayout;
+    m_top->setContentsMargins(16, 12, 16, 8);
+    m_top->setSpacing(10);
+    m_top->addWidget(m_loadError);
+    m_top->addWidget(m_search);
+    layout->addLayout(m_top);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 16, 8);
@@ -134,10 +136,16 @@ ShopSalesView::~ShopSalesView()
     delete m_sheet.data();
 }
 
+void ShopSalesView::setOpenStockHints(std::function<void()> open)
+{
+    m_openStockHints = std::move(open);
+}
+
 void ShopSalesView::reload()
 {
     try {
         const QList<ShopSaleFacts> sales = m_port.sales();
+        m_statistics = m_port.statistics(m_today());
         const ShopSalesPort::People people = m_port.people();
         m_model->setSales(sales, people.clientNames);
         m_loadError->setText({});
@@ -145,6 +153,16 @@ void ShopSalesView::reload()
     } catch (...) {
         m_loadError->setText(UserFacingMessage::text(std::current_exception()));
     }
+    auto *summary = new ShopSalesSummary(m_statistics, [this] {
+        if (m_openStockHints)
+            m_openStockHints();
+    }, this);
+    if (m_summary) {
+        m_summary->hide();
+        m_summary->deleteLater();
+    }
+    m_top->insertWidget(1, summary);
+    m_summary = summary;
     if (m_sheet)
         m_sheet->detail().reload();
     refreshChrome();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/time/CalendarDate.h"
+#include "domain/shop/ShopStatistics.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -16,6 +17,7 @@ class QLabel;
 class QTableView;
 class QToolButton;
 class QUuid;
+class QVBoxLayout;
 class ShopSaleSheet;
 class ShopSalesPort;
 class ShopSalesTableModel;
@@ -36,7 +38,10 @@ public:
     ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, QWidget *parent = nullptr);
     ~ShopSalesView() override;
 
+    /** Sales, figures and client names; a failed read keeps what was shown under its message. */
     void reload();
+    /** "Hinweise anzeigen" of the figures: the stock tab narrowed to its hints. */
+    void setOpenStockHints(std::function<void()> open);
     /** Shows the sale in its sheet. */
     void openSale(const QUuid &saleID);
 
@@ -47,6 +52,7 @@ public:
     ContentUnavailableView *emptyView() const { return m_empty; }
     InlineNotice *loadErrorNotice() const { return m_loadError; }
     ShopSaleSheet *openSheet() const;
+    QWidget *summary() const { return m_summary; }
 
 protected:
     /** Esc in the search field clears it. */
@@ -67,5 +73,9 @@ private:
     QTableView *m_table;
     ContentUnavailableView *m_empty;
     QPointer<ShopSaleSheet> m_sheet;
+    QWidget *m_summary = nullptr;
+    QVBoxLayout *m_top = nullptr;
+    ShopStatistics m_statistics;
+    std::function<void()> m_openStockHints;
     bool m_hasLoaded = false;
 };

@@ -70,6 +70,12 @@ std::optional<ShopSaleFacts> FakeShopSalesPort::sale(const QUuid &id)
     return std::nullopt;
 }
 
+ShopStatistics FakeShopSalesPort::statistics(CalendarDate)
+{
+    rethrowIfSet(statisticsError);
+    return figures;
+}
+
 QUuid FakeShopSalesPort::sell(const ShopSaleDraft &draft, CalendarDate)
 {
     if (!open)

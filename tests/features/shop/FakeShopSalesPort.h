@@ -28,6 +28,8 @@ public:
     std::exception_ptr peopleError;
     std::exception_ptr salesError;
     std::exception_ptr saleError;
+    std::exception_ptr statisticsError;
+    ShopStatistics figures;
     std::exception_ptr sellError;
     std::exception_ptr voidError;
 
@@ -38,6 +40,7 @@ public:
     QList<ShopSaleFacts> salesOfClient(const QUuid &clientID) override;
     QList<ShopSaleFacts> salesOfVisit(const QUuid &visitID) override;
     std::optional<ShopSaleFacts> sale(const QUuid &id) override;
+    ShopStatistics statistics(CalendarDate today) override;
     QUuid sell(const ShopSaleDraft &draft, CalendarDate today) override;
     void voidSale(const QUuid &saleID, const QString &note) override;
     std::optional<qint64> previewTotal(const ShopSaleDraft &draft) const override;

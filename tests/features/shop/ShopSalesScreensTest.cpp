@@ -13,6 +13,7 @@
 #include "features/shop/ShopSaleLineEditor.h"
 #include "features/shop/ShopSaleSheet.h"
 #include "features/shop/ShopSalesTableModel.h"
+#include "features/shop/ShopSalesSummary.h"
 #include "features/shop/ShopSalesView.h"
 #include "features/shop/ShopSearchField.h"
 #include "features/shop/ShopVoidDialog.h"
@@ -177,6 +178,16 @@ TEST_F(ShopSalesScreensTest, TheSalesTableOpensASaleByReturnAndSaysWhyItIsEmpty)
     periods->actions().at(4)->trigger();
     EXPECT_EQ(view.model().rowCount(), 2);
 
+    int hintsOpened = 0;
+    view.setOpenStockHints([&hintsOpened] { ++hintsOpened; });
+    port.figures.belowZero = 1;
+    view.reload();
+    auto *summary = qobject_cast<ShopSalesSummary *>(view.summary());
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->hintsButton()->isEnabled());
+    summary->hintsButton()->click();
+    EXPECT_EQ(hintsOpened, 1);
+
     port.salesError = std::make_exception_ptr(CRMError::storeClosed());
     view.reload();
     EXPECT_TRUE(view.emptyView()->isHidden());
@@ -249,6 +260,14 @@ TEST_F(ShopSalesScreensTest, Screens)
     arriving.statusSymbol = u"clock.arrow.circlepath"_s;
     arriving.statusTone = StatusTone::Attention;
     port.stored = {storedSale(1250, 9), arriving, voided};
+    port.figures.today.revenue.cents = 1250;
+    port.figures.today.sales = 1;
+    port.figures.month.revenue.cents = 3750;
+    port.figures.month.sales = 2;
+    port.figures.year = port.figures.month;
+    port.figures.year.lines = 2;
+    port.figures.topProducts = {ShopTopProduct{shampoo.id(), u"Shampoo <mild>"_s, 3, 3750}};
+    port.figures.belowZero = 1;
 
     ViewShots::shootLightAndDark([&](const QString &suffix) {
         ShopSaleFormView form(port, shopScreensNow);
@@ -261,7 +280,7 @@ TEST_F(ShopSalesScreensTest, Screens)
 
         ShopSalesView sales(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); });
         sales.reload();
-        sales.resize(1000, 420);
+        sales.resize(1000, 640);
         ViewShots::shoot(sales, u"shop-sales"_s + suffix, false);
 
         ShopSaleDetailView detail(port, arriving.sale.id);
