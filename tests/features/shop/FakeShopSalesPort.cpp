@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void rethrowIfSet(const std::exception_ptr &error)
+void fakeShopSalesRethrow(const std::exception_ptr &error)
 {
     if (error)
         std::rethrow_exception(error);
@@ -19,31 +19,31 @@ void rethrowIfSet(const std::exception_ptr &error)
 
 bool FakeShopSalesPort::isShopOpen()
 {
-    rethrowIfSet(openError);
+    fakeShopSalesRethrow(openError);
     return open;
 }
 
 QList<ShopProductStock> FakeShopSalesPort::products()
 {
-    rethrowIfSet(productsError);
+    fakeShopSalesRethrow(productsError);
     return productList;
 }
 
 ShopSalesPort::People FakeShopSalesPort::people()
 {
-    rethrowIfSet(peopleError);
+    fakeShopSalesRethrow(peopleError);
     return peopleData;
 }
 
 QList<ShopSaleFacts> FakeShopSalesPort::sales()
 {
-    rethrowIfSet(salesError);
+    fakeShopSalesRethrow(salesError);
     return stored;
 }
 
 QList<ShopSaleFacts> FakeShopSalesPort::salesOfClient(const QUuid &clientID)
 {
-    rethrowIfSet(salesError);
+    fakeShopSalesRethrow(salesError);
     QList<ShopSaleFacts> result;
     for (const auto &s : stored)
         if (s.sale.clientID == clientID)
@@ -53,7 +53,7 @@ QList<ShopSaleFacts> FakeShopSalesPort::salesOfClient(const QUuid &clientID)
 
 QList<ShopSaleFacts> FakeShopSalesPort::salesOfVisit(const QUuid &visitID)
 {
-    rethrowIfSet(salesError);
+    fakeShopSalesRethrow(salesError);
     QList<ShopSaleFacts> result;
     for (const auto &s : stored)
         if (s.sale.visitID == visitID)
@@ -63,7 +63,7 @@ QList<ShopSaleFacts> FakeShopSalesPort::salesOfVisit(const QUuid &visitID)
 
 std::optional<ShopSaleFacts> FakeShopSalesPort::sale(const QUuid &id)
 {
-    rethrowIfSet(saleError);
+    fakeShopSalesRethrow(saleError);
     for (const auto &s : stored)
         if (s.sale.id == id)
             return s;
@@ -72,7 +72,7 @@ std::optional<ShopSaleFacts> FakeShopSalesPort::sale(const QUuid &id)
 
 ShopStatistics FakeShopSalesPort::statistics(CalendarDate)
 {
-    rethrowIfSet(statisticsError);
+    fakeShopSalesRethrow(statisticsError);
     return figures;
 }
 
@@ -80,7 +80,7 @@ QUuid FakeShopSalesPort::sell(const ShopSaleDraft &draft, CalendarDate)
 {
     if (!open)
         throw CRMError::plain(CRMError::Kind::ShopNotEnabled);
-    rethrowIfSet(sellError);
+    fakeShopSalesRethrow(sellError);
     QHash<QUuid, qint64> merged;
     for (const auto &line : draft.lines)
         if (line.productID)
@@ -107,7 +107,7 @@ void FakeShopSalesPort::voidSale(const QUuid &saleID, const QString &note)
 {
     if (!open)
         throw CRMError::plain(CRMError::Kind::ShopNotEnabled);
-    rethrowIfSet(voidError);
+    fakeShopSalesRethrow(voidError);
     voids.append({saleID, note});
 }
 

@@ -10,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CalendarDate salesDay(int day)
+CalendarDate salesTableDay(int day)
 {
     return *CalendarDate::fromYearMonthDay(2026, 3, day);
 }
 
-QDateTime salesTime(int hour)
+QDateTime salesTableTime(int hour)
 {
     return QDateTime(QDate(2026, 3, 1), QTime(hour, 0), QTimeZone::utc());
 }
@@ -34,12 +34,12 @@ protected:
     ShopSalesTableModelTest()
     {
         // As the repository delivers them: newest first.
-        ShopSaleFacts card = FakeShopSalesPort::facts(u"Shampoo"_s, 1250, salesDay(9), salesTime(10));
+        ShopSaleFacts card = FakeShopSalesPort::facts(u"Shampoo"_s, 1250, salesTableDay(9), salesTableTime(10));
         card.sale.paymentMethod = ShopPaymentMethodValue::Card;
         card.sale.clientID = client;
-        ShopSaleFacts same = FakeShopSalesPort::facts(u"Bürste"_s, 1250, salesDay(9), salesTime(9));
+        ShopSaleFacts same = FakeShopSalesPort::facts(u"Bürste"_s, 1250, salesTableDay(9), salesTableTime(9));
         ShopSaleFacts voided = FakeShopSalesPort::voided(
-            FakeShopSalesPort::facts(u"Spray"_s, 500, salesDay(2), salesTime(8)), u"falsch gebucht"_s);
+            FakeShopSalesPort::facts(u"Spray"_s, 500, salesTableDay(2), salesTableTime(8)), u"falsch gebucht"_s);
         ShopSaleFacts lastMonth = FakeShopSalesPort::facts(u"Kamm"_s, 300, *CalendarDate::fromYearMonthDay(2026, 2, 27));
         ShopSaleFacts undated = FakeShopSalesPort::facts(u"Leine"_s, 2000, std::nullopt);
         sales = {card, same, voided, lastMonth, undated};
@@ -48,7 +48,7 @@ protected:
 
     QUuid client = QUuid::createUuid();
     QList<ShopSaleFacts> sales;
-    ShopSalesTableModel model{salesDay(10)};
+    ShopSalesTableModel model{salesTableDay(10)};
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
@@ -72,19 +72,19 @@ TEST_F(ShopSalesTableModelTest, PeriodsListUndatedSalesOnlyForEverything)
         {PeriodSelection(PeriodPreset::All), 5},
         {PeriodSelection(PeriodPreset::Today), 0},
         {PeriodSelection(PeriodPreset::Year), 4},
-        {PeriodSelection(PeriodPreset::Custom, salesDay(9), salesDay(2)), 3},
+        {PeriodSelection(PeriodPreset::Custom, salesTableDay(9), salesTableDay(2)), 3},
     };
     for (const auto &row : rows) {
-        model.setPeriod(row.period, salesDay(10));
+        model.setPeriod(row.period, salesTableDay(10));
         EXPECT_EQ(model.rowCount(), row.rows);
     }
-    model.setPeriod(PeriodSelection(PeriodPreset::Custom, salesDay(2), salesDay(2)), salesDay(10));
+    model.setPeriod(PeriodSelection(PeriodPreset::Custom, salesTableDay(2), salesTableDay(2)), salesTableDay(10));
     EXPECT_EQ(model.countText(), u"1 Verkauf"_s);
 }
 
 TEST_F(ShopSalesTableModelTest, SearchesItemsClientPaymentTotalAndStornoReason)
 {
-    model.setPeriod(PeriodSelection::all(), salesDay(10));
+    model.setPeriod(PeriodSelection::all(), salesTableDay(10));
     const struct
     {
         QString query;
@@ -106,7 +106,7 @@ TEST_F(ShopSalesTableModelTest, SearchesItemsClientPaymentTotalAndStornoReason)
 
 TEST_F(ShopSalesTableModelTest, SortingByTotalKeepsNewestFirstAmongEqualTotals)
 {
-    model.setPeriod(PeriodSelection::all(), salesDay(10));
+    model.setPeriod(PeriodSelection::all(), salesTableDay(10));
     model.sort(ShopSalesTableModel::TotalColumn, Qt::DescendingOrder);
     EXPECT_EQ(salesTableItems(model),
               (QStringList{u"1 × Leine"_s, u"1 × Shampoo"_s, u"1 × Bürste"_s, u"1 × Spray"_s, u"1 × Kamm"_s}));
@@ -124,7 +124,7 @@ TEST_F(ShopSalesTableModelTest, AKeystrokeOverThirtyThousandSalesOnlyWalksPrepar
     QList<ShopSaleFacts> many;
     many.reserve(30'000);
     for (int i = 0; i < 30'000; ++i)
-        many.append(FakeShopSalesPort::facts(u"Produkt "_s + QString::number(i), i, salesDay(1 + i % 10)));
+        many.append(FakeShopSalesPort::facts(u"Produkt "_s + QString::number(i), i, salesTableDay(1 + i % 10)));
     model.setSales(many, {});
     model.setQuery(u"produkt 29999"_s);
     ASSERT_EQ(model.rowCount(), 1);
