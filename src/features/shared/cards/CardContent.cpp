@@ -9,6 +9,11 @@
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/WidgetDisposal.h"
+#include "features/shop/ShopClientPurchasesSheet.h"
+#include "features/shop/ShopPurchasesSection.h"
+#include "features/shop/ShopSaleDetailView.h"
+#include "features/shop/ShopSaleSheet.h"
+#include "repositories/CRMRepository.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
@@ -52,6 +57,45 @@ CardContent::CardContent(CardModel &model, ImportDataSection::Scope scope, const
             [this] { m_importData->setRecords(m_cardModel.importRecords()); });
     connect(&model, &CardModel::noticesChanged, this, &CardContent::showNotices);
     showNotices();
+    connect(&model, &CardModel::shopPurchasesChanged, this, &CardContent::showShopPurchases);
+    showShopPurchases();
+}
+
+void CardContent::showShopPurchases()
+{
+    const ShopCardPurchases &purchases = m_cardModel.shopPurchases();
+    ShopPurchasesSection *section = nullptr;
+    if (purchases.showsSection()) {
+        const bool isClient = m_cardModel.owner().kind() == SectionOwner::Kind::Client;
+        section = new ShopPurchasesSection(purchases, isClient ? ShopPurchasesSection::Card::Client
+                                                               : ShopPurchasesSection::Card::Visit,
+                                           this);
+        connect(section, &ShopPurchasesSection::openSale, this, &CardContent::openShopSale);
+        connect(section, &ShopPurchasesSection::showAll, this, &CardContent::openAllShopPurchases);
+    }
+    replaceBlock(m_shopPurchases, section, indexOf(m_customSections));
+    m_shopPurchases = section;
+}
+
+void CardContent::openShopSale(const QUuid &saleID)
+{
+    if (m_shopSheet)
+        m_shopSheet->close();
+    auto *sheet = new ShopSaleSheet(m_cardModel.shopSales(), saleID, this);
+    connect(&m_cardModel.repository(), &CRMRepository::revisionChanged, sheet, [sheet] { sheet->detail().reload(); });
+    m_shopSheet = sheet;
+    sheet->open();
+}
+
+void CardContent::openAllShopPurchases()
+{
+    if (m_shopSheet)
+        m_shopSheet->close();
+    auto *sheet = new ShopClientPurchasesSheet(m_cardModel.shopSales(), m_cardModel.owner().id(),
+                                               m_cardModel.cardName(), this);
+    connect(&m_cardModel.repository(), &CRMRepository::revisionChanged, sheet, &ShopClientPurchasesSheet::reload);
+    m_shopSheet = sheet;
+    sheet->open();
 }
 
 QLabel *CardContent::textLabel(const QString &text, QWidget *parent, bool secondary)

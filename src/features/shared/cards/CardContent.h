@@ -3,8 +3,10 @@
 #include "features/importdata/ImportDataSection.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
 class CardHeader;
@@ -61,6 +63,10 @@ protected:
 
 private:
     void showNotices();
+    /** The shop purchases of a client or visit, just above the custom sections. */
+    void showShopPurchases();
+    void openShopSale(const QUuid &saleID);
+    void openAllShopPurchases();
 
     CardModel &m_cardModel;
     QVBoxLayout *m_page;
@@ -69,6 +75,8 @@ private:
     CardHeader *m_header = nullptr;
     QWidget *m_notices;
     CustomSectionsSection *m_customSections = nullptr;
+    QWidget *m_shopPurchases = nullptr;
+    QPointer<QDialog> m_shopSheet;
     ImportDataSection *m_importData = nullptr;
     CardTagsSection *m_tags = nullptr;
     TechnicalMetadataSection *m_technical = nullptr;

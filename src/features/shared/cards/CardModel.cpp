@@ -5,7 +5,10 @@
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashRootType.h"
 #include "features/shared/navigation/MainNavigation.h"
+#include "features/shop/RepositoryShopSalesPort.h"
 #include "features/trash/TrashDeletionFlow.h"
+#include "features/trash/TrashSyncState.h"
+#include "persistence/stores/PersistenceController.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 
@@ -59,13 +62,20 @@ CardModel::CardModel(CRMRepository &repository, const TrashSyncState &sync,
     : QObject(parent),
       m_repository(repository),
       m_owner(owner),
-      m_deletion(new TrashDeletionFlow(repository, sync, this))
+      m_deletion(new TrashDeletionFlow(repository, sync, this)),
+      m_sync(sync),
+      m_shopSales(std::make_unique<RepositoryShopSalesPort>(repository, ShopGate()))
 {
     m_deletion->setRequestFailureHandler([this](const QString &text) { setDeleteFailure(text); });
     connect(&repository, &CRMRepository::revisionChanged, this, &CardModel::revisionChanged);
 }
 
 CardModel::~CardModel() = default;
+
+ShopSalesPort &CardModel::shopSales() const
+{
+    return *m_shopSales;
+}
 
 QStringList CardModel::notices() const
 {
@@ -127,6 +137,17 @@ void CardModel::reload()
         }
     }
 
+    ShopCardPurchases shopPurchases;
+    if (m_owner.kind() == SectionOwner::Kind::Client || m_owner.kind() == SectionOwner::Kind::Visit) {
+        ShopGate gate;
+        gate.environment = m_repository.persistence().environment();
+        gate.serverFeatures = m_sync.serverFeatures();
+        m_shopSales->setGate(gate);
+        const bool isClient = m_owner.kind() == SectionOwner::Kind::Client;
+        shopPurchases = ShopCardPurchases::load(*m_shopSales, isClient ? std::optional(m_owner.id()) : std::nullopt,
+                                                isClient ? std::nullopt : std::optional(m_owner.id()));
+    }
+
     QList<ImportSourceRecordSnapshot> importRecords;
     std::optional<QString> importError;
     try {
@@ -145,6 +166,7 @@ void CardModel::reload()
     const bool tagsMoved = assign(m_tags, std::move(tags));
     const bool summaryMoved = assign(m_summary, std::move(summary));
     const bool importMoved = assign(m_importRecords, std::move(importRecords));
+    const bool shopMoved = assign(m_shopPurchases, std::move(shopPurchases));
     bool noticesMoved = assign(m_tagError, std::move(tagError));
     noticesMoved = assign(m_summaryError, std::move(summaryError)) || noticesMoved;
     noticesMoved = assign(m_importError, std::move(importError)) || noticesMoved;
@@ -157,6 +179,8 @@ void CardModel::reload()
         Q_EMIT summaryChanged();
     if (importMoved)
         Q_EMIT importRecordsChanged();
+    if (shopMoved)
+        Q_EMIT shopPurchasesChanged();
     announceDetail();
     if (noticesMoved)
         Q_EMIT noticesChanged();

@@ -4,6 +4,7 @@
 #include "domain/sections/SectionOwner.h"
 #include "domain/statistics/CardSummary.h"
 #include "domain/tags/CardTags.h"
+#include "features/shop/ShopCardPurchases.h"
 #include "features/shared/widgets/LoadState.h"
 
 #include <QtCore/QList>
@@ -12,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,6 +21,8 @@ class CRMRepository;
 class MainNavigation;
 class TrashDeletionFlow;
 class TrashSyncState;
+class RepositoryShopSalesPort;
+class ShopSalesPort;
 
 /**
  * What the cards share without widgets: the reads beside the card's own record (trash state,
@@ -78,6 +82,11 @@ public:
 
     /** The flow that asks, moves to the trash and reports a failed move. */
     TrashDeletionFlow &deletionFlow() const { return *m_deletion; }
+
+    /** The shop purchases of a client or visit card; none while the shop is closed. */
+    const ShopCardPurchases &shopPurchases() const { return m_shopPurchases; }
+    /** What the card's sale sheets read and void through. */
+    ShopSalesPort &shopSales() const;
     struct DeleteLook
     {
         bool enabled = false;
@@ -105,6 +114,7 @@ Q_SIGNALS:
     void stateChanged();
     void tagsChanged();
     void summaryChanged();
+    void shopPurchasesChanged();
     void importRecordsChanged();
     void noticesChanged();
     void deleteFailureChanged();
@@ -162,6 +172,9 @@ private:
     CRMRepository &m_repository;
     SectionOwner m_owner;
     TrashDeletionFlow *m_deletion;
+    const TrashSyncState &m_sync;
+    std::unique_ptr<RepositoryShopSalesPort> m_shopSales;
+    ShopCardPurchases m_shopPurchases;
 
     bool m_inTrash = false;
     CardTags m_tags;

@@ -1,0 +1,26 @@
+#include "features/shop/ShopSalesPages.h"
+
+#include "domain/calendar/SalonCalendar.h"
+#include "features/shop/RepositoryShopSalesPort.h"
+#include "features/shop/ShopSaleFormView.h"
+#include "features/shop/ShopSalesView.h"
+#include "repositories/CRMRepository.h"
+
+QWidget *ShopSalesPages::salePage(CRMRepository &repository, const ShopGate &gate, QWidget *parent)
+{
+    auto *page = new ShopSaleFormView(std::make_unique<RepositoryShopSalesPort>(repository, gate), {}, parent);
+    QObject::connect(&repository, &CRMRepository::revisionChanged, page, &ShopSaleFormView::reload);
+    page->reload();
+    return page;
+}
+
+QWidget *ShopSalesPages::salesPage(CRMRepository &repository, const ShopGate &gate,
+                                   std::function<void()> openStockHints, QWidget *parent)
+{
+    auto *page = new ShopSalesView(std::make_unique<RepositoryShopSalesPort>(repository, gate),
+                                   [] { return SalonCalendar::today(QDateTime::currentDateTimeUtc()); }, parent);
+    page->setOpenStockHints(std::move(openStockHints));
+    QObject::connect(&repository, &CRMRepository::revisionChanged, page, &ShopSalesView::reload);
+    page->reload();
+    return page;
+}

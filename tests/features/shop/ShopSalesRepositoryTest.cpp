@@ -1,0 +1,103 @@
+#include "features/shop/RepositoryShopSalesPort.h"
+
+#include "domain/shop/ShopProductDraft.h"
+#include "features/shop/ShopCardPurchases.h"
+#include "features/shop/ShopSaleDetailModel.h"
+#include "features/shop/ShopSaleFormModel.h"
+#include "features/shop/ShopSaleFormView.h"
+#include "features/shop/ShopSalesPages.h"
+#include "features/shop/ShopSalesTableModel.h"
+#include "features/shop/ShopSalesView.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "repositories/RepositoryStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ShopGate shopSalesGate(bool switchedOn)
+{
+    return ShopGate{StoreEnvironment::Development, std::nullopt, switchedOn};
+}
+
+QUuid shopSalesProduct(RepositoryStore &store)
+{
+    ShopProductDraft draft;
+    draft.name = u"Shampoo"_s;
+    draft.salePrice = u"12,50"_s;
+    draft.openingStock = u"5"_s;
+    draft.isActive = true;
+    return store.repository.createShopProduct(draft, shopSalesGate(true));
+}
+
+TEST(ShopSalesRepository, AFormSaleIsStoredListedAndVoidedOnce)
+{
+    RepositoryStore store;
+    const QUuid product = shopSalesProduct(store);
+    RepositoryShopSalesPort port(store.repository, shopSalesGate(true));
+    ShopSaleFormModel form(port, [&store] { return store.now; });
+    form.reload();
+    const QUuid line = form.draft().lines.first().id;
+    form.choose(product, line);
+    ASSERT_TRUE(form.setQuantity(line, 2));
+    form.setPaymentMethod(ShopPaymentMethod(ShopPaymentMethodValue::Cash));
+    ASSERT_TRUE(form.sell()) << form.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(form.savedNotice(), u"Verkauf gespeichert: 25,00 € · Bar."_s);
+    form.reload();
+    ASSERT_EQ(form.products().size(), 1);
+    EXPECT_EQ(form.products().first().stock, 3);
+
+    const QList<ShopSaleFacts> sales = port.sales();
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().itemsText, u"2 × Shampoo"_s);
+    ShopSaleDetailModel detail(port, sales.first().sale.id);
+    detail.reload();
+    ASSERT_EQ(detail.voidOffer(), ShopSaleDetailModel::VoidOffer::Button);
+    ASSERT_TRUE(detail.performVoid(u"falsch gebucht"_s));
+    detail.reload();
+    ASSERT_TRUE(detail.detail().has_value());
+    EXPECT_TRUE(detail.detail()->isVoided());
+    EXPECT_EQ(detail.voidOffer(), ShopSaleDetailModel::VoidOffer::Nothing);
+    EXPECT_FALSE(detail.performVoid(QString()));
+    EXPECT_EQ(detail.errorMessage(),
+              UserFacingMessage::text(CRMError::shopInvalid({u"Dieser Verkauf ist bereits storniert."_s})));
+}
+
+TEST(ShopSalesRepository, WithTheSwitchOffNothingIsSoldAndCardsShowNoPurchases)
+{
+    RepositoryStore store;
+    const QUuid product = shopSalesProduct(store);
+    RepositoryShopSalesPort port(store.repository, shopSalesGate(false));
+    ShopSaleFormModel form(port, [&store] { return store.now; });
+    form.reload();
+    form.choose(product, form.draft().lines.first().id);
+    form.setPaymentMethod(ShopPaymentMethod(ShopPaymentMethodValue::Card));
+    const ShopSaleDraft before = form.draft();
+    EXPECT_FALSE(form.sell());
+    EXPECT_EQ(form.errorMessage(), UserFacingMessage::text(CRMError::plain(CRMError::Kind::ShopNotEnabled)));
+    EXPECT_EQ(form.draft(), before);
+    EXPECT_FALSE(ShopCardPurchases::load(port, QUuid::createUuid(), std::nullopt).showsSection());
+}
+
+TEST(ShopSalesRepository, ThePagesFollowEveryRevision)
+{
+    RepositoryStore store;
+    const std::unique_ptr<QWidget> salePage(ShopSalesPages::salePage(store.repository, shopSalesGate(true), nullptr));
+    const std::unique_ptr<QWidget> salesPage(
+        ShopSalesPages::salesPage(store.repository, shopSalesGate(true), [] {}, nullptr));
+    auto &form = static_cast<ShopSaleFormView &>(*salePage);
+    auto &sales = static_cast<ShopSalesView &>(*salesPage);
+    EXPECT_TRUE(form.model().products().isEmpty());
+    const QUuid product = shopSalesProduct(store);
+    ASSERT_EQ(form.model().products().size(), 1);
+
+    form.model().choose(product, form.model().draft().lines.first().id);
+    form.model().setPaymentMethod(ShopPaymentMethod(ShopPaymentMethodValue::Transfer));
+    ASSERT_TRUE(form.model().sell());
+    EXPECT_EQ(sales.model().saleCount(), 1);
+}
+
+} // namespace
