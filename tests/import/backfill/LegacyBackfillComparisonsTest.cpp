@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Field = LegacyFieldItem::Field;
+using BackfillField = LegacyFieldItem::Field;
 
 class LegacyBackfillComparisons : public testing::Test
 {
@@ -19,7 +19,7 @@ protected:
     }
     QList<LegacyFieldItem> breeds() const
     {
-        return LegacyBackfillPlanner::petFields(builder.input.rows, builder.input, Field::Breed);
+        return LegacyBackfillPlanner::petFields(builder.input.rows, builder.input, BackfillField::Breed);
     }
     LegacySourceRow &addPhoneRow(const QString &key, const QStringList &numbers)
     {
@@ -65,7 +65,7 @@ TEST_F(LegacyBackfillComparisons, OldBreedsFillAnEmptyBreedOnlyWhenTheyAgree)
         for (qsizetype i = 0; i < c.old.size(); ++i)
             BackfillInputBuilder::interpretation(local.addRow(u"k"_s + QString::number(i), pet)).breed = c.old.at(i);
 
-        const QList<LegacyFieldItem> items = LegacyBackfillPlanner::petFields(local.input.rows, local.input, Field::Breed);
+        const QList<LegacyFieldItem> items = LegacyBackfillPlanner::petFields(local.input.rows, local.input, BackfillField::Breed);
 
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items.first().outcome, c.outcome);
@@ -76,7 +76,7 @@ TEST_F(LegacyBackfillComparisons, OldBreedsFillAnEmptyBreedOnlyWhenTheyAgree)
 
 TEST_F(LegacyBackfillComparisons, SexesCompareOnlyExactMaleAndFemale)
 {
-    const auto sexes = [&] { return LegacyBackfillPlanner::petFields(builder.input.rows, builder.input, Field::Sex); };
+    const auto sexes = [&] { return LegacyBackfillPlanner::petFields(builder.input.rows, builder.input, BackfillField::Sex); };
     BackfillInputBuilder::interpretation(builder.addRow(u"k1"_s, dog)).sex = u"Rüde"_s;
     EXPECT_TRUE(sexes().isEmpty());
 

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using OutcomeKind = LegacyFactOutcome::Kind;
+using BackfillOutcomeKind = LegacyFactOutcome::Kind;
 
 class LegacyBackfillFacts : public testing::Test
 {
@@ -92,22 +92,22 @@ TEST_F(LegacyBackfillFacts, TheSameValueOnTheSameDayCountsOnlyWhileItHolds)
         const LegacyFactOutcome outcome = LegacyBackfillPlanner::plan(other.input).weights.first().outcome;
 
         const bool holds = status == PetFactStatusValue::Active || status == PetFactStatusValue::Proposed;
-        EXPECT_EQ(outcome.kind, holds ? OutcomeKind::AlreadyExists : OutcomeKind::Create);
+        EXPECT_EQ(outcome.kind, holds ? BackfillOutcomeKind::AlreadyExists : BackfillOutcomeKind::Create);
         if (holds) {
             EXPECT_EQ(outcome.reason, u"gleicher Wert zum gleichen Datum vorhanden"_s);
         }
     }
 }
 
-struct WeightCase
+struct BackfillWeightCase
 {
     const char *name;
     QString text;
     SourceResolution resolution;
-    OutcomeKind kind;
+    BackfillOutcomeKind kind;
 };
 
-class LegacyBackfillWeightCells : public testing::TestWithParam<WeightCase>
+class LegacyBackfillWeightCells : public testing::TestWithParam<BackfillWeightCase>
 {
 };
 
@@ -120,20 +120,20 @@ TEST_P(LegacyBackfillWeightCells, UnreadableWeightsAreInvalidBeforeTheRowIsMatch
     const LegacyFactItem item = LegacyBackfillPlanner::plan(builder.input).weights.first();
 
     EXPECT_EQ(item.outcome.kind, GetParam().kind);
-    EXPECT_EQ(item.weight.has_value(), GetParam().kind != OutcomeKind::Invalid);
+    EXPECT_EQ(item.weight.has_value(), GetParam().kind != BackfillOutcomeKind::Invalid);
 }
 
-const WeightCase weightCases[] = {
-    {"readable", u"12 kg"_s, SourceResolution::Imported, OutcomeKind::Create},
-    {"words", u"ziemlich schwer"_s, SourceResolution::Imported, OutcomeKind::Invalid},
-    {"tooHeavy", u"400 kg"_s, SourceResolution::Imported, OutcomeKind::Invalid},
-    {"unitOnly", u"kg"_s, SourceResolution::Imported, OutcomeKind::Invalid},
-    {"deferredReadable", u"12 kg"_s, SourceResolution::Deferred, OutcomeKind::Unmatched},
-    {"deferredUnreadable", u"zwölf"_s, SourceResolution::Deferred, OutcomeKind::Invalid},
-    {"emptyPageReadable", u"12 kg"_s, SourceResolution::EmptyPage, OutcomeKind::Unmatched},
+const BackfillWeightCase backfillWeightCases[] = {
+    {"readable", u"12 kg"_s, SourceResolution::Imported, BackfillOutcomeKind::Create},
+    {"words", u"ziemlich schwer"_s, SourceResolution::Imported, BackfillOutcomeKind::Invalid},
+    {"tooHeavy", u"400 kg"_s, SourceResolution::Imported, BackfillOutcomeKind::Invalid},
+    {"unitOnly", u"kg"_s, SourceResolution::Imported, BackfillOutcomeKind::Invalid},
+    {"deferredReadable", u"12 kg"_s, SourceResolution::Deferred, BackfillOutcomeKind::Unmatched},
+    {"deferredUnreadable", u"zwölf"_s, SourceResolution::Deferred, BackfillOutcomeKind::Invalid},
+    {"emptyPageReadable", u"12 kg"_s, SourceResolution::EmptyPage, BackfillOutcomeKind::Unmatched},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cells, LegacyBackfillWeightCells, testing::ValuesIn(weightCases),
+INSTANTIATE_TEST_SUITE_P(Cells, LegacyBackfillWeightCells, testing::ValuesIn(backfillWeightCases),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(LegacyBackfillFacts, DoubtfulCatWeightsWaitForReview)
@@ -152,7 +152,7 @@ TEST_F(LegacyBackfillFacts, DoubtfulCatWeightsWaitForReview)
         const LegacyFactItem item = LegacyBackfillPlanner::plan(local.input).weights.first();
 
         EXPECT_EQ(item.reviewReason, reason) << text.toStdString();
-        EXPECT_EQ(item.outcome.kind, reason ? OutcomeKind::NeedsReview : OutcomeKind::Create);
+        EXPECT_EQ(item.outcome.kind, reason ? BackfillOutcomeKind::NeedsReview : BackfillOutcomeKind::Create);
     }
     // A dog may weigh that much.
     builder.addWeightRow(u"k2"_s, dog, u"30 kg"_s);
@@ -208,12 +208,12 @@ TEST_F(LegacyBackfillFacts, AWeightOnlyInTheNotesWaitsForTheUsersDecision)
 
     builder.input.decisions.insert(key, LegacyReviewChoice::Apply);
     const LegacyFactOutcome applied = plan().noteWeights.first().outcome;
-    EXPECT_EQ(applied.kind, OutcomeKind::Create);
+    EXPECT_EQ(applied.kind, BackfillOutcomeKind::Create);
     EXPECT_EQ(applied.fact->sourceLabel, u"Altdaten Hunde (Notizen)"_s);
 
     builder.input.decisions.insert(key, LegacyReviewChoice::Skip);
     const LegacyFactOutcome skipped = plan().noteWeights.first().outcome;
-    EXPECT_EQ(skipped.kind, OutcomeKind::Reject);
+    EXPECT_EQ(skipped.kind, BackfillOutcomeKind::Reject);
     EXPECT_EQ(skipped.fact->status, PetFactStatusValue::Rejected);
     EXPECT_EQ(plan().plannedRejections().size(), 1);
     EXPECT_TRUE(plan().plannedFacts().isEmpty());
@@ -290,7 +290,7 @@ TEST_F(LegacyBackfillFacts, AnAgeIsDatedOnItsVisitAndRefusedForTheWrongTable)
     const LegacyFactItem &dated = result.ages.at(0);
     EXPECT_EQ(dated.raw, u" ca. 3 Jahre "_s);
     EXPECT_EQ(dated.ageClass, LegacyAgeClass::Usable);
-    ASSERT_EQ(dated.outcome.kind, OutcomeKind::Create);
+    ASSERT_EQ(dated.outcome.kind, BackfillOutcomeKind::Create);
     EXPECT_EQ(dated.outcome.fact->textValue, u"ca. 3 Jahre"_s);
     EXPECT_EQ(dated.outcome.fact->observedOn, BackfillInputBuilder::day(u"2024-06-01"_s));
     EXPECT_EQ(dated.outcome.fact->visitID, visitID);

@@ -8,18 +8,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = LegacyMatch::Kind;
+using BackfillMatchKind = LegacyMatch::Kind;
 
-struct MatchCase
+struct BackfillMatchCase
 {
     const char *name;
     std::function<void(BackfillInputBuilder &, LegacySourceRow &)> arrange;
-    Kind kind;
+    BackfillMatchKind kind;
     QString reason;
     std::optional<QString> day;
 };
 
-class LegacyBackfillMatch : public testing::TestWithParam<MatchCase>
+class LegacyBackfillMatch : public testing::TestWithParam<BackfillMatchCase>
 {
 };
 
@@ -42,40 +42,40 @@ TEST_P(LegacyBackfillMatch, DecidesHowTheRowMeetsTodaysPetAndVisit)
     EXPECT_EQ(match.observedOn, day);
 }
 
-const MatchCase matchCases[] = {
+const BackfillMatchCase backfillMatchCases[] = {
     {"deferred", [](auto &, auto &row) { row.resolution = SourceResolution::Deferred; },
-     Kind::Unmatched, u"zurückgestellt (nie importiert)"_s, u"2024-03-01"_s},
+     BackfillMatchKind::Unmatched, u"zurückgestellt (nie importiert)"_s, u"2024-03-01"_s},
     {"emptyPage", [](auto &, auto &row) { row.resolution = SourceResolution::EmptyPage; },
-     Kind::Unmatched, u"leere Seite"_s, u"2024-03-01"_s},
-    {"withoutPet", [](auto &, auto &row) { row.petID.reset(); }, Kind::Unmatched, u"ohne Tier"_s,
+     BackfillMatchKind::Unmatched, u"leere Seite"_s, u"2024-03-01"_s},
+    {"withoutPet", [](auto &, auto &row) { row.petID.reset(); }, BackfillMatchKind::Unmatched, u"ohne Tier"_s,
      u"2024-03-01"_s},
     // A pet in the trash is absent from the input just as a deleted one.
-    {"petGone", [](auto &b, auto &) { b.input.pets.clear(); }, Kind::Unmatched,
+    {"petGone", [](auto &b, auto &) { b.input.pets.clear(); }, BackfillMatchKind::Unmatched,
      u"Tier nicht mehr vorhanden"_s, u"2024-03-01"_s},
-    {"speciesMismatch", [](auto &, auto &row) { row.collection = u"Katzen"_s; }, Kind::Ambiguous,
+    {"speciesMismatch", [](auto &, auto &row) { row.collection = u"Katzen"_s; }, BackfillMatchKind::Ambiguous,
      u"Tierart der Karte passt nicht zur Tabelle Katzen"_s, u"2024-03-01"_s},
     {"unknownSpeciesDiffersToo",
      [](auto &b, auto &row) { b.input.pets[*row.petID].species = PetSpeciesValue::Unknown; },
-     Kind::Ambiguous, u"Tierart der Karte passt nicht zur Tabelle Hunde"_s, u"2024-03-01"_s},
-    {"tableWithoutTitle", [](auto &, auto &row) { row.collection.reset(); }, Kind::PetOnly, QString(),
+     BackfillMatchKind::Ambiguous, u"Tierart der Karte passt nicht zur Tabelle Hunde"_s, u"2024-03-01"_s},
+    {"tableWithoutTitle", [](auto &, auto &row) { row.collection.reset(); }, BackfillMatchKind::PetOnly, QString(),
      u"2024-03-01"_s},
-    {"lowerCaseTitleIsNoTable", [](auto &, auto &row) { row.collection = u"katzen"_s; }, Kind::PetOnly,
+    {"lowerCaseTitleIsNoTable", [](auto &, auto &row) { row.collection = u"katzen"_s; }, BackfillMatchKind::PetOnly,
      QString(), u"2024-03-01"_s},
     {"visitOfThePet", [](auto &b, auto &row) { row.visitID = b.addVisit(*row.petID, u"2024-03-05"_s); },
-     Kind::Visit, QString(), u"2024-03-05"_s},
-    {"visitWithoutDate", [](auto &b, auto &row) { row.visitID = b.addVisit(*row.petID); }, Kind::Visit,
+     BackfillMatchKind::Visit, QString(), u"2024-03-05"_s},
+    {"visitWithoutDate", [](auto &b, auto &row) { row.visitID = b.addVisit(*row.petID); }, BackfillMatchKind::Visit,
      QString(), u"2024-03-01"_s},
     {"visitMovedToAnotherPet",
-     [](auto &b, auto &row) { row.visitID = b.addVisit(b.addPet(), u"2024-03-05"_s); }, Kind::Ambiguous,
+     [](auto &b, auto &row) { row.visitID = b.addVisit(b.addPet(), u"2024-03-05"_s); }, BackfillMatchKind::Ambiguous,
      u"Besuch gehört inzwischen zu einem anderen Tier"_s, u"2024-03-01"_s},
-    {"visitGone", [](auto &, auto &row) { row.visitID = BackfillInputBuilder::id(77); }, Kind::PetOnly,
+    {"visitGone", [](auto &, auto &row) { row.visitID = BackfillInputBuilder::id(77); }, BackfillMatchKind::PetOnly,
      QString(), u"2024-03-01"_s},
     {"unreadableSourceDate",
      [](auto &, auto &row) { BackfillInputBuilder::interpretation(row).visitDate = u"2024-3-1"_s; },
-     Kind::PetOnly, QString(), std::nullopt},
+     BackfillMatchKind::PetOnly, QString(), std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, LegacyBackfillMatch, testing::ValuesIn(matchCases),
+INSTANTIATE_TEST_SUITE_P(Rows, LegacyBackfillMatch, testing::ValuesIn(backfillMatchCases),
                          [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
