@@ -11,6 +11,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,22 +86,29 @@ PetFactStatus backfillStatus(const BackfillCandidate &candidate,
 {
     if (candidate.field == LegacySourceField::Status)
         return PetFactStatusValue::Active;
-    QList<PetFactRecord> others;
+    // The new fact ranks as import (1) and the current one never does, so only the day and the
+    // source rank can decide between them (creation time and id never come into it): the
+    // active fact of another source with the highest of both stands for the current one.
+    const PetFactRecord *current = nullptr;
+    const auto rankOf = [](const PetFactRecord &fact) {
+        return std::tuple(fact.observedOn.has_value(), fact.observedOn, fact.source.rank());
+    };
     for (const PetFactRecord *fact : sameKind) {
-        if (fact->source != PetFactSourceValue::Import)
-            others.append(*fact);
+        if (fact->status != PetFactStatusValue::Active || fact->source == PetFactSourceValue::Import)
+            continue;
+        if (!current || rankOf(*current) < rankOf(*fact))
+            current = fact;
     }
-    const std::optional<PetFactRecord> current = PetFacts::current(others);
     if (!current)
         return PetFactStatusValue::Active;
-    const std::optional<CalendarDate> &day = candidate.match.observedOn;
-    const PetFactOrderKey newKey{uuidUpperText(candidate.factID),
-                                 day ? std::optional(day->isoString()) : std::nullopt, 1,
-                                 u"9999-12-31T23:59:59Z"_s};
     // A value that would displace today's current one from another source is only proposed.
-    return PetFacts::isMoreCurrent(newKey, PetFactOrderKey::of(*current))
-        ? PetFactStatus(PetFactStatusValue::Proposed)
-        : PetFactStatus(PetFactStatusValue::Active);
+    const std::optional<CalendarDate> &day = candidate.match.observedOn;
+    const PetFactOrderKey newKey{{}, day ? std::optional(day->isoString()) : std::nullopt, 1, {}};
+    const PetFactOrderKey currentKey{
+        {}, current->observedOn ? std::optional(current->observedOn->isoString()) : std::nullopt,
+        current->source.rank(), {}};
+    return PetFacts::isMoreCurrent(newKey, currentKey) ? PetFactStatus(PetFactStatusValue::Proposed)
+                                                       : PetFactStatus(PetFactStatusValue::Active);
 }
 
 LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const BackfillIndexes &indexes)
@@ -116,7 +125,9 @@ LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const Back
 
     const PetFactKindValue kind = legacyFactKind(candidate.field);
     QList<const PetFactRecord *> sameKind;
-    for (const PetFactRecord *fact : indexes.factsByPet.value(*candidate.row.petID)) {
+    const auto petFacts = indexes.factsByPet.constFind(*candidate.row.petID);
+    const QList<const PetFactRecord *> none;
+    for (const PetFactRecord *fact : petFacts == indexes.factsByPet.cend() ? none : *petFacts) {
         if (fact->kind == kind
             && (fact->status == PetFactStatusValue::Active || fact->status == PetFactStatusValue::Proposed))
             sameKind.append(fact);
@@ -198,12 +209,15 @@ void addBackfillVisitTexts(const LegacySourceRow &row, const LegacyRowMatch &mat
     }
 }
 
+/** An at sign in any of the fourteen columns; other cells of the page do not count. */
 bool backfillRowHasEmail(const LegacySourceRow &row)
 {
-    const QList<LegacyField> &fields = LegacyFields::all();
-    return std::any_of(fields.cbegin(), fields.cend(), [&](LegacyField field) {
-        return row.values.value(field).value_or(QString()).contains(u'@');
-    });
+    const QMap<QString, QString> &cells = row.values.values();
+    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+        if (cell.value().contains(u'@') && LegacyFields::fromName(cell.key()))
+            return true;
+    }
+    return false;
 }
 
 void countBackfillMatch(const LegacyMatch &match, LegacyBackfillPlan &plan)
@@ -237,6 +251,8 @@ LegacyBackfillPlan LegacyBackfillPlanner::plan(const LegacyBackfillInput &input)
         indexes.factsByPet[fact.petID].append(&fact);
     }
     const QHash<QString, QString> reasons = weightReviewReasons(rows);
+    plan.weights.reserve(rows.size());
+    plan.ages.reserve(rows.size());
 
     for (qsizetype position = 0; position < rows.size(); ++position) {
         const LegacySourceRow &row = rows.row(position);
@@ -258,12 +274,10 @@ LegacyBackfillPlan LegacyBackfillPlanner::plan(const LegacyBackfillInput &input)
         };
 
         // "Rasse": the weight the import read beside the breed.
-        const std::optional<QString> weightText =
-            row.interpretation ? TextInput::optional(row.interpretation->weightText.value_or(QString()))
-                               : std::nullopt;
+        const std::optional<QString> &weightText = rows.weightText(position);
         if (weightText) {
             BackfillCandidate rasse = candidate(LegacySourceField::Rasse);
-            rasse.weight = WeightValue::parse(*weightText);
+            rasse.weight = rows.weight(position);
             rasse.raw = *weightText;
             rasse.reviewReason = reasons.contains(row.sourceKey)
                 ? std::optional(reasons.value(row.sourceKey)) : std::nullopt;
@@ -371,12 +385,11 @@ QHash<QString, QString> LegacyBackfillPlanner::weightReviewReasons(const LegacyB
     QList<QUuid> petOrder;
     for (qsizetype position = 0; position < rows.size(); ++position) {
         const LegacySourceRow &row = rows.row(position);
-        if (!row.interpretation || !rows.match(position).match.isUsable() || !row.petID)
+        const std::optional<WeightValue> &weight = rows.weight(position);
+        if (!weight || !rows.match(position).match.isUsable() || !row.petID)
             continue;
-        const std::optional<WeightValue> weight =
-            WeightValue::parse(TextInput::optional(row.interpretation->weightText.value_or(QString())));
         const auto pet = rows.input().pets.constFind(*row.petID);
-        if (!weight || pet == rows.input().pets.cend())
+        if (pet == rows.input().pets.cend())
             continue;
         // 10 kg itself is already doubtful for a cat.
         if (pet->species == PetSpeciesValue::Cat && weight->maxGrams >= 10'000)
@@ -415,9 +428,13 @@ QHash<QString, QString> LegacyBackfillPlanner::weightReviewReasons(const LegacyB
 
 LegacyAgeClass LegacyBackfillPlanner::classifyAge(const QString &text)
 {
-    // Composed first, so that a letter typed with a combining accent counts as one letter.
-    const QString cleaned = text.trimmed().normalized(QString::NormalizationForm_C)
-                                .replace(backfillWhitespaceRun(), u" "_s);
+    // Composed first, so that a letter typed with a combining accent counts as one letter;
+    // plain Latin-1 text is composed already.
+    QString cleaned = text.trimmed();
+    const bool latin1 = std::all_of(cleaned.cbegin(), cleaned.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (!latin1)
+        cleaned = cleaned.normalized(QString::NormalizationForm_C);
+    cleaned.replace(backfillWhitespaceRun(), u" "_s);
     if (backfillAgeUsable().isValid() && backfillAgeUsable().match(cleaned).hasMatch())
         return LegacyAgeClass::Usable;
     const QList<uint> scalars = cleaned.toUcs4();

@@ -15,14 +15,32 @@ namespace {
 
 using BackfillEntries = QList<std::pair<QString, QString>>;
 
-/** Two old values are the same when these keys are. */
-QString backfillValueKey(const QString &text)
+/**
+ * Two old values are the same when these keys are. Breeds and sexes repeat over thousands of
+ * rows, so each spelling is folded once per comparison.
+ */
+class BackfillValueKeys
 {
-    if (const std::optional<QString> key = LegacyName::matchKey(text))
-        return *key;
-    static const QRegularExpression blanks(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return text.toLower().split(blanks, Qt::SkipEmptyParts).join(u' ');
-}
+public:
+    QString of(const QString &text)
+    {
+        const auto known = m_keys.constFind(text);
+        if (known != m_keys.cend())
+            return *known;
+        return *m_keys.insert(text, fold(text));
+    }
+
+private:
+    static QString fold(const QString &text)
+    {
+        if (const std::optional<QString> key = LegacyName::matchKey(text))
+            return *key;
+        static const QRegularExpression blanks(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
+        return text.toLower().split(blanks, Qt::SkipEmptyParts).join(u' ');
+    }
+
+    QHash<QString, QString> m_keys;
+};
 
 /** A number too short for a key groups only with its own spelling and matches nothing stored. */
 QString backfillPhoneGroupKey(const QString &number)
@@ -54,36 +72,19 @@ std::optional<QString> backfillTodayValue(const LegacyBackfillInput::Pet &pet, L
     return std::nullopt;
 }
 
-/** Ids by their upper-case text, so the lists come out the same on every run. */
-QList<QUuid> backfillSortedIDs(const QList<QUuid> &ids)
+/** Ids in the order of their upper-case texts, so the lists come out the same on every run. */
+QList<QUuid> backfillSortedIDs(QList<QUuid> ids)
 {
-    QList<std::pair<QString, QUuid>> keyed;
-    keyed.reserve(ids.size());
-    for (const QUuid &id : ids)
-        keyed.append({uuidUpperText(id), id});
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QUuid> sorted;
-    sorted.reserve(keyed.size());
-    for (const auto &[text, id] : keyed)
-        sorted.append(id);
-    return sorted;
+    std::sort(ids.begin(), ids.end(), uuidTextLess);
+    return ids;
 }
 
-LegacyFieldOutcome backfillPetFieldOutcome(const BackfillEntries &entries,
-                                           const std::optional<QString> &today)
+/** Distinct old values with their keys, the first wording of each key, against today's value. */
+LegacyFieldOutcome backfillPetFieldOutcome(const QStringList &distinct, const QStringList &distinctKeys,
+                                           const std::optional<QString> &today, BackfillValueKeys &keys)
 {
-    QStringList distinct;
-    QSet<QString> seen;
-    for (const auto &[key, value] : entries) {
-        const QString valueKey = backfillValueKey(value);
-        if (seen.contains(valueKey))
-            continue;
-        seen.insert(valueKey);
-        distinct.append(value);
-    }
     if (today) {
-        if (seen.contains(backfillValueKey(*today)))
+        if (distinctKeys.contains(keys.of(*today)))
             return LegacyFieldOutcome::alreadySame();
         return LegacyFieldOutcome::conflict(*today, distinct);
     }
@@ -119,10 +120,19 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
     if (field == LegacyFieldItem::Field::Phone)
         return {};
     QList<LegacyFieldItem> unmatched;
-    QHash<QUuid, BackfillEntries> byPet;
+    // (pet, old value, source key) in row order, then grouped by pet through one stable sort
+    // instead of a list per pet.
+    struct Entry
+    {
+        QUuid petID;
+        QString value;
+        const QString *sourceKey;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(rows.size()));
     for (qsizetype position = 0; position < rows.size(); ++position) {
         const LegacySourceRow &row = rows.row(position);
-        const std::optional<QString> value = backfillOldValue(row, field);
+        std::optional<QString> value = backfillOldValue(row, field);
         if (!value)
             continue;
         const LegacyMatch &match = rows.match(position).match;
@@ -132,20 +142,35 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
                                   LegacyFieldOutcome::unmatched(match.reason)});
             continue;
         }
-        byPet[*row.petID].append({row.sourceKey, *value});
+        entries.push_back({*row.petID, std::move(*value), &row.sourceKey});
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return uuidTextLess(a.petID, b.petID); });
 
     QList<LegacyFieldItem> items;
-    for (const QUuid &petID : backfillSortedIDs(byPet.keys())) {
-        const auto pet = rows.input().pets.constFind(petID);
-        if (pet == rows.input().pets.cend())
-            continue;
-        const BackfillEntries &entries = byPet[petID];
-        QStringList keys;
-        for (const auto &[key, value] : entries)
-            keys.append(key);
-        items.append({field, petID, pet->name, keys,
-                      backfillPetFieldOutcome(entries, backfillTodayValue(*pet, field))});
+    BackfillValueKeys valueKeys;
+    for (auto first = entries.cbegin(); first != entries.cend();) {
+        auto last = first;
+        while (last != entries.cend() && last->petID == first->petID)
+            ++last;
+        const auto pet = rows.input().pets.constFind(first->petID);
+        if (pet != rows.input().pets.cend()) {
+            QStringList keys;
+            QStringList distinct;
+            QStringList distinctKeys;
+            for (auto entry = first; entry != last; ++entry) {
+                keys.append(*entry->sourceKey);
+                const QString valueKey = valueKeys.of(entry->value);
+                if (!distinctKeys.contains(valueKey)) {
+                    distinctKeys.append(valueKey);
+                    distinct.append(entry->value);
+                }
+            }
+            items.append({field, first->petID, pet->name, keys,
+                          backfillPetFieldOutcome(distinct, distinctKeys,
+                                                  backfillTodayValue(*pet, field), valueKeys)});
+        }
+        first = last;
     }
     return items + unmatched;
 }

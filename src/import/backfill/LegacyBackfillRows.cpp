@@ -1,6 +1,9 @@
 #include "import/backfill/LegacyBackfillRows.h"
 
+#include "domain/values/TextInput.h"
 #include "import/backfill/LegacyBackfillPlanner.h"
+
+#include <QtCore/QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -18,6 +21,24 @@ LegacyBackfillRows::LegacyBackfillRows(const QList<LegacySourceRow> &rows,
         });
     }
     m_matches.reserve(m_order.size());
-    for (const qsizetype index : m_order)
-        m_matches.push_back(LegacyBackfillPlanner::match(rows.at(index), input));
+    m_weightTexts.reserve(m_order.size());
+    m_weights.reserve(m_order.size());
+    // The same few weights come back on many rows; each text is read once.
+    QHash<QString, std::optional<WeightValue>> readWeights;
+    for (const qsizetype index : m_order) {
+        const LegacySourceRow &row = rows.at(index);
+        m_matches.push_back(LegacyBackfillPlanner::match(row, input));
+        m_weightTexts.push_back(row.interpretation && row.interpretation->weightText
+                                    ? TextInput::optional(*row.interpretation->weightText)
+                                    : std::nullopt);
+        const std::optional<QString> &text = m_weightTexts.back();
+        if (!text) {
+            m_weights.emplace_back();
+            continue;
+        }
+        auto known = readWeights.constFind(*text);
+        if (known == readWeights.cend())
+            known = readWeights.insert(*text, WeightValue::parse(text));
+        m_weights.push_back(*known);
+    }
 }

@@ -27,19 +27,28 @@ TEST_F(LegacyBackfillFacts, AnOldWeightIsOnlyProposedWhenItWouldDisplaceTheCurre
     {
         std::optional<QString> manualDay;
         PetFactStatusValue status;
+        PetFactSource source = PetFactSourceValue::Manual;
     };
     const Case cases[] = {
         {u"2024-05-01"_s, PetFactStatusValue::Active},
         {u"2024-01-01"_s, PetFactStatusValue::Proposed},
         {u"2024-03-01"_s, PetFactStatusValue::Active},
         {std::nullopt, PetFactStatusValue::Active},
+        {u"2024-03-01"_s, PetFactStatusValue::Active, PetFactSourceValue::Booking},
+        // An unknown source ranks below an import on the same day.
+        {u"2024-03-01"_s, PetFactStatusValue::Proposed, PetFactSource::fromRawValue(u"partner"_s)},
+        // Another import never counts as the current value.
+        {u"2024-05-01"_s, PetFactStatusValue::Active, PetFactSourceValue::Import},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.manualDay.value_or(u"none"_s).toStdString());
+        SCOPED_TRACE(c.manualDay.value_or(u"none"_s).toStdString() + ' ' + c.source.rawValue().toStdString());
         BackfillInputBuilder local;
         const QUuid pet = local.addPet();
-        if (c.manualDay)
-            local.addFact(pet, PetFactKindValue::Weight, c.manualDay).weight = WeightValue::parse(u"20 kg"_s);
+        if (c.manualDay) {
+            PetFactRecord &current = local.addFact(pet, PetFactKindValue::Weight, c.manualDay);
+            current.weight = WeightValue::parse(u"20 kg"_s);
+            current.source = c.source;
+        }
         BackfillInputBuilder::interpretation(local.addWeightRow(u"k1"_s, pet, u"12,5 kg"_s)).visitDate =
             u"2024-03-01"_s;
 
