@@ -254,17 +254,17 @@ LegacyBackfillPlan LegacyBackfillPlanner::plan(const LegacyBackfillInput &input)
     plan.weights.reserve(rows.size());
     plan.ages.reserve(rows.size());
 
+    const QString resolutionTexts[] = {enumRawValue(SourceResolution::Imported),
+                                       enumRawValue(SourceResolution::Deferred),
+                                       enumRawValue(SourceResolution::EmptyPage)};
     for (qsizetype position = 0; position < rows.size(); ++position) {
         const LegacySourceRow &row = rows.row(position);
         const LegacyRowMatch &match = rows.match(position);
-        ++plan.recordsByResolution[enumRawValue(row.resolution)];
+        ++plan.recordsByResolution[resolutionTexts[size_t(row.resolution)]];
         countBackfillMatch(match.match, plan);
 
-        std::optional<QString> petName;
-        if (row.petID) {
-            if (const auto pet = input.pets.constFind(*row.petID); pet != input.pets.cend())
-                petName = pet->name;
-        }
+        const LegacyBackfillInput::Pet *pet = rows.pet(position);
+        const std::optional<QString> petName = pet ? pet->name : std::nullopt;
         const std::optional<QUuid> visitID =
             match.match.kind == LegacyMatch::Kind::Visit ? row.visitID : std::nullopt;
         const auto candidate = [&](LegacySourceField field) {
@@ -388,8 +388,8 @@ QHash<QString, QString> LegacyBackfillPlanner::weightReviewReasons(const LegacyB
         const std::optional<WeightValue> &weight = rows.weight(position);
         if (!weight || !rows.match(position).match.isUsable() || !row.petID)
             continue;
-        const auto pet = rows.input().pets.constFind(*row.petID);
-        if (pet == rows.input().pets.cend())
+        const LegacyBackfillInput::Pet *pet = rows.pet(position);
+        if (!pet)
             continue;
         // 10 kg itself is already doubtful for a cat.
         if (pet->species == PetSpeciesValue::Cat && weight->maxGrams >= 10'000)

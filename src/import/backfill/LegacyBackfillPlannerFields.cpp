@@ -79,12 +79,14 @@ QList<QUuid> backfillSortedIDs(QList<QUuid> ids)
     return ids;
 }
 
-/** Distinct old values with their keys, the first wording of each key, against today's value. */
-LegacyFieldOutcome backfillPetFieldOutcome(const QStringList &distinct, const QStringList &distinctKeys,
-                                           const std::optional<QString> &today, BackfillValueKeys &keys)
+/** Distinct old values, the first wording of each key, against today's value. */
+LegacyFieldOutcome backfillPetFieldOutcome(const QStringList &distinct, const std::optional<QString> &today,
+                                           BackfillValueKeys &keys)
 {
     if (today) {
-        if (distinctKeys.contains(keys.of(*today)))
+        const QString todayKey = keys.of(*today);
+        if (std::any_of(distinct.cbegin(), distinct.cend(),
+                        [&](const QString &value) { return keys.of(value) == todayKey; }))
             return LegacyFieldOutcome::alreadySame();
         return LegacyFieldOutcome::conflict(*today, distinct);
     }
@@ -125,6 +127,7 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
     struct Entry
     {
         QUuid petID;
+        const LegacyBackfillInput::Pet *pet;
         QString value;
         const QString *sourceKey;
     };
@@ -142,7 +145,7 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
                                   LegacyFieldOutcome::unmatched(match.reason)});
             continue;
         }
-        entries.push_back({*row.petID, std::move(*value), &row.sourceKey});
+        entries.push_back({*row.petID, rows.pet(position), std::move(*value), &row.sourceKey});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return uuidTextLess(a.petID, b.petID); });
@@ -153,22 +156,18 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
         auto last = first;
         while (last != entries.cend() && last->petID == first->petID)
             ++last;
-        const auto pet = rows.input().pets.constFind(first->petID);
-        if (pet != rows.input().pets.cend()) {
+        if (const LegacyBackfillInput::Pet *pet = first->pet) {
             QStringList keys;
             QStringList distinct;
-            QStringList distinctKeys;
             for (auto entry = first; entry != last; ++entry) {
                 keys.append(*entry->sourceKey);
                 const QString valueKey = valueKeys.of(entry->value);
-                if (!distinctKeys.contains(valueKey)) {
-                    distinctKeys.append(valueKey);
+                if (std::none_of(distinct.cbegin(), distinct.cend(),
+                                 [&](const QString &taken) { return valueKeys.of(taken) == valueKey; }))
                     distinct.append(entry->value);
-                }
             }
             items.append({field, first->petID, pet->name, keys,
-                          backfillPetFieldOutcome(distinct, distinctKeys,
-                                                  backfillTodayValue(*pet, field), valueKeys)});
+                          backfillPetFieldOutcome(distinct, backfillTodayValue(*pet, field), valueKeys)});
         }
         first = last;
     }

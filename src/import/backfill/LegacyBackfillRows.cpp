@@ -21,6 +21,7 @@ LegacyBackfillRows::LegacyBackfillRows(const QList<LegacySourceRow> &rows,
         });
     }
     m_matches.reserve(m_order.size());
+    m_pets.reserve(m_order.size());
     m_weightTexts.reserve(m_order.size());
     m_weights.reserve(m_order.size());
     // The same few weights come back on many rows; each text is read once.
@@ -28,6 +29,8 @@ LegacyBackfillRows::LegacyBackfillRows(const QList<LegacySourceRow> &rows,
     for (const qsizetype index : m_order) {
         const LegacySourceRow &row = rows.at(index);
         m_matches.push_back(LegacyBackfillPlanner::match(row, input));
+        const auto pet = row.petID ? input.pets.constFind(*row.petID) : input.pets.cend();
+        m_pets.push_back(pet == input.pets.cend() ? nullptr : &*pet);
         m_weightTexts.push_back(row.interpretation && row.interpretation->weightText
                                     ? TextInput::optional(*row.interpretation->weightText)
                                     : std::nullopt);

@@ -24,6 +24,8 @@ public:
     const LegacySourceRow &row(qsizetype position) const { return m_rows.at(m_order[size_t(position)]); }
     const LegacyRowMatch &match(qsizetype position) const { return m_matches[size_t(position)]; }
     const LegacyBackfillInput &input() const { return m_input; }
+    /** Today's pet of the row; null without one. */
+    const LegacyBackfillInput::Pet *pet(qsizetype position) const { return m_pets[size_t(position)]; }
     /** The trimmed "Rasse" weight text the import read; none without one. */
     const std::optional<QString> &weightText(qsizetype position) const { return m_weightTexts[size_t(position)]; }
     /** That text read as a weight; none when it cannot be read. */
@@ -34,6 +36,7 @@ private:
     const LegacyBackfillInput &m_input;
     std::vector<qsizetype> m_order;
     std::vector<LegacyRowMatch> m_matches;
+    std::vector<const LegacyBackfillInput::Pet *> m_pets;
     std::vector<std::optional<QString>> m_weightTexts;
     std::vector<std::optional<WeightValue>> m_weights;
 };
