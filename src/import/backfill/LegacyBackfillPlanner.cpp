@@ -450,7 +450,10 @@ LegacyAgeClass LegacyBackfillPlanner::classifyAge(const QString &text)
 
 std::optional<QString> LegacyBackfillPlanner::kgMention(const QString &notes)
 {
-    if (notes.isEmpty() || !backfillKgMention().isValid())
+    // Most notes name no weight: a plain search spares them the expression.
+    if (!notes.contains(u"kg"_s, Qt::CaseInsensitive) && !notes.contains(u"kilo"_s, Qt::CaseInsensitive))
+        return std::nullopt;
+    if (!backfillKgMention().isValid())
         return std::nullopt;
     const QRegularExpressionMatch found = backfillKgMention().match(notes);
     return found.hasMatch() ? std::optional(found.captured()) : std::nullopt;

@@ -151,6 +151,7 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
                      [](const Entry &a, const Entry &b) { return uuidTextLess(a.petID, b.petID); });
 
     QList<LegacyFieldItem> items;
+    items.reserve(qsizetype(entries.size()) + unmatched.size());
     BackfillValueKeys valueKeys;
     for (auto first = entries.cbegin(); first != entries.cend();) {
         auto last = first;
@@ -171,7 +172,8 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
         }
         first = last;
     }
-    return items + unmatched;
+    items.append(unmatched);
+    return items;
 }
 
 QList<LegacyFieldItem> LegacyBackfillPlanner::phoneFields(
@@ -223,5 +225,6 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::phoneFields(
             items.append({LegacyFieldItem::Field::Phone, clientID, std::nullopt, keysByNumber.value(groupKey),
                           backfillPhoneOutcome(number, today)});
     }
-    return items + unmatched;
+    items.append(unmatched);
+    return items;
 }
