@@ -47,7 +47,6 @@ static void PrintTo(const ImportPhase &phase, std::ostream *out)
 namespace {
 
 using Fixture = NotionExportFixture;
-using Kind = ImportPhase::Kind;
 
 const QDateTime importWorkflowNow = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
 const QString readFailure = u"Die Exportdatei konnte nicht gelesen werden: "_s;
@@ -628,7 +627,7 @@ TEST(ImportWorkflowApply, WritesTheExportIntoTheImportReviewStoreOnce)
 
     test.workflow->apply();
 
-    ASSERT_EQ(test.workflow->phase().kind(), Kind::Applied) << test.workflow->phase().message().toStdString();
+    ASSERT_EQ(test.workflow->phase().kind(), ImportPhase::Kind::Applied) << test.workflow->phase().message().toStdString();
     EXPECT_EQ(test.workflow->phase().warning(), std::nullopt);
     EXPECT_EQ(test.workflow->phase().result().sourceRecordsWritten, 1);
     EXPECT_EQ(test.backups().size(), 1);
