@@ -114,24 +114,18 @@ void PlanningContext::apply(const QString &choice, const QList<int> &records,
         prepared[record].deferReason = deferReason;
 }
 
-QString PlanningContext::dateSortText(int record) const
-{
-    const auto &date = prepared[record].date;
-    return date ? date->isoString() : u"0000-00-00"_s;
-}
-
 QList<int> PlanningContext::inDateOrder(QList<int> records) const
 {
     std::stable_sort(records.begin(), records.end(),
-                     [this](int a, int b) { return dateSortText(a) < dateSortText(b); });
+                     [this](int a, int b) { return prepared[a].date < prepared[b].date; });
     return records;
 }
 
 QList<int> PlanningContext::inDateAndPageOrder(QList<int> records) const
 {
     std::stable_sort(records.begin(), records.end(), [this](int a, int b) {
-        const QString dateA = dateSortText(a);
-        const QString dateB = dateSortText(b);
+        const auto &dateA = prepared[a].date;
+        const auto &dateB = prepared[b].date;
         if (dateA != dateB)
             return dateA < dateB;
         return prepared[a].record.pageID < prepared[b].record.pageID;

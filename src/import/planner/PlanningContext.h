@@ -103,7 +103,10 @@ public:
     QSet<QString> nameKeys(const OwnerGroup &group) const;
     QSet<QString> phoneKeys(const OwnerGroup &group) const;
 
-    /** Stable by visit date; undated records first. */
+    /**
+     * Stable by visit date; undated records first. Dates are compared as values: for the years
+     * 1 to 9999 that is the order of their ISO texts, without making them.
+     */
     QList<int> inDateOrder(QList<int> records) const;
     /** Date order, equal dates by page id. */
     QList<int> inDateAndPageOrder(QList<int> records) const;
@@ -123,7 +126,6 @@ public:
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
-    QString dateSortText(int record) const;
     const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
