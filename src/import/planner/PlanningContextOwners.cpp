@@ -108,7 +108,7 @@ void PlanningContext::buildConfidentGroups()
     std::sort(clientsByIDText.begin(), clientsByIDText.end(), uuidTextLess);
     QHash<QString, QList<QUuid>> clientsByNameKey;
     for (const QUuid &id : std::as_const(clientsByIDText)) {
-        for (const QString &key : knownClients[id].nameKeys)
+        for (const QString &key : knownClients.constFind(id)->nameKeys)
             clientsByNameKey[key].append(id);
     }
 
@@ -127,11 +127,13 @@ void PlanningContext::buildConfidentGroups()
             for (const QUuid &id : clientsByNameKey.value(key))
                 byName.insert(id);
         }
+        // Only the clients met by name are checked, then put in id text order.
         QList<QUuid> matches;
-        for (const QUuid &id : std::as_const(clientsByIDText)) {
-            if (byName.contains(id) && knownClients[id].phoneKeys.intersects(memberPhoneKeys))
+        for (const QUuid &id : std::as_const(byName)) {
+            if (knownClients.constFind(id)->phoneKeys.intersects(memberPhoneKeys))
                 matches.append(id);
         }
+        std::sort(matches.begin(), matches.end(), uuidTextLess);
 
         if (matches.size() == 1) {
             const QUuid clientID = matches.first();
