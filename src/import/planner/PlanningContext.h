@@ -98,6 +98,9 @@ public:
     void apply(const QString &choice, const QList<int> &records,
                const QList<std::shared_ptr<OwnerGroup>> &candidates, const QString &deferReason);
 
+    /** LegacyName::matchKey, folded once per text: owner and pet names come back in many records. */
+    std::optional<QString> nameMatchKey(const QString &text);
+
     QString describe(int record) const;
     QString describeGroup(const OwnerGroup &group) const;
     QSet<QString> nameKeys(const OwnerGroup &group) const;
@@ -128,6 +131,7 @@ private:
                           const QString &suggested) const;
     const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
+    QHash<QString, std::optional<QString>> m_nameMatchKeys;
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 

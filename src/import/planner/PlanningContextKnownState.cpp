@@ -2,13 +2,11 @@
 
 #include "import/planner/PlanningContext.h"
 
-#include "base/text/OrderedUnique.h"
 #include "domain/legacy/LegacyField.h"
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacyDate.h"
 #include "import/legacy/LegacyDurationParser.h"
 #include "import/legacy/LegacyMoneyParser.h"
-#include "import/legacy/LegacyName.h"
 #include "import/legacy/LegacyPhone.h"
 #include "import/legacy/LegacySexParser.h"
 #include "import/planner/ImportPlanner.h"
@@ -29,6 +27,25 @@ QSet<QString> knownStatePhoneKeys(const QStringList &numbers)
     for (const QString &number : numbers)
         keys.insert(LegacyPhone::matchKey(number));
     return keys;
+}
+
+/** The client of the id, added empty when it is not known yet; changed in place, not copied. */
+KnownClient &knownStateClient(QMap<QUuid, KnownClient> &clients, const QUuid &id)
+{
+    auto client = clients.find(id);
+    if (client == clients.end())
+        client = clients.insert(id, KnownClient{id, {}, {}, {}, {}});
+    return *client;
+}
+
+/** Adds the numbers not met yet, keeping first-seen order. */
+void knownStateAddNumbers(KnownClient &client, const QStringList &numbers)
+{
+    for (const QString &number : numbers) {
+        client.phoneKeys.insert(LegacyPhone::matchKey(number));
+        if (!client.phoneNumbers.contains(number))
+            client.phoneNumbers.append(number);
+    }
 }
 
 } // namespace
@@ -61,20 +78,18 @@ void PlanningContext::loadKnownState()
             || !storedClients.contains(*known.clientID))
             continue;
         const SourceInterpretation &reading = *known.interpretation;
-        KnownClient client = knownClients.value(*known.clientID, KnownClient{*known.clientID, {}, {}, {}, {}});
+        KnownClient &client = knownStateClient(knownClients, *known.clientID);
         if (reading.ownerName) {
-            if (const auto key = LegacyName::matchKey(*reading.ownerName)) {
+            if (const auto key = nameMatchKey(*reading.ownerName)) {
                 client.nameKeys.insert(*key);
                 client.names.append(*reading.ownerName);
             }
         }
-        client.phoneKeys.unite(knownStatePhoneKeys(reading.phoneNumbers));
-        client.phoneNumbers = orderedUnique(client.phoneNumbers + reading.phoneNumbers);
-        knownClients.insert(client.id, client);
+        knownStateAddNumbers(client, reading.phoneNumbers);
 
         if (!known.petID || !reading.petName || !storedPets.contains(*known.petID))
             continue;
-        const auto petKey = LegacyName::matchKey(*reading.petName);
+        const auto petKey = nameMatchKey(*reading.petName);
         if (!petKey || hasEntry(*known.petID, *petKey))
             continue;
         addPet(KnownPet{*known.petID, *known.clientID, *petKey, *reading.petName,
@@ -82,14 +97,12 @@ void PlanningContext::loadKnownState()
     }
 
     for (const auto &stored : baseline.crmClients) {
-        KnownClient client = knownClients.value(stored.id, KnownClient{stored.id, {}, {}, {}, {}});
-        if (const auto key = LegacyName::matchKey(stored.displayName)) {
+        KnownClient &client = knownStateClient(knownClients, stored.id);
+        if (const auto key = nameMatchKey(stored.displayName)) {
             client.nameKeys.insert(*key);
             client.names.append(stored.displayName);
         }
-        client.phoneKeys.unite(knownStatePhoneKeys(stored.phoneNumbers));
-        client.phoneNumbers = orderedUnique(client.phoneNumbers + stored.phoneNumbers);
-        knownClients.insert(client.id, client);
+        knownStateAddNumbers(client, stored.phoneNumbers);
     }
 
     for (const auto &stored : baseline.crmPets) {
@@ -100,7 +113,7 @@ void PlanningContext::loadKnownState()
             knownPets[position].species = species;
         if (!stored.name)
             continue;
-        const auto nameKey = LegacyName::matchKey(*stored.name);
+        const auto nameKey = nameMatchKey(*stored.name);
         if (nameKey && !hasEntry(stored.id, *nameKey))
             addPet(KnownPet{stored.id, stored.clientID, *nameKey, *stored.name, species});
     }
@@ -138,7 +151,7 @@ void PlanningContext::classifyRecords()
             entry.known = *knownIt;
         entry.ownerName = TextInput::optional(knownStateCell(record, LegacyField::Owner));
         if (entry.ownerName)
-            entry.ownerKey = LegacyName::matchKey(*entry.ownerName);
+            entry.ownerKey = nameMatchKey(*entry.ownerName);
         const QString phoneText = knownStateCell(record, LegacyField::Phone);
         entry.phoneNumbers = LegacyPhone::numbers(phoneText);
         entry.phoneKeys = knownStatePhoneKeys(entry.phoneNumbers);
@@ -146,7 +159,7 @@ void PlanningContext::classifyRecords()
             entry.otherContact = TextInput::optional(phoneText);
         entry.petName = TextInput::optional(knownStateCell(record, LegacyField::Name));
         if (entry.petName)
-            entry.petKey = LegacyName::matchKey(*entry.petName);
+            entry.petKey = nameMatchKey(*entry.petName);
         entry.breed = LegacyBreed::parse(knownStateCell(record, LegacyField::Breed));
         entry.sex = LegacySexParser::sex(knownStateCell(record, LegacyField::Sex));
         entry.amount = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Amount), true);
