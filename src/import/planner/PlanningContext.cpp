@@ -215,18 +215,6 @@ QString PlanningContext::describeGroup(const OwnerGroup &group) const
     return text;
 }
 
-QSet<QString> PlanningContext::nameKeys(const OwnerGroup &group) const
-{
-    QSet<QString> keys;
-    for (const int member : group.members) {
-        if (prepared[member].ownerKey)
-            keys.insert(*prepared[member].ownerKey);
-    }
-    if (const KnownClient *known = anchoredKnownClient(group))
-        keys.unite(known->nameKeys);
-    return keys;
-}
-
 QSet<QString> PlanningContext::phoneKeys(const OwnerGroup &group) const
 {
     QSet<QString> keys;

@@ -103,8 +103,9 @@ public:
 
     QString describe(int record) const;
     QString describeGroup(const OwnerGroup &group) const;
-    QSet<QString> nameKeys(const OwnerGroup &group) const;
     QSet<QString> phoneKeys(const OwnerGroup &group) const;
+    /** The stored client the group is anchored to, if the store still has it. */
+    const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
     /**
      * Stable by visit date; undated records first. Dates are compared as values: for the years
@@ -129,7 +130,6 @@ public:
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
-    const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
     QHash<QString, std::optional<QString>> m_nameMatchKeys;
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */

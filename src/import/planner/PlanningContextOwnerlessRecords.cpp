@@ -202,10 +202,12 @@ private:
         const OwnerGroup &group = *m_context.groups[position];
         indexMembers(position, group.members);
         // An anchored group also answers to its stored client's names, numbers and pets.
-        for (const QString &key : m_context.nameKeys(group))
-            m_byName.add(key, position);
-        for (const QString &key : m_context.phoneKeys(group))
-            m_byPhone.add(key, position);
+        if (const KnownClient *known = m_context.anchoredKnownClient(group)) {
+            for (const QString &key : known->nameKeys)
+                m_byName.add(key, position);
+            for (const QString &key : known->phoneKeys)
+                m_byPhone.add(key, position);
+        }
         if (group.anchorClientID) {
             for (const QString &key : m_knownPetKeys.value(*group.anchorClientID))
                 m_byPet.add(key, position);
