@@ -170,7 +170,7 @@ void PlanningContext::classifyRecords()
         if (!entry.date)
             entry.date = LegacyDate::parseGerman(knownStateCell(record, LegacyField::Date));
         entry.statusInference = LegacyStatusInference::infer(record.html, entry.amount, entry.date.has_value());
-        prepared.append(entry);
+        prepared.append(std::move(entry));
     }
 }
 

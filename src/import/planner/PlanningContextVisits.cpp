@@ -224,14 +224,14 @@ void PlanningContext::buildVisitsAndSourceRecords()
         row.deferReason = deferReason;
 
         if (active) {
-            const PlannedVisit visit{makeID(), *petID, record.key, visitsFields(record, working)};
-            visits.append(visit);
+            PlannedVisit visit{makeID(), *petID, record.key, visitsFields(record, working)};
             countVisit(visit.fields, record);
             ++summary.toImport;
             row.resolution = SourceResolution::Imported;
             row.clientID = clientID;
             row.petID = petID;
             row.visitID = visit.id;
+            visits.append(std::move(visit));
         } else {
             ++summary.toDefer;
             row.resolution = SourceResolution::Deferred;
@@ -243,7 +243,7 @@ void PlanningContext::buildVisitsAndSourceRecords()
         }
         row.isExisting = record.known.has_value();
         row.id = record.known ? record.known->id : makeID();
-        sourceRecords.append(row);
+        sourceRecords.append(std::move(row));
     }
     summary.newVisits = int(visits.size());
 }
