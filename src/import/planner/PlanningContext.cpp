@@ -4,7 +4,6 @@
 #include "domain/legacy/LegacyField.h"
 #include "domain/legacy/LegacyValues.h"
 #include "domain/visits/VisitFields.h"
-#include "import/legacy/LegacyName.h"
 
 #include <QtCore/QTextBoundaryFinder>
 
@@ -132,14 +131,6 @@ QList<int> PlanningContext::inDateAndPageOrder(QList<int> records) const
         return prepared[a].record.pageID < prepared[b].record.pageID;
     });
     return records;
-}
-
-std::optional<QString> PlanningContext::nameMatchKey(const QString &text)
-{
-    auto known = m_nameMatchKeys.constFind(text);
-    if (known == m_nameMatchKeys.cend())
-        known = m_nameMatchKeys.insert(text, LegacyName::matchKey(text));
-    return *known;
 }
 
 QString PlanningContext::describe(int index) const

@@ -98,9 +98,6 @@ public:
     void apply(const QString &choice, const QList<int> &records,
                const QList<std::shared_ptr<OwnerGroup>> &candidates, const QString &deferReason);
 
-    /** LegacyName::matchKey, folded once per text: owner and pet names come back in many records. */
-    std::optional<QString> nameMatchKey(const QString &text);
-
     QString describe(int record) const;
     QString describeGroup(const OwnerGroup &group) const;
     QSet<QString> phoneKeys(const OwnerGroup &group) const;
@@ -131,7 +128,6 @@ private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
 
-    QHash<QString, std::optional<QString>> m_nameMatchKeys;
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 

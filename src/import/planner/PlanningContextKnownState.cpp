@@ -7,6 +7,7 @@
 #include "import/legacy/LegacyDate.h"
 #include "import/legacy/LegacyDurationParser.h"
 #include "import/legacy/LegacyMoneyParser.h"
+#include "import/legacy/LegacyName.h"
 #include "import/legacy/LegacyPhone.h"
 #include "import/legacy/LegacySexParser.h"
 #include "import/planner/ImportPlanner.h"
@@ -80,7 +81,7 @@ void PlanningContext::loadKnownState()
         const SourceInterpretation &reading = *known.interpretation;
         KnownClient &client = knownStateClient(knownClients, *known.clientID);
         if (reading.ownerName) {
-            if (const auto key = nameMatchKey(*reading.ownerName)) {
+            if (const auto key = LegacyName::matchKey(*reading.ownerName)) {
                 client.nameKeys.insert(*key);
                 client.names.append(*reading.ownerName);
             }
@@ -89,7 +90,7 @@ void PlanningContext::loadKnownState()
 
         if (!known.petID || !reading.petName || !storedPets.contains(*known.petID))
             continue;
-        const auto petKey = nameMatchKey(*reading.petName);
+        const auto petKey = LegacyName::matchKey(*reading.petName);
         if (!petKey || hasEntry(*known.petID, *petKey))
             continue;
         addPet(KnownPet{*known.petID, *known.clientID, *petKey, *reading.petName,
@@ -98,7 +99,7 @@ void PlanningContext::loadKnownState()
 
     for (const auto &stored : baseline.crmClients) {
         KnownClient &client = knownStateClient(knownClients, stored.id);
-        if (const auto key = nameMatchKey(stored.displayName)) {
+        if (const auto key = LegacyName::matchKey(stored.displayName)) {
             client.nameKeys.insert(*key);
             client.names.append(stored.displayName);
         }
@@ -113,7 +114,7 @@ void PlanningContext::loadKnownState()
             knownPets[position].species = species;
         if (!stored.name)
             continue;
-        const auto nameKey = nameMatchKey(*stored.name);
+        const auto nameKey = LegacyName::matchKey(*stored.name);
         if (nameKey && !hasEntry(stored.id, *nameKey))
             addPet(KnownPet{stored.id, stored.clientID, *nameKey, *stored.name, species});
     }
@@ -151,7 +152,7 @@ void PlanningContext::classifyRecords()
             entry.known = *knownIt;
         entry.ownerName = TextInput::optional(knownStateCell(record, LegacyField::Owner));
         if (entry.ownerName)
-            entry.ownerKey = nameMatchKey(*entry.ownerName);
+            entry.ownerKey = LegacyName::matchKey(*entry.ownerName);
         const QString phoneText = knownStateCell(record, LegacyField::Phone);
         entry.phoneNumbers = LegacyPhone::numbers(phoneText);
         entry.phoneKeys = knownStatePhoneKeys(entry.phoneNumbers);
@@ -159,7 +160,7 @@ void PlanningContext::classifyRecords()
             entry.otherContact = TextInput::optional(phoneText);
         entry.petName = TextInput::optional(knownStateCell(record, LegacyField::Name));
         if (entry.petName)
-            entry.petKey = nameMatchKey(*entry.petName);
+            entry.petKey = LegacyName::matchKey(*entry.petName);
         entry.breed = LegacyBreed::parse(knownStateCell(record, LegacyField::Breed));
         entry.sex = LegacySexParser::sex(knownStateCell(record, LegacyField::Sex));
         entry.amount = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Amount), true);

@@ -6,6 +6,7 @@
 #include "base/text/UuidText.h"
 #include "domain/legacy/LegacyField.h"
 #include "domain/values/TextInput.h"
+#include "import/legacy/LegacyName.h"
 #include "import/legacy/LegacyPhone.h"
 #include "import/planner/PlannerUnionFind.h"
 
@@ -62,7 +63,7 @@ void PlanningContext::resolveSwaps()
             for (const int index : records) {
                 Prepared &record = prepared[index];
                 record.ownerName = phoneText;
-                record.ownerKey = phoneText ? nameMatchKey(*phoneText) : std::nullopt;
+                record.ownerKey = phoneText ? LegacyName::matchKey(*phoneText) : std::nullopt;
                 record.phoneNumbers = LegacyPhone::numbers(ownerText);
                 record.phoneKeys.clear();
                 for (const QString &number : std::as_const(record.phoneNumbers))
