@@ -161,7 +161,9 @@ void PlanningContext::classifyRecords()
         entry.petName = TextInput::optional(knownStateCell(record, LegacyField::Name));
         if (entry.petName)
             entry.petKey = LegacyName::matchKey(*entry.petName);
-        entry.breed = LegacyBreed::parse(knownStateCell(record, LegacyField::Breed));
+        const QString breedText = knownStateCell(record, LegacyField::Breed);
+        entry.breed = LegacyBreed::parse(breedText);
+        entry.breedCell = TextInput::optional(breedText);
         entry.sex = LegacySexParser::sex(knownStateCell(record, LegacyField::Sex));
         entry.amount = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Amount), true);
         entry.tip = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Tip), false);

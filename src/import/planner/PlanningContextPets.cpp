@@ -5,10 +5,8 @@
 
 #include "base/text/OrderedUnique.h"
 #include "base/text/UnicodeText.h"
-#include "domain/legacy/LegacyField.h"
 #include "domain/legacy/LegacyValues.h"
 #include "domain/values/DisplayText.h"
-#include "domain/values/TextInput.h"
 #include "import/legacy/LegacySpeciesHints.h"
 #include "import/legacy/TextSimilarity.h"
 
@@ -323,8 +321,8 @@ private:
                     breeds.append(*record.breed.breed);
                 if (record.sex != PetSex(PetSexValue::Unknown))
                     sexes.append(record.sex);
-                if (const auto cell = TextInput::optional(record.record.html.value(LegacyField::Breed).value_or(QString())))
-                    breedCells.append(*cell);
+                if (record.breedCell)
+                    breedCells.append(*record.breedCell);
                 pet.sourcePageIDs.append(record.record.pageID);
             }
             pet.name = PlanningContext::mostCommon(names);
