@@ -107,6 +107,7 @@ void PlanningContext::buildConfidentGroups()
     QList<QUuid> clientsByIDText = knownClients.keys();
     std::sort(clientsByIDText.begin(), clientsByIDText.end(), uuidTextLess);
     QHash<QString, QList<QUuid>> clientsByNameKey;
+    clientsByNameKey.reserve(clientsByIDText.size());
     for (const QUuid &id : std::as_const(clientsByIDText)) {
         for (const QString &key : knownClients.constFind(id)->nameKeys)
             clientsByNameKey[key].append(id);
