@@ -122,6 +122,8 @@ void PlanningContext::loadKnownState()
 
 void PlanningContext::classifyRecords()
 {
+    // Reserved, so growing the list never moves the prepared records.
+    prepared.reserve(exportData.records.size());
     for (qsizetype position = 0; position < exportData.records.size(); ++position) {
         const ExportedRecord &record = exportData.records[position];
         const QString key = sourceKey(record.pageID);

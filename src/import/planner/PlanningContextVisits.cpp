@@ -199,6 +199,9 @@ std::optional<QUuid> visitsAssigned(const QHash<int, QUuid> &assigned, int index
 
 void PlanningContext::buildVisitsAndSourceRecords()
 {
+    // Every record becomes at most one visit and one source record; reserved so the lists never move them.
+    visits.reserve(visits.size() + prepared.size());
+    sourceRecords.reserve(sourceRecords.size() + prepared.size());
     for (int index = 0; index < int(prepared.size()); ++index) {
         // Taken before any dispute: disputes append to this record's decision keys in place.
         Prepared &record = prepared[index];
