@@ -14,17 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QStringList ownersSorted(const QSet<QString> &keys)
-{
-    QStringList sorted(keys.cbegin(), keys.cend());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
-} // namespace
-
 void PlanningContext::resolveSwaps()
 {
     QMap<QString, QList<int>> candidates; // sorted by grouping text, records in prepared order
@@ -92,7 +81,8 @@ void PlanningContext::buildConfidentGroups()
         sets.add(int(index));
     }
     for (const int candidate : std::as_const(candidates)) {
-        for (const QString &phoneKey : ownersSorted(prepared[candidate].phoneKeys)) {
+        // Whichever key comes first, a link joins the same records, so the set's order will do.
+        for (const QString &phoneKey : std::as_const(prepared[candidate].phoneKeys)) {
             const QString link = *prepared[candidate].ownerKey + u'|' + phoneKey;
             const auto earlier = firstWithLink.constFind(link);
             if (earlier != firstWithLink.cend())
