@@ -36,6 +36,28 @@ QString planningCutToCharacters(const QString &text, int count, bool *wasCut)
     return text;
 }
 
+/** Up to this many values mostCommon counts by scanning. */
+constexpr qsizetype planningScannedValues = 16;
+
+std::optional<QString> planningMostCommonByTally(const QStringList &values)
+{
+    QHash<QString, std::pair<int, qsizetype>> tally; // count, last position
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        auto &entry = tally[values[i]];
+        ++entry.first;
+        entry.second = i;
+    }
+    std::optional<QString> best;
+    std::pair<int, qsizetype> bestTally{0, -1};
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
+        if (it->first > bestTally.first || (it->first == bestTally.first && it->second > bestTally.second)) {
+            best = it.key();
+            bestTally = *it;
+        }
+    }
+    return best;
+}
+
 QString planningDayText(const CalendarDate &date)
 {
     return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QChar(u'0'))
@@ -218,18 +240,20 @@ QSet<QString> PlanningContext::phoneKeys(const OwnerGroup &group) const
 
 std::optional<QString> PlanningContext::mostCommon(const QStringList &values)
 {
-    QHash<QString, std::pair<int, qsizetype>> tally; // count, last position
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        auto &entry = tally[values[i]];
-        ++entry.first;
-        entry.second = i;
-    }
+    // Most lists are one pet's or client's few records: counting by scanning them is cheaper
+    // than building a hash, which longer lists still take so the cost stays linear.
+    if (values.size() > planningScannedValues)
+        return planningMostCommonByTally(values);
+    // Each value is weighed at its last occurrence, so among equal counts the later one wins.
     std::optional<QString> best;
-    std::pair<int, qsizetype> bestTally{0, -1};
-    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
-        if (it->first > bestTally.first || (it->first == bestTally.first && it->second > bestTally.second)) {
-            best = it.key();
-            bestTally = *it;
+    qsizetype bestCount = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values.indexOf(values[i], i + 1) != -1)
+            continue;
+        const qsizetype count = values.count(values[i]);
+        if (count >= bestCount) {
+            best = values[i];
+            bestCount = count;
         }
     }
     return best;
