@@ -384,6 +384,8 @@ private:
     /** Whether the records disagree in sex or breed anywhere. */
     bool contradict(const QList<int> &records) const
     {
+        if (records.size() < 2)
+            return false;
         QStringList breeds;
         QList<PetSex> sexes;
         for (const int index : records) {
