@@ -60,9 +60,8 @@ std::optional<QString> planningMostCommonByTally(const QStringList &values)
 
 QString planningDayText(const CalendarDate &date)
 {
-    return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QChar(u'0'))
-        .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(date.year());
+    const auto twoDigits = [](qint64 value) { return QString::number(value).rightJustified(2, u'0'); };
+    return twoDigits(date.day()) + u'.' + twoDigits(date.month()) + u'.' + QString::number(date.year());
 }
 
 } // namespace
@@ -157,26 +156,29 @@ QList<int> PlanningContext::inDateAndPageOrder(QList<int> records) const
 
 QString PlanningContext::describe(int index) const
 {
+    // Written piece by piece instead of joined from lists: every record a question shows is described.
     const Prepared &record = prepared[index];
-    QStringList parts;
-    parts.append(record.ownerName.value_or(u"(kein Besitzer)"_s));
+    QString text = record.ownerName.value_or(u"(kein Besitzer)"_s);
     if (!record.phoneNumbers.isEmpty())
-        parts.append(record.phoneNumbers.join(u", "_s));
+        text += u" · "_s + record.phoneNumbers.join(u", "_s);
     else if (record.otherContact)
-        parts.append(u"Tel: „"_s + *record.otherContact + u"“"_s);
+        text += u" · Tel: „"_s + *record.otherContact + u"“"_s;
 
-    QString pet = record.petName.value_or(u"(ohne Namen)"_s);
-    QStringList petDetails;
-    if (record.breed.breed)
-        petDetails.append(*record.breed.breed);
-    if (record.sex != PetSex(PetSexValue::Unknown))
-        petDetails.append(record.sex.germanLabel());
-    if (!petDetails.isEmpty())
-        pet += u" ("_s + petDetails.join(u", "_s) + u')';
-    parts.append(pet);
+    text += u" · "_s + record.petName.value_or(u"(ohne Namen)"_s);
+    const bool knownSex = record.sex != PetSex(PetSexValue::Unknown);
+    if (record.breed.breed || knownSex) {
+        text += u" ("_s;
+        if (record.breed.breed)
+            text += *record.breed.breed;
+        if (record.breed.breed && knownSex)
+            text += u", "_s;
+        if (knownSex)
+            text += record.sex.germanLabel();
+        text += u')';
+    }
 
-    parts.append(record.date ? planningDayText(*record.date) : u"ohne Datum"_s);
-    return parts.join(u" · "_s);
+    text += u" · "_s + (record.date ? planningDayText(*record.date) : u"ohne Datum"_s);
+    return text;
 }
 
 const KnownClient *PlanningContext::anchoredKnownClient(const OwnerGroup &group) const
