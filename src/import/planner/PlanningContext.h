@@ -121,6 +121,8 @@ public:
 
     /** Plans the pets of one client's live records, given in date and page order. */
     void buildPets(const QList<int> &records, const QUuid &clientID, const QString &groupRef);
+    /** LegacyBreed::compatible, worked out once per pair of breeds in a run: the same breeds meet again and again. */
+    bool breedsCompatible(const std::optional<QString> &a, const std::optional<QString> &b) const;
     /** Groups of records whose sexes and breeds fit together, each record in the first group it fits. */
     QList<QList<int>> splitByContradiction(const QList<int> &records) const;
 
@@ -128,6 +130,8 @@ private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
 
+    /** Answers of breedsCompatible; only a cache, so filling it in a const function changes nothing seen. */
+    mutable QHash<std::pair<QString, QString>, bool> m_breedsCompatible;
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 

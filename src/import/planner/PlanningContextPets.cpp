@@ -36,11 +36,6 @@ bool petsSexesCompatible(const PetSex &a, const PetSex &b)
     return a == unknown || b == unknown || a == b;
 }
 
-bool petsRecordsCompatible(const Prepared &a, const Prepared &b)
-{
-    return petsSexesCompatible(a.sex, b.sex) && LegacyBreed::compatible(a.breed.breed, b.breed.breed);
-}
-
 ImportDispute::Option petsDeferOption()
 {
     return {u"defer"_s, u"Zurückstellen"_s};
@@ -400,7 +395,7 @@ private:
         breeds = orderedUnique(breeds);
         for (qsizetype i = 0; i < breeds.size(); ++i) {
             for (qsizetype j = i + 1; j < breeds.size(); ++j) {
-                if (!LegacyBreed::compatible(breeds[i], breeds[j]))
+                if (!m_context.breedsCompatible(breeds[i], breeds[j]))
                     return true;
             }
         }
@@ -471,7 +466,9 @@ QList<QList<int>> PlanningContext::splitByContradiction(const QList<int> &record
     for (const int record : inDateOrder(records)) {
         const auto fits = [&](const QList<int> &part) {
             return std::all_of(part.cbegin(), part.cend(), [&](int member) {
-                return petsRecordsCompatible(prepared[record], prepared[member]);
+                const Prepared &a = prepared[record];
+                const Prepared &b = prepared[member];
+                return petsSexesCompatible(a.sex, b.sex) && breedsCompatible(a.breed.breed, b.breed.breed);
             });
         };
         const auto part = std::find_if(parts.begin(), parts.end(), fits);
@@ -481,4 +478,15 @@ QList<QList<int>> PlanningContext::splitByContradiction(const QList<int> &record
             parts.append(QList<int>{record});
     }
     return parts;
+}
+
+bool PlanningContext::breedsCompatible(const std::optional<QString> &a, const std::optional<QString> &b) const
+{
+    if (!a || !b)
+        return true;
+    const std::pair<QString, QString> pair{*a, *b};
+    auto known = m_breedsCompatible.constFind(pair);
+    if (known == m_breedsCompatible.cend())
+        known = m_breedsCompatible.insert(pair, LegacyBreed::compatible(a, b));
+    return *known;
 }
