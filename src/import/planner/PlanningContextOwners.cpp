@@ -107,24 +107,24 @@ void PlanningContext::buildConfidentGroups()
     // Candidates ascend, so the sets come ordered by their smallest record.
     for (const QList<int> &set : sets.sets(candidates)) {
         const QList<int> members = inDateAndPageOrder(set);
-        QSet<QString> memberPhoneKeys;
-        QSet<QString> memberNameKeys;
-        for (const int member : members) {
-            memberNameKeys.insert(*prepared[member].ownerKey);
-            memberPhoneKeys.unite(prepared[member].phoneKeys);
-        }
         QSet<QUuid> byName;
-        for (const QString &key : std::as_const(memberNameKeys)) {
-            for (const QUuid &id : clientsByNameKey.value(key))
+        for (const int member : members) {
+            for (const QUuid &id : clientsByNameKey.value(*prepared[member].ownerKey))
                 byName.insert(id);
         }
-        // Only the clients met by name are checked, then put in id text order.
+        // Only the clients met by name are checked, then put in id text order; the set's numbers
+        // are gathered only when some client is met, which an empty store never does.
         QList<QUuid> matches;
-        for (const QUuid &id : std::as_const(byName)) {
-            if (knownClients.constFind(id)->phoneKeys.intersects(memberPhoneKeys))
-                matches.append(id);
+        if (!byName.isEmpty()) {
+            QSet<QString> memberPhoneKeys;
+            for (const int member : members)
+                memberPhoneKeys.unite(prepared[member].phoneKeys);
+            for (const QUuid &id : std::as_const(byName)) {
+                if (knownClients.constFind(id)->phoneKeys.intersects(memberPhoneKeys))
+                    matches.append(id);
+            }
+            std::sort(matches.begin(), matches.end(), uuidTextLess);
         }
-        std::sort(matches.begin(), matches.end(), uuidTextLess);
 
         if (matches.size() == 1) {
             const QUuid clientID = matches.first();
