@@ -158,7 +158,9 @@ QString PlanningContext::describe(int index) const
 {
     // Written piece by piece instead of joined from lists: every record a question shows is described.
     const Prepared &record = prepared[index];
-    QString text = record.ownerName.value_or(u"(kein Besitzer)"_s);
+    QString text;
+    text.reserve(128); // room for most descriptions, so appending seldom reallocates
+    text += record.ownerName.value_or(u"(kein Besitzer)"_s);
     if (!record.phoneNumbers.isEmpty())
         text += u" · "_s + record.phoneNumbers.join(u", "_s);
     else if (record.otherContact)
