@@ -21,9 +21,10 @@ constexpr qint64 floorDiv(qint64 a, qint64 b)
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+/** Only for the fields of a day, which are never negative; cheaper than QString::arg. */
 QString zeroPadded(qint64 value, int width)
 {
-    return u"%1"_s.arg(value, width, 10, QChar(u'0'));
+    return QString::number(value).rightJustified(width, u'0');
 }
 
 } // namespace

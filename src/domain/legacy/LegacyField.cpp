@@ -2,6 +2,8 @@
 
 #include "base/text/UnicodeText.h"
 
+#include <QtCore/QHash>
+
 const QList<LegacyField> &LegacyFields::all()
 {
     static const QList<LegacyField> fields = [] {
@@ -25,7 +27,14 @@ const QList<LegacyField> &LegacyFields::required()
 
 QString LegacyFields::name(LegacyField field)
 {
-    return enumRawValue(field);
+    // Made once: every cell of every record is looked up by its name.
+    static const QHash<LegacyField, QString> names = [] {
+        QHash<LegacyField, QString> texts;
+        for (const auto &[known, raw] : EnumTexts<LegacyField>::table)
+            texts.insert(known, enumRawValue(known));
+        return texts;
+    }();
+    return names.value(field);
 }
 
 std::optional<LegacyField> LegacyFields::fromName(const QString &columnName)

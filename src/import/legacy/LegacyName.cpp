@@ -18,6 +18,24 @@ QSet<QString> wordsWithoutTitles(const QString &key)
     return result;
 }
 
+/**
+ * Whether no word of a simplified text starts or ends with punctuation and no character is a
+ * surrogate: then trimming its words changes nothing and the text already is their join.
+ */
+bool legacyNameWordsClean(const QString &simplified)
+{
+    for (qsizetype i = 0; i < simplified.size(); ++i) {
+        const QChar c = simplified[i];
+        if (c.isSurrogate())
+            return false;
+        const bool edge = i == 0 || i + 1 == simplified.size() || simplified[i - 1] == u' '
+            || simplified[i + 1] == u' ';
+        if (edge && c != u' ' && LegacyText::isPunctuation(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const QSet<QString> &LegacyName::titleWords()
@@ -29,8 +47,12 @@ const QSet<QString> &LegacyName::titleWords()
 
 std::optional<QString> LegacyName::matchKey(const QString &text)
 {
+    const QString simplified = LegacyText::folded(text).simplified();
+    // Most names have nothing to trim; they skip splitting and joining again.
+    if (legacyNameWordsClean(simplified))
+        return simplified.isEmpty() ? std::nullopt : std::optional<QString>(simplified);
     QStringList words;
-    for (const QString &word : LegacyText::folded(text).simplified().split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : simplified.split(u' ', Qt::SkipEmptyParts)) {
         const QString cleaned = LegacyText::trimmedOf(word, &LegacyText::isPunctuation);
         if (!cleaned.isEmpty())
             words.append(cleaned);

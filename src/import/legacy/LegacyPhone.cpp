@@ -2,9 +2,26 @@
 
 #include "import/legacy/LegacyText.h"
 
-#include <QtCore/QRegularExpression>
-
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/** The non-empty pieces between ",", ";" and line feeds; split by hand, as a pattern costs many times more. */
+QStringList legacyPhonePieces(const QString &text)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u',' && text[i] != u';' && text[i] != u'\n')
+            continue;
+        if (i > start)
+            pieces.append(text.mid(start, i - start));
+        start = i + 1;
+    }
+    return pieces;
+}
+
+} // namespace
 
 QString LegacyPhone::matchKey(const QString &text)
 {
@@ -25,9 +42,8 @@ QString LegacyPhone::matchKey(const QString &text)
 QStringList LegacyPhone::numbers(const QString &text)
 {
     // A CR LF line end separates numbers as well; the CR is trimmed off with the piece.
-    static const QRegularExpression separators(u"[,;\\n]"_s);
     QStringList result;
-    for (const QString &piece : text.trimmed().split(separators, Qt::SkipEmptyParts)) {
+    for (const QString &piece : legacyPhonePieces(text.trimmed())) {
         const QString trimmed = piece.trimmed();
         if (trimmed.isEmpty())
             continue;

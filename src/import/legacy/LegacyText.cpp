@@ -1,7 +1,12 @@
 #include "import/legacy/LegacyText.h"
 
+#include <algorithm>
+
 QString LegacyText::folded(const QString &text)
 {
+    // ASCII has nothing to decompose, no marks and nothing to compose again: only the case folds.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toCaseFolded();
     QList<uint> scalars = text.normalized(QString::NormalizationForm_D).toUcs4();
     scalars.removeIf([](uint c) { return QChar::category(char32_t(c)) == QChar::Mark_NonSpacing; });
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(scalars.constData()), scalars.size())
@@ -16,6 +21,11 @@ QString LegacyText::trimmedOfBlanks(const QString &text)
 
 QString LegacyText::trimmedOf(const QString &text, bool (*test)(char32_t))
 {
+    // Most texts need no trimming; without surrogates their characters are their scalars, so the
+    // text is answered as it is instead of going through UCS-4 and back.
+    const bool singleUnits = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (singleUnits && !text.isEmpty() && !test(text.front().unicode()) && !test(text.back().unicode()))
+        return text;
     const QList<uint> scalars = text.toUcs4();
     qsizetype begin = 0;
     qsizetype end = scalars.size();

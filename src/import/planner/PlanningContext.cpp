@@ -36,11 +36,32 @@ QString planningCutToCharacters(const QString &text, int count, bool *wasCut)
     return text;
 }
 
+/** Up to this many values mostCommon counts by scanning. */
+constexpr qsizetype planningScannedValues = 16;
+
+std::optional<QString> planningMostCommonByTally(const QStringList &values)
+{
+    QHash<QString, std::pair<int, qsizetype>> tally; // count, last position
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        auto &entry = tally[values[i]];
+        ++entry.first;
+        entry.second = i;
+    }
+    std::optional<QString> best;
+    std::pair<int, qsizetype> bestTally{0, -1};
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
+        if (it->first > bestTally.first || (it->first == bestTally.first && it->second > bestTally.second)) {
+            best = it.key();
+            bestTally = *it;
+        }
+    }
+    return best;
+}
+
 QString planningDayText(const CalendarDate &date)
 {
-    return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QChar(u'0'))
-        .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(date.year());
+    const auto twoDigits = [](qint64 value) { return QString::number(value).rightJustified(2, u'0'); };
+    return twoDigits(date.day()) + u'.' + twoDigits(date.month()) + u'.' + QString::number(date.year());
 }
 
 } // namespace
@@ -114,24 +135,18 @@ void PlanningContext::apply(const QString &choice, const QList<int> &records,
         prepared[record].deferReason = deferReason;
 }
 
-QString PlanningContext::dateSortText(int record) const
-{
-    const auto &date = prepared[record].date;
-    return date ? date->isoString() : u"0000-00-00"_s;
-}
-
 QList<int> PlanningContext::inDateOrder(QList<int> records) const
 {
     std::stable_sort(records.begin(), records.end(),
-                     [this](int a, int b) { return dateSortText(a) < dateSortText(b); });
+                     [this](int a, int b) { return prepared[a].date < prepared[b].date; });
     return records;
 }
 
 QList<int> PlanningContext::inDateAndPageOrder(QList<int> records) const
 {
     std::stable_sort(records.begin(), records.end(), [this](int a, int b) {
-        const QString dateA = dateSortText(a);
-        const QString dateB = dateSortText(b);
+        const auto &dateA = prepared[a].date;
+        const auto &dateB = prepared[b].date;
         if (dateA != dateB)
             return dateA < dateB;
         return prepared[a].record.pageID < prepared[b].record.pageID;
@@ -141,26 +156,31 @@ QList<int> PlanningContext::inDateAndPageOrder(QList<int> records) const
 
 QString PlanningContext::describe(int index) const
 {
+    // Written piece by piece instead of joined from lists: every record a question shows is described.
     const Prepared &record = prepared[index];
-    QStringList parts;
-    parts.append(record.ownerName.value_or(u"(kein Besitzer)"_s));
+    QString text;
+    text.reserve(128); // room for most descriptions, so appending seldom reallocates
+    text += record.ownerName.value_or(u"(kein Besitzer)"_s);
     if (!record.phoneNumbers.isEmpty())
-        parts.append(record.phoneNumbers.join(u", "_s));
+        text += u" · "_s + record.phoneNumbers.join(u", "_s);
     else if (record.otherContact)
-        parts.append(u"Tel: „"_s + *record.otherContact + u"“"_s);
+        text += u" · Tel: „"_s + *record.otherContact + u"“"_s;
 
-    QString pet = record.petName.value_or(u"(ohne Namen)"_s);
-    QStringList petDetails;
-    if (record.breed.breed)
-        petDetails.append(*record.breed.breed);
-    if (record.sex != PetSex(PetSexValue::Unknown))
-        petDetails.append(record.sex.germanLabel());
-    if (!petDetails.isEmpty())
-        pet += u" ("_s + petDetails.join(u", "_s) + u')';
-    parts.append(pet);
+    text += u" · "_s + record.petName.value_or(u"(ohne Namen)"_s);
+    const bool knownSex = record.sex != PetSex(PetSexValue::Unknown);
+    if (record.breed.breed || knownSex) {
+        text += u" ("_s;
+        if (record.breed.breed)
+            text += *record.breed.breed;
+        if (record.breed.breed && knownSex)
+            text += u", "_s;
+        if (knownSex)
+            text += record.sex.germanLabel();
+        text += u')';
+    }
 
-    parts.append(record.date ? planningDayText(*record.date) : u"ohne Datum"_s);
-    return parts.join(u" · "_s);
+    text += u" · "_s + (record.date ? planningDayText(*record.date) : u"ohne Datum"_s);
+    return text;
 }
 
 const KnownClient *PlanningContext::anchoredKnownClient(const OwnerGroup &group) const
@@ -212,18 +232,6 @@ QString PlanningContext::describeGroup(const OwnerGroup &group) const
     return text;
 }
 
-QSet<QString> PlanningContext::nameKeys(const OwnerGroup &group) const
-{
-    QSet<QString> keys;
-    for (const int member : group.members) {
-        if (prepared[member].ownerKey)
-            keys.insert(*prepared[member].ownerKey);
-    }
-    if (const KnownClient *known = anchoredKnownClient(group))
-        keys.unite(known->nameKeys);
-    return keys;
-}
-
 QSet<QString> PlanningContext::phoneKeys(const OwnerGroup &group) const
 {
     QSet<QString> keys;
@@ -236,18 +244,20 @@ QSet<QString> PlanningContext::phoneKeys(const OwnerGroup &group) const
 
 std::optional<QString> PlanningContext::mostCommon(const QStringList &values)
 {
-    QHash<QString, std::pair<int, qsizetype>> tally; // count, last position
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        auto &entry = tally[values[i]];
-        ++entry.first;
-        entry.second = i;
-    }
+    // Most lists are one pet's or client's few records: counting by scanning them is cheaper
+    // than building a hash, which longer lists still take so the cost stays linear.
+    if (values.size() > planningScannedValues)
+        return planningMostCommonByTally(values);
+    // Each value is weighed at its last occurrence, so among equal counts the later one wins.
     std::optional<QString> best;
-    std::pair<int, qsizetype> bestTally{0, -1};
-    for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
-        if (it->first > bestTally.first || (it->first == bestTally.first && it->second > bestTally.second)) {
-            best = it.key();
-            bestTally = *it;
+    qsizetype bestCount = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values.indexOf(values[i], i + 1) != -1)
+            continue;
+        const qsizetype count = values.count(values[i]);
+        if (count >= bestCount) {
+            best = values[i];
+            bestCount = count;
         }
     }
     return best;

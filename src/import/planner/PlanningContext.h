@@ -100,10 +100,14 @@ public:
 
     QString describe(int record) const;
     QString describeGroup(const OwnerGroup &group) const;
-    QSet<QString> nameKeys(const OwnerGroup &group) const;
     QSet<QString> phoneKeys(const OwnerGroup &group) const;
+    /** The stored client the group is anchored to, if the store still has it. */
+    const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
-    /** Stable by visit date; undated records first. */
+    /**
+     * Stable by visit date; undated records first. Dates are compared as values: for the years
+     * 1 to 9999 that is the order of their ISO texts, without making them.
+     */
     QList<int> inDateOrder(QList<int> records) const;
     /** Date order, equal dates by page id. */
     QList<int> inDateAndPageOrder(QList<int> records) const;
@@ -117,15 +121,17 @@ public:
 
     /** Plans the pets of one client's live records, given in date and page order. */
     void buildPets(const QList<int> &records, const QUuid &clientID, const QString &groupRef);
+    /** LegacyBreed::compatible, worked out once per pair of breeds in a run: the same breeds meet again and again. */
+    bool breedsCompatible(const std::optional<QString> &a, const std::optional<QString> &b) const;
     /** Groups of records whose sexes and breeds fit together, each record in the first group it fits. */
     QList<QList<int>> splitByContradiction(const QList<int> &records) const;
 
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
                           const QString &suggested) const;
-    QString dateSortText(int record) const;
-    const KnownClient *anchoredKnownClient(const OwnerGroup &group) const;
 
+    /** Answers of breedsCompatible; only a cache, so filling it in a const function changes nothing seen. */
+    mutable QHash<std::pair<QString, QString>, bool> m_breedsCompatible;
     /** Positions in knownPets by client; filled with knownPets, which only changes species later. */
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 

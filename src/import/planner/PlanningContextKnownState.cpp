@@ -2,7 +2,6 @@
 
 #include "import/planner/PlanningContext.h"
 
-#include "base/text/OrderedUnique.h"
 #include "domain/legacy/LegacyField.h"
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacyDate.h"
@@ -29,6 +28,25 @@ QSet<QString> knownStatePhoneKeys(const QStringList &numbers)
     for (const QString &number : numbers)
         keys.insert(LegacyPhone::matchKey(number));
     return keys;
+}
+
+/** The client of the id, added empty when it is not known yet; changed in place, not copied. */
+KnownClient &knownStateClient(QMap<QUuid, KnownClient> &clients, const QUuid &id)
+{
+    auto client = clients.find(id);
+    if (client == clients.end())
+        client = clients.insert(id, KnownClient{id, {}, {}, {}, {}});
+    return *client;
+}
+
+/** Adds the numbers not met yet, keeping first-seen order. */
+void knownStateAddNumbers(KnownClient &client, const QStringList &numbers)
+{
+    for (const QString &number : numbers) {
+        client.phoneKeys.insert(LegacyPhone::matchKey(number));
+        if (!client.phoneNumbers.contains(number))
+            client.phoneNumbers.append(number);
+    }
 }
 
 } // namespace
@@ -61,16 +79,14 @@ void PlanningContext::loadKnownState()
             || !storedClients.contains(*known.clientID))
             continue;
         const SourceInterpretation &reading = *known.interpretation;
-        KnownClient client = knownClients.value(*known.clientID, KnownClient{*known.clientID, {}, {}, {}, {}});
+        KnownClient &client = knownStateClient(knownClients, *known.clientID);
         if (reading.ownerName) {
             if (const auto key = LegacyName::matchKey(*reading.ownerName)) {
                 client.nameKeys.insert(*key);
                 client.names.append(*reading.ownerName);
             }
         }
-        client.phoneKeys.unite(knownStatePhoneKeys(reading.phoneNumbers));
-        client.phoneNumbers = orderedUnique(client.phoneNumbers + reading.phoneNumbers);
-        knownClients.insert(client.id, client);
+        knownStateAddNumbers(client, reading.phoneNumbers);
 
         if (!known.petID || !reading.petName || !storedPets.contains(*known.petID))
             continue;
@@ -82,14 +98,12 @@ void PlanningContext::loadKnownState()
     }
 
     for (const auto &stored : baseline.crmClients) {
-        KnownClient client = knownClients.value(stored.id, KnownClient{stored.id, {}, {}, {}, {}});
+        KnownClient &client = knownStateClient(knownClients, stored.id);
         if (const auto key = LegacyName::matchKey(stored.displayName)) {
             client.nameKeys.insert(*key);
             client.names.append(stored.displayName);
         }
-        client.phoneKeys.unite(knownStatePhoneKeys(stored.phoneNumbers));
-        client.phoneNumbers = orderedUnique(client.phoneNumbers + stored.phoneNumbers);
-        knownClients.insert(client.id, client);
+        knownStateAddNumbers(client, stored.phoneNumbers);
     }
 
     for (const auto &stored : baseline.crmPets) {
@@ -108,6 +122,8 @@ void PlanningContext::loadKnownState()
 
 void PlanningContext::classifyRecords()
 {
+    // Reserved, so growing the list never moves the prepared records.
+    prepared.reserve(exportData.records.size());
     for (qsizetype position = 0; position < exportData.records.size(); ++position) {
         const ExportedRecord &record = exportData.records[position];
         const QString key = sourceKey(record.pageID);
@@ -147,7 +163,9 @@ void PlanningContext::classifyRecords()
         entry.petName = TextInput::optional(knownStateCell(record, LegacyField::Name));
         if (entry.petName)
             entry.petKey = LegacyName::matchKey(*entry.petName);
-        entry.breed = LegacyBreed::parse(knownStateCell(record, LegacyField::Breed));
+        const QString breedText = knownStateCell(record, LegacyField::Breed);
+        entry.breed = LegacyBreed::parse(breedText);
+        entry.breedCell = TextInput::optional(breedText);
         entry.sex = LegacySexParser::sex(knownStateCell(record, LegacyField::Sex));
         entry.amount = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Amount), true);
         entry.tip = LegacyMoneyParser::parse(knownStateCell(record, LegacyField::Tip), false);
@@ -157,7 +175,7 @@ void PlanningContext::classifyRecords()
         if (!entry.date)
             entry.date = LegacyDate::parseGerman(knownStateCell(record, LegacyField::Date));
         entry.statusInference = LegacyStatusInference::infer(record.html, entry.amount, entry.date.has_value());
-        prepared.append(entry);
+        prepared.append(std::move(entry));
     }
 }
 

@@ -28,13 +28,23 @@ void PlanningContext::resolvePhoneClusters()
         positions.append(position);
         clusters.add(position);
         // The first group registering a key is the earliest whatever the key order, so the
-        // clusters do not depend on it.
-        for (const QString &key : phoneKeys(*groups[position])) {
+        // clusters do not depend on it; a key met twice only joins what is joined already, so
+        // the keys are taken from the records and the stored client without making a set.
+        const auto registerKey = [&](const QString &key) {
             const auto earlier = firstWithPhone.constFind(key);
             if (earlier != firstWithPhone.cend())
                 clusters.join(position, *earlier);
             else
                 firstWithPhone.insert(key, position);
+        };
+        const OwnerGroup &group = *groups[position];
+        for (const int member : group.members) {
+            for (const QString &key : prepared[member].phoneKeys)
+                registerKey(key);
+        }
+        if (const KnownClient *known = anchoredKnownClient(group)) {
+            for (const QString &key : known->phoneKeys)
+                registerKey(key);
         }
     }
 
@@ -67,10 +77,23 @@ void PlanningContext::resolveSameNameGroups()
 {
     QHash<QString, QList<int>> groupsByName; // positions ascend, one entry per group and key
     for (int position = 0; position < int(groups.size()); ++position) {
-        if (groups[position]->deferReason)
+        const OwnerGroup &group = *groups[position];
+        if (group.deferReason)
             continue;
-        for (const QString &key : nameKeys(*groups[position]))
-            groupsByName[key].append(position);
+        // Positions ascend, so a key this group already added ends its list.
+        const auto addKey = [&](const QString &key) {
+            QList<int> &positions = groupsByName[key];
+            if (positions.isEmpty() || positions.last() != position)
+                positions.append(position);
+        };
+        for (const int member : group.members) {
+            if (const auto &key = prepared[member].ownerKey)
+                addKey(*key);
+        }
+        if (const KnownClient *known = anchoredKnownClient(group)) {
+            for (const QString &key : known->nameKeys)
+                addKey(key);
+        }
     }
     QStringList names = groupsByName.keys();
     std::sort(names.begin(), names.end());

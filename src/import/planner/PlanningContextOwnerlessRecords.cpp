@@ -12,12 +12,19 @@ namespace {
 /** More choices than this make the question unreadable; every candidate still takes an answer. */
 constexpr qsizetype ownerlessOfferedCandidates = 4;
 
-/** Group positions per key, ascending, so candidates come out in the order of the groups. */
+/**
+ * Group positions per key, ascending, so candidates come out in the order of the groups. Only
+ * keys the step asks for are kept: most keys belong to no ownerless record and are never looked up.
+ */
 class OwnerlessKeyIndex
 {
 public:
+    void want(const QString &key) { m_wanted.insert(key); }
+
     void add(const QString &key, qsizetype position)
     {
+        if (!m_wanted.contains(key))
+            return;
         QList<qsizetype> &positions = m_positions[key];
         const auto at = std::lower_bound(positions.begin(), positions.end(), position);
         if (at == positions.end() || *at != position)
@@ -27,6 +34,7 @@ public:
     QList<qsizetype> positions(const QString &key) const { return m_positions.value(key); }
 
 private:
+    QSet<QString> m_wanted;
     QHash<QString, QList<qsizetype>> m_positions;
 };
 
@@ -47,9 +55,8 @@ public:
         for (const KnownPet &pet : std::as_const(m_context.knownPets))
             m_knownPetKeys[pet.clientID].append(pet.nameKey);
         QSet<int> grouped;
-        for (qsizetype position = 0; position < m_context.groups.size(); ++position) {
-            indexGroup(position);
-            for (const int member : std::as_const(m_context.groups[position]->members))
+        for (const auto &group : std::as_const(m_context.groups)) {
+            for (const int member : std::as_const(group->members))
                 grouped.insert(member);
         }
 
@@ -60,13 +67,21 @@ public:
             const Prepared &record = m_context.prepared[index];
             if (record.deferReason || grouped.contains(int(index)))
                 continue;
-            if (record.ownerKey && record.phoneKeys.isEmpty())
+            if (record.ownerKey && record.phoneKeys.isEmpty()) {
                 nameOnly[*record.ownerKey].append(int(index));
-            else if (!record.ownerKey && !record.phoneKeys.isEmpty())
+                m_byName.want(*record.ownerKey);
+            } else if (!record.ownerKey && !record.phoneKeys.isEmpty()) {
                 phoneOnly.append(int(index));
-            else if (!record.ownerKey)
+                for (const QString &key : record.phoneKeys)
+                    m_byPhone.want(key);
+            } else if (!record.ownerKey) {
                 neither.append(int(index));
+                if (record.petKey)
+                    m_byPet.want(*record.petKey);
+            }
         }
+        for (qsizetype position = 0; position < m_context.groups.size(); ++position)
+            indexGroup(position);
 
         for (auto entry = nameOnly.cbegin(); entry != nameOnly.cend(); ++entry)
             resolveNameOnly(entry.key(), entry.value());
@@ -202,10 +217,12 @@ private:
         const OwnerGroup &group = *m_context.groups[position];
         indexMembers(position, group.members);
         // An anchored group also answers to its stored client's names, numbers and pets.
-        for (const QString &key : m_context.nameKeys(group))
-            m_byName.add(key, position);
-        for (const QString &key : m_context.phoneKeys(group))
-            m_byPhone.add(key, position);
+        if (const KnownClient *known = m_context.anchoredKnownClient(group)) {
+            for (const QString &key : known->nameKeys)
+                m_byName.add(key, position);
+            for (const QString &key : known->phoneKeys)
+                m_byPhone.add(key, position);
+        }
         if (group.anchorClientID) {
             for (const QString &key : m_knownPetKeys.value(*group.anchorClientID))
                 m_byPet.add(key, position);

@@ -14,17 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QStringList ownersSorted(const QSet<QString> &keys)
-{
-    QStringList sorted(keys.cbegin(), keys.cend());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
-} // namespace
-
 void PlanningContext::resolveSwaps()
 {
     QMap<QString, QList<int>> candidates; // sorted by grouping text, records in prepared order
@@ -92,7 +81,8 @@ void PlanningContext::buildConfidentGroups()
         sets.add(int(index));
     }
     for (const int candidate : std::as_const(candidates)) {
-        for (const QString &phoneKey : ownersSorted(prepared[candidate].phoneKeys)) {
+        // Whichever key comes first, a link joins the same records, so the set's order will do.
+        for (const QString &phoneKey : std::as_const(prepared[candidate].phoneKeys)) {
             const QString link = *prepared[candidate].ownerKey + u'|' + phoneKey;
             const auto earlier = firstWithLink.constFind(link);
             if (earlier != firstWithLink.cend())
@@ -107,8 +97,9 @@ void PlanningContext::buildConfidentGroups()
     QList<QUuid> clientsByIDText = knownClients.keys();
     std::sort(clientsByIDText.begin(), clientsByIDText.end(), uuidTextLess);
     QHash<QString, QList<QUuid>> clientsByNameKey;
+    clientsByNameKey.reserve(clientsByIDText.size());
     for (const QUuid &id : std::as_const(clientsByIDText)) {
-        for (const QString &key : knownClients[id].nameKeys)
+        for (const QString &key : knownClients.constFind(id)->nameKeys)
             clientsByNameKey[key].append(id);
     }
 
@@ -116,21 +107,23 @@ void PlanningContext::buildConfidentGroups()
     // Candidates ascend, so the sets come ordered by their smallest record.
     for (const QList<int> &set : sets.sets(candidates)) {
         const QList<int> members = inDateAndPageOrder(set);
-        QSet<QString> memberPhoneKeys;
-        QSet<QString> memberNameKeys;
-        for (const int member : members) {
-            memberNameKeys.insert(*prepared[member].ownerKey);
-            memberPhoneKeys.unite(prepared[member].phoneKeys);
-        }
         QSet<QUuid> byName;
-        for (const QString &key : std::as_const(memberNameKeys)) {
-            for (const QUuid &id : clientsByNameKey.value(key))
+        for (const int member : members) {
+            for (const QUuid &id : clientsByNameKey.value(*prepared[member].ownerKey))
                 byName.insert(id);
         }
+        // Only the clients met by name are checked, then put in id text order; the set's numbers
+        // are gathered only when some client is met, which an empty store never does.
         QList<QUuid> matches;
-        for (const QUuid &id : std::as_const(clientsByIDText)) {
-            if (byName.contains(id) && knownClients[id].phoneKeys.intersects(memberPhoneKeys))
-                matches.append(id);
+        if (!byName.isEmpty()) {
+            QSet<QString> memberPhoneKeys;
+            for (const int member : members)
+                memberPhoneKeys.unite(prepared[member].phoneKeys);
+            for (const QUuid &id : std::as_const(byName)) {
+                if (knownClients.constFind(id)->phoneKeys.intersects(memberPhoneKeys))
+                    matches.append(id);
+            }
+            std::sort(matches.begin(), matches.end(), uuidTextLess);
         }
 
         if (matches.size() == 1) {

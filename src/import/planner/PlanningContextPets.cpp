@@ -5,10 +5,8 @@
 
 #include "base/text/OrderedUnique.h"
 #include "base/text/UnicodeText.h"
-#include "domain/legacy/LegacyField.h"
 #include "domain/legacy/LegacyValues.h"
 #include "domain/values/DisplayText.h"
-#include "domain/values/TextInput.h"
 #include "import/legacy/LegacySpeciesHints.h"
 #include "import/legacy/TextSimilarity.h"
 
@@ -36,11 +34,6 @@ bool petsSexesCompatible(const PetSex &a, const PetSex &b)
 {
     const PetSex unknown = PetSexValue::Unknown;
     return a == unknown || b == unknown || a == b;
-}
-
-bool petsRecordsCompatible(const Prepared &a, const Prepared &b)
-{
-    return petsSexesCompatible(a.sex, b.sex) && LegacyBreed::compatible(a.breed.breed, b.breed.breed);
 }
 
 ImportDispute::Option petsDeferOption()
@@ -323,8 +316,8 @@ private:
                     breeds.append(*record.breed.breed);
                 if (record.sex != PetSex(PetSexValue::Unknown))
                     sexes.append(record.sex);
-                if (const auto cell = TextInput::optional(record.record.html.value(LegacyField::Breed).value_or(QString())))
-                    breedCells.append(*cell);
+                if (record.breedCell)
+                    breedCells.append(*record.breedCell);
                 pet.sourcePageIDs.append(record.record.pageID);
             }
             pet.name = PlanningContext::mostCommon(names);
@@ -386,6 +379,8 @@ private:
     /** Whether the records disagree in sex or breed anywhere. */
     bool contradict(const QList<int> &records) const
     {
+        if (records.size() < 2)
+            return false;
         QStringList breeds;
         QList<PetSex> sexes;
         for (const int index : records) {
@@ -400,7 +395,7 @@ private:
         breeds = orderedUnique(breeds);
         for (qsizetype i = 0; i < breeds.size(); ++i) {
             for (qsizetype j = i + 1; j < breeds.size(); ++j) {
-                if (!LegacyBreed::compatible(breeds[i], breeds[j]))
+                if (!m_context.breedsCompatible(breeds[i], breeds[j]))
                     return true;
             }
         }
@@ -471,7 +466,9 @@ QList<QList<int>> PlanningContext::splitByContradiction(const QList<int> &record
     for (const int record : inDateOrder(records)) {
         const auto fits = [&](const QList<int> &part) {
             return std::all_of(part.cbegin(), part.cend(), [&](int member) {
-                return petsRecordsCompatible(prepared[record], prepared[member]);
+                const Prepared &a = prepared[record];
+                const Prepared &b = prepared[member];
+                return petsSexesCompatible(a.sex, b.sex) && breedsCompatible(a.breed.breed, b.breed.breed);
             });
         };
         const auto part = std::find_if(parts.begin(), parts.end(), fits);
@@ -481,4 +478,15 @@ QList<QList<int>> PlanningContext::splitByContradiction(const QList<int> &record
             parts.append(QList<int>{record});
     }
     return parts;
+}
+
+bool PlanningContext::breedsCompatible(const std::optional<QString> &a, const std::optional<QString> &b) const
+{
+    if (!a || !b)
+        return true;
+    const std::pair<QString, QString> pair{*a, *b};
+    auto known = m_breedsCompatible.constFind(pair);
+    if (known == m_breedsCompatible.cend())
+        known = m_breedsCompatible.insert(pair, LegacyBreed::compatible(a, b));
+    return *known;
 }

@@ -48,6 +48,12 @@ void PlanningContext::planSpeciesUpdates()
 
 void PlanningContext::planRemarks()
 {
+    // Most runs have no remark at all; the choices are sorted, so one look finds out.
+    const QString remarkPrefix = ImportDecisions::remarkKey(QString());
+    const auto firstRemark = decisions.choices.lowerBound(remarkPrefix);
+    if (firstRemark == decisions.choices.cend() || !firstRemark.key().startsWith(remarkPrefix))
+        return;
+
     QHash<QString, int> preparedByPage; // the first record of a page
     for (int index = 0; index < int(prepared.size()); ++index) {
         if (!preparedByPage.contains(prepared[index].record.pageID))

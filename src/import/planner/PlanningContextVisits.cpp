@@ -199,6 +199,9 @@ std::optional<QUuid> visitsAssigned(const QHash<int, QUuid> &assigned, int index
 
 void PlanningContext::buildVisitsAndSourceRecords()
 {
+    // Every record becomes at most one visit and one source record; reserved so the lists never move them.
+    visits.reserve(visits.size() + prepared.size());
+    sourceRecords.reserve(sourceRecords.size() + prepared.size());
     for (int index = 0; index < int(prepared.size()); ++index) {
         // Taken before any dispute: disputes append to this record's decision keys in place.
         Prepared &record = prepared[index];
@@ -224,14 +227,14 @@ void PlanningContext::buildVisitsAndSourceRecords()
         row.deferReason = deferReason;
 
         if (active) {
-            const PlannedVisit visit{makeID(), *petID, record.key, visitsFields(record, working)};
-            visits.append(visit);
+            PlannedVisit visit{makeID(), *petID, record.key, visitsFields(record, working)};
             countVisit(visit.fields, record);
             ++summary.toImport;
             row.resolution = SourceResolution::Imported;
             row.clientID = clientID;
             row.petID = petID;
             row.visitID = visit.id;
+            visits.append(std::move(visit));
         } else {
             ++summary.toDefer;
             row.resolution = SourceResolution::Deferred;
@@ -243,7 +246,7 @@ void PlanningContext::buildVisitsAndSourceRecords()
         }
         row.isExisting = record.known.has_value();
         row.id = record.known ? record.known->id : makeID();
-        sourceRecords.append(row);
+        sourceRecords.append(std::move(row));
     }
     summary.newVisits = int(visits.size());
 }

@@ -33,6 +33,8 @@ struct Prepared
     std::optional<QString> petName;
     std::optional<QString> petKey;
     LegacyBreed breed;
+    /** The breed cell as TextInput::optional reads it; kept because every pet of a run names its cells. */
+    std::optional<QString> breedCell;
     PetSex sex = PetSexValue::Unknown;
     LegacyMoney amount;
     LegacyMoney tip;
