@@ -1,0 +1,6 @@
+#include "domain/backfill/LegacyFactItem.h"
+
+QString LegacyFactItem::id() const
+{
+    return enumRawValue(field) + u'|' + sourceKey;
+}
