@@ -45,6 +45,7 @@
 #include "repositories/SectionParent.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QUuid>
@@ -56,6 +57,10 @@
 #include <vector>
 
 struct ImportApplyResult;
+struct LegacyBackfillApplyResult;
+struct LegacyBackfillInput;
+enum class LegacyReviewChoice;
+struct PlannedLegacyFact;
 struct ImportBaseline;
 struct ImportDecisions;
 struct ImportPlan;
@@ -406,6 +411,29 @@ public:
     void setImportDecision(const QString &key, const QString &choice);
     /** Writes the plan in one commit after checking it still fits the store. */
     ImportApplyResult applyImportPlan(const ImportPlan &plan);
+
+    // Legacy backfill (CRMRepositoryLegacyBackfill.cpp)
+    // Reads throw store errors and CRMError::corruptRecord; writes throw CRMError.
+
+    /**
+     * The stored import source rows with today's pets, visits, contacts and facts they name,
+     * and the stored review decisions. Pets and visits the trash hides are left out.
+     */
+    LegacyBackfillInput legacyBackfillInput() const;
+    /** The stored backfill review answers by decision key; unknown choices are left out. */
+    QHash<QString, LegacyReviewChoice> legacyBackfillDecisions() const;
+    /**
+     * Stores the answer on this device only, or removes it without one. Throws
+     * CRMError::legacyBackfillNotAllowed for a key outside the backfill before any commit.
+     */
+    void setLegacyBackfillDecision(const QString &key,
+                                   const std::optional<LegacyReviewChoice> &choice);
+    /**
+     * Writes the facts in one commit with their creates queued, leaving out every fact whose id
+     * exists already. Throws CRMError::notFound(pet) for a fact whose pet is gone and
+     * recordDeleted(pet) for one the trash hides; nothing of the commit remains then.
+     */
+    LegacyBackfillApplyResult writeLegacyBackfillFacts(const QList<PlannedLegacyFact> &facts);
 
     // Booking intake (CRMRepositoryIntake.cpp)
 

@@ -25,7 +25,7 @@ QList<PlannedLegacyFact> backfillFactsOf(const QList<LegacyFactItem> &items, Out
     return facts;
 }
 
-bool isRejectedStatus(const PetFactStatus &status)
+bool isBackfillRejectedStatus(const PetFactStatus &status)
 {
     return status == PetFactStatusValue::Rejected || status == PetFactStatusValue::Withdrawn;
 }
@@ -58,7 +58,7 @@ int LegacyBackfillPlan::appliedFactCount() const
 {
     return int(backfillItemsWhere(factItems(), [](const LegacyFactItem &item) {
                    return item.outcome.kind == OutcomeKind::AlreadyExists && item.existingFactStatus
-                       && !isRejectedStatus(*item.existingFactStatus);
+                       && !isBackfillRejectedStatus(*item.existingFactStatus);
                }).size());
 }
 
@@ -66,7 +66,7 @@ int LegacyBackfillPlan::rejectedFactCount() const
 {
     return int(backfillItemsWhere(factItems(), [](const LegacyFactItem &item) {
                    return item.outcome.kind == OutcomeKind::AlreadyExists && item.existingFactStatus
-                       && isRejectedStatus(*item.existingFactStatus);
+                       && isBackfillRejectedStatus(*item.existingFactStatus);
                }).size());
 }
 
