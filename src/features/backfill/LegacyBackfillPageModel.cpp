@@ -27,12 +27,14 @@ std::optional<QSet<QString>> LegacyBackfillPageModel::serverFeatures() const
     return m_server ? m_server->serverFeatures() : std::nullopt;
 }
 
+LegacyBackfillGate LegacyBackfillPageModel::gate() const
+{
+    return {m_store.environment(), serverFeatures(), m_counts};
+}
+
 bool LegacyBackfillPageModel::rejectionsRecordable() const
 {
-    const std::optional<QSet<QString>> features = serverFeatures();
-    if (features)
-        return features->contains(u"legacyRejections"_s);
-    return m_store.environment() == StoreEnvironment::Test;
+    return gate().writesRejections();
 }
 
 int LegacyBackfillPageModel::recordableRejections() const
@@ -44,7 +46,7 @@ int LegacyBackfillPageModel::recordableRejections() const
 
 QStringList LegacyBackfillPageModel::blockers() const
 {
-    return m_store.blockers(serverFeatures(), m_counts);
+    return gate().blockers();
 }
 
 bool LegacyBackfillPageModel::canApply() const
@@ -177,7 +179,7 @@ bool LegacyBackfillPageModel::apply()
     }
     m_counts = fresh;
     try {
-        m_result = m_store.apply(serverFeatures(), fresh);
+        m_result = m_store.apply(gate());
     } catch (...) {
         m_message = UserFacingMessage::text(std::current_exception());
         Q_EMIT changed();

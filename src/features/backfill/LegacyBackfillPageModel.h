@@ -3,6 +3,7 @@
 #include "domain/backfill/LegacyBackfillApplyResult.h"
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "domain/backfill/LegacyReviewChoice.h"
+#include "import/backfill/LegacyBackfillGate.h"
 #include "sync/engine/ledger/SyncCounts.h"
 
 #include <QtCore/QObject>
@@ -43,7 +44,9 @@ public:
 
     /** None without a server or before its first session. */
     std::optional<QSet<QString>> serverFeatures() const;
-    /** Rejections reach the other devices: the server offers them, or a test store without one. */
+    /** The gate with this session's server features and the counts last read. */
+    LegacyBackfillGate gate() const;
+    /** Rejections are written: the server takes them, or a test store without one. */
     bool rejectionsRecordable() const;
     int recordableRejections() const;
     /** The gate's reasons with the counts last read. */

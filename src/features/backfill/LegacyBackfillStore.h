@@ -4,13 +4,12 @@
 #include "domain/sync/StoreEnvironment.h"
 
 #include <QtCore/QObject>
-#include <QtCore/QSet>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <optional>
 
 struct LegacyBackfillApplyResult;
+struct LegacyBackfillGate;
 struct LegacyBackfillPlan;
 struct SyncCounts;
 
@@ -33,12 +32,8 @@ public:
     virtual SyncCounts readCounts() = 0;
     /** Stores a choice under the decision key, or clears it for none. */
     virtual void setDecision(const QString &key, std::optional<LegacyReviewChoice> choice) = 0;
-    /** Why the apply is refused with these features (none while unknown) and counts. */
-    virtual QStringList blockers(const std::optional<QSet<QString>> &features,
-                                 const SyncCounts &counts) const = 0;
     /** Plans afresh and writes the facts in one commit; refuses with the first blocker. */
-    virtual LegacyBackfillApplyResult apply(const std::optional<QSet<QString>> &features,
-                                            const SyncCounts &counts) = 0;
+    virtual LegacyBackfillApplyResult apply(const LegacyBackfillGate &gate) = 0;
 
 Q_SIGNALS:
     /** A commit raised the revision. */

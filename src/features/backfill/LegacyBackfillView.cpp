@@ -2,10 +2,12 @@
 
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "features/backfill/LegacyBackfillDetails.h"
+#include "features/backfill/EngineLegacyBackfillServer.h"
 #include "features/backfill/LegacyBackfillDoneRow.h"
 #include "features/backfill/LegacyBackfillPageModel.h"
 #include "features/backfill/LegacyBackfillReviewRow.h"
 #include "features/backfill/LegacyBackfillTexts.h"
+#include "features/backfill/RepositoryLegacyBackfillStore.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/cards/EmptyStateRow.h"
@@ -97,6 +99,21 @@ LegacyBackfillView::LegacyBackfillView(LegacyBackfillStore &store, LegacyBackfil
     layout->addWidget(scroll);
     connect(m_model, &LegacyBackfillPageModel::changed, this, &LegacyBackfillView::showState);
     showState();
+}
+
+LegacyBackfillView::~LegacyBackfillView() = default;
+
+LegacyBackfillView *LegacyBackfillView::create(CRMRepository &repository, SyncEngine *engine,
+                                               QWidget *parent)
+{
+    auto *store = new RepositoryLegacyBackfillStore(repository);
+    std::unique_ptr<LegacyBackfillServer> server;
+    if (engine)
+        server = std::make_unique<EngineLegacyBackfillServer>(*engine);
+    auto *page = new LegacyBackfillView(*store, server.get(), false, parent);
+    store->setParent(page);
+    page->m_ownedServer = std::move(server);
+    return page;
 }
 
 QString LegacyBackfillView::navigationTitle()

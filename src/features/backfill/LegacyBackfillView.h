@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class CRMRepository;
 class DisclosureGroup;
 class FormSection;
 class LegacyBackfillPageModel;
@@ -12,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class StatusLine;
+class SyncEngine;
 struct LegacyBackfillPlan;
 
 /**
@@ -27,6 +31,11 @@ public:
     /** `server` is null for a store without sync; both must outlive the page. */
     LegacyBackfillView(LegacyBackfillStore &store, LegacyBackfillServer *server, bool showsDone,
                        QWidget *parent = nullptr);
+    ~LegacyBackfillView() override;
+
+    /** The page over the open store, syncing through `engine` when the store has one. */
+    static LegacyBackfillView *create(CRMRepository &repository, SyncEngine *engine,
+                                      QWidget *parent = nullptr);
 
     static QString navigationTitle();
 
@@ -62,6 +71,7 @@ private:
     void fillDone(DisclosureGroup *group);
     void fillDetails(DisclosureGroup *group);
 
+    std::unique_ptr<LegacyBackfillServer> m_ownedServer;
     LegacyBackfillPageModel *m_model;
     StatusLine *m_message;
     QProgressBar *m_progress;

@@ -89,19 +89,9 @@ void BackfillTestStore::setDecision(const QString &key, std::optional<LegacyRevi
     commit();
 }
 
-QStringList BackfillTestStore::blockers(const std::optional<QSet<QString>> &,
-                                        const SyncCounts &given) const
+LegacyBackfillApplyResult BackfillTestStore::apply(const LegacyBackfillGate &gate)
 {
-    QStringList reasons = gateBlockers;
-    if (given.pending > 0 || given.failed > 0 || given.conflicts > 0)
-        reasons.append(u"Die Warteschlange ist nicht leer."_s);
-    return reasons;
-}
-
-LegacyBackfillApplyResult BackfillTestStore::apply(const std::optional<QSet<QString>> &,
-                                                   const SyncCounts &given)
-{
-    applies.append(given);
+    applies.append(gate);
     if (applyError)
         std::rethrow_exception(applyError);
     commit();

@@ -4,6 +4,7 @@
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "features/backfill/LegacyBackfillServer.h"
 #include "features/backfill/LegacyBackfillStore.h"
+#include "import/backfill/LegacyBackfillGate.h"
 #include "sync/engine/ledger/SyncCounts.h"
 
 #include <QtCore/QHash>
@@ -32,10 +33,7 @@ public:
     LegacyBackfillPlan readPlan() override;
     SyncCounts readCounts() override;
     void setDecision(const QString &key, std::optional<LegacyReviewChoice> choice) override;
-    QStringList blockers(const std::optional<QSet<QString>> &features,
-                         const SyncCounts &counts) const override;
-    LegacyBackfillApplyResult apply(const std::optional<QSet<QString>> &features,
-                                    const SyncCounts &counts) override;
+    LegacyBackfillApplyResult apply(const LegacyBackfillGate &gate) override;
 
     /** A commit somewhere else. */
     void commit();
@@ -46,13 +44,11 @@ public:
     std::exception_ptr planError;
     std::exception_ptr countsError;
     std::exception_ptr applyError;
-    /** Blockers the gate gives whatever it is asked. */
-    QStringList gateBlockers;
     int planReads = 0;
     int countReads = 0;
     QHash<QString, std::optional<LegacyReviewChoice>> decisions;
-    /** The counts each apply was given. */
-    QList<SyncCounts> applies;
+    /** The gate of each apply. */
+    QList<LegacyBackfillGate> applies;
     LegacyBackfillApplyResult applyResult;
 
 private:

@@ -175,7 +175,7 @@ TEST_F(LegacyBackfillPageModelTest, TheApplyReadsTheOutboxAfreshAndRefusesWhenIt
         CRMError::legacyBackfillNotAllowed(u"Die Warteschlange ist nicht leer."_s));
     EXPECT_FALSE(page.apply());
     ASSERT_EQ(store.applies.size(), 1);
-    EXPECT_EQ(store.applies.first().pending, 2);
+    EXPECT_EQ(store.applies.first().counts.pending, 2);
     EXPECT_EQ(page.counts().pending, 2);
     EXPECT_FALSE(page.canApply());
 

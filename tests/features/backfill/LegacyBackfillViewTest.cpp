@@ -175,7 +175,7 @@ TEST_F(LegacyBackfillViewTest, ReturnConfirmsAndEscCancelsTheRealQuestion)
 
 TEST_F(LegacyBackfillViewTest, BlockersAndLeftBehindRowsAreShown)
 {
-    store.gateBlockers = {u"Noch kein Abgleich in dieser Sitzung – bitte zuerst „Jetzt synchronisieren“."_s};
+    store.counts.pending = 3;
     store.plan.noteWeights.first() = backfillNoteWeight(u"n1"_s);
     store.plan.noteWeights.first().outcome = LegacyFactOutcome::reject(
         backfillFact(store.plan.noteWeights.first(), PetFactStatusValue::Rejected));
@@ -184,7 +184,8 @@ TEST_F(LegacyBackfillViewTest, BlockersAndLeftBehindRowsAreShown)
     LegacyBackfillView &page = shownView(true);
     EXPECT_FALSE(page.applyButton()->isEnabled());
     const QStringList ready = texts(*page.section(u"backfillReady"_s));
-    EXPECT_TRUE(ready.contains(store.gateBlockers.first()));
+    EXPECT_TRUE(ready.contains(u"Die Warteschlange ist nicht leer (3 offen / 0 fehlgeschlagen / 0 "
+                               u"Konflikte) – zuerst synchronisieren."_s));
 
     const QStringList status = texts(*page.section(u"backfillStatus"_s));
     EXPECT_TRUE(status.contains(LegacyBackfillTexts::localOnlyRejectionsNote()));
@@ -192,8 +193,9 @@ TEST_F(LegacyBackfillViewTest, BlockersAndLeftBehindRowsAreShown)
     EXPECT_TRUE(status.contains(LegacyBackfillTexts::unreadableReason()));
     EXPECT_EQ(page.section(u"backfillStatus"_s)->findChild<EmptyStateRow *>(), nullptr);
 
+    // Changes wait in the outbox, so the done items are not on the server yet.
     const QStringList done = texts(*page.section(u"backfillDone"_s));
-    EXPECT_TRUE(done.contains(LegacyBackfillTexts::doneFooter(true, true)));
+    EXPECT_TRUE(done.contains(LegacyBackfillTexts::doneFooter(false, true)));
 }
 
 TEST_F(LegacyBackfillViewTest, Shots)
