@@ -1,6 +1,7 @@
 #include "features/backfill/LegacyBackfillDoneRow.h"
 
 #include "domain/backfill/LegacyFactItem.h"
+#include "features/backfill/LegacyBackfillReviewRow.h"
 #include "features/backfill/LegacyBackfillTexts.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/StatusBadge.h"
@@ -9,28 +10,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QLabel *doneRowLabel(const QString &text, QWidget *parent, bool dimmed)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (dimmed)
-        label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
-
 LegacyBackfillDoneRow::LegacyBackfillDoneRow(const LegacyFactItem &item, QWidget *parent)
-    : QWidget(parent), m_weight(doneRowLabel(LegacyBackfillTexts::doneWeightLine(item), this, false))
+    : QWidget(parent),
+      m_weight(LegacyBackfillReviewRow::plainLabel(LegacyBackfillTexts::doneWeightLine(item), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(3);
     auto *line = new QHBoxLayout;
-    auto *title = doneRowLabel(LegacyBackfillTexts::rowTitle(item), this, false);
+    auto *title = LegacyBackfillReviewRow::plainLabel(LegacyBackfillTexts::rowTitle(item), this);
     title->setFont(TextStyle::font(font(), TextStyle::Body, QFont::DemiBold));
     line->addWidget(title, 1, Qt::AlignTop);
     if (item.outcome.kind == LegacyFactOutcome::Kind::AlreadyExists) {
@@ -41,9 +29,9 @@ LegacyBackfillDoneRow::LegacyBackfillDoneRow(const LegacyFactItem &item, QWidget
     column->addLayout(line);
     column->addWidget(m_weight);
     if (item.reviewReason)
-        column->addWidget(doneRowLabel(*item.reviewReason, this, true));
+        column->addWidget(LegacyBackfillReviewRow::plainLabel(*item.reviewReason, this, true));
     if (item.context) {
-        QLabel *context = doneRowLabel(*item.context, this, true);
+        QLabel *context = LegacyBackfillReviewRow::plainLabel(*item.context, this, true);
         context->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         column->addWidget(context);
     }

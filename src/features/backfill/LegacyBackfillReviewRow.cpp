@@ -23,22 +23,14 @@ namespace {
 constexpr std::array<std::optional<LegacyReviewChoice>, 3> reviewRowChoices = {
     std::nullopt, LegacyReviewChoice::Apply, LegacyReviewChoice::Skip};
 
-QLabel *reviewRowLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
                                                  std::optional<LegacyReviewChoice> choice,
                                                  QWidget *parent)
     : QWidget(parent), m_itemID(item.id()), m_choice(choice), m_decidable(item.weight.has_value()),
-      m_title(reviewRowLabel(LegacyBackfillTexts::rowTitle(item), this)),
-      m_weight(reviewRowLabel(LegacyBackfillTexts::reviewWeightLine(item), this)),
+      m_title(plainLabel(LegacyBackfillTexts::rowTitle(item), this)),
+      m_weight(plainLabel(LegacyBackfillTexts::reviewWeightLine(item), this)),
       m_choices(new QButtonGroup(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -49,14 +41,14 @@ LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
     column->addWidget(m_title);
     column->addWidget(m_weight);
     if (item.reviewReason) {
-        m_reason = reviewRowLabel(*item.reviewReason, this);
+        m_reason = plainLabel(*item.reviewReason, this);
         QPalette palette = m_reason->palette();
         palette.setColor(QPalette::WindowText, SystemColor::warningText(palette));
         m_reason->setPalette(palette);
         column->addWidget(m_reason);
     }
     if (item.context) {
-        m_context = reviewRowLabel(*item.context, this);
+        m_context = plainLabel(*item.context, this);
         m_context->setForegroundRole(QPalette::PlaceholderText);
         m_context->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         column->addWidget(m_context);
@@ -64,7 +56,7 @@ LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
 
     auto *picker = new QHBoxLayout;
     picker->setSpacing(0);
-    auto *caption = reviewRowLabel(u"Entscheidung"_s, this);
+    auto *caption = plainLabel(u"Entscheidung"_s, this);
     caption->setWordWrap(false);
     picker->addWidget(caption);
     picker->addSpacing(8);
@@ -82,6 +74,16 @@ LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
     }
     picker->addStretch(1);
     column->addLayout(picker);
+}
+
+QLabel *LegacyBackfillReviewRow::plainLabel(const QString &text, QWidget *parent, bool dimmed)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (dimmed)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
 }
 
 QString LegacyBackfillReviewRow::choiceText(std::optional<LegacyReviewChoice> choice)

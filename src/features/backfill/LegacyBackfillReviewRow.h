@@ -26,6 +26,8 @@ public:
 
     const QString &itemID() const { return m_itemID; }
     static QString choiceText(std::optional<LegacyReviewChoice> choice);
+    /** A wrapping label of plain text, dimmed when asked, as every text of the page is shown. */
+    static QLabel *plainLabel(const QString &text, QWidget *parent, bool dimmed = false);
     /** The picker's buttons: "offen", "übernehmen", "nicht übernehmen". */
     QToolButton *choiceButton(std::optional<LegacyReviewChoice> choice) const;
     std::optional<LegacyReviewChoice> shownChoice() const { return m_choice; }

@@ -36,12 +36,7 @@ namespace {
 
 QLabel *backfillViewText(const QString &text, QWidget *parent, bool dimmed = false)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (dimmed)
-        label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
+    return LegacyBackfillReviewRow::plainLabel(text, parent, dimmed);
 }
 
 /** A line of text after a symbol, dimmed when asked. */
