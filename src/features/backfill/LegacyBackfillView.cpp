@@ -73,6 +73,16 @@ void backfillViewAddLines(QFormLayout *rows, const QStringList &lines, QWidget *
 
 } // namespace
 
+struct LegacyBackfillView::Shown
+{
+    std::optional<LegacyBackfillPlan> plan;
+    SyncCounts counts;
+    std::optional<LegacyBackfillApplyResult> result;
+    std::optional<QSet<QString>> features;
+
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
 LegacyBackfillView::LegacyBackfillView(LegacyBackfillStore &store, LegacyBackfillServer *server,
                                        bool showsDone, QWidget *parent)
     : QWidget(parent),
@@ -136,8 +146,13 @@ void LegacyBackfillView::showState()
         m_message->setStatus(*message, u"exclamationmark.triangle"_s, StatusTone::Attention);
     const std::optional<LegacyBackfillPlan> &plan = m_model->plan();
     m_progress->setVisible(!plan);
-    if (plan)
-        buildSections(*plan);
+    if (!plan)
+        return;
+    Shown shown{plan, m_model->counts(), m_model->result(), m_model->serverFeatures()};
+    if (m_shown && *m_shown == shown)
+        return;
+    m_shown = std::make_unique<Shown>(std::move(shown));
+    buildSections(*plan);
 }
 
 void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)

@@ -71,7 +71,11 @@ private:
     void fillDone(DisclosureGroup *group);
     void fillDetails(DisclosureGroup *group);
 
+    struct Shown;
+
     std::unique_ptr<LegacyBackfillServer> m_ownedServer;
+    /** What the sections show; a reload that changes none of it builds nothing. */
+    std::unique_ptr<Shown> m_shown;
     LegacyBackfillPageModel *m_model;
     StatusLine *m_message;
     QProgressBar *m_progress;

@@ -12,6 +12,7 @@
 #include "persistence/errors/CRMError.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -112,6 +113,22 @@ TEST_F(LegacyBackfillViewTest, ARowsChoiceMovesItBetweenTheSections)
     EXPECT_EQ(store.decisions.value(u"stage7|notizen|n1"_s), std::nullopt);
     ASSERT_NE(page.reviewRow(id), nullptr);
     EXPECT_EQ(page.reviewRow(id)->parentWidget(), page.section(u"backfillOpen"_s));
+}
+
+TEST_F(LegacyBackfillViewTest, ACommitThatChangesNothingShownKeepsTheRows)
+{
+    LegacyBackfillView &page = shownView();
+    const QString id = store.plan.noteWeights.first().id();
+    const QPointer<LegacyBackfillReviewRow> row = page.reviewRow(id);
+    ASSERT_FALSE(row.isNull());
+    store.commit();
+    settle();
+    EXPECT_EQ(store.planReads, 2);
+    EXPECT_EQ(page.reviewRow(id), row.data());
+    store.counts.pending = 1;
+    store.commit();
+    settle();
+    EXPECT_NE(page.reviewRow(id), row.data());
 }
 
 TEST_F(LegacyBackfillViewTest, AnUnreadWeightCannotBeDecided)
