@@ -1,6 +1,5 @@
 #include "features/backfill/LegacyBackfillReviewRow.h"
 
-#include "domain/backfill/LegacyFactItem.h"
 #include "features/backfill/LegacyBackfillTexts.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
@@ -28,7 +27,7 @@ constexpr std::array<std::optional<LegacyReviewChoice>, 3> reviewRowChoices = {
 LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
                                                  std::optional<LegacyReviewChoice> choice,
                                                  QWidget *parent)
-    : QWidget(parent), m_itemID(item.id()), m_choice(choice), m_decidable(item.weight.has_value()),
+    : QWidget(parent), m_item(item), m_itemID(item.id()), m_choice(choice), m_decidable(item.weight.has_value()),
       m_title(plainLabel(LegacyBackfillTexts::rowTitle(item), this)),
       m_weight(plainLabel(LegacyBackfillTexts::reviewWeightLine(item), this)),
       m_choices(new QButtonGroup(this))

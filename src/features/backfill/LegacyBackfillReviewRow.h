@@ -1,12 +1,12 @@
 #pragma once
 
+#include "domain/backfill/LegacyFactItem.h"
 #include "domain/backfill/LegacyReviewChoice.h"
 
 #include <QtWidgets/QWidget>
 
 #include <optional>
 
-struct LegacyFactItem;
 class QButtonGroup;
 class QLabel;
 class QMenu;
@@ -25,6 +25,11 @@ public:
                             QWidget *parent = nullptr);
 
     const QString &itemID() const { return m_itemID; }
+    /** Whether the row shows this item with this choice, so a reload may keep it. */
+    bool shows(const LegacyFactItem &item, std::optional<LegacyReviewChoice> choice) const
+    {
+        return m_item == item && m_choice == choice;
+    }
     static QString choiceText(std::optional<LegacyReviewChoice> choice);
     /** A wrapping label of plain text, dimmed when asked, as every text of the page is shown. */
     static QLabel *plainLabel(const QString &text, QWidget *parent, bool dimmed = false);
@@ -50,6 +55,7 @@ protected:
 private:
     void pick(std::optional<LegacyReviewChoice> choice);
 
+    LegacyFactItem m_item;
     QString m_itemID;
     std::optional<LegacyReviewChoice> m_choice;
     bool m_decidable;

@@ -157,6 +157,15 @@ void LegacyBackfillView::showState()
 
 void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
 {
+    // Rows that show the same item keep their widgets: building hundreds of rows is slow.
+    if (m_sections) {
+        for (LegacyBackfillReviewRow *row : m_sections->findChildren<LegacyBackfillReviewRow *>()) {
+            if (!row->menu())
+                m_keptRows.insert(row->itemID(), row);
+        }
+        for (LegacyBackfillReviewRow *row : std::as_const(m_keptRows))
+            row->setParent(nullptr);
+    }
     // The rows may be inside their own signal: they go after it.
     disposeWidget(m_sections);
     m_apply = nullptr;
@@ -171,6 +180,7 @@ void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
         if (section)
             column->addWidget(section);
     }
+    disposeKeptRows();
     m_column->insertWidget(2, m_sections);
     m_sections->show();
 }
@@ -247,11 +257,25 @@ void LegacyBackfillView::addLeftBehind(FormSection *section, const LegacyBackfil
 LegacyBackfillReviewRow *LegacyBackfillView::addReviewRow(FormSection *section,
                                                           const LegacyFactItem &item)
 {
-    auto *row = new LegacyBackfillReviewRow(item, m_model->choiceOf(item), section);
+    const std::optional<LegacyReviewChoice> choice = m_model->choiceOf(item);
+    if (LegacyBackfillReviewRow *kept = m_keptRows.value(item.id()); kept && kept->shows(item, choice)) {
+        m_keptRows.remove(item.id());
+        section->addRow(kept);
+        kept->show();
+        return kept;
+    }
+    auto *row = new LegacyBackfillReviewRow(item, choice, section);
     row->setObjectName(u"backfillItem:"_s + item.id());
     connect(row, &LegacyBackfillReviewRow::decided, m_model, &LegacyBackfillPageModel::decide);
     section->addRow(row);
     return row;
+}
+
+void LegacyBackfillView::disposeKeptRows()
+{
+    for (LegacyBackfillReviewRow *row : std::as_const(m_keptRows))
+        disposeWidget(row);
+    m_keptRows.clear();
 }
 
 FormSection *LegacyBackfillView::openSection(const LegacyBackfillPlan &plan, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -68,6 +69,7 @@ private:
     FormSection *detailsSection(const LegacyBackfillPlan &plan, QWidget *parent);
     void addLeftBehind(FormSection *section, const LegacyBackfillPlan &plan);
     LegacyBackfillReviewRow *addReviewRow(FormSection *section, const struct LegacyFactItem &item);
+    void disposeKeptRows();
     void fillDone(DisclosureGroup *group);
     void fillDetails(DisclosureGroup *group);
 
@@ -84,4 +86,6 @@ private:
     QPushButton *m_apply = nullptr;
     QWidget *m_confirmation = nullptr;
     bool m_showsLeftBehind = false;
+    /** Review rows of the sections before, taken out while the new ones are built. */
+    QHash<QString, LegacyBackfillReviewRow *> m_keptRows;
 };

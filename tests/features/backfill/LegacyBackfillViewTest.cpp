@@ -6,6 +6,7 @@
 #include "features/backfill/LegacyBackfillTexts.h"
 #include "features/backfill/LegacyBackfillView.h"
 #include "features/shared/cards/EmptyStateRow.h"
+#include "features/shared/widgets/DisclosureGroup.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusLine.h"
@@ -125,10 +126,15 @@ TEST_F(LegacyBackfillViewTest, ACommitThatChangesNothingShownKeepsTheRows)
     settle();
     EXPECT_EQ(store.planReads, 2);
     EXPECT_EQ(page.reviewRow(id), row.data());
+    // New counts build the sections again around the same row.
+    const QPointer<FormSection> open = page.section(u"backfillOpen"_s);
     store.counts.pending = 1;
     store.commit();
     settle();
-    EXPECT_NE(page.reviewRow(id), row.data());
+    EXPECT_NE(page.section(u"backfillOpen"_s), open.data());
+    EXPECT_EQ(page.reviewRow(id), row.data());
+    EXPECT_EQ(row->parentWidget(), page.section(u"backfillOpen"_s));
+    EXPECT_TRUE(row->isVisible());
 }
 
 TEST_F(LegacyBackfillViewTest, AnUnreadWeightCannotBeDecided)
@@ -220,10 +226,15 @@ TEST_F(LegacyBackfillViewTest, Shots)
     store.plan.weights[0].outcome.fact->status = PetFactStatusValue::Proposed;
     ViewShots::shootLightAndDark([this](const QString &suffix) {
         LegacyBackfillView &page = shownView(true);
-        page.model().setShowsDetails(true);
+        auto *details = page.section(u"backfillDetails"_s)->findChild<DisclosureGroup *>();
+        ASSERT_NE(details, nullptr);
+        details->disclosure()->click();
+        EXPECT_TRUE(page.model().showsDetails());
+        // The group stays open while the page plans again.
         store.commit();
         settle();
         settle();
+        EXPECT_TRUE(page.section(u"backfillDetails"_s)->findChild<DisclosureGroup *>()->isExpanded());
         ViewShots::shoot(page, u"backfill-page"_s + suffix, false);
     });
     store.plan = {};
