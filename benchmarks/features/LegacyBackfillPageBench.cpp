@@ -1,7 +1,8 @@
 // The backfill page over the synthetic store (5,000 clients, 8,000 pets, 100,000 visits,
 // 20,000 facts) with 5,000 stored source rows: nine in ten give a "Rasse" weight to write,
 // one in ten a weight only its "Notizen" mention, which waits for a choice.
-// Target: a reload of the shown page (read, plan, outbox counts, sections built) under 250 ms.
+// Target: a reload of the shown page (read, plan, outbox counts, sections built) under 250 ms,
+// after a commit elsewhere (Reload) and after a choice that moves one weight (Decision).
 //   tandor_features_bench --benchmark_filter=BackfillPage --benchmark_repetitions=5
 #include "BenchApplication.h"
 #include "StoreCopy.h"
@@ -89,6 +90,26 @@ void BM_BackfillPageReload(benchmark::State &state)
     delete page;
 }
 BENCHMARK(BM_BackfillPageReload)->Unit(benchmark::kMillisecond);
+
+// A choice stored and undone: each commit plans the page again and moves one row.
+void BM_BackfillPageDecision(benchmark::State &state)
+{
+    benchApplication();
+    const auto opened = StoreCopy::open(backfillPageStore());
+    LegacyBackfillView *page = LegacyBackfillView::create(*opened->repository, nullptr);
+    page->resize(800, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    const QString itemID = page->model().plan()->openItems().first().id();
+    bool skip = true;
+    for (auto _ : state) {
+        page->model().decide(itemID, skip ? std::optional(LegacyReviewChoice::Skip) : std::nullopt);
+        QCoreApplication::processEvents();
+        skip = !skip;
+    }
+    delete page;
+}
+BENCHMARK(BM_BackfillPageDecision)->Unit(benchmark::kMillisecond);
 
 // The same reload without widgets: what the read, the plan and the counts take alone.
 void BM_BackfillPageModelReload(benchmark::State &state)
