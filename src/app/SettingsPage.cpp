@@ -2,6 +2,7 @@
 
 #include "app/MainSplitModel.h"
 #include "domain/navigation/SidebarSection.h"
+#include "features/backfill/LegacyBackfillView.h"
 #include "features/history/ChangeHistoryEngine.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/lists/ListStateStore.h"
@@ -71,6 +72,18 @@ QWidget *SettingsPage::overview()
         return m_organisation;
     });
     column->addWidget(work);
+
+    // Old pet data are filled in only where they reach the server.
+    const StoreEnvironment environment = m_model.storeInfo().environment;
+    if (environment == StoreEnvironment::SyncTest || environment == StoreEnvironment::Production) {
+        auto *data = new FormSection(u"Daten & Import"_s, page);
+        addEntry(data, u"pawprint"_s, LegacyBackfillView::navigationTitle(), [this](QWidget *parent) {
+            const AppDependencies &dependencies = *m_model.dependencies();
+            return LegacyBackfillView::create(dependencies.repository(), dependencies.syncEngine(),
+                                              parent);
+        });
+        column->addWidget(data);
+    }
 
     auto *history = new FormSection(u"Verlauf"_s, page);
     addEntry(history, u"clock.arrow.circlepath"_s, ChangeHistoryView::navigationTitle(), [this](QWidget *parent) {

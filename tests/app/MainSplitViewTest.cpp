@@ -9,6 +9,8 @@
 #include "domain/pets/PetDraft.h"
 #include "domain/visits/VisitDraft.h"
 #include "domain/trash/TrashGate.h"
+#include "features/backfill/LegacyBackfillPageModel.h"
+#include "features/backfill/LegacyBackfillView.h"
 #include "features/history/ChangeHistoryModel.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/clients/ClientListView.h"
@@ -544,6 +546,32 @@ TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistory)
     EXPECT_EQ(settings->currentWidget()->findChild<ChangeHistoryView *>(), history);
     // This store has no sync engine.
     EXPECT_EQ(history->model().engine(), nullptr);
+}
+
+TEST_F(MainSplitViewTest, OnlyASyncedStoreOffersToFillInOldPetData)
+{
+    for (const StoreEnvironment environment : allStoreEnvironments) {
+        MainSplitView shown(new MainSplitModel({environment, u"/tmp/x"_s},
+                                               session->state().dependencies(), S::Settings,
+                                               session.get()),
+                            {});
+        auto *settings = qobject_cast<SettingsPage *>(shown.mainColumn());
+        ASSERT_NE(settings, nullptr);
+        QPushButton *entry = settings->entry(LegacyBackfillView::navigationTitle());
+        const bool synced = environment == StoreEnvironment::SyncTest
+            || environment == StoreEnvironment::Production;
+        ASSERT_EQ(entry != nullptr, synced);
+        if (!entry)
+            continue;
+        entry->click();
+        auto *page = qobject_cast<LegacyBackfillView *>(settings->page(LegacyBackfillView::navigationTitle()));
+        ASSERT_NE(page, nullptr);
+        // The page plans when shown; this store has no sync engine.
+        shown.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(page->model().plan().has_value());
+        EXPECT_FALSE(page->model().hasServer());
+    }
 }
 
 TEST_F(MainSplitViewTest, OnlyATestStoreKeepsItsListStateOutOfTheSettings)

@@ -131,3 +131,16 @@ QString WeightValue::germanDisplay() const
     }
     return {};
 }
+
+QString WeightValue::qualifierWord(WeightQualifier qualifier)
+{
+    switch (qualifier) {
+    case WeightQualifier::Exact:
+        return u"genau"_s;
+    case WeightQualifier::Approx:
+        return u"ungefähr"_s;
+    case WeightQualifier::Range:
+        break;
+    }
+    return u"Bereich"_s;
+}

@@ -26,6 +26,9 @@ struct WeightValue
     /** Grams as a German kilogram number without unit: 12500 gives "12,5". */
     static QString kilograms(int64_t grams);
 
+    /** "genau", "ungefähr" or "Bereich". */
+    static QString qualifierWord(WeightQualifier qualifier);
+
     /** "12,5 kg", "ca. 8 kg" or "10,5–12 kg". */
     QString germanDisplay() const;
 

@@ -8,23 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString factFormQualifierWord(WeightQualifier qualifier)
-{
-    switch (qualifier) {
-    case WeightQualifier::Exact:
-        return u"genau"_s;
-    case WeightQualifier::Approx:
-        return u"ungefähr"_s;
-    case WeightQualifier::Range:
-        break;
-    }
-    return u"Bereich"_s;
-}
-
-} // namespace
-
 PetFactFormModel::PetFactFormModel(CRMRepository &repository, const QUuid &petID,
                                    const PetFactSheet &sheet, CalendarDate today, QObject *parent)
     : EditFormModel(parent), m_repository(repository), m_petID(petID), m_sheet(sheet), m_date(today)
@@ -118,7 +101,7 @@ std::optional<QString> PetFactFormModel::recognizedWeight() const
     const std::optional<WeightValue> weight = WeightValue::parse(m_draft.weightText);
     if (!weight)
         return std::nullopt;
-    return weight->germanDisplay() + u" ("_s + factFormQualifierWord(weight->qualifier) + u')';
+    return weight->germanDisplay() + u" ("_s + WeightValue::qualifierWord(weight->qualifier) + u')';
 }
 
 std::optional<QString> PetFactFormModel::valueIssue() const

@@ -66,6 +66,19 @@ QPushButton *prepareDestructiveBox(QMessageBox &box, const QString &title, const
     return confirm;
 }
 
+// Opens without waiting; the box goes when closed and tells whether `confirm` was clicked.
+QWidget *openQuestion(QMessageBox *box, QPushButton *confirm,
+                      std::function<void(bool confirmed)> answered)
+{
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box,
+                     [box, confirm, answered = std::move(answered)] {
+                         answered(box->clickedButton() == confirm);
+                     });
+    box->open();
+    return box;
+}
+
 // False when the seam answered, so the box must not be shown.
 bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
 {
@@ -91,14 +104,26 @@ QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const
         return nullptr;
     }
     auto *box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *confirm = prepareDestructiveBox(*box, title, text, confirmButton, cancelButton);
-    QObject::connect(box, &QDialog::finished, box,
-                     [box, confirm, answered = std::move(answered)] {
-                         answered(box->clickedButton() == confirm);
-                     });
-    box->open();
-    return box;
+    return openQuestion(box, confirm, std::move(answered));
+}
+
+QWidget *MessageBox::ask(QWidget *parent, const QString &title, const QString &text,
+                         const QString &confirmButton, const QString &cancelButton,
+                         std::function<void(bool confirmed)> answered)
+{
+    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
+        answered(*answer == Answer::Confirm);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::Question);
+    preparePlainBox(*box, title, text);
+    QPushButton *confirm = box->addButton(confirmButton, QMessageBox::AcceptRole);
+    QPushButton *cancel = box->addButton(cancelButton, QMessageBox::RejectRole);
+    box->setDefaultButton(confirm);
+    box->setEscapeButton(cancel);
+    return openQuestion(box, confirm, std::move(answered));
 }
 
 QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString &text)

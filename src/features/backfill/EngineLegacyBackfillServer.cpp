@@ -1,0 +1,16 @@
+#include "features/backfill/EngineLegacyBackfillServer.h"
+
+#include "sync/engine/SyncEngine.h"
+
+EngineLegacyBackfillServer::EngineLegacyBackfillServer(SyncEngine &engine) : m_engine(&engine) {}
+
+std::optional<QSet<QString>> EngineLegacyBackfillServer::serverFeatures() const
+{
+    return m_engine ? m_engine->sessionFeatures() : std::nullopt;
+}
+
+void EngineLegacyBackfillServer::startPass()
+{
+    if (m_engine)
+        m_engine->run(false, false);
+}

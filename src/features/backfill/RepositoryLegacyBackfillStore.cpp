@@ -1,0 +1,49 @@
+#include "features/backfill/RepositoryLegacyBackfillStore.h"
+
+#include "domain/backfill/LegacyBackfillInput.h"
+#include "domain/backfill/LegacyBackfillPlan.h"
+#include "import/backfill/LegacyBackfillApply.h"
+#include "import/backfill/LegacyBackfillGate.h"
+#include "import/backfill/LegacyBackfillPlanner.h"
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+#include "sync/engine/ledger/SyncLedger.h"
+
+RepositoryLegacyBackfillStore::RepositoryLegacyBackfillStore(CRMRepository &repository,
+                                                             QObject *parent)
+    : LegacyBackfillStore(parent), m_repository(repository)
+{
+    connect(&repository, &CRMRepository::revisionChanged, this,
+            &LegacyBackfillStore::revisionChanged);
+}
+
+qint64 RepositoryLegacyBackfillStore::revision() const
+{
+    return m_repository.revision();
+}
+
+StoreEnvironment RepositoryLegacyBackfillStore::environment() const
+{
+    return m_repository.persistence().environment();
+}
+
+LegacyBackfillPlan RepositoryLegacyBackfillStore::readPlan()
+{
+    return LegacyBackfillPlanner::plan(m_repository.legacyBackfillInput());
+}
+
+SyncCounts RepositoryLegacyBackfillStore::readCounts()
+{
+    return SyncLedger(m_repository).counts();
+}
+
+void RepositoryLegacyBackfillStore::setDecision(const QString &key,
+                                                std::optional<LegacyReviewChoice> choice)
+{
+    m_repository.setLegacyBackfillDecision(key, choice);
+}
+
+LegacyBackfillApplyResult RepositoryLegacyBackfillStore::apply(const LegacyBackfillGate &gate)
+{
+    return LegacyBackfillApply(m_repository).apply(gate);
+}
