@@ -15,10 +15,12 @@ QWidget *ShopSalesPages::salePage(CRMRepository &repository, const ShopGate &gat
 }
 
 QWidget *ShopSalesPages::salesPage(CRMRepository &repository, const ShopGate &gate,
-                                   std::function<void()> openStockHints, QWidget *parent)
+                                   SyncStatusSource &status, std::function<void()> openStockHints,
+                                   QWidget *parent)
 {
     auto *page = new ShopSalesView(std::make_unique<RepositoryShopSalesPort>(repository, gate),
-                                   [] { return SalonCalendar::today(QDateTime::currentDateTimeUtc()); }, parent);
+                                   [] { return SalonCalendar::today(QDateTime::currentDateTimeUtc()); },
+                                   status, parent);
     page->setOpenStockHints(std::move(openStockHints));
     QObject::connect(&repository, &CRMRepository::revisionChanged, page, &ShopSalesView::reload);
     page->reload();

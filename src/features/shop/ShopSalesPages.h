@@ -4,6 +4,7 @@
 
 class CRMRepository;
 class QWidget;
+class SyncStatusSource;
 struct ShopGate;
 
 /**
@@ -16,7 +17,10 @@ public:
     ShopSalesPages() = delete;
 
     static QWidget *salePage(CRMRepository &repository, const ShopGate &gate, QWidget *parent);
-    /** openStockHints is for the stock hints of the figures above the table. */
+    /**
+     * status feeds the freshness note of the figures; openStockHints is for their stock hints.
+     */
     static QWidget *salesPage(CRMRepository &repository, const ShopGate &gate,
-                              std::function<void()> openStockHints, QWidget *parent);
+                              SyncStatusSource &status, std::function<void()> openStockHints,
+                              QWidget *parent);
 };

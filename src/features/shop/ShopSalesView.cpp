@@ -4,6 +4,7 @@
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/ShopSaleDetailView.h"
 #include "features/shop/ShopSaleSheet.h"
 #include "features/shop/ShopSaleStatusDelegate.h"
@@ -24,7 +25,8 @@
 
 using namespace Qt::StringLiterals;
 
-ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
+ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, SyncStatusSource &status,
+                             QWidget *parent)
     : QWidget(parent)
     , m_port(port)
     , m_today(std::move(today))
@@ -35,6 +37,7 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     , m_search(new CRMSearchable(u"Produkt, Kunde, Notiz"_s, this))
     , m_table(new QTableView(this))
     , m_empty(new ContentUnavailableView(this))
+    , m_freshness(new ShopFreshnessNote(status, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,6 +46,8 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     m_top->setContentsMargins(16, 12, 16, 8);
     m_top->setSpacing(10);
     m_top->addWidget(m_loadError);
+    // reload() puts the figures between the error and the note.
+    m_top->addWidget(m_freshness);
     m_top->addWidget(m_search);
     layout->addLayout(m_top);
 
@@ -124,8 +129,9 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent)
     refreshChrome();
 }
 
-ShopSalesView::ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, QWidget *parent)
-    : ShopSalesView(*port, std::move(today), parent)
+ShopSalesView::ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today,
+                             SyncStatusSource &status, QWidget *parent)
+    : ShopSalesView(*port, std::move(today), status, parent)
 {
     m_ownedPort = std::move(port);
 }

@@ -18,9 +18,11 @@ class QTableView;
 class QToolButton;
 class QUuid;
 class QVBoxLayout;
+class ShopFreshnessNote;
 class ShopSaleSheet;
 class ShopSalesPort;
 class ShopSalesTableModel;
+class SyncStatusSource;
 
 /**
  * The "Verkäufe" tab: all sales of this device by period and search. Its host calls reload() on
@@ -33,9 +35,12 @@ class ShopSalesView : public QWidget
 public:
     using Today = std::function<CalendarDate()>;
 
-    ShopSalesView(ShopSalesPort &port, Today today, QWidget *parent = nullptr);
+    /** status feeds the freshness note below the figures. */
+    ShopSalesView(ShopSalesPort &port, Today today, SyncStatusSource &status,
+                  QWidget *parent = nullptr);
     /** Keeps the port for its own lifetime. */
-    ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, QWidget *parent = nullptr);
+    ShopSalesView(std::unique_ptr<ShopSalesPort> port, Today today, SyncStatusSource &status,
+                  QWidget *parent = nullptr);
     ~ShopSalesView() override;
 
     /** Sales, figures and client names; a failed read keeps what was shown under its message. */
@@ -53,6 +58,7 @@ public:
     InlineNotice *loadErrorNotice() const { return m_loadError; }
     ShopSaleSheet *openSheet() const;
     QWidget *summary() const { return m_summary; }
+    ShopFreshnessNote *freshnessNote() const { return m_freshness; }
 
 protected:
     /** Esc in the search field clears it. */
@@ -74,6 +80,7 @@ private:
     ContentUnavailableView *m_empty;
     QPointer<ShopSaleSheet> m_sheet;
     QWidget *m_summary = nullptr;
+    ShopFreshnessNote *m_freshness;
     QVBoxLayout *m_top = nullptr;
     ShopStatistics m_statistics;
     std::function<void()> m_openStockHints;

@@ -119,7 +119,7 @@ QWidget *ShopView::makePage(ShopTab tab)
         break;
     case ShopTab::Sales:
         if (m_salesPage)
-            return m_salesPage(gate(), [this] { openStockHints(); }, this);
+            return m_salesPage(gate(), m_status, [this] { openStockHints(); }, this);
         break;
     }
     return new ContentUnavailableView(ShopTabs::label(tab), u"bag"_s,

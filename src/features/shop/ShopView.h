@@ -26,8 +26,11 @@ class ShopView : public QWidget
 public:
     /** Makes the sale form's page with the section's gate. */
     using SalePage = std::function<QWidget *(const ShopGate &gate, QWidget *parent)>;
-    /** Makes the sales list's page; openStockHints shows the stock tab narrowed to hints. */
-    using SalesPage = std::function<QWidget *(const ShopGate &gate,
+    /**
+     * Makes the sales list's page; status feeds its freshness note, openStockHints shows the
+     * stock tab narrowed to hints.
+     */
+    using SalesPage = std::function<QWidget *(const ShopGate &gate, SyncStatusSource &status,
                                               std::function<void()> openStockHints,
                                               QWidget *parent)>;
 

@@ -1,7 +1,9 @@
 #include "features/shop/RepositoryShopSalesPort.h"
 
 #include "domain/shop/ShopProductDraft.h"
+#include "features/shared/sync/SyncStatusSource.h"
 #include "features/shop/ShopCardPurchases.h"
+#include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/ShopSaleDetailModel.h"
 #include "features/shop/ShopSaleFormModel.h"
 #include "features/shop/ShopSaleFormView.h"
@@ -87,10 +89,12 @@ TEST(ShopSalesRepository, ThePagesFollowEveryRevision)
     RepositoryStore store;
     const std::unique_ptr<QWidget> salePage(ShopSalesPages::salePage(store.repository, shopSalesGate(true), nullptr));
     const std::unique_ptr<QWidget> salesPage(
-        ShopSalesPages::salesPage(store.repository, shopSalesGate(true), [] {}, nullptr));
+        ShopSalesPages::salesPage(store.repository, shopSalesGate(true), SyncStatusSource::localOnly(),
+                                  [] {}, nullptr));
     auto &form = static_cast<ShopSaleFormView &>(*salePage);
     auto &sales = static_cast<ShopSalesView &>(*salesPage);
     EXPECT_TRUE(form.model().products().isEmpty());
+    EXPECT_EQ(sales.freshnessNote()->text(), u"Stand dieses Geräts (nur lokal gespeichert)."_s);
     const QUuid product = shopSalesProduct(store);
     ASSERT_EQ(form.model().products().size(), 1);
 

@@ -1,10 +1,12 @@
 #include "FakeShopSalesPort.h"
 #include "features/ViewShots.h"
+#include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shop/ShopCardPurchases.h"
+#include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/ShopPurchasesSection.h"
 #include "features/shop/ShopSaleDetailModel.h"
 #include "features/shop/ShopSaleDetailView.h"
@@ -150,9 +152,35 @@ TEST_F(ShopSalesScreensTest, ARefusedSaleShowsNichtGespeichertAndASaleStartsOver
     EXPECT_FALSE(view.sellButton()->isEnabled());
 }
 
+class ShopSalesScreensSyncSource final : public SyncStatusSource
+{
+public:
+    std::optional<SyncStatusSnapshot> status() const override { return snapshot; }
+    std::optional<SyncStatusSnapshot> snapshot;
+};
+
+TEST_F(ShopSalesScreensTest, TheFiguresTellHowCurrentTheyAreAcrossReloadsAndSyncChanges)
+{
+    ShopSalesScreensSyncSource source;
+    source.snapshot = SyncStatusSnapshot{};
+    source.snapshot->pending = 1;
+    ShopSalesView view(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); }, source);
+    view.reload();
+    ASSERT_NE(view.freshnessNote(), nullptr);
+    EXPECT_TRUE(view.freshnessNote()->isVisibleTo(&view));
+    EXPECT_EQ(view.freshnessNote()->text(), ShopFreshnessNote::lines(source.snapshot).join(u'\n'));
+
+    source.snapshot->pending = 0;
+    source.snapshot->lastCompletedSyncAt = QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::UTC);
+    Q_EMIT source.changed();
+    view.reload();
+    EXPECT_EQ(view.freshnessNote()->text(), u"Stand dieses Geräts – letzter Abgleich: 10.03.2026, 09:00"_s);
+}
+
 TEST_F(ShopSalesScreensTest, TheSalesTableOpensASaleByReturnAndSaysWhyItIsEmpty)
 {
-    ShopSalesView view(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); });
+    ShopSalesView view(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); },
+                       SyncStatusSource::localOnly());
     view.reload();
     EXPECT_FALSE(view.emptyView()->isHidden());
     EXPECT_EQ(view.emptyView()->title(), u"Noch keine Verkäufe"_s);
@@ -278,7 +306,8 @@ TEST_F(ShopSalesScreensTest, Screens)
         form.resize(720, 980);
         ViewShots::shoot(form, u"shop-sale-form"_s + suffix, false);
 
-        ShopSalesView sales(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); });
+        ShopSalesView sales(port, [] { return *CalendarDate::fromYearMonthDay(2026, 3, 10); },
+                            SyncStatusSource::localOnly());
         sales.reload();
         sales.resize(1000, 640);
         ViewShots::shoot(sales, u"shop-sales"_s + suffix, false);

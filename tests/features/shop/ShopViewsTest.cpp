@@ -264,19 +264,23 @@ TEST_F(ShopViewsTest, SectionHandsItsGateAndTheHintActionToTheSalesPages)
 {
     std::optional<ShopGate> handed;
     std::function<void()> openHints;
+    SyncStatusSource *salesStatus = nullptr;
     ShopView section(
         store, StoreEnvironment::Test, TrashSyncState::notYetKnown(), SyncStatusSource::localOnly(),
         [&handed](const ShopGate &gate, QWidget *parent) {
             handed = gate;
             return new QLabel(u"Verkauf"_s, parent);
         },
-        [&openHints](const ShopGate &, std::function<void()> hints, QWidget *parent) {
+        [&openHints, &salesStatus](const ShopGate &, SyncStatusSource &status,
+                                   std::function<void()> hints, QWidget *parent) {
+            salesStatus = &status;
             openHints = std::move(hints);
             return new QLabel(u"Verkäufe"_s, parent);
         });
     section.setTab(ShopTab::Sale);
     EXPECT_EQ(handed, (ShopGate{StoreEnvironment::Test, std::nullopt, false}));
     section.setTab(ShopTab::Sales);
+    EXPECT_EQ(salesStatus, &SyncStatusSource::localOnly());
     ASSERT_TRUE(openHints);
     openHints();
     EXPECT_EQ(section.tab(), ShopTab::Stock);
