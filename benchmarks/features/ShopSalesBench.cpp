@@ -1,15 +1,23 @@
 // The shop's sales table over 30,000 sales: a search keystroke walks the texts prepared at load
 // (budget 16 ms), and a load prepares them and sorts once. The sale form's reload over 500
 // products and 3,000 clients with their visits, as the port hands them over (budget 300 ms
-// together with the repository's reads).
+// together with the repository's reads), once with a fake port and once over the synthetic store
+// with the shop (5,000 clients, 100,000 visits) through the repository's port.
 #include "BenchApplication.h"
+#include "SyntheticStore.h"
 
+#include "domain/shop/ShopGate.h"
 #include "domain/shop/ShopSaleDraft.h"
 #include "domain/values/Money.h"
+#include "features/shop/RepositoryShopSalesPort.h"
 #include "features/shop/ShopSaleFormModel.h"
 #include "features/shop/ShopSalesTableModel.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
+
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,5 +149,31 @@ void BM_ShopSaleFormReload(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShopSaleFormReload)->Unit(benchmark::kMillisecond);
+
+const SyntheticStore &shopSalesBenchStore()
+{
+    static const QTemporaryDir dir;
+    static const SyntheticStore store =
+        SyntheticStore::generate(dir.filePath(u"Store/Tandor.sqlite"_s), SyntheticStoreSize::withShop());
+    return store;
+}
+
+void BM_ShopSaleFormReloadOverStore(benchmark::State &state)
+{
+    benchApplication();
+    const std::unique_ptr<PersistenceController> persistence = shopSalesBenchStore().open();
+    CRMRepository repository(*persistence);
+    RepositoryShopSalesPort port(repository, ShopGate{StoreEnvironment::Test, std::nullopt, true});
+    ShopSaleFormModel model(port);
+    model.reload();
+    model.chooseClient(shopSalesBenchStore().clientIDs.first());
+    model.choose(shopSalesBenchStore().shopProductIDs.first(), model.draft().lines.first().id);
+    for (auto _ : state) {
+        model.reload();
+        benchmark::DoNotOptimize(model.visits().size());
+    }
+    state.counters["visits"] = double(model.visits().size());
+}
+BENCHMARK(BM_ShopSaleFormReloadOverStore)->Unit(benchmark::kMillisecond);
 
 } // namespace
