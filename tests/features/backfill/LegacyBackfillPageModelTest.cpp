@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = LegacyFactOutcome::Kind;
+using FactKind = LegacyFactOutcome::Kind;
 using Status = LegacyBackfillPageModel::Status;
 
 class LegacyBackfillPageModelTest : public testing::Test
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(LegacyBackfillPageModelTest, AFailedReadShowsItsErrorAndKeepsThePlanBefore)
 {
-    store.plan.weights = {backfillWeight(u"a"_s, Kind::Create)};
+    store.plan.weights = {backfillWeight(u"a"_s, FactKind::Create)};
     LegacyBackfillPageModel &page = shownModel(&server);
     ASSERT_TRUE(page.plan());
     const LegacyBackfillPlan before = *page.plan();
@@ -97,14 +97,14 @@ TEST_F(LegacyBackfillPageModelTest, AllDoneOnlyWhenNothingIsLeftOpen)
     };
     const QList<Row> rows{
         {{}, Status::AllDone},
-        {{backfillWeight(u"a"_s, Kind::AlreadyExists)}, Status::AllDone},
-        {{backfillNoteWeight(u"a"_s), backfillWeight(u"b"_s, Kind::Create)}, Status::Waiting},
-        {{backfillWeight(u"a"_s, Kind::Create)}, Status::Ready},
-        {{backfillWeight(u"a"_s, Kind::AlreadyExists), backfillWeight(u"b"_s, Kind::Unmatched, u"leere Seite"_s)},
+        {{backfillWeight(u"a"_s, FactKind::AlreadyExists)}, Status::AllDone},
+        {{backfillNoteWeight(u"a"_s), backfillWeight(u"b"_s, FactKind::Create)}, Status::Waiting},
+        {{backfillWeight(u"a"_s, FactKind::Create)}, Status::Ready},
+        {{backfillWeight(u"a"_s, FactKind::AlreadyExists), backfillWeight(u"b"_s, FactKind::Unmatched, u"leere Seite"_s)},
          Status::LeftBehind},
-        {{backfillWeight(u"a"_s, Kind::Ambiguous, u"Besuch gehört inzwischen zu einem anderen Tier"_s)},
+        {{backfillWeight(u"a"_s, FactKind::Ambiguous, u"Besuch gehört inzwischen zu einem anderen Tier"_s)},
          Status::LeftBehind},
-        {{backfillWeight(u"a"_s, Kind::Invalid)}, Status::LeftBehind},
+        {{backfillWeight(u"a"_s, FactKind::Invalid)}, Status::LeftBehind},
     };
     for (const Row &row : rows) {
         store.plan.weights = row.weights;
@@ -112,7 +112,7 @@ TEST_F(LegacyBackfillPageModelTest, AllDoneOnlyWhenNothingIsLeftOpen)
     }
 
     // Rejections the server cannot take yet are no reason to apply, and not done either.
-    store.plan.weights = {backfillWeight(u"a"_s, Kind::Reject)};
+    store.plan.weights = {backfillWeight(u"a"_s, FactKind::Reject)};
     server.features = QSet<QString>{u"bookings"_s};
     EXPECT_EQ(shownModel(&server).status(), Status::LeftBehind);
     server.features = QSet<QString>{u"bookings"_s, u"legacyRejections"_s};
@@ -121,7 +121,7 @@ TEST_F(LegacyBackfillPageModelTest, AllDoneOnlyWhenNothingIsLeftOpen)
 
 TEST_F(LegacyBackfillPageModelTest, RejectionsAreRecordableWhereTheyReachEveryDevice)
 {
-    store.plan.weights = {backfillWeight(u"a"_s, Kind::Reject), backfillWeight(u"b"_s, Kind::Reject)};
+    store.plan.weights = {backfillWeight(u"a"_s, FactKind::Reject), backfillWeight(u"b"_s, FactKind::Reject)};
     struct Row
     {
         StoreEnvironment environment;
@@ -165,7 +165,7 @@ TEST_F(LegacyBackfillPageModelTest, DecideStoresUnderTheItemsKey)
 
 TEST_F(LegacyBackfillPageModelTest, TheApplyReadsTheOutboxAfreshAndRefusesWhenItCannot)
 {
-    store.plan.weights = {backfillWeight(u"a"_s, Kind::Create)};
+    store.plan.weights = {backfillWeight(u"a"_s, FactKind::Create)};
     LegacyBackfillPageModel &page = shownModel(&server);
     EXPECT_TRUE(page.canApply());
 
@@ -191,7 +191,7 @@ TEST_F(LegacyBackfillPageModelTest, TheApplyReadsTheOutboxAfreshAndRefusesWhenIt
 
 TEST_F(LegacyBackfillPageModelTest, AGoodApplyShowsItsResultAndSyncsWhereAServerExists)
 {
-    store.plan.weights = {backfillWeight(u"a"_s, Kind::Create)};
+    store.plan.weights = {backfillWeight(u"a"_s, FactKind::Create)};
     store.applyResult = {1, 1, 0, 0, {{u"weight"_s, 1}}};
     for (LegacyBackfillServer *withServer : {static_cast<LegacyBackfillServer *>(&server),
                                              static_cast<LegacyBackfillServer *>(nullptr)}) {

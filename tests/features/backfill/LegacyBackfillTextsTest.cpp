@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = LegacyFactOutcome::Kind;
+using FactKind = LegacyFactOutcome::Kind;
 
 TEST(LegacyBackfillTexts, CountsChooseSingularAndPlural)
 {
@@ -22,7 +22,7 @@ TEST(LegacyBackfillTexts, CountsChooseSingularAndPlural)
 
 TEST(LegacyBackfillTexts, ReviewLinesNameTheQualifierOrThatNothingWasRead)
 {
-    LegacyFactItem item = backfillWeight(u"a"_s, Kind::NeedsReview);
+    LegacyFactItem item = backfillWeight(u"a"_s, FactKind::NeedsReview);
     item.petName.reset();
     item.observedOn.reset();
     EXPECT_EQ(LegacyBackfillTexts::rowTitle(item), u"Tier ohne Namen · Besuch ohne Datum"_s);
@@ -130,14 +130,14 @@ TEST(LegacyBackfillDetails, AnEmptyPlanCountsNothing)
 TEST(LegacyBackfillDetails, ProposalsAreCountedAndListed)
 {
     LegacyBackfillPlan plan;
-    LegacyFactItem proposed = backfillWeight(u"a"_s, Kind::Create);
+    LegacyFactItem proposed = backfillWeight(u"a"_s, FactKind::Create);
     proposed.outcome.fact->status = PetFactStatusValue::Proposed;
-    plan.weights = {proposed, backfillWeight(u"b"_s, Kind::Create), backfillWeight(u"c"_s, Kind::AlreadyExists)};
+    plan.weights = {proposed, backfillWeight(u"b"_s, FactKind::Create), backfillWeight(u"c"_s, FactKind::AlreadyExists)};
     EXPECT_EQ(LegacyBackfillDetails::countRows(plan).first().value, u"2 neu (davon 1 als Vorschlag)"_s);
     EXPECT_EQ(LegacyBackfillDetails::alreadyTakenRow(plan).value, u"1"_s);
 
     // A behaviour without text shows its raw cell; a pet no item names has no name.
-    LegacyFactItem behaviour = backfillWeight(u"d"_s, Kind::Create);
+    LegacyFactItem behaviour = backfillWeight(u"d"_s, FactKind::Create);
     behaviour.field = LegacySourceField::Status;
     behaviour.weight.reset();
     behaviour.raw = u"faucht"_s;
@@ -154,11 +154,11 @@ TEST(LegacyBackfillDetails, ProposalsAreCountedAndListed)
 TEST(LegacyBackfillDetails, LeftBehindItemsAreCountedByReasonAndListed)
 {
     LegacyBackfillPlan plan;
-    plan.weights = {backfillWeight(u"a"_s, Kind::Unmatched, u"zurückgestellt (nie importiert)"_s),
-                    backfillWeight(u"b"_s, Kind::Unmatched, u"zurückgestellt (nie importiert)"_s),
-                    backfillWeight(u"c"_s, Kind::Invalid),
-                    backfillWeight(u"d"_s, Kind::AlreadyExists)};
-    LegacyFactItem age = backfillWeight(u"e"_s, Kind::Ambiguous, u"Alter ohne Zahl/Einheit – bleibt nur in den Importdaten"_s);
+    plan.weights = {backfillWeight(u"a"_s, FactKind::Unmatched, u"zurückgestellt (nie importiert)"_s),
+                    backfillWeight(u"b"_s, FactKind::Unmatched, u"zurückgestellt (nie importiert)"_s),
+                    backfillWeight(u"c"_s, FactKind::Invalid),
+                    backfillWeight(u"d"_s, FactKind::AlreadyExists)};
+    LegacyFactItem age = backfillWeight(u"e"_s, FactKind::Ambiguous, u"Alter ohne Zahl/Einheit – bleibt nur in den Importdaten"_s);
     age.field = LegacySourceField::Alter;
     age.raw = u"alt"_s;
     age.ageClass = LegacyAgeClass::Ambiguous;

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = LegacyFactOutcome::Kind;
+using FactKind = LegacyFactOutcome::Kind;
 
 class LegacyBackfillViewTest : public testing::Test
 {
@@ -42,9 +42,9 @@ protected:
         unreadable.weight.reset();
         unreadable.raw = u"12 kilo?"_s;
         store.plan.noteWeights.append(unreadable);
-        store.plan.weights = {backfillWeight(u"w1"_s, Kind::Create),
-                              backfillWeight(u"w2"_s, Kind::AlreadyExists, u"bereits aus diesem Datensatz übernommen"_s),
-                              backfillWeight(u"w3"_s, Kind::Unmatched, u"zurückgestellt (nie importiert)"_s)};
+        store.plan.weights = {backfillWeight(u"w1"_s, FactKind::Create),
+                              backfillWeight(u"w2"_s, FactKind::AlreadyExists, u"bereits aus diesem Datensatz übernommen"_s),
+                              backfillWeight(u"w3"_s, FactKind::Unmatched, u"zurückgestellt (nie importiert)"_s)};
         store.plan.weights[1].reviewReason = u"Katze ab 10 kg – bitte prüfen"_s;
         store.plan.weights[1].existingFactStatus = PetFactStatus(PetFactStatusValue::Withdrawn);
     }
@@ -202,7 +202,7 @@ TEST_F(LegacyBackfillViewTest, BlockersAndLeftBehindRowsAreShown)
     store.plan.noteWeights.first() = backfillNoteWeight(u"n1"_s);
     store.plan.noteWeights.first().outcome = LegacyFactOutcome::reject(
         backfillFact(store.plan.noteWeights.first(), PetFactStatusValue::Rejected));
-    store.plan.ages = {backfillWeight(u"a1"_s, Kind::Invalid)};
+    store.plan.ages = {backfillWeight(u"a1"_s, FactKind::Invalid)};
     server.features = QSet<QString>{u"bookings"_s};
     LegacyBackfillView &page = shownView(true);
     EXPECT_FALSE(page.applyButton()->isEnabled());
