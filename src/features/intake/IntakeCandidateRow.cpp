@@ -3,6 +3,7 @@
 #include "features/intake/IntakeIdentityRow.h"
 #include "features/intake/IntakeRowLayout.h"
 #include "features/shared/brand/Brand.h"
+#include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/menus/CardOpenMenuItems.h"
 

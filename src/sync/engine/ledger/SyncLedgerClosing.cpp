@@ -12,6 +12,7 @@
 #include "domain/tags/TagDefinitionRecord.h"
 #include "domain/trash/TrashRootType.h"
 #include "domain/trash/TrashState.h"
+#include "persistence/model/CommitContext.h"
 #include "persistence/model/ShopSaleMO.h"
 #include "persistence/model/SyncConflictMO.h"
 #include "persistence/model/SyncShadowMO.h"
