@@ -14,6 +14,7 @@
 #include <optional>
 #include <type_traits>
 
+class ImportWorkflow;
 class OpenFormRegistry;
 class UserDefaults;
 
@@ -84,6 +85,9 @@ public:
 
     const Locate &locate() const { return m_locate; }
     const LocateBackups &locateBackups() const { return m_locateBackups; }
+    const Clock &clock() const { return m_clock; }
+    /** The one import workflow of the run; reset on every store switch. */
+    ImportWorkflow &importWorkflow() const;
 
     /**
      * Stops sync and closes the store; the state keeps the closed set until a store is opened

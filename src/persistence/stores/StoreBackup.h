@@ -7,6 +7,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class StoreContext;
@@ -27,6 +28,8 @@ public:
     using Failure = StoreBackupFailure;
     /** Rows per entity name. */
     using EntityCounts = QMap<QString, qint64>;
+    /** Called from the copying thread with the store's pages copied so far and their number. */
+    using Progress = std::function<void(qint64 done, qint64 total)>;
 
     struct Backup
     {

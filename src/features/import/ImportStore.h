@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <optional>
+
+struct ImportApplyResult;
+struct ImportBaseline;
+struct ImportDecisions;
+struct ImportPlan;
+
+/**
+ * What the import workflow needs of the open store. The workflow asks for one on every use
+ * and keeps none, so that nothing outlives a store switch.
+ */
+class ImportStore
+{
+public:
+    virtual ~ImportStore() = default;
+
+    /** What earlier imports and the user put into the store. */
+    virtual ImportBaseline baseline() = 0;
+    /** The stored answers, dispute id to option id. */
+    virtual ImportDecisions decisions() = 0;
+    /** Stores, replaces or, without a choice, removes the answer under `key`. */
+    virtual void setDecision(const QString &key, const std::optional<QString> &choice) = 0;
+    /** Writes the plan in one commit after checking it still fits the store. */
+    virtual ImportApplyResult apply(const ImportPlan &plan) = 0;
+};

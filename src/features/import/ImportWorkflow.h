@@ -1,0 +1,133 @@
+#pragma once
+
+#include "features/import/ImportPhase.h"
+#include "import/source/ImportSourceLoader.h"
+#include "persistence/stores/StoreBackup.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppSession;
+class ImportSourceLoadTask;
+class ImportStore;
+struct ImportDispute;
+struct ImportPlan;
+
+/**
+ * The legacy import's state machine: reads one export file, keeps the parsed export and the
+ * plan made from it, plans again after every decision, and applies the plan to the open store
+ * after a verified backup of the closed store. The session owns the one workflow of a run and
+ * resets it on every store switch; the workflow asks the session for the store on every use.
+ *
+ * Reading and fingerprinting the file and copying the closed store run on pool threads with
+ * progress; planning and every store access run here, on the thread of the application object.
+ */
+class ImportWorkflow : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Phase = ImportPhase;
+    /** The open store of the session; throws (CRMError::storeClosed) without one. */
+    using StoreAccess = std::function<std::unique_ptr<ImportStore>(const AppSession &)>;
+    /** Runs on a pool thread: StoreBackup::backupClosedStore, or a test's stand-in. */
+    using BackupRun = std::function<StoreBackup::Backup(
+        const QString &storePath, const QString &root, const StoreBackup::EntityCounts &counts,
+        const QDateTime &now, const StoreBackup::Progress &progress)>;
+
+    struct Options
+    {
+        StoreAccess store;
+        /** Empty: StoreBackup::backupClosedStore. */
+        BackupRun backup;
+    };
+
+    ImportWorkflow(AppSession &session, Options options, QObject *parent = nullptr);
+    ~ImportWorkflow() override;
+
+    const ImportPhase &phase() const { return m_phase; }
+    /** The last file read successfully (its facts and its export); null when there is none. */
+    const ImportSourceLoader::Loaded *loaded() const { return m_loaded.get(); }
+    /** The current plan of loaded(); null when there is none. */
+    const ImportPlan *plan() const { return m_plan.get(); }
+    /** Where the last successfully read file lies; apply() checks it again there. */
+    const std::optional<QString> &sourcePath() const { return m_sourcePath; }
+    /**
+     * The share (0 to 1) of the running step that is done, while reading or applying; none when
+     * the step cannot be measured or nothing runs.
+     */
+    const std::optional<double> &progress() const { return m_progress; }
+
+    /**
+     * Reads and plans the file at `path` on a pool thread and returns at once; the outcome is
+     * the phase (ready or failed). A load started before, or one overtaken by reset(), is
+     * dropped when it ends. Does nothing while applying.
+     */
+    void load(const QString &path);
+    /**
+     * Plans loaded() again against the store and its stored decisions; nothing without
+     * loaded(). Leaves the phase alone. Rethrows the store's errors, the plan stays then.
+     */
+    void replan();
+    /**
+     * Stores the answer to a dispute of the plan and plans again: picking the suggested option
+     * removes the stored answer. A failure becomes the failed phase; the plan stays.
+     * Does nothing while reading or applying.
+     */
+    void decide(const ImportDispute &dispute, const QString &optionID);
+    /**
+     * Checks that the file is still the one planned, backs up the closed store, writes the plan
+     * in one commit and plans again; returns when done, its outcome is the phase (applied or
+     * failed). The window is repainted meanwhile but takes no input. Does nothing without a
+     * plan and a file, or while reading or applying.
+     */
+    void apply();
+    /** Back to the start; a load still running is dropped when it ends. */
+    void reset();
+
+    /** The German text shown for a failure of reading, planning or applying. */
+    static QString message(const std::exception_ptr &error);
+
+Q_SIGNALS:
+    /** Only when the phase changes. */
+    void phaseChanged();
+    /** On every assignment. */
+    void loadedChanged();
+    /** Only when the plan changes. */
+    void planChanged();
+    void sourcePathChanged();
+    void progressChanged();
+
+private:
+    void loadFinished(quint64 token, const QString &path);
+    void dropLoadTask();
+    void applyPlan(const ImportPlan &plan);
+    /** Runs `work` on a pool thread; its progress reaches progress() meanwhile. */
+    template <typename T>
+    T awaitWork(std::function<T(const StoreBackup::Progress &)> work);
+
+    void setPhase(const ImportPhase &phase);
+    void setLoaded(std::unique_ptr<ImportSourceLoader::Loaded> loaded);
+    void setPlan(std::unique_ptr<ImportPlan> plan);
+    void setSourcePath(const std::optional<QString> &path);
+    void setProgress(std::optional<double> progress);
+    void setProgress(qint64 done, qint64 total);
+
+    AppSession &m_session;
+    Options m_options;
+    ImportPhase m_phase;
+    std::unique_ptr<ImportSourceLoader::Loaded> m_loaded;
+    std::unique_ptr<ImportPlan> m_plan;
+    std::optional<QString> m_sourcePath;
+    std::optional<double> m_progress;
+    /** Raised by every load and reset: a result carrying an older token is dropped. */
+    quint64 m_loadToken = 0;
+    /** The running load's task; one overtaken is let go and never heard from again. */
+    QPointer<ImportSourceLoadTask> m_loadTask;
+};
