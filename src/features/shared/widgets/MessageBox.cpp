@@ -82,6 +82,30 @@ bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
 
 } // namespace
 
+QWidget *MessageBox::ask(QWidget *parent, const QString &title, const QString &text,
+                         const QString &confirmButton, const QString &cancelButton,
+                         std::function<void(bool confirmed)> answered)
+{
+    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
+        answered(*answer == Answer::Confirm);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Question);
+    preparePlainBox(*box, title, text);
+    QPushButton *confirm = box->addButton(confirmButton, QMessageBox::AcceptRole);
+    QPushButton *cancel = box->addButton(cancelButton, QMessageBox::RejectRole);
+    box->setDefaultButton(confirm);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QDialog::finished, box,
+                     [box, confirm, answered = std::move(answered)] {
+                         answered(box->clickedButton() == confirm);
+                     });
+    box->open();
+    return box;
+}
+
 QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
                                     const QString &confirmButton, const QString &cancelButton,
                                     std::function<void(bool confirmed)> answered)

@@ -37,6 +37,15 @@ public:
                                    const QString &confirmButton, const QString &cancelButton,
                                    std::function<void(bool confirmed)> answered);
     /**
+     * Asks before something is done that is no loss, without waiting for the answer: `answered`
+     * receives true for confirmButton, which Return picks, and false for cancelButton, Esc or
+     * closing. The box deletes itself when it closes. Null when tests answered it; `answered`
+     * has run then.
+     */
+    static QWidget *ask(QWidget *parent, const QString &title, const QString &text,
+                        const QString &confirmButton, const QString &cancelButton,
+                        std::function<void(bool confirmed)> answered);
+    /**
      * A message with one "OK" button that only closes it, opened without waiting for it; the
      * box deletes itself when closed. Null when tests answered it.
      */
