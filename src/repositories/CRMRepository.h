@@ -69,6 +69,7 @@ struct CustomSectionDraft;
 struct CustomSectionFields;
 class CustomSectionMO;
 class PetMO;
+struct PetFields;
 struct PetObservationPayloadV5;
 struct TrashGate;
 class PetObservationMO;
@@ -183,6 +184,9 @@ public:
      * changes. Throws recordDeleted(pet), notFound(pet), corruptRecord(pet).
      */
     SaveOutcome updatePet(const QUuid &id, const PetDraft &draft, const PetDraft &baseline);
+    /** Inside a running commit: a new pet row of the owner, not demo, with its create queued. */
+    static PetMO &stageNewPet(const QUuid &id, const PetFields &fields, ClientMO &owner,
+                              const CommitContext &commit);
 
     // Visits (CRMRepositoryVisits.cpp)
 
@@ -403,8 +407,18 @@ public:
     ImportBaseline importBaseline() const;
     /** The stored answers, dispute id to option id. */
     ImportDecisions importDecisions() const;
-    void setImportDecision(const QString &key, const QString &choice);
-    /** Writes the plan in one commit after checking it still fits the store. */
+    /**
+     * Stores the choice under the key, or without a choice removes the key's decision, in one
+     * commit that saves nothing when nothing changes. Refused with importNotAllowed outside
+     * the stores that take imports.
+     */
+    void setImportDecision(const QString &key, const std::optional<QString> &choice);
+    /**
+     * Writes the plan in one commit after checking it still fits the store: refused before the
+     * commit with importNotAllowed, importNothingToApply, importStoreContainsDemoData,
+     * importPlanOutdated or importDuplicate. Sections of a client the trash hides or that is
+     * gone are skipped, not counted.
+     */
     ImportApplyResult applyImportPlan(const ImportPlan &plan);
 
     // Booking intake (CRMRepositoryIntake.cpp)

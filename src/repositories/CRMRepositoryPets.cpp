@@ -27,20 +27,27 @@ QUuid CRMRepository::createPet(const PetDraft &draft)
         auto *owner = commit.context.fetchObject<ClientMO>(ClientMO::entityName, ownerID);
         if (!owner)
             throw CRMError::notFound(SyncEntityType::Client);
-        auto &pet = NewRow::insert<PetMO>(commit.context);
-        pet.setId(id);
-        pet.setName(fields.name);
-        pet.setSpecies(fields.species.rawValue());
-        pet.setBreed(fields.breed);
-        pet.setSex(fields.sex.rawValue());
-        pet.setNote(fields.note);
-        pet.stampNew(commit.now);
-        pet.setIsDemoRecord(false);
-        pet.setClient(owner);
-        OutboxWriter::enqueue(pet.makePayload(), MutationOperation::Create, PetFields::allFieldNames(),
-                              std::nullopt, 1, commit);
+        stageNewPet(id, fields, *owner, commit);
     });
     return id;
+}
+
+PetMO &CRMRepository::stageNewPet(const QUuid &id, const PetFields &fields, ClientMO &owner,
+                                  const CommitContext &commit)
+{
+    auto &pet = NewRow::insert<PetMO>(commit.context);
+    pet.setId(id);
+    pet.setName(fields.name);
+    pet.setSpecies(fields.species.rawValue());
+    pet.setBreed(fields.breed);
+    pet.setSex(fields.sex.rawValue());
+    pet.setNote(fields.note);
+    pet.stampNew(commit.now);
+    pet.setIsDemoRecord(false);
+    pet.setClient(&owner);
+    OutboxWriter::enqueue(pet.makePayload(), MutationOperation::Create, PetFields::allFieldNames(),
+                          std::nullopt, 1, commit);
+    return pet;
 }
 
 SaveOutcome CRMRepository::updatePet(const QUuid &id, const PetDraft &draft, const PetDraft &baseline)

@@ -109,3 +109,20 @@ ZipArchive::Entry NotionExportFixture::entry(const QString &path, const QByteArr
 {
     return {path, data};
 }
+
+ZipBuilder &NotionExportFixture::addExport(ZipBuilder &zip, const QString &prefix, const QString &pageID)
+{
+    const QStringList headers = allHeaders();
+    const QStringList recordCells = cells(u"-"_s + pageID);
+    return zip
+        .file(prefix + u"Kunden.html"_s, overviewPage(headers, {{pageID, recordCells}}).toUtf8())
+        .file(prefix + u"Kunden/"_s + pageID + u".html"_s,
+              recordPage(pageID, headers, recordCells).toUtf8())
+        .file(prefix + u"Kunden.csv"_s, csv(headers, {recordCells}));
+}
+
+QByteArray NotionExportFixture::archive(const QString &pageID)
+{
+    ZipBuilder zip;
+    return addExport(zip, u""_s, pageID).build();
+}

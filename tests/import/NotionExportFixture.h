@@ -2,6 +2,7 @@
 
 #include "domain/legacy/LegacyField.h"
 #include "import/archive/ZipArchive.h"
+#include "import/ZipBuilder.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -41,4 +42,9 @@ public:
 
     static ZipArchive::Entry entry(const QString &path, const QString &text);
     static ZipArchive::Entry entry(const QString &path, const QByteArray &data);
+
+    /** One overview page, one record page and a CSV file, under `prefix`. */
+    static ZipBuilder &addExport(ZipBuilder &zip, const QString &prefix, const QString &pageID);
+    /** A whole export of one record. */
+    static QByteArray archive(const QString &pageID = QStringLiteral("p1"));
 };

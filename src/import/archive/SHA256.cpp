@@ -1,10 +1,24 @@
 #include "import/archive/SHA256.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QIODevice>
 
 #include <openssl/evp.h>
 
+#include <memory>
+
 namespace SHA256 {
+
+namespace {
+
+QString sha256Hex(const unsigned char *digest, unsigned int length)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(digest), qsizetype(length)).toHex());
+}
+
+} // namespace
 
 QString hexDigest(QByteArrayView data)
 {
@@ -13,8 +27,41 @@ QString hexDigest(QByteArrayView data)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(data.data(), size_t(data.size()), digest, &length, EVP_sha256(), nullptr) == 1)
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), qsizetype(length)).toHex());
+        return sha256Hex(digest, length);
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<QString> hexDigest(QIODevice &device, qint64 chunkBytes,
+                                 const std::function<void(qint64 done)> &progress)
+{
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                          &EVP_MD_CTX_free);
+    QCryptographicHash fallback(QCryptographicHash::Sha256);
+    const bool openSSL = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+
+    QByteArray buffer(chunkBytes, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 read = device.read(buffer.data(), chunkBytes);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        if (!openSSL)
+            fallback.addData(QByteArrayView(buffer.constData(), read));
+        else if (EVP_DigestUpdate(context.get(), buffer.constData(), size_t(read)) != 1)
+            return std::nullopt;
+        done += read;
+        if (progress)
+            progress(done);
+    }
+    if (!openSSL)
+        return QString::fromLatin1(fallback.result().toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return std::nullopt;
+    return sha256Hex(digest, length);
 }
 
 } // namespace SHA256

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 /**
  * Runs one ImportSourceLoader::loadFile on a pool thread and hands progress and the outcome
@@ -33,6 +34,8 @@ public:
     bool isRunning() const { return m_running; }
     /** The outcome of the last finished load. */
     const Outcome &outcome() const { return m_outcome; }
+    /** Hands the outcome of the last finished load over, leaving none behind. */
+    Outcome takeOutcome() { return std::exchange(m_outcome, {}); }
 
 Q_SIGNALS:
     /** While reading the file `done` and `total` count bytes; in the later steps both are 0. */

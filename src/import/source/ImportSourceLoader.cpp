@@ -54,6 +54,20 @@ QList<ZipArchive::Entry> unwrapped(const ZipArchive &archive, const ZipArchive::
     return kept;
 }
 
+/**
+ * Opens the chosen file for reading and gives its size. Only a regular file has a size to
+ * check before reading; one above the archive limit is refused before a byte of it is read.
+ */
+qint64 openExportFile(QFile &file, const ZipArchive::Limits &limits)
+{
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw ImportSourceLoader::Failure(ImportSourceLoader::Failure::Kind::FileUnreadable);
+    const qint64 size = file.size();
+    if (size > limits.maxArchiveBytes)
+        throw ZipArchive::Failure(ZipArchive::Failure::Kind::ArchiveTooLarge);
+    return size;
+}
+
 void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::Step step,
             qint64 done = 0, qint64 total = 0)
 {
@@ -85,15 +99,8 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
                                                         const ZipArchive::Limits &limits,
                                                         const Progress &progress)
 {
-    const QFileInfo info(path);
     QFile file(path);
-    // Only a regular file has a size to check before reading.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw Failure(Failure::Kind::FileUnreadable);
-    const qint64 size = file.size();
-    if (size > limits.maxArchiveBytes)
-        throw ZipArchive::Failure(ZipArchive::Failure::Kind::ArchiveTooLarge);
-
+    const qint64 size = openExportFile(file, limits);
     QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     report(progress, Step::ReadingFile, done, size);
@@ -112,7 +119,21 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
         throw Failure(Failure::Kind::FileUnreadable); // it grew, or reading failed at the end
     file.close();
 
-    return load(data, info.fileName(), limits, progress);
+    return load(data, QFileInfo(path).fileName(), limits, progress);
+}
+
+QString ImportSourceLoader::fileSha256(const QString &path, const ZipArchive::Limits &limits,
+                                       const Progress &progress)
+{
+    QFile file(path);
+    const qint64 size = openExportFile(file, limits);
+    report(progress, Step::ReadingFile, 0, size);
+    std::optional<QString> digest = SHA256::hexDigest(file, readChunkBytes, [&](qint64 done) {
+        report(progress, Step::ReadingFile, done, size);
+    });
+    if (!digest)
+        throw Failure(Failure::Kind::FileUnreadable);
+    return *std::move(digest);
 }
 
 std::optional<QString> ImportSourceLoader::Failure::germanDescription() const

@@ -79,4 +79,11 @@ public:
      */
     static Loaded loadFile(const QString &path, const ZipArchive::Limits &limits,
                            const Progress &progress = {});
+
+    /**
+     * The SHA-256 of the file at `path` as Loaded::info has it, read in pieces so the file is
+     * never held whole; refused like loadFile() when it cannot be opened or is too large.
+     */
+    static QString fileSha256(const QString &path, const ZipArchive::Limits &limits,
+                              const Progress &progress = {});
 };

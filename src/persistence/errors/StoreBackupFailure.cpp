@@ -18,6 +18,12 @@ std::optional<QString> StoreBackupFailure::germanDescription() const
     case Kind::BackupInsideStoreFolder:
         return u"Der Sicherungsordner darf nicht im Datenbankordner liegen. Es wurde keine "
                u"Sicherung angelegt."_s;
+    case Kind::DiskFull:
+        return u"Für die Sicherung ist nicht genug Speicherplatz frei. Es wurde keine Sicherung "
+               u"angelegt."_s;
+    case Kind::FolderNotWritable:
+        return u"In den Sicherungsordner kann nicht geschrieben werden. Es wurde keine Sicherung "
+               u"angelegt."_s;
     }
     return std::nullopt;
 }

@@ -16,6 +16,10 @@ public:
         StoreMissing,
         RestoreTargetMissing,
         BackupInsideStoreFolder,
+        /** The backup's disk or the user's quota has no room for the copy. */
+        DiskFull,
+        /** The backup folder or its parent may not be written. */
+        FolderNotWritable,
     };
 
     static StoreBackupFailure backupExists(QString folderName)
@@ -35,6 +39,11 @@ public:
     static StoreBackupFailure backupInsideStoreFolder()
     {
         return StoreBackupFailure(Kind::BackupInsideStoreFolder);
+    }
+    static StoreBackupFailure diskFull() { return StoreBackupFailure(Kind::DiskFull); }
+    static StoreBackupFailure folderNotWritable()
+    {
+        return StoreBackupFailure(Kind::FolderNotWritable);
     }
 
     Kind kind() const { return m_kind; }

@@ -110,30 +110,6 @@ std::optional<T> decodeJSON(const std::optional<QByteArray> &data, bool strict =
     }
 }
 
-// The same reads over a loaded object and over a scanned row, whose columns follow Attribute.
-
-struct IntakeObjectColumns
-{
-    const StoredObject &row;
-    std::optional<QString> text(int a) const { return row.value(a).toText(); }
-    std::optional<QUuid> uuid(int a) const { return row.value(a).toUuid(); }
-    std::optional<QDateTime> instant(int a) const { return row.value(a).toInstant(); }
-    std::optional<QByteArray> blob(int a) const { return row.value(a).toBlob(); }
-    std::optional<bool> flag(int a) const { return row.value(a).toBool(); }
-    std::optional<qint64> int64(int a) const { return row.value(a).toInt64(); }
-};
-
-struct IntakeScanColumns
-{
-    const RowScan &row;
-    std::optional<QString> text(int a) const { return row.text(a); }
-    std::optional<QUuid> uuid(int a) const { return row.uuid(a); }
-    std::optional<QDateTime> instant(int a) const { return row.instant(a); }
-    std::optional<QByteArray> blob(int a) const { return row.blob(a); }
-    std::optional<bool> flag(int a) const { return row.flag(a); }
-    std::optional<qint64> int64(int a) const { return row.int64(a); }
-};
-
 /** The fields that record and payload take alike; refuses the row as makeRecord(). */
 template <typename Columns, typename Target>
 void fillIntakeFields(const Columns &row, Target &target, bool strict)
@@ -174,12 +150,7 @@ BookingIntakeRecord intakeRecordOf(const Columns &row, bool strict)
                              .value_or(QList<IntakeSuggestion>());
     record.changedFields =
         decodeJSON<QStringList>(row.blob(A::ChangedFieldsJSON), strict).value_or(QStringList());
-    const auto created = row.instant(A::CreatedAt);
-    const auto updated = row.instant(A::UpdatedAt);
-    if (!created || !updated)
-        throw CRMError::corruptRecord(bookingIntakeRowKind);
-    record.sync = SyncMetadata{*created, *updated, row.int64(A::LocalVersion).value_or(0),
-                               row.int64(A::ServerRevision)};
+    record.sync = requireSyncMetadata(row, A::CreatedAt, bookingIntakeRowKind);
     return record;
 }
 
@@ -235,19 +206,19 @@ const QStringList &BookingIntakeMO::scanColumns()
 
 BookingIntakeRecord BookingIntakeMO::makeRecord() const
 {
-    return intakeRecordOf(IntakeObjectColumns{*this}, false);
+    return intakeRecordOf(StoredObjectColumns{*this}, false);
 }
 
 BookingIntakeRecord BookingIntakeMO::makeRecord(const RowScan &scan)
 {
-    return intakeRecordOf(IntakeScanColumns{scan}, true);
+    return intakeRecordOf(scan, true);
 }
 
 BookingIntakePayloadV5 BookingIntakeMO::makePayload() const
 {
     BookingIntakePayloadV5 payload;
     payload.state = requireValue(state(), bookingIntakeRowKind);
-    fillIntakeFields(IntakeObjectColumns{*this}, payload, false);
+    fillIntakeFields(StoredObjectColumns{*this}, payload, false);
     payload.visitDate = text(VisitDate);
     payload.suggestions = decodeJSON<QList<IntakeSuggestion>>(blob(SuggestionsJSON));
     payload.changedFields = decodeJSON<QStringList>(blob(ChangedFieldsJSON));

@@ -2,6 +2,7 @@
 
 #include "persistence/model/MappingSupport.h"
 #include "persistence/store/EntityDescription.h"
+#include "persistence/store/RowScan.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,36 @@ std::optional<T> decodedIfPresent(const std::optional<QString> &text)
     if (!text)
         return std::nullopt;
     return requireValue(ImportJSON::decode<T>(text), importSourceRecordRowKind);
+}
+
+// Over a loaded object (StoredObjectColumns) or a row scanned with scanColumns().
+template <typename Columns>
+ImportSourceRecordSnapshot sourceRecordSnapshotOf(const Columns &row)
+{
+    using A = ImportSourceRecordMO::Attribute;
+    constexpr SyncEntityType kind = importSourceRecordRowKind;
+    ImportSourceRecordSnapshot snapshot;
+    snapshot.id = requireValue(row.uuid(A::Id), kind);
+    snapshot.sourceKey = requireValue(row.text(A::SourceKey), kind);
+    snapshot.sourceSystem = requireValue(row.text(A::SourceSystem), kind);
+    snapshot.pageID = requireValue(row.text(A::SourcePageID), kind);
+    snapshot.contentHash = requireValue(row.text(A::ContentHash), kind);
+    // Exactly one of the three texts; no default, no fallback.
+    const QString resolutionText = requireValue(row.text(A::Resolution), kind);
+    snapshot.resolution = requireValue(enumFromRawValue<SourceResolution>(resolutionText), kind);
+    snapshot.firstBatchID = requireValue(row.uuid(A::FirstBatchID), kind);
+    snapshot.lastBatchID = requireValue(row.uuid(A::LastBatchID), kind);
+    snapshot.sync = requireSyncMetadata(row, A::CreatedAt, kind);
+    snapshot.originals =
+        requireValue(ImportJSON::decode<SourceOriginals>(row.text(A::OriginalsJSON)), kind);
+    snapshot.interpretation = decodedIfPresent<SourceInterpretation>(row.text(A::InterpretationJSON));
+    snapshot.pendingChange = decodedIfPresent<PendingSourceChange>(row.text(A::PendingChangeJSON));
+    snapshot.collectionTitle = row.text(A::CollectionTitle);
+    snapshot.deferReason = row.text(A::DeferReason);
+    snapshot.clientID = row.uuid(A::ClientID);
+    snapshot.petID = row.uuid(A::PetID);
+    snapshot.visitID = row.uuid(A::VisitID);
+    return snapshot;
 }
 
 template <typename T>
@@ -75,27 +106,24 @@ void ImportSourceRecordMO::setPendingChange(const std::optional<PendingSourceCha
 
 ImportSourceRecordSnapshot ImportSourceRecordMO::makeSnapshot() const
 {
-    ImportSourceRecordSnapshot snapshot;
-    snapshot.id = requireValue(id(), importSourceRecordRowKind);
-    snapshot.sourceKey = requireValue(sourceKey(), importSourceRecordRowKind);
-    snapshot.sourceSystem = requireValue(sourceSystem(), importSourceRecordRowKind);
-    snapshot.pageID = requireValue(sourcePageID(), importSourceRecordRowKind);
-    snapshot.contentHash = requireValue(contentHash(), importSourceRecordRowKind);
-    // Exactly one of the three texts; no default, no fallback.
-    const QString resolutionText = requireValue(resolution(), importSourceRecordRowKind);
-    snapshot.resolution = requireValue(enumFromRawValue<SourceResolution>(resolutionText), importSourceRecordRowKind);
-    snapshot.firstBatchID = requireValue(firstBatchID(), importSourceRecordRowKind);
-    snapshot.lastBatchID = requireValue(lastBatchID(), importSourceRecordRowKind);
-    snapshot.sync = requireValue(syncMetadata(), importSourceRecordRowKind);
-    snapshot.originals = requireValue(ImportJSON::decode<SourceOriginals>(originalsJSON()), importSourceRecordRowKind);
-    snapshot.interpretation = decodedIfPresent<SourceInterpretation>(interpretationJSON());
-    snapshot.pendingChange = decodedIfPresent<PendingSourceChange>(pendingChangeJSON());
-    snapshot.collectionTitle = collectionTitle();
-    snapshot.deferReason = deferReason();
-    snapshot.clientID = clientID();
-    snapshot.petID = petID();
-    snapshot.visitID = visitID();
-    return snapshot;
+    return sourceRecordSnapshotOf(StoredObjectColumns{*this});
+}
+
+const QStringList &ImportSourceRecordMO::scanColumns()
+{
+    static const QStringList names{
+        u"id"_s, u"sourceKey"_s, u"sourceSystem"_s, u"sourceNamespace"_s, u"sourcePageID"_s,
+        u"collectionID"_s, u"collectionTitle"_s, u"contentHash"_s, u"originalsJSON"_s,
+        u"interpretationJSON"_s, u"resolution"_s, u"deferReason"_s, u"clientID"_s, u"petID"_s,
+        u"visitID"_s, u"firstBatchID"_s, u"lastBatchID"_s, u"pendingChangeHash"_s,
+        u"pendingChangeJSON"_s, u"pendingChangeBatchID"_s, u"createdAt"_s, u"updatedAt"_s,
+        u"localVersion"_s, u"serverRevision"_s};
+    return names;
+}
+
+ImportSourceRecordSnapshot ImportSourceRecordMO::makeSnapshot(const RowScan &scan)
+{
+    return sourceRecordSnapshotOf(scan);
 }
 
 ImportSourceRecordPayloadV3 ImportSourceRecordMO::makePayload() const

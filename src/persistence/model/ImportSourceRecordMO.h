@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 
 class EntityDescription;
+class RowScan;
 
 /**
  * One legacy record that an import has seen, with its original cells and what became of it.
@@ -92,6 +93,10 @@ public:
 
     /** Throws CRMError::corruptRecord(importSourceRecord); no partial snapshot. */
     ImportSourceRecordSnapshot makeSnapshot() const;
+    /** The columns to scan for makeSnapshot(const RowScan &), in Attribute order. */
+    static const QStringList &scanColumns();
+    /** The snapshot of a row scanned with scanColumns(); refuses a row as makeSnapshot() does. */
+    static ImportSourceRecordSnapshot makeSnapshot(const RowScan &scan);
     /** The snapshot plus the stored namespace, collection id and pending-change batch. */
     ImportSourceRecordPayloadV3 makePayload() const;
 

@@ -3,16 +3,48 @@
 #include "base/error/EncodingError.h"
 #include "base/text/UnicodeText.h"
 #include "domain/sync/SyncEntityType.h"
+#include "domain/sync/SyncMetadata.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/store/EntityDescription.h"
 #include "persistence/store/StoredObject.h"
 #include "sync/payloads/ImportJSON.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QUuid>
 
 #include <optional>
 
 // Shared by the entity classes' conversions of rows into records and payloads.
+
+/**
+ * A loaded object's attributes read the way RowScan reads a scanned row's columns, so that one
+ * mapping, written over either, serves both when the scan asks for the columns in Attribute
+ * order.
+ */
+struct StoredObjectColumns
+{
+    const StoredObject &row;
+    std::optional<QString> text(int a) const { return row.value(a).toText(); }
+    std::optional<QUuid> uuid(int a) const { return row.value(a).toUuid(); }
+    std::optional<QDateTime> instant(int a) const { return row.value(a).toInstant(); }
+    std::optional<QByteArray> blob(int a) const { return row.value(a).toBlob(); }
+    std::optional<bool> flag(int a) const { return row.value(a).toBool(); }
+    std::optional<qint64> int64(int a) const { return row.value(a).toInt64(); }
+};
+
+/** The sync columns from `createdAt` on; CRMError::corruptRecord without both dates. */
+template <typename Columns>
+SyncMetadata requireSyncMetadata(const Columns &row, int createdAt, SyncEntityType kind)
+{
+    const auto created = row.instant(createdAt);
+    const auto updated = row.instant(createdAt + 1);
+    if (!created || !updated)
+        throw CRMError::corruptRecord(kind);
+    return SyncMetadata{*created, *updated, row.int64(createdAt + 2).value_or(0),
+                        row.int64(createdAt + 3)};
+}
 
 /** The value, or CRMError::corruptRecord of the row's kind when the row lacks it. */
 template <typename T>

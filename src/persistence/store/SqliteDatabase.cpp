@@ -188,7 +188,8 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql)
     return SqliteStatement(m_db, statement, &entry.busy);
 }
 
-void SqliteDatabase::copyTo(const QString &destinationPath)
+void SqliteDatabase::copyTo(const QString &destinationPath,
+                            const std::function<void(qint64 done, qint64 total)> &progress)
 {
     if (!m_db)
         throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
@@ -202,7 +203,15 @@ void SqliteDatabase::copyTo(const QString &destinationPath)
     if (rc == SQLITE_OK) {
         sqlite3_backup *backup = sqlite3_backup_init(destination, "main", m_db, "main");
         if (backup) {
-            const int stepped = sqlite3_backup_step(backup, -1);
+            // In steps, so that a large store reports how far the copy is.
+            constexpr int pagesPerStep = 1024;
+            int stepped = SQLITE_OK;
+            while (stepped == SQLITE_OK) {
+                stepped = sqlite3_backup_step(backup, pagesPerStep);
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                if (progress && (stepped == SQLITE_OK || stepped == SQLITE_DONE))
+                    progress(total - sqlite3_backup_remaining(backup), total);
+            }
             const int finished = sqlite3_backup_finish(backup);
             rc = stepped == SQLITE_DONE ? finished : stepped;
             // The copy takes the store's WAL flag; without it, the copy is one file that even a

@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -54,8 +55,10 @@ public:
      * Writes a consistent copy of the database into a new owner-only file through SQLite's
      * online backup, so that the copy is whole even while other connections use the store.
      * Throws StoreError; a file already at `destinationPath` is refused, never overwritten.
+     * `progress` gets the pages copied so far and the pages in all after every step.
      */
-    void copyTo(const QString &destinationPath);
+    void copyTo(const QString &destinationPath,
+                const std::function<void(qint64 done, qint64 total)> &progress = {});
 
     int userVersion();
     void setUserVersion(int version);

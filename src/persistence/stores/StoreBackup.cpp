@@ -18,8 +18,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 
@@ -40,7 +44,8 @@ bool hasFolderNameShape(const QString &name)
  * its journal, WAL and shared memory and the folder's lock belong to connections, not to the
  * store, and are left out. Symbolic links are not followed.
  */
-void copyFolder(const QString &from, const QString &to, const QString &storeFileName = {})
+void copyFolder(const QString &from, const QString &to, const QString &storeFileName = {},
+                const StoreBackup::Progress &progress = {})
 {
     const QFileInfo source(from);
     if (!source.isDir() || !source.isReadable())
@@ -59,7 +64,7 @@ void copyFolder(const QString &from, const QString &to, const QString &storeFile
         if (entry.isSymLink() || leftOut.contains(name))
             continue;
         if (name == storeFileName)
-            SqliteDatabase(entry.filePath(), SqliteDatabase::Mode::ReadOnly).copyTo(target);
+            SqliteDatabase(entry.filePath(), SqliteDatabase::Mode::ReadOnly).copyTo(target, progress);
         else if (entry.isDir())
             copyFolder(entry.filePath(), target);
         else if (entry.isFile())
@@ -108,7 +113,7 @@ StoreBackup::EntityCounts tableCounts(SqliteDatabase &database, const StoreSchem
 
 StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, const QString &root,
                                                    const EntityCounts &expectedCounts,
-                                                   const QDateTime &now)
+                                                   const QDateTime &now, const Progress &progress)
 {
     const QFileInfo storeFile(storePath);
     const QString storeFolder = storeFile.absolutePath();
@@ -122,18 +127,95 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     if (QFileInfo::exists(backupFolder))
         throw Failure::backupExists(name);
 
-    StoreFiles::createOwnerOnlyFolder(root);
-    // Made exclusively: two backups racing for the same second cannot share a folder.
-    if (::mkdir(QFile::encodeName(backupFolder).constData(), 0700) != 0) {
-        if (errno == EEXIST)
-            throw Failure::backupExists(name);
-        throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
+    // The copy is made and verified under a name that is no backup's, and takes the dated name
+    // only once verified: a failed or interrupted copy is never listed.
+    const QString staging = backupFolder + u".partial"_s;
+    try {
+        StoreFiles::createOwnerOnlyFolder(root);
+        // Made exclusively: two backups racing for the same second cannot share a folder.
+        if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                throw Failure::backupExists(name);
+            throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
+        }
+    } catch (const StoreError &error) {
+        throwAsBackupFailure(error);
     }
-    const QString copiedFolder = QDir(backupFolder).filePath(QFileInfo(storeFolder).fileName());
-    copyFolder(storeFolder, copiedFolder, storeFile.fileName());
+    const QString storeFolderName = QFileInfo(storeFolder).fileName();
+    try {
+        copyFolder(storeFolder, QDir(staging).filePath(storeFolderName), storeFile.fileName(),
+                   progress);
+        verify(QDir(staging).filePath(storeFolderName), storeFile.fileName(), expectedCounts);
+        publish(staging, backupFolder, name);
+    } catch (const StoreError &error) {
+        QDir(staging).removeRecursively();
+        throwAsBackupFailure(error);
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
+    }
+    return Backup{name, backupFolder, now, folderSize(QDir(backupFolder).filePath(storeFolderName))};
+}
 
-    verify(copiedFolder, storeFile.fileName(), expectedCounts);
-    return Backup{name, backupFolder, now, folderSize(copiedFolder)};
+std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &error)
+{
+    if (error.kind() == StoreError::Kind::Sqlite) {
+        // Only writes: a failed read of the store is not the backup folder's fault.
+        switch (error.systemCode()) {
+        case SQLITE_IOERR_WRITE:
+        case SQLITE_IOERR_FSYNC:
+        case SQLITE_IOERR_DIR_FSYNC:
+        case SQLITE_IOERR_TRUNCATE:
+            return Failure::folderNotWritable();
+        default:
+            break;
+        }
+        switch (error.systemCode() & 0xff) {
+        case SQLITE_FULL:
+            return Failure::diskFull();
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return Failure::folderNotWritable();
+        default:
+            return std::nullopt;
+        }
+    }
+    if (error.kind() == StoreError::Kind::FileSystem) {
+        switch (error.systemCode()) {
+        case ENOSPC:
+        case EDQUOT:
+            return Failure::diskFull();
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return Failure::folderNotWritable();
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void StoreBackup::throwAsBackupFailure(const StoreError &error)
+{
+    if (std::optional<Failure> failure = writeFailure(error))
+        throw *std::move(failure);
+    throw error;
+}
+
+void StoreBackup::publish(const QString &staging, const QString &backupFolder, const QString &name)
+{
+    const QByteArray from = QFile::encodeName(staging);
+    const QByteArray to = QFile::encodeName(backupFolder);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw Failure::backupExists(name);
+    // A file system without the no-replace flag: the folder was free a moment ago.
+    if ((errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(backupFolder)
+        && ::rename(from.constData(), to.constData()) == 0)
+        return;
+    throw StoreError::fileSystem(errno, u"cannot name the backup folder"_s);
 }
 
 void StoreBackup::verify(const QString &backupFolder, const QString &storeFileName,

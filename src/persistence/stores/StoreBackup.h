@@ -11,11 +11,12 @@
 #include <optional>
 
 class StoreContext;
+class StoreError;
 
 /**
  * Verified copies of a closed store's folder, one dated folder per backup under a root. A
  * backup counts only when its copy opens as a store of the current model and holds exactly the
- * rows counted in the live store just before it was closed. Main thread only.
+ * rows counted in the live store just before it was closed.
  *
  * Folders and files made here are owner-only. The store file is copied through SQLite's online
  * backup, never byte by byte.
@@ -47,12 +48,16 @@ public:
     /**
      * Copies the folder of the store file at `storePath` into root/<folderName(now)>/ and
      * verifies the copy against `expectedCounts`, taken by entityCounts before the store was
-     * closed. Throws Failure, or StoreError when a folder or the copy cannot be made. A backup
-     * that fails after its dated folder was made leaves that folder behind, so a second attempt
-     * within the same second is refused as existing.
+     * closed. The copy gets its dated name only once verified; a copy that fails is removed, so
+     * only verified backups are ever listed. Throws Failure (also for a full disk or a folder
+     * that may not be written), or StoreError for other failures of the file system.
+     * May run on any thread while nothing else uses the closed store.
      */
     static Backup backupClosedStore(const QString &storePath, const QString &root,
-                                    const EntityCounts &expectedCounts, const QDateTime &now);
+                                    const EntityCounts &expectedCounts, const QDateTime &now,
+                                    const Progress &progress = {});
+    /** What a failed write of a backup means for the user; none for other store errors. */
+    static std::optional<Failure> writeFailure(const StoreError &error);
     /** The backups under the root, newest first; empty when the root cannot be read. */
     static QList<Backup> list(const QString &root);
     /** Every entity of the context's model with its row count. Throws StoreError. */
@@ -69,6 +74,9 @@ public:
                        const EntityCounts &expectedCounts);
 
 private:
+    [[noreturn]] static void throwAsBackupFailure(const StoreError &error);
+    /** Gives the verified copy its dated name, never over a folder of that name. */
+    static void publish(const QString &staging, const QString &backupFolder, const QString &name);
     static std::optional<QDateTime> date(const QString &folderName);
     static qint64 folderSize(const QString &path);
 };

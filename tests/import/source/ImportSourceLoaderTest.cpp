@@ -22,24 +22,6 @@ namespace {
 
 const ZipArchive::Limits importLimits;
 
-// One overview page, one record page and a CSV file, under `prefix`.
-ZipBuilder &addExport(ZipBuilder &zip, const QString &prefix, const QString &pageID)
-{
-    const QStringList headers = Fixture::allHeaders();
-    const QStringList cells = Fixture::cells(u"-"_s + pageID);
-    return zip
-        .file(prefix + u"Kunden.html"_s, Fixture::overviewPage(headers, {{pageID, cells}}).toUtf8())
-        .file(prefix + u"Kunden/"_s + pageID + u".html"_s,
-              Fixture::recordPage(pageID, headers, cells).toUtf8())
-        .file(prefix + u"Kunden.csv"_s, Fixture::csv(headers, {cells}));
-}
-
-QByteArray exportArchive(const QString &pageID = u"p1"_s)
-{
-    ZipBuilder zip;
-    return addExport(zip, u""_s, pageID).build();
-}
-
 template <typename Error>
 Error failureOf(const std::function<void()> &call)
 {
@@ -55,7 +37,7 @@ Error failureOf(const std::function<void()> &call)
 
 TEST(ImportSourceLoader, FingerprintsAndReadsTheFile)
 {
-    const QByteArray data = exportArchive();
+    const QByteArray data = Fixture::archive();
     const ImportSourceLoader::Loaded loaded = ImportSourceLoader::load(data, u"export.zip"_s, importLimits);
     EXPECT_EQ(loaded.info.fileName, u"export.zip"_s);
     EXPECT_EQ(loaded.info.byteCount, data.size());
@@ -80,10 +62,10 @@ TEST(ImportSourceLoader, RefusesWhatIsNoZipArchive)
 TEST(ImportSourceLoader, UnwrapsOneLevelOfNestedArchivesOnlyWithoutTopLevelPages)
 {
     ZipBuilder wrapper;
-    wrapper.file(u"Part-1.zip"_s, exportArchive(u"p1"_s))
+    wrapper.file(u"Part-1.zip"_s, Fixture::archive(u"p1"_s))
         .file(u"Part-2.zip"_s, [] {
             ZipBuilder second;
-            second.file(u"Deeper.zip"_s, exportArchive(u"deep"_s))
+            second.file(u"Deeper.zip"_s, Fixture::archive(u"deep"_s))
                 .file(u"Kunden/p2.html"_s,
                       Fixture::recordPage(u"p2"_s, Fixture::allHeaders(), Fixture::cells(u"-p2"_s)).toUtf8());
             return second.build();
@@ -99,14 +81,14 @@ TEST(ImportSourceLoader, UnwrapsOneLevelOfNestedArchivesOnlyWithoutTopLevelPages
 
     // A top level with its own page is read as it is; the ZIP files in it are ignored.
     ZipBuilder flat;
-    addExport(flat, u""_s, u"top"_s).file(u"Part-1.zip"_s, exportArchive(u"p1"_s));
+    Fixture::addExport(flat, u""_s, u"top"_s).file(u"Part-1.zip"_s, Fixture::archive(u"p1"_s));
     const ParsedExport top = ImportSourceLoader::load(flat.build(), u"f.zip"_s, importLimits).parsedExport;
     ASSERT_EQ(top.records.size(), 1);
     EXPECT_EQ(top.records[0].pageID, u"top"_s);
 
     // Only ".html" marks a top level: an ".htm" page beside a ZIP file is not read.
     ZipBuilder htm;
-    htm.file(u"Alt.htm"_s, "<html></html>").file(u"Part-1.zip"_s, exportArchive(u"p1"_s));
+    htm.file(u"Alt.htm"_s, "<html></html>").file(u"Part-1.zip"_s, Fixture::archive(u"p1"_s));
     EXPECT_EQ(ImportSourceLoader::load(htm.build(), u"h.zip"_s, importLimits).parsedExport.records[0].pagePath,
               u"Part-1.zip/Kunden/p1.html"_s);
 }
@@ -170,7 +152,7 @@ TEST_F(ImportSourceFileTest, RefusesAnOversizedFileBeforeReadingIt)
     EXPECT_EQ(failure.kind(), ZipArchive::Failure::Kind::ArchiveTooLarge);
 
     ZipArchive::Limits limits;
-    const QByteArray data = exportArchive();
+    const QByteArray data = Fixture::archive();
     limits.maxArchiveBytes = data.size();
     const QString exact = write(u"genau.zip"_s, data);
     EXPECT_EQ(ImportSourceLoader::loadFile(exact, limits).info.fileName, u"genau.zip"_s);
@@ -190,9 +172,33 @@ TEST_F(ImportSourceFileTest, ReportsAnUnreadableFile)
     EXPECT_EQ(LoaderFailure(LoaderFailure::Kind::NestedArchiveTooLarge).germanDescription(), std::nullopt);
 }
 
+TEST_F(ImportSourceFileTest, FingerprintsAFileInPiecesAsALoadDoes)
+{
+    // Larger than one piece, so the pieces have to add up.
+    QByteArray data = Fixture::archive();
+    data.append(QByteArray(9 * 1024 * 1024, 'z'));
+    const QString path = write(u"export.zip"_s, data);
+    QList<qint64> read;
+    const QString sha256 = ImportSourceLoader::fileSha256(
+        path, importLimits, [&](ImportSourceLoader::Step, qint64 done, qint64) { read.append(done); });
+    EXPECT_EQ(sha256, QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(read.size(), 3); // the start and two pieces
+    EXPECT_EQ(read.last(), data.size());
+    const QString plain = write(u"plain.zip"_s, Fixture::archive());
+    EXPECT_EQ(ImportSourceLoader::fileSha256(plain, importLimits),
+              ImportSourceLoader::loadFile(plain, importLimits).info.sha256);
+
+    ZipArchive::Limits limits;
+    limits.maxArchiveBytes = data.size() - 1;
+    EXPECT_EQ(failureOf<ZipArchive::Failure>([&] { ImportSourceLoader::fileSha256(path, limits); }).kind(),
+              ZipArchive::Failure::Kind::ArchiveTooLarge);
+    EXPECT_EQ(failureOf<LoaderFailure>([&] { ImportSourceLoader::fileSha256(dir.path(), importLimits); }).kind(),
+              LoaderFailure::Kind::FileUnreadable);
+}
+
 TEST_F(ImportSourceFileTest, LoadsOffTheMainThreadAndHandsTheResultBack)
 {
-    const QByteArray data = exportArchive();
+    const QByteArray data = Fixture::archive();
     const QString path = write(u"export.zip"_s, data);
     ImportSourceLoadTask task;
     QThread *deliveredOn = nullptr;

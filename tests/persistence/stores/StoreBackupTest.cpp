@@ -3,6 +3,7 @@
 
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/StoreError.h"
 #include "persistence/stores/StoreBackup.h"
 
 #include "support/TestSupport.h"
@@ -14,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -115,21 +120,83 @@ TEST(StoreBackup, CopiesWhatAnOpenStoreHasSavedOnlyInItsLog)
                                                    filled.now));
 }
 
-TEST(StoreBackup, FailedVerificationKeepsTheDatedFolderAndASecondTryInTheSameSecondIsRefused)
+TEST(StoreBackup, AFailedVerificationLeavesNoFolderSoNothingUnverifiedIsListed)
 {
     FilledStore filled;
     addAClient(filled.store);
 
     const auto failure = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
     EXPECT_EQ(failure, StoreBackup::Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s));
-    const QString dated = filled.root() + u"/20250714-093005"_s;
-    EXPECT_EQ(entriesOf(filled.root()), QStringList{u"20250714-093005"_s});
-    EXPECT_EQ(entriesOf(dated), QStringList{u"Store"_s});
+    EXPECT_TRUE(entriesOf(filled.root()).isEmpty());
+    EXPECT_TRUE(StoreBackup::list(filled.root()).isEmpty());
 
-    QDir(dated + u"/Store"_s).removeRecursively();
+    // Nothing holds the second: the next try is checked again, not refused as existing.
     const auto again = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
-    EXPECT_EQ(again, StoreBackup::Failure::backupExists(u"20250714-093005"_s));
-    EXPECT_TRUE(entriesOf(dated).isEmpty());
+    EXPECT_EQ(again, failure);
+}
+
+TEST(StoreBackup, ABackupInTheSameSecondIsRefusedAsExisting)
+{
+    FilledStore filled;
+    const StoreBackup::Backup first = filled.backup();
+    const auto again = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
+    EXPECT_EQ(again, StoreBackup::Failure::backupExists(first.id));
+    EXPECT_EQ(StoreBackup::list(filled.root()), QList<StoreBackup::Backup>{first});
+}
+
+TEST(StoreBackup, ReportsTheCopiedPagesUpToAll)
+{
+    FilledStore filled;
+    QList<std::pair<qint64, qint64>> reports;
+    StoreBackup::backupClosedStore(filled.store.path(), filled.root(), filled.counts, filled.now,
+                                   [&](qint64 done, qint64 total) { reports.append({done, total}); });
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_GT(reports.last().second, 0);
+    EXPECT_EQ(reports.last().first, reports.last().second);
+}
+
+TEST(StoreBackup, AFullDiskOrAFolderThatMayNotBeWrittenHaveTheirOwnFailure)
+{
+    using Failure = StoreBackup::Failure;
+    const QList<std::pair<StoreError, std::optional<Failure>>> cases{
+        {StoreError::sqlite(SQLITE_FULL, {}), Failure::diskFull()},
+        {StoreError::fileSystem(ENOSPC, {}), Failure::diskFull()},
+        {StoreError::fileSystem(EDQUOT, {}), Failure::diskFull()},
+        {StoreError::sqlite(SQLITE_IOERR_WRITE, {}), Failure::folderNotWritable()},
+        {StoreError::sqlite(SQLITE_READONLY_DIRECTORY, {}), Failure::folderNotWritable()},
+        {StoreError::fileSystem(EACCES, {}), Failure::folderNotWritable()},
+        {StoreError::fileSystem(EROFS, {}), Failure::folderNotWritable()},
+        // Reading the store is not the backup folder's fault.
+        {StoreError::sqlite(SQLITE_IOERR_READ, {}), std::nullopt},
+        {StoreError::sqlite(SQLITE_CORRUPT, {}), std::nullopt},
+        {StoreError::fileSystem(ENOENT, {}), std::nullopt},
+        {StoreError(StoreError::Kind::Closed, {}), std::nullopt},
+    };
+    for (const auto &[error, expected] : cases)
+        EXPECT_EQ(StoreBackup::writeFailure(error), expected) << error.what();
+
+    EXPECT_EQ(Failure::diskFull().germanDescription(),
+              u"Für die Sicherung ist nicht genug Speicherplatz frei. Es wurde keine Sicherung "
+              u"angelegt."_s);
+    EXPECT_EQ(Failure::folderNotWritable().germanDescription(),
+              u"In den Sicherungsordner kann nicht geschrieben werden. Es wurde keine Sicherung "
+              u"angelegt."_s);
+}
+
+TEST(StoreBackup, ARootThatMayNotBeWrittenIsRefusedAsSuch)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes anywhere";
+    FilledStore filled;
+    const QString parent = filled.store.dir.filePath(u"Gesperrt"_s);
+    QDir().mkpath(parent);
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+    const auto failure = thrownBy<StoreBackup::Failure>([&] {
+        StoreBackup::backupClosedStore(filled.store.path(), parent + u"/Sicherungen"_s,
+                                       filled.counts, filled.now);
+    });
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(failure, StoreBackup::Failure::folderNotWritable());
 }
 
 TEST(StoreBackup, RefusalsTouchNothing)
@@ -313,7 +380,8 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
     EXPECT_TRUE(StoreBackup::list(root).isEmpty());
 
     for (const QString &name : {u"20250114-080000"_s, u"20250314-080000"_s, u"20251314-080000"_s,
-                                u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s})
+                                u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s,
+                                u"20250314-090000.partial"_s})
         QDir().mkpath(root + u'/' + name);
     storeBackupWriteFile(root + u"/20250314-080000/Store/Tandor.sqlite"_s, "12345");
     storeBackupWriteFile(root + u"/20250114-080000/.versteckt"_s, "12");

@@ -1,0 +1,256 @@
+#include "features/import/ImportWorkflow.h"
+
+#include "base/thread/OffThread.h"
+#include "domain/importplan/ImportBaseline.h"
+#include "domain/importplan/ImportDecisions.h"
+#include "domain/importplan/ImportDispute.h"
+#include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportStore.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "import/planner/ImportPlanner.h"
+#include "import/source/ImportSourceLoadTask.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/stores/PersistenceController.h"
+
+#include <QtCore/QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+ImportWorkflow::ImportWorkflow(AppSession &session, Options options, QObject *parent)
+    : QObject(parent), m_session(session), m_options(std::move(options))
+{
+    if (!m_options.backup)
+        m_options.backup = [](const QString &storePath, const QString &root,
+                              const StoreBackup::EntityCounts &counts, const QDateTime &now,
+                              const StoreBackup::Progress &progress) {
+            return StoreBackup::backupClosedStore(storePath, root, counts, now, progress);
+        };
+}
+
+ImportWorkflow::~ImportWorkflow()
+{
+    dropLoadTask();
+}
+
+void ImportWorkflow::load(const QString &path)
+{
+    if (m_phase.kind() == Phase::Kind::Applying)
+        return;
+    dropLoadTask();
+    const quint64 token = ++m_loadToken;
+    setPhase(Phase::reading());
+    setPlan(nullptr);
+    setProgress(std::nullopt);
+
+    m_loadTask = new ImportSourceLoadTask(this);
+    connect(m_loadTask, &ImportSourceLoadTask::progressChanged, this,
+            [this](ImportSourceLoader::Step step, qint64 done, qint64 total) {
+                if (step == ImportSourceLoader::Step::ReadingFile)
+                    setProgress(done, total);
+                else
+                    setProgress(std::nullopt);
+            });
+    connect(m_loadTask, &ImportSourceLoadTask::finished, this,
+            [this, token, path] { loadFinished(token, path); });
+    m_loadTask->start(path, ZipArchive::Limits{});
+}
+
+void ImportWorkflow::loadFinished(quint64 token, const QString &path)
+{
+    // A store switch or a newer load came in between: this result belongs to nobody now.
+    if (token != m_loadToken || !m_loadTask)
+        return;
+    ImportSourceLoadTask::Outcome outcome = m_loadTask->takeOutcome();
+    dropLoadTask();
+    setProgress(std::nullopt);
+
+    if (!outcome.loaded) {
+        setLoaded(nullptr);
+        setPhase(Phase::failed(message(outcome.error)));
+        return;
+    }
+    setLoaded(std::make_unique<ImportSourceLoader::Loaded>(*std::move(outcome.loaded)));
+    setSourcePath(path);
+    try {
+        replan();
+    } catch (...) {
+        setLoaded(nullptr);
+        setPhase(Phase::failed(message(std::current_exception())));
+        return;
+    }
+    setPhase(Phase::ready());
+}
+
+void ImportWorkflow::dropLoadTask()
+{
+    if (!m_loadTask)
+        return;
+    // Its pool job may still run; the job reaches the task only while it exists.
+    m_loadTask->disconnect(this);
+    m_loadTask->deleteLater();
+    m_loadTask = nullptr;
+}
+
+void ImportWorkflow::replan()
+{
+    if (!m_loaded)
+        return;
+    const std::unique_ptr<ImportStore> store = m_options.store(m_session);
+    const ImportBaseline baseline = store->baseline();
+    const ImportDecisions decisions = store->decisions();
+    setPlan(std::make_unique<ImportPlan>(
+        ImportPlanner::plan(m_loaded->parsedExport, m_loaded->info, baseline, decisions)));
+}
+
+void ImportWorkflow::decide(const ImportDispute &dispute, const QString &optionID)
+{
+    if (m_phase.isBusy())
+        return;
+    // The suggestion needs no stored answer: without one the planner suggests it anyway.
+    const std::optional<QString> choice =
+        optionID == dispute.suggested ? std::nullopt : std::optional<QString>(optionID);
+    try {
+        m_options.store(m_session)->setDecision(dispute.id, choice);
+        replan();
+    } catch (...) {
+        setPhase(Phase::failed(message(std::current_exception())));
+    }
+}
+
+void ImportWorkflow::apply()
+{
+    if (!m_plan || !m_sourcePath || m_phase.isBusy())
+        return;
+    // The plan the user reviewed, whatever planning again does to m_plan meanwhile.
+    const ImportPlan plan = *m_plan;
+    setPhase(Phase::applying());
+    try {
+        applyPlan(plan);
+    } catch (...) {
+        setProgress(std::nullopt);
+        setPhase(Phase::failed(message(std::current_exception())));
+    }
+}
+
+void ImportWorkflow::applyPlan(const ImportPlan &plan)
+{
+    // Equal fingerprints mean equal bytes: the export read at preview stands for the file.
+    const QString path = *m_sourcePath;
+    const QString sha256 = awaitWork<QString>([path](const StoreBackup::Progress &progress) {
+        return ImportSourceLoader::fileSha256(
+            path, ZipArchive::Limits{},
+            [&progress](ImportSourceLoader::Step, qint64 done, qint64 total) { progress(done, total); });
+    });
+    setProgress(std::nullopt);
+    if (sha256 != plan.source.sha256)
+        throw CRMError::plain(CRMError::Kind::ImportSourceChanged);
+
+    StoreBackup::EntityCounts counts;
+    {
+        // Held only here: closing the store below must leave nothing of it in our hands.
+        const std::shared_ptr<AppDependencies> open = m_session.state().dependencies();
+        if (m_session.state().kind() != AppLaunchState::Kind::Ready || !open)
+            throw CRMError::storeClosed();
+        counts = StoreBackup::entityCounts(open->persistence().context());
+    }
+    const QString root = m_session.locateBackups()();
+    const QDateTime now = m_session.clock()();
+    const BackupRun backup = m_options.backup;
+    const StoreBackup::Backup made = m_session.withClosedStore([&](const QString &storePath) {
+        return awaitWork<StoreBackup::Backup>(
+            [backup, storePath, root, counts, now](const StoreBackup::Progress &progress) {
+                return backup(storePath, root, counts, now, progress);
+            });
+    });
+    setProgress(std::nullopt);
+    if (m_session.state().kind() != AppLaunchState::Kind::Ready)
+        throw CRMError::storeClosed();
+
+    const ImportApplyResult result = m_options.store(m_session)->apply(plan);
+    // The plan is in the store now: a failure from here on must not read as a failed apply.
+    std::optional<QString> warning;
+    try {
+        replan();
+    } catch (...) {
+        // The plan of before is applied; offering it again would apply it twice.
+        setPlan(nullptr);
+        warning = u"Die Vorschau konnte danach nicht neu erstellt werden: "_s
+            + message(std::current_exception());
+    }
+    setPhase(Phase::applied(result, made.id, warning));
+}
+
+template <typename T>
+T ImportWorkflow::awaitWork(std::function<T(const StoreBackup::Progress &)> work)
+{
+    const QPointer<ImportWorkflow> self(this);
+    const StoreBackup::Progress progress = [self](qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, done, total] {
+                if (self)
+                    self->setProgress(done, total);
+            },
+            Qt::QueuedConnection);
+    };
+    return awaitOffThread<T>([work = std::move(work), progress] { return work(progress); });
+}
+
+void ImportWorkflow::reset()
+{
+    dropLoadTask();
+    ++m_loadToken;
+    setPhase(Phase::idle());
+    setLoaded(nullptr);
+    setPlan(nullptr);
+    setSourcePath(std::nullopt);
+    setProgress(std::nullopt);
+}
+
+void ImportWorkflow::setPhase(const ImportPhase &phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged();
+}
+
+void ImportWorkflow::setLoaded(std::unique_ptr<ImportSourceLoader::Loaded> loaded)
+{
+    m_loaded = std::move(loaded);
+    Q_EMIT loadedChanged();
+}
+
+void ImportWorkflow::setPlan(std::unique_ptr<ImportPlan> plan)
+{
+    const bool same = plan && m_plan ? *plan == *m_plan : !plan && !m_plan;
+    m_plan = std::move(plan);
+    if (!same)
+        Q_EMIT planChanged();
+}
+
+void ImportWorkflow::setSourcePath(const std::optional<QString> &path)
+{
+    if (path == m_sourcePath)
+        return;
+    m_sourcePath = path;
+    Q_EMIT sourcePathChanged();
+}
+
+void ImportWorkflow::setProgress(std::optional<double> progress)
+{
+    // Late news of a step that has ended meanwhile.
+    if (progress && !m_phase.isBusy())
+        return;
+    if (progress == m_progress)
+        return;
+    m_progress = progress;
+    Q_EMIT progressChanged();
+}
+
+void ImportWorkflow::setProgress(qint64 done, qint64 total)
+{
+    setProgress(total > 0 ? std::optional<double>(double(std::min(done, total)) / double(total))
+                          : std::nullopt);
+}

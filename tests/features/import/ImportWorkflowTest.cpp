@@ -1,0 +1,619 @@
+#include "features/import/ImportStore.h"
+#include "features/import/ImportWorkflow.h"
+
+#include "domain/importplan/ImportBaseline.h"
+#include "domain/importplan/ImportDecisions.h"
+#include "domain/importplan/ImportDispute.h"
+#include "domain/importplan/ImportPlan.h"
+#include "features/session/AppBootstrap.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
+#include "import/archive/CSVTable.h"
+#include "import/source/NotionExportReader.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreError.h"
+#include "persistence/stores/PersistenceController.h"
+
+#include "features/StoreSandbox.h"
+#include "import/NotionExportFixture.h"
+#include "support/ModelStore.h"
+#include "support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+// Found by GoogleTest beside the phase: a failure shows the phase, not its bytes.
+static void PrintTo(const ImportPhase &phase, std::ostream *out)
+{
+    *out << "phase " << int(phase.kind()) << " " << phase.message().toStdString() << " "
+         << phase.backupID().toStdString() << " " << phase.warning().value_or(QString()).toStdString();
+}
+
+namespace {
+
+using Fixture = NotionExportFixture;
+using Kind = ImportPhase::Kind;
+
+const QDateTime importWorkflowNow = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
+const QString readFailure = u"Die Exportdatei konnte nicht gelesen werden: "_s;
+const QString tooLarge = readFailure + u"Das Archiv ist zu groß oder ungewöhnlich stark komprimiert"_s;
+constexpr qint64 largestExport = 536'870'912;
+
+template <typename Error>
+QString textOf(const Error &error)
+{
+    return ImportWorkflow::message(std::make_exception_ptr(error));
+}
+
+/** What the store behind the fake holds and how it answers. */
+struct ImportStoreFakeState
+{
+    ImportDecisions decisions;
+    int baselineReads = 0;
+    std::exception_ptr readError;
+    std::exception_ptr decisionError;
+    std::exception_ptr applyError;
+    /** Runs after a plan was written. */
+    std::function<void()> afterApply;
+    ImportApplyResult result{QUuid::fromString(u"{6b1c4d8e-0f3a-4e59-9a9e-1d2c3b4a5f60}"_s),
+                             2, 1, 3, 5, 1, 4, 6, 21};
+    QList<ImportPlan> applied;
+};
+
+class ImportStoreFake : public ImportStore
+{
+public:
+    explicit ImportStoreFake(ImportStoreFakeState &state) : m_state(state) {}
+
+    ImportBaseline baseline() override
+    {
+        ++m_state.baselineReads;
+        if (m_state.readError)
+            std::rethrow_exception(m_state.readError);
+        return {};
+    }
+    ImportDecisions decisions() override { return m_state.decisions; }
+    void setDecision(const QString &key, const std::optional<QString> &choice) override
+    {
+        if (m_state.decisionError)
+            std::rethrow_exception(m_state.decisionError);
+        if (choice)
+            m_state.decisions.choices.insert(key, *choice);
+        else
+            m_state.decisions.choices.remove(key);
+    }
+    ImportApplyResult apply(const ImportPlan &plan) override
+    {
+        if (m_state.applyError)
+            std::rethrow_exception(m_state.applyError);
+        m_state.applied.append(plan);
+        if (m_state.afterApply)
+            m_state.afterApply();
+        return m_state.result;
+    }
+
+private:
+    ImportStoreFakeState &m_state;
+};
+
+// The import-review store of a development build, a fake import store over it and real backups.
+class ImportWorkflowHarness
+{
+public:
+    ImportWorkflowHarness()
+    {
+        session = std::make_unique<AppSession>(
+            AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor,
+                                 importWorkflowNow),
+            StoreSelection::ImportReview, forms, sandbox.defaults(),
+            AppSession::Options{flavor, {}, [this] { return backupRoot; },
+                                [] { return importWorkflowNow; }});
+        workflow = std::make_unique<ImportWorkflow>(*session, ImportWorkflow::Options{
+            [this](const AppSession &from) -> std::unique_ptr<ImportStore> {
+                if (from.state().kind() != AppLaunchState::Kind::Ready)
+                    throw CRMError::storeClosed();
+                return std::make_unique<ImportStoreFake>(store);
+            },
+            [this](const QString &storePath, const QString &root,
+                   const StoreBackup::EntityCounts &counts, const QDateTime &now,
+                   const StoreBackup::Progress &progress) {
+                if (backupError)
+                    std::rethrow_exception(backupError);
+                if (beforeBackup)
+                    beforeBackup(storePath);
+                return StoreBackup::backupClosedStore(storePath, root, counts, now, progress);
+            }});
+    }
+
+    QString write(const QString &name, const QByteArray &data) const
+    {
+        QFile file(sandbox.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return file.fileName();
+    }
+
+    /** A sparse file one byte above the largest export: never read, only its size counts. */
+    QString oversized(const QString &name) const
+    {
+        QFile file(sandbox.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(largestExport + 1));
+        return file.fileName();
+    }
+
+    /** Loads and waits until the workflow has read and planned, or failed. */
+    void load(const QString &path)
+    {
+        QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
+        workflow->load(path);
+        EXPECT_EQ(workflow->phase(), ImportPhase::reading());
+        EXPECT_EQ(workflow->plan(), nullptr);
+        while (workflow->phase().isBusy() && phases.wait(30'000)) {
+        }
+        ASSERT_FALSE(workflow->phase().isBusy()) << "the load did not end";
+    }
+
+    /** The file read and planned: ready to apply. */
+    QString loaded()
+    {
+        const QString path = write(u"export.zip"_s, Fixture::archive());
+        load(path);
+        EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+        return path;
+    }
+
+    /** Lets every pool job end and delivers what they handed back. */
+    static void finishBackgroundWork()
+    {
+        QThreadPool::globalInstance()->waitForDone(30'000);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QList<StoreBackup::Backup> backups() const { return StoreBackup::list(backupRoot); }
+    QString storePath() const { return AppBootstrap::storePath(StoreSelection::ImportReview, flavor); }
+    PersistenceController &persistence() const
+    {
+        return session->state().dependencies()->persistence();
+    }
+
+    /** What an apply refused before the store was closed leaves: everything as it was. */
+    void expectUntouchedAfter(const QString &path, const ImportPlan &plan)
+    {
+        EXPECT_EQ(session->generation(), 0);
+        ASSERT_EQ(session->state().kind(), AppLaunchState::Kind::Ready);
+        EXPECT_FALSE(persistence().isClosed());
+        expectKeptForAnotherTry(path, plan);
+        EXPECT_FALSE(QFileInfo::exists(backupRoot));
+    }
+
+    /** A failed apply keeps the plan, the export and the file for another try. */
+    void expectKeptForAnotherTry(const QString &path, const ImportPlan &plan)
+    {
+        ASSERT_NE(workflow->plan(), nullptr);
+        EXPECT_EQ(*workflow->plan(), plan);
+        EXPECT_NE(workflow->loaded(), nullptr);
+        EXPECT_EQ(workflow->sourcePath(), path);
+        EXPECT_TRUE(store.applied.isEmpty());
+        EXPECT_EQ(workflow->progress(), std::nullopt);
+    }
+
+    static constexpr AppFlavor flavor = AppFlavor::Development;
+    // One at a time: a sandbox points the data folders of the whole process at itself.
+    StoreSandbox sandbox;
+    OpenFormRegistry forms;
+    QString backupRoot = sandbox.path(u"Sicherungen"_s);
+    ImportStoreFakeState store;
+    std::exception_ptr backupError;
+    std::function<void(const QString &storePath)> beforeBackup;
+    std::unique_ptr<AppSession> session;
+    std::unique_ptr<ImportWorkflow> workflow;
+};
+
+class ImportWorkflowTest : public testing::Test, public ImportWorkflowHarness
+{
+};
+
+TEST_F(ImportWorkflowTest, ReadsAndPlansTheChosenFileOffTheMainThread)
+{
+    const QByteArray data = Fixture::archive();
+    const QString path = write(u"export.zip"_s, data);
+    QList<std::optional<double>> progress;
+    QObject::connect(workflow.get(), &ImportWorkflow::progressChanged, workflow.get(),
+                     [&] { progress.append(workflow->progress()); });
+
+    load(path);
+
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+    ASSERT_NE(workflow->loaded(), nullptr);
+    EXPECT_EQ(workflow->loaded()->info.fileName, u"export.zip"_s);
+    EXPECT_EQ(workflow->loaded()->info.byteCount, data.size());
+    ASSERT_NE(workflow->plan(), nullptr);
+    EXPECT_EQ(workflow->plan()->source, workflow->loaded()->info);
+    EXPECT_EQ(workflow->sourcePath(), path);
+    EXPECT_EQ(store.baselineReads, 1);
+    EXPECT_TRUE(progress.contains(std::optional<double>(1.0)));
+    EXPECT_EQ(workflow->progress(), std::nullopt);
+}
+
+TEST_F(ImportWorkflowTest, AFileThatCannotBeReadEndsInItsText)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> file;
+        QString text;
+    };
+    const QStringList headers = Fixture::allHeaders();
+    QStringList withoutTelAndZeit = headers;
+    withoutTelAndZeit.removeAll(u"Tel"_s);
+    withoutTelAndZeit.removeAll(u"Zeit"_s);
+    const auto zipOf = [this](const QString &name, const QList<std::pair<QString, QByteArray>> &files) {
+        ZipBuilder zip;
+        for (const auto &[path, data] : files)
+            zip.file(path, data);
+        return write(name, zip.build());
+    };
+    // Two nested archives of 10001 files each: each passes, together they are too many.
+    const auto manyFiles = [] {
+        ZipBuilder nested;
+        for (int i = 0; i <= 10'000; ++i)
+            nested.file(u"f"_s + QString::number(i) + u".txt"_s, {}, ZipBuilder::stored);
+        return nested.build();
+    };
+    const QList<Case> cases{
+        {"not a ZIP archive", [&] { return write(u"a.zip"_s, "<html></html>"); },
+         readFailure + u"Keine ZIP-Datei"_s},
+        {"no such file", [&] { return sandbox.path(u"fehlt.zip"_s); },
+         readFailure + u"Datei nicht lesbar"_s},
+        {"a folder", [&] { return sandbox.path(QString()); }, readFailure + u"Datei nicht lesbar"_s},
+        {"above 512 MiB", [&] { return oversized(u"gross.zip"_s); }, tooLarge},
+        {"no table",
+         [&] {
+             return zipOf(u"b.zip"_s, {{u"a.html"_s, Fixture::recordPage(u"a"_s, headers, Fixture::cells(u"-a"_s)).toUtf8()}});
+         },
+         readFailure + u"Keine Tabellenübersicht im Export gefunden"_s},
+        {"columns missing",
+         [&] {
+             return zipOf(u"c.zip"_s, {{u"1.html"_s, Fixture::overviewPage(withoutTelAndZeit,
+                                                                           {{u"a"_s, Fixture::cells(u"-a"_s, withoutTelAndZeit)}})
+                                                         .toUtf8()}});
+         },
+         readFailure + u"Es fehlen Spalten: Tel, Zeit"_s},
+        {"no records",
+         [&] {
+             return zipOf(u"d.zip"_s, {{u"1.html"_s, Fixture::overviewPage(headers, {{u"a"_s, QStringList(headers.size())}}).toUtf8()}});
+         },
+         readFailure + u"Der Export enthält keine Datensätze"_s},
+        {"nested archives with too many files",
+         [&] {
+             const QByteArray nested = manyFiles();
+             return zipOf(u"e.zip"_s, {{u"Teil-1.zip"_s, nested}, {u"Teil-2.zip"_s, nested}});
+         },
+         tooLarge},
+    };
+    const QString good = loaded();
+    for (const Case &row : cases) {
+        load(row.file());
+        EXPECT_EQ(workflow->phase(), ImportPhase::failed(row.text)) << row.name;
+        EXPECT_EQ(workflow->loaded(), nullptr) << row.name;
+        EXPECT_EQ(workflow->plan(), nullptr) << row.name;
+        // Still the last file read; without a plan there is nothing to apply from it.
+        EXPECT_EQ(workflow->sourcePath(), good) << row.name;
+    }
+    workflow->apply();
+    EXPECT_EQ(workflow->phase(), ImportPhase::failed(cases.last().text));
+    EXPECT_TRUE(store.applied.isEmpty());
+}
+
+TEST_F(ImportWorkflowTest, EveryRefusalHasAGermanText)
+{
+    using Zip = ZipArchive::Failure::Kind;
+    using Loader = ImportSourceLoader::Failure::Kind;
+    const QString unsafe = readFailure + u"Das Archiv enthält unsichere Pfade und wurde nicht geöffnet"_s;
+    const QString unsupported = readFailure + u"Dieses ZIP-Format wird nicht unterstützt"_s;
+    const QString damaged = readFailure + u"Das Archiv ist beschädigt oder unvollständig"_s;
+    const QList<std::pair<std::exception_ptr, QString>> cases{
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::EncryptedEntry)), readFailure + u"Das Archiv ist verschlüsselt"_s},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::UnsupportedCompression, {}, 12)), unsupported},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::UnsupportedZip64)), unsupported},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::MultiDiskArchive)), unsupported},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::UnsafePath, u"../x"_s)), unsafe},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::SymbolicLink, u"x"_s)), unsafe},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::DuplicatePath, u"x"_s)), unsafe},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::EntryTooLarge, u"x"_s)), tooLarge},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::SuspiciousCompressionRatio, u"x"_s)), tooLarge},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::TooManyEntries)), tooLarge},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::ArchiveTooLarge)), tooLarge},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::TotalSizeTooLarge)), tooLarge},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::CorruptEntry, u"x"_s)), damaged},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::ChecksumMismatch, u"x"_s)), damaged},
+        {std::make_exception_ptr(ZipArchive::Failure(Zip::Truncated)), damaged},
+        {std::make_exception_ptr(NotionExportReader::Failure::multipleCollectionTables(2)),
+         readFailure + u"Der Export enthält 2 Tabellen; erwartet wird genau eine"_s},
+        {std::make_exception_ptr(CSVTable::Failure(CSVTable::Failure::Kind::UnterminatedQuote)),
+         readFailure + u"Die CSV-Datei ist beschädigt"_s},
+        {std::make_exception_ptr(ImportSourceLoader::Failure(Loader::FileUnreadable)),
+         readFailure + u"Datei nicht lesbar"_s},
+        {std::make_exception_ptr(ImportSourceLoader::Failure(Loader::NestedArchiveTooLarge)), tooLarge},
+        {std::make_exception_ptr(ImportSourceLoader::Failure(Loader::NestedArchiveTooManyEntries)), tooLarge},
+        {std::make_exception_ptr(CRMError::importSourceUnreadable(u"Datei nicht lesbar"_s)),
+         readFailure + u"Datei nicht lesbar"_s},
+        {std::make_exception_ptr(CRMError::plain(CRMError::Kind::ImportSourceChanged)),
+         u"Die Exportdatei hat sich seit der Vorschau verändert. Bitte die Datei neu auswählen. Es "
+         u"wurde nichts gespeichert."_s},
+        {std::make_exception_ptr(CRMError::storeClosed()), u"Die lokale Datenbank ist geschlossen."_s},
+        {std::make_exception_ptr(StoreError(StoreError::Kind::Closed, {})),
+         u"Die lokale Datenbank ist geschlossen."_s},
+        {std::make_exception_ptr(AppSession::SwitchError(AppSession::SwitchError::Kind::FormsOpen)),
+         u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s},
+        {std::make_exception_ptr(StoreBackup::Failure::diskFull()),
+         *StoreBackup::Failure::diskFull().germanDescription()},
+    };
+    for (const auto &[error, text] : cases)
+        EXPECT_EQ(ImportWorkflow::message(error), text) << qPrintable(text);
+}
+
+TEST_F(ImportWorkflowTest, APlanThatCannotBeMadeFailsTheLoadButKeepsTheNewFile)
+{
+    store.readError = std::make_exception_ptr(CRMError::corruptRecord(SyncEntityType::Client));
+    const QString path = write(u"export.zip"_s, Fixture::archive());
+    load(path);
+    EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(CRMError::corruptRecord(SyncEntityType::Client))));
+    EXPECT_EQ(workflow->loaded(), nullptr);
+    EXPECT_EQ(workflow->plan(), nullptr);
+    EXPECT_EQ(workflow->sourcePath(), path);
+}
+
+TEST_F(ImportWorkflowTest, ResetGoesBackToTheStartAndNotifiesOnlyWhatChanged)
+{
+    QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
+    QSignalSpy plans(workflow.get(), &ImportWorkflow::planChanged);
+    QSignalSpy paths(workflow.get(), &ImportWorkflow::sourcePathChanged);
+    QSignalSpy loads(workflow.get(), &ImportWorkflow::loadedChanged);
+    workflow->reset();
+    EXPECT_EQ(phases.count(), 0);
+    EXPECT_EQ(plans.count(), 0);
+    EXPECT_EQ(paths.count(), 0);
+    EXPECT_EQ(loads.count(), 1);
+
+    loaded();
+    workflow->reset();
+    EXPECT_EQ(workflow->phase(), ImportPhase::idle());
+    EXPECT_EQ(workflow->loaded(), nullptr);
+    EXPECT_EQ(workflow->plan(), nullptr);
+    EXPECT_EQ(workflow->sourcePath(), std::nullopt);
+}
+
+TEST_F(ImportWorkflowTest, ALoadOvertakenByAResetOrANewerLoadIsDropped)
+{
+    workflow->load(write(u"alt.zip"_s, Fixture::archive(u"alt"_s)));
+    workflow->reset(); // as a store switch does
+    finishBackgroundWork();
+    EXPECT_EQ(workflow->phase(), ImportPhase::idle());
+    EXPECT_EQ(workflow->loaded(), nullptr);
+    EXPECT_EQ(store.baselineReads, 0);
+
+    workflow->load(write(u"erste.zip"_s, Fixture::archive(u"a"_s)));
+    load(write(u"zweite.zip"_s, Fixture::archive(u"b"_s)));
+    finishBackgroundWork();
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+    EXPECT_EQ(workflow->loaded()->info.fileName, u"zweite.zip"_s);
+    EXPECT_EQ(store.baselineReads, 1);
+}
+
+TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAndTheSuggestionRemovesIt)
+{
+    loaded();
+    const ImportDispute dispute{u"ownerMerge|a"_s, ImportDispute::Kind::OwnerMerge, {},
+                                {{u"merge"_s, u"Zusammenführen"_s}, {u"separate"_s, u"Getrennt"_s}},
+                                u"merge"_s, u"merge"_s};
+    workflow->decide(dispute, u"separate"_s);
+    EXPECT_EQ(store.decisions.choices, (QMap<QString, QString>{{dispute.id, u"separate"_s}}));
+    EXPECT_EQ(store.baselineReads, 2);
+    EXPECT_EQ(workflow->plan()->decisions, store.decisions);
+
+    workflow->decide(dispute, u"merge"_s);
+    EXPECT_TRUE(store.decisions.choices.isEmpty());
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+
+    const ImportPlan before = *workflow->plan();
+    store.decisionError = std::make_exception_ptr(CRMError::importNotAllowed(StoreEnvironment::Development));
+    workflow->decide(dispute, u"separate"_s);
+    EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(CRMError::importNotAllowed(StoreEnvironment::Development))));
+    EXPECT_EQ(*workflow->plan(), before);
+}
+
+TEST_F(ImportWorkflowTest, AppliesAfterAVerifiedBackupAndPlansAgain)
+{
+    const QString path = loaded();
+    const ImportPlan reviewed = *workflow->plan();
+    // Same bytes, newer date: still the file of the preview.
+    write(u"export.zip"_s, Fixture::archive());
+
+    workflow->apply();
+
+    ASSERT_EQ(backups().size(), 1);
+    const QString backupID = StoreBackup::folderName(importWorkflowNow);
+    EXPECT_EQ(backups().first().id, backupID);
+    EXPECT_EQ(workflow->phase(), ImportPhase::applied(store.result, backupID));
+    EXPECT_EQ(store.applied, QList<ImportPlan>{reviewed});
+    // Planned again against the store the plan went into.
+    EXPECT_EQ(store.baselineReads, 2);
+    ASSERT_NE(workflow->plan(), nullptr);
+    EXPECT_EQ(workflow->sourcePath(), path);
+    EXPECT_NE(workflow->loaded(), nullptr);
+    EXPECT_EQ(session->generation(), 1);
+    EXPECT_EQ(session->state().kind(), AppLaunchState::Kind::Ready);
+    EXPECT_EQ(workflow->progress(), std::nullopt);
+
+    // A second apply in the same second finds its backup's name taken.
+    workflow->apply();
+    EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(StoreBackup::Failure::backupExists(backupID))));
+}
+
+TEST(ImportWorkflowApply, RefusalsBeforeTheBackupLeaveTheStoreOpenAndUntouched)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ImportWorkflowHarness &, const QString &path)> arrange;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"file changed",
+         [](ImportWorkflowHarness &test, const QString &path) {
+             test.write(QFileInfo(path).fileName(), Fixture::archive(u"neu"_s));
+         },
+         textOf(CRMError::plain(CRMError::Kind::ImportSourceChanged))},
+        {"file gone", [](ImportWorkflowHarness &, const QString &path) { QFile::remove(path); },
+         readFailure + u"Datei nicht lesbar"_s},
+        {"file grown above 512 MiB",
+         [](ImportWorkflowHarness &test, const QString &path) { test.oversized(QFileInfo(path).fileName()); },
+         tooLarge},
+        {"a form open",
+         [](ImportWorkflowHarness &test, const QString &) { test.forms.formOpened(u"Kunde bearbeiten"_s); },
+         textOf(AppSession::SwitchError(AppSession::SwitchError::Kind::FormsOpen))},
+        {"unsaved changes",
+         [](ImportWorkflowHarness &test, const QString &) { test.persistence().context().insert(u"Client"_s); },
+         textOf(AppSession::SwitchError(AppSession::SwitchError::Kind::UncommittedChanges))},
+    };
+    for (const Case &row : cases) {
+        ImportWorkflowHarness fresh;
+        const QString path = fresh.loaded();
+        const ImportPlan reviewed = *fresh.workflow->plan();
+        row.arrange(fresh, path);
+        fresh.workflow->apply();
+        EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(row.text)) << row.name;
+        fresh.expectUntouchedAfter(path, reviewed);
+    }
+}
+
+TEST(ImportWorkflowApply, AFailedBackupReopensTheStoreAndAppliesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ImportWorkflowHarness &)> arrange;
+        QString text;
+        bool arrangesABackup = false;
+    };
+    const QString existing = StoreBackup::folderName(importWorkflowNow);
+    const QList<Case> cases{
+        {"backup of this second exists",
+         [&](ImportWorkflowHarness &test) { QDir().mkpath(test.backupRoot + u'/' + existing); },
+         textOf(StoreBackup::Failure::backupExists(existing)), true},
+        {"copy does not verify",
+         [](ImportWorkflowHarness &test) {
+             // A row the counts taken before closing do not know of.
+             test.beforeBackup = [](const QString &storePath) {
+                 StoreContext store(StoreModel::schema(), storePath);
+                 addClient(store, u"Nachzügler"_s);
+                 store.save();
+             };
+         },
+         textOf(StoreBackup::Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s))},
+        {"store file missing",
+         [](ImportWorkflowHarness &test) { test.backupError = std::make_exception_ptr(StoreBackup::Failure::storeMissing()); },
+         textOf(StoreBackup::Failure::storeMissing())},
+        {"backup folder inside the store folder",
+         [](ImportWorkflowHarness &test) {
+             test.backupRoot = QFileInfo(test.storePath()).absolutePath() + u"/Sicherungen"_s;
+         },
+         textOf(StoreBackup::Failure::backupInsideStoreFolder())},
+        {"disk full",
+         [](ImportWorkflowHarness &test) {
+             test.backupError = std::make_exception_ptr(
+                 *StoreBackup::writeFailure(StoreError::sqlite(SQLITE_FULL, u"copy failed"_s)));
+         },
+         textOf(StoreBackup::Failure::diskFull())},
+    };
+    for (const Case &row : cases) {
+        ImportWorkflowHarness fresh;
+        const QString path = fresh.loaded();
+        const ImportPlan reviewed = *fresh.workflow->plan();
+        row.arrange(fresh);
+        fresh.workflow->apply();
+        EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(row.text)) << row.name;
+        EXPECT_EQ(fresh.session->generation(), 1) << row.name;
+        EXPECT_EQ(fresh.session->state().kind(), AppLaunchState::Kind::Ready) << row.name;
+        // Only the folder that was there before; no copy of this apply is listed.
+        EXPECT_EQ(fresh.backups().size(), row.arrangesABackup ? 1 : 0) << row.name;
+        fresh.expectKeptForAnotherTry(path, reviewed);
+    }
+}
+
+TEST(ImportWorkflowApply, ARefusedApplyKeepsTheBackupAndThePlanForAnotherTry)
+{
+    const QList<CRMError> cases{
+        CRMError::importNotAllowed(StoreEnvironment::Development),
+        CRMError::plain(CRMError::Kind::ImportPlanOutdated),
+        CRMError::plain(CRMError::Kind::ImportNothingToApply),
+    };
+    for (const CRMError &refusal : cases) {
+        ImportWorkflowHarness fresh;
+        const QString path = fresh.loaded();
+        const ImportPlan reviewed = *fresh.workflow->plan();
+        fresh.store.applyError = std::make_exception_ptr(refusal);
+        fresh.workflow->apply();
+        EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(textOf(refusal))) << refusal.code();
+        EXPECT_EQ(fresh.backups().size(), 1) << refusal.code();
+        EXPECT_EQ(fresh.session->generation(), 1) << refusal.code();
+        fresh.expectKeptForAnotherTry(path, reviewed);
+    }
+}
+
+TEST_F(ImportWorkflowTest, NoOpenStoreRefusesTheApply)
+{
+    const QString path = loaded();
+    const ImportPlan reviewed = *workflow->plan();
+    session->closeCurrentStore();
+    workflow->apply();
+    EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(CRMError::storeClosed())));
+    EXPECT_FALSE(QFileInfo::exists(backupRoot));
+    expectKeptForAnotherTry(path, reviewed);
+}
+
+TEST_F(ImportWorkflowTest, APlanThatCannotBeMadeAgainAfterTheApplyStillReadsAsApplied)
+{
+    loaded();
+    const CRMError unreadable = CRMError::corruptRecord(SyncEntityType::Pet);
+    store.afterApply = [&] { store.readError = std::make_exception_ptr(unreadable); };
+    workflow->apply();
+
+    EXPECT_EQ(workflow->phase(),
+              ImportPhase::applied(store.result, StoreBackup::folderName(importWorkflowNow),
+                                   u"Die Vorschau konnte danach nicht neu erstellt werden: "_s + textOf(unreadable)));
+    EXPECT_EQ(store.applied.size(), 1);
+    // The plan went in; it is not offered a second time.
+    EXPECT_EQ(workflow->plan(), nullptr);
+    EXPECT_NE(workflow->loaded(), nullptr);
+    workflow->apply();
+    EXPECT_EQ(store.applied.size(), 1);
+}
+
+TEST_F(ImportWorkflowTest, WithoutAPlanApplyChangesNothing)
+{
+    QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
+    workflow->apply();
+    EXPECT_EQ(workflow->phase(), ImportPhase::idle());
+    EXPECT_EQ(phases.count(), 0);
+    EXPECT_EQ(session->generation(), 0);
+}
+
+} // namespace
