@@ -18,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <type_traits>
+
 /** The main window's part a list needs, over the synthetic store: a host with navigation and list state. */
 template <typename View>
 struct ListBenchWindow
@@ -38,7 +41,13 @@ struct ListBenchWindow
 
     View *showList()
     {
-        auto *view = new View(repository(), TrashSyncState::notYetKnown(), &host);
+        View *view = nullptr;
+        // The pet list takes the photo store, which the benchmarks run without.
+        if constexpr (std::is_constructible_v<View, CRMRepository &, const TrashSyncState &,
+                                              std::nullptr_t, QWidget *>)
+            view = new View(repository(), TrashSyncState::notYetKnown(), nullptr, &host);
+        else
+            view = new View(repository(), TrashSyncState::notYetKnown(), &host);
         host.layout()->addWidget(view);
         host.show();
         QCoreApplication::processEvents();

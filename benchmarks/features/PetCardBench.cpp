@@ -78,7 +78,7 @@ BENCHMARK(BM_PetCardReloadAfterCommitElsewhere)->Unit(benchmark::kMillisecond);
 void BM_PetCardViewAfterOwnEdit(benchmark::State &state)
 {
     PetCardBenchStore store;
-    PetDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.pet);
+    PetDetailView view(*store.repository, TrashSyncState::notYetKnown(), store.pet, nullptr);
     benchCardViewAfter(state, view, [&] { store.editPet(); });
 }
 BENCHMARK(BM_PetCardViewAfterOwnEdit)->Unit(benchmark::kMillisecond);

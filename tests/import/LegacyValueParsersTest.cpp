@@ -188,6 +188,8 @@ TEST(LegacyPhone, KeysListsAndLooseEquality)
     EXPECT_TRUE(LegacyPhone::isPhoneLike(u" (030) 123-456 "_s));
     EXPECT_TRUE(LegacyPhone::looselyEqual(u"+49 171 2345678"_s, u"0171-2345678"_s));
     EXPECT_FALSE(LegacyPhone::looselyEqual(u"012345"_s, u"12345"_s));
+    EXPECT_EQ(LegacyPhone::looseCore(u"0049 171 2345678"_s), u"1712345678"_s);
+    EXPECT_EQ(LegacyPhone::looseCore(u"+49 12345"_s), QString());
 }
 
 TEST(LegacyStatusInference, ReadsCancellations)

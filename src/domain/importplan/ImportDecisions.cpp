@@ -2,6 +2,13 @@
 
 #include "base/json/JsonFormHelpers.h"
 
+using namespace Qt::StringLiterals;
+
+QString ImportDecisions::remarkKey(const QString &pageID)
+{
+    return u"remark|"_s + pageID;
+}
+
 JsonObjectWriter ImportDecisions::toJson() const
 {
     JsonObjectWriter object;

@@ -19,8 +19,11 @@
 /** What one import would do to the store, fixed once made. */
 struct ImportPlan
 {
+    /** The source system of a Notion export, on the plan and on every visit it plans. */
+    static inline const QString notionSourceSystem = QStringLiteral("notion-html-export");
+
     ImportSourceInfo source;
-    /** "notion-html-export" for the Notion workflow. */
+    /** notionSourceSystem for the Notion workflow. */
     QString sourceSystem;
     /** The export's space id, "unknown-space" when it names none. */
     QString sourceNamespace;

@@ -43,6 +43,7 @@ public:
 
     struct Options
     {
+        /** Required. */
         StoreAccess store;
         /** Empty: StoreBackup::backupClosedStore. */
         BackupRun backup;

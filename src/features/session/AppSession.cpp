@@ -2,6 +2,8 @@
 
 #include "base/app/AppIdentity.h"
 #include "features/session/AppBootstrap.h"
+#include "features/import/ImportWorkflow.h"
+#include "features/import/RepositoryImportStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/store/StoreContext.h"
@@ -47,9 +49,16 @@ AppSession::AppSession(AppLaunchState state, StoreSelection selection, OpenFormR
         m_locateBackups = [] { return StoreLocator::importBackupsPath(); };
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+    m_importWorkflow = std::make_unique<ImportWorkflow>(
+        *this, ImportWorkflow::Options{&RepositoryImportStore::of, {}});
 }
 
 AppSession::~AppSession() = default;
+
+ImportWorkflow &AppSession::importWorkflow() const
+{
+    return *m_importWorkflow;
+}
 
 void AppSession::setLastSection(std::optional<SidebarSection> section)
 {
@@ -91,6 +100,8 @@ void AppSession::switchStore(StoreSelection selection)
     if (selection == m_selection)
         return;
     closeCurrentStore();
+    // Nothing read or planned from the old store may reach the new one.
+    m_importWorkflow->reset();
     setLastSection(SidebarSection::Settings);
     setSelection(selection);
     selection.store(m_defaults);

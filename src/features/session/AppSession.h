@@ -11,6 +11,7 @@
 #include <QtCore/QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -154,4 +155,5 @@ private:
     LocateBackups m_locateBackups;
     Clock m_clock;
     AppSyncSetup m_syncSetup;
+    std::unique_ptr<ImportWorkflow> m_importWorkflow;
 };

@@ -6,21 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString core(const QString &text)
-{
-    QString digits = LegacyText::digits(LegacyPhone::matchKey(text));
-    if (digits.startsWith(u"49") && digits.size() > 11)
-        digits.remove(0, 2);
-    qsizetype zeros = 0;
-    while (zeros < digits.size() && digits.at(zeros) == u'0')
-        ++zeros;
-    return digits.mid(zeros);
-}
-
-} // namespace
-
 QString LegacyPhone::matchKey(const QString &text)
 {
     const QString trimmed = LegacyText::trimmedOfBlanks(text);
@@ -34,7 +19,7 @@ QString LegacyPhone::matchKey(const QString &text)
     }
     if (digits.startsWith(u"0049"))
         return u'0' + digits.mid(4);
-    return digits;
+    return digits.size() >= 6 ? digits : QString();
 }
 
 QStringList LegacyPhone::numbers(const QString &text)
@@ -64,6 +49,18 @@ bool LegacyPhone::isPhoneLike(const QString &text)
 
 bool LegacyPhone::looselyEqual(const QString &a, const QString &b)
 {
-    const QString coreA = core(a);
-    return coreA.size() >= 6 && coreA == core(b);
+    const QString coreA = looseCore(a);
+    return !coreA.isEmpty() && coreA == looseCore(b);
+}
+
+QString LegacyPhone::looseCore(const QString &text)
+{
+    QString digits = LegacyText::digits(matchKey(text));
+    if (digits.startsWith(u"49") && digits.size() > 11)
+        digits.remove(0, 2);
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits.at(zeros) == u'0')
+        ++zeros;
+    digits.remove(0, zeros);
+    return digits.size() >= 6 ? digits : QString();
 }

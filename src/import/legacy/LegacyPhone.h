@@ -17,4 +17,6 @@ public:
     static bool isPhoneLike(const QString &text);
     /** Same number once country code and leading zeros are dropped (at least 6 digits). */
     static bool looselyEqual(const QString &a, const QString &b);
+    /** The digits looselyEqual compares, so many numbers can be matched through a map; empty below 6 digits. */
+    static QString looseCore(const QString &text);
 };

@@ -49,7 +49,7 @@ ImportPlan ImportPlanner::plan(const ParsedExport &exportData, const ImportSourc
 
     ImportPlan plan;
     plan.source = source;
-    plan.sourceSystem = u"notion-html-export"_s;
+    plan.sourceSystem = ImportPlan::notionSourceSystem;
     plan.sourceNamespace = context.sourceNamespace();
     plan.collectionID = exportData.collectionID;
     plan.collectionTitle = exportData.collectionTitle;

@@ -117,6 +117,8 @@ public:
 
     /** Plans the pets of one client's live records, given in date and page order. */
     void buildPets(const QList<int> &records, const QUuid &clientID, const QString &groupRef);
+    /** Groups of records whose sexes and breeds fit together, each record in the first group it fits. */
+    QList<QList<int>> splitByContradiction(const QList<int> &records) const;
 
 private:
     QString answerInForce(const QString &id, const QList<ImportDispute::Option> &options,
@@ -128,6 +130,21 @@ private:
     QHash<QUuid, QList<qsizetype>> m_knownPetsByClient;
 
     // Owner disputes: phone clusters and same names.
+    bool anyGroupHasMembers(const QList<int> &positions) const;
+    qsizetype anchoredGroupCount(const QList<int> &positions) const;
+    /** The prefix and the groups' refs in ascending order, so the id does not depend on group order. */
+    QString groupsDisputeID(const QString &prefix, const QList<int> &positions) const;
+    /** Raises a dispute over whole groups: a line and the records of each, in the given order. */
+    QString addGroupsDispute(const QString &id, ImportDispute::Kind kind, const QList<int> &positions,
+                             const QList<ImportDispute::Option> &options, const QString &suggested);
+    /** Moves the members of the other groups into the first anchored one (or the first) and returns it. */
+    OwnerGroup &mergeGroups(const QList<int> &positions, QSet<int> &mergedAway);
+    /** Drops the groups at the given positions, keeping the order of the others. */
+    void removeGroups(const QSet<int> &positions);
+    /** Some two groups have no similar owner names; a group without names is similar to none. */
+    bool ownerNamesDiffer(const QList<int> &positions) const;
+    /** Two of the groups hold numbers that are the same once written alike (at least 6 digits). */
+    bool shareLooseNumber(const QList<int> &positions) const;
 
     // Records without a full owner.
 

@@ -31,12 +31,6 @@ QSet<QString> knownStatePhoneKeys(const QStringList &numbers)
     return keys;
 }
 
-SourceOriginals knownStateOriginals(const ExportedRecord &record)
-{
-    return SourceOriginals{record.html,     record.overview, record.csv,     record.csvMatch,
-                           record.dateISO, record.bodyText, record.pagePath};
-}
-
 } // namespace
 
 void PlanningContext::loadKnownState()
@@ -127,7 +121,7 @@ void PlanningContext::classifyRecords()
             }
             // A changed record waits for review; the stored version stays in force.
             ++summary.changed;
-            const SourceOriginals originals = knownStateOriginals(record);
+            const SourceOriginals originals = record.originals();
             sourceRecords.append(PlannedSourceRecord{knownIt->id, true, key, record.pageID, knownIt->contentHash,
                                                      originals, knownIt->interpretation, SourceResolution::Imported,
                                                      std::nullopt, knownIt->clientID, knownIt->petID,

@@ -8,44 +8,13 @@
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacyName.h"
 #include "import/legacy/LegacyPhone.h"
+#include "import/planner/PlannerUnionFind.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** Union–find over record indexes with path compression. */
-class OwnersUnionFind
-{
-public:
-    void add(int index) { m_parent.insert(index, index); }
-
-    int root(int index)
-    {
-        int top = index;
-        while (m_parent.value(top) != top)
-            top = m_parent.value(top);
-        while (index != top) {
-            const int next = m_parent.value(index);
-            m_parent.insert(index, top);
-            index = next;
-        }
-        return top;
-    }
-
-    /** The root of `below` is attached under the root of `above`. */
-    void join(int below, int above)
-    {
-        const int belowRoot = root(below);
-        const int aboveRoot = root(above);
-        if (belowRoot != aboveRoot)
-            m_parent.insert(belowRoot, aboveRoot);
-    }
-
-private:
-    QHash<int, int> m_parent;
-};
 
 QStringList ownersSorted(const QSet<QString> &keys)
 {
@@ -112,7 +81,7 @@ void PlanningContext::resolveSwaps()
 
 void PlanningContext::buildConfidentGroups()
 {
-    OwnersUnionFind sets;
+    PlannerUnionFind sets;
     QHash<QString, int> firstWithLink;
     QList<int> candidates;
     for (qsizetype index = 0; index < prepared.size(); ++index) {
@@ -133,15 +102,6 @@ void PlanningContext::buildConfidentGroups()
         }
     }
 
-    // Sets ordered by their smallest record; candidates are visited in ascending order.
-    QList<int> roots;
-    QHash<int, QList<int>> setMembers;
-    for (const int candidate : std::as_const(candidates)) {
-        const int root = sets.root(candidate);
-        if (!setMembers.contains(root))
-            roots.append(root);
-        setMembers[root].append(candidate);
-    }
 
     // Known clients by key, each list in ascending order of id text.
     QList<QUuid> clientsByIDText = knownClients.keys();
@@ -153,8 +113,9 @@ void PlanningContext::buildConfidentGroups()
     }
 
     QHash<QUuid, std::shared_ptr<OwnerGroup>> anchoredGroups;
-    for (const int root : std::as_const(roots)) {
-        const QList<int> members = inDateAndPageOrder(setMembers.value(root));
+    // Candidates ascend, so the sets come ordered by their smallest record.
+    for (const QList<int> &set : sets.sets(candidates)) {
+        const QList<int> members = inDateAndPageOrder(set);
         QSet<QString> memberPhoneKeys;
         QSet<QString> memberNameKeys;
         for (const int member : members) {

@@ -2,6 +2,7 @@
 
 #include "domain/legacy/CSVMatch.h"
 #include "domain/legacy/LegacyValues.h"
+#include "domain/legacy/SourceOriginals.h"
 
 #include <QtCore/QString>
 
@@ -25,6 +26,12 @@ struct ExportedRecord
     /** Absent when blank. */
     std::optional<QString> bodyText;
     QString contentHash;
+
+    /** The cells as a source record keeps them. */
+    SourceOriginals originals() const
+    {
+        return SourceOriginals{html, overview, csv, csvMatch, dateISO, bodyText, pagePath};
+    }
 
     friend bool operator==(const ExportedRecord &, const ExportedRecord &) = default;
 };

@@ -1,5 +1,6 @@
 #include "features/import/ImportStore.h"
 #include "features/import/ImportWorkflow.h"
+#include "features/import/RepositoryImportStore.h"
 
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
@@ -46,7 +47,6 @@ static void PrintTo(const ImportPhase &phase, std::ostream *out)
 namespace {
 
 using Fixture = NotionExportFixture;
-using Kind = ImportPhase::Kind;
 
 const QDateTime importWorkflowNow = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
 const QString readFailure = u"Die Exportdatei konnte nicht gelesen werden: "_s;
@@ -114,7 +114,8 @@ private:
 class ImportWorkflowHarness
 {
 public:
-    ImportWorkflowHarness()
+    /** `repository`: the store's own repository instead of the fake. */
+    explicit ImportWorkflowHarness(bool repository = false)
     {
         session = std::make_unique<AppSession>(
             AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor,
@@ -123,7 +124,9 @@ public:
             AppSession::Options{flavor, {}, [this] { return backupRoot; },
                                 [] { return importWorkflowNow; }});
         workflow = std::make_unique<ImportWorkflow>(*session, ImportWorkflow::Options{
-            [this](const AppSession &from) -> std::unique_ptr<ImportStore> {
+            [this, repository](const AppSession &from) -> std::unique_ptr<ImportStore> {
+                if (repository)
+                    return RepositoryImportStore::of(from);
                 if (from.state().kind() != AppLaunchState::Kind::Ready)
                     throw CRMError::storeClosed();
                 return std::make_unique<ImportStoreFake>(store);
@@ -616,6 +619,23 @@ TEST_F(ImportWorkflowTest, WithoutAPlanApplyChangesNothing)
     EXPECT_EQ(workflow->phase(), ImportPhase::idle());
     EXPECT_EQ(phases.count(), 0);
     EXPECT_EQ(session->generation(), 0);
+}
+
+TEST(ImportWorkflowApply, WritesTheExportIntoTheImportReviewStoreOnce)
+{
+    ImportWorkflowHarness test(true);
+    test.loaded();
+    ASSERT_TRUE(test.workflow->plan()->hasChanges());
+
+    test.workflow->apply();
+
+    ASSERT_EQ(test.workflow->phase().kind(), ImportPhase::Kind::Applied) << test.workflow->phase().message().toStdString();
+    EXPECT_EQ(test.workflow->phase().warning(), std::nullopt);
+    EXPECT_EQ(test.workflow->phase().result().sourceRecordsWritten, 1);
+    EXPECT_EQ(test.backups().size(), 1);
+    // Planned again against the store it went into: nothing is left to apply.
+    ASSERT_NE(test.workflow->plan(), nullptr);
+    EXPECT_FALSE(test.workflow->plan()->hasChanges());
 }
 
 } // namespace

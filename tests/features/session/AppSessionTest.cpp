@@ -1,6 +1,7 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
+#include "features/import/ImportWorkflow.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -8,8 +9,11 @@
 #include "persistence/stores/PersistenceController.h"
 
 #include "features/StoreSandbox.h"
+#include "import/NotionExportFixture.h"
 #include "support/TestSupport.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -182,6 +186,28 @@ TEST_F(AppSessionTest, WorkOnTheClosedStoreDoesNotRunWhileAFormIsOpen)
     EXPECT_THROW(session->withClosedStore([&](const QString &) { ran = true; }), SwitchError);
     EXPECT_FALSE(ran);
     expectStillOpenOnDevelopment();
+}
+
+TEST_F(AppSessionTest, ASwitchResetsTheImportWorkflowAndDropsALoadStillRunning)
+{
+    QFile file(sandbox.path(u"export.zip"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(NotionExportFixture::archive());
+    file.close();
+    ImportWorkflow &workflow = session->importWorkflow();
+
+    workflow.load(file.fileName());
+    session->switchStore(StoreSelection::ImportReview);
+    EXPECT_EQ(workflow.phase(), ImportPhase::idle());
+
+    // Whatever the load hands back now was read for the old store.
+    QThreadPool::globalInstance()->waitForDone(30'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workflow.phase(), ImportPhase::idle());
+    EXPECT_EQ(workflow.loaded(), nullptr);
+    EXPECT_EQ(workflow.plan(), nullptr);
+    EXPECT_EQ(workflow.sourcePath(), std::nullopt);
+    EXPECT_EQ(&session->importWorkflow(), &workflow);
 }
 
 TEST_F(AppSessionTest, CreatingTheProductionStoreDoesNothingOutsideTheSetupScreen)

@@ -16,6 +16,22 @@ ExportedRecord PlannerFixture::record(const QString &pageID, const QMap<LegacyFi
     return result;
 }
 
+ExportedRecord PlannerFixture::ownerRecord(const QString &pageID, const QString &owner, const QString &phone,
+                                           const QString &date)
+{
+    return record(pageID, {{LegacyField::Owner, owner}, {LegacyField::Phone, phone}, {LegacyField::Date, date}});
+}
+
+ImportBaseline::KnownRecord PlannerFixture::known(const QString &pageID, SourceResolution resolution, int id)
+{
+    ImportBaseline::KnownRecord known;
+    known.id = PlannerFixture::id(id);
+    known.sourceKey = u"notion:space:"_s + pageID;
+    known.contentHash = u"hash"_s;
+    known.resolution = resolution;
+    return known;
+}
+
 ParsedExport PlannerFixture::exportOf(const QList<ExportedRecord> &records, const QString &title)
 {
     ParsedExport result;

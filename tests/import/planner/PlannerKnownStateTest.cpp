@@ -16,11 +16,8 @@ ImportBaseline::KnownRecord knownStateRecord(const QString &pageID, SourceResolu
                                              const std::optional<QUuid> &clientID,
                                              const std::optional<SourceInterpretation> &interpretation)
 {
-    ImportBaseline::KnownRecord known;
-    known.id = PlannerFixture::id(100);
-    known.sourceKey = u"notion:space:"_s + pageID;
+    auto known = PlannerFixture::known(pageID, resolution);
     known.contentHash = u"stored"_s;
-    known.resolution = resolution;
     known.clientID = clientID;
     known.interpretation = interpretation;
     return known;
@@ -206,8 +203,11 @@ TEST(ImportPlanner, SameInputsGiveTheSamePlanWithDisputesInKindAndIdOrder)
     QStringList ids;
     for (const ImportDispute &dispute : plan.disputes)
         ids.append(dispute.id);
-    // The swaps are raised in the order of their cell texts (p2 first) but listed by id.
-    EXPECT_EQ(ids, (QStringList{u"species|space:coll"_s, u"swap|p1"_s, u"swap|p2"_s}));
+    // The swaps are raised in the order of their cell texts (p2 first) but listed by id; the
+    // swapped numbers then have no owner, and Meier without a number meets the stored Meier,
+    // whose visit has neither amount nor service.
+    EXPECT_EQ(ids, (QStringList{u"species|space:coll"_s, u"swap|p1"_s, u"swap|p2"_s, u"nameonly|p3"_s,
+                                u"phoneonly|p1"_s, u"phoneonly|p2"_s, u"visit|p3"_s}));
     EXPECT_EQ(plan.source, source);
     EXPECT_EQ(plan.sourceSystem, u"notion-html-export"_s);
     EXPECT_EQ(plan.baselineFingerprint, baseline.fingerprint());
@@ -215,5 +215,5 @@ TEST(ImportPlanner, SameInputsGiveTheSamePlanWithDisputesInKindAndIdOrder)
     const ImportSummary &sum = plan.summary;
     EXPECT_EQ((std::array{sum.recordsInSource, sum.emptyPages, sum.csvRows, sum.csvExact, sum.csvApproximate,
                           sum.csvUnmatched, sum.disputes}),
-              (std::array{3, 1, 4, 1, 1, 2, 3}));
+              (std::array{3, 1, 4, 1, 1, 2, 7}));
 }

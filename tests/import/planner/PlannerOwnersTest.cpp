@@ -6,30 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-using OwnerCells = QMap<LegacyField, QString>;
-
-OwnerCells ownersCells(const QString &owner, const QString &phone, const QString &date = QString())
-{
-    return {{LegacyField::Owner, owner}, {LegacyField::Phone, phone}, {LegacyField::Date, date}};
-}
-
-/** Each group as its ref and members, for comparing whole group lists. */
-QStringList ownersLayout(const PlanningContext &context)
-{
-    QStringList layout;
-    for (const auto &group : context.groups) {
-        QStringList members;
-        for (const int member : group->members)
-            members.append(context.prepared[member].record.pageID);
-        layout.append(group->ref + u" = "_s + members.join(u','));
-    }
-    return layout;
-}
-
-} // namespace
-
 TEST(PlannerOwners, SwapsOwnerAndPhoneCellsByTheAnswerInForce)
 {
     struct Case
@@ -58,7 +34,7 @@ TEST(PlannerOwners, SwapsOwnerAndPhoneCellsByTheAnswerInForce)
     };
     for (const Case &c : cases) {
         PlannerScenario s;
-        s.exportData.records = {PlannerFixture::record(u"p1"_s, ownersCells(u"0171 1234567"_s, c.phoneCell))};
+        s.exportData.records = {PlannerFixture::ownerRecord(u"p1"_s, u"0171 1234567"_s, c.phoneCell)};
         if (c.stored)
             s.decisions.choices.insert(u"swap|p1"_s, *c.stored);
         s.prepare();
@@ -87,11 +63,11 @@ TEST(PlannerOwners, OneSwapDisputePerOwnerAndPhoneText)
 {
     PlannerScenario s;
     s.exportData.records = {
-        PlannerFixture::record(u"c"_s, ownersCells(u"0171 1234567"_s, u"Meier"_s)),
-        PlannerFixture::record(u"a"_s, ownersCells(u"0171 1234567"_s, u"Meier"_s)),
-        PlannerFixture::record(u"b"_s, ownersCells(u"0171 1234567"_s, u"Meier"_s)),
-        PlannerFixture::record(u"d"_s, ownersCells(u"0171 1234567"_s, u"0171 7654321"_s)),
-        PlannerFixture::record(u"e"_s, ownersCells(u"Meier"_s, QString())),
+        PlannerFixture::ownerRecord(u"c"_s, u"0171 1234567"_s, u"Meier"_s),
+        PlannerFixture::ownerRecord(u"a"_s, u"0171 1234567"_s, u"Meier"_s),
+        PlannerFixture::ownerRecord(u"b"_s, u"0171 1234567"_s, u"Meier"_s),
+        PlannerFixture::ownerRecord(u"d"_s, u"0171 1234567"_s, u"0171 7654321"_s),
+        PlannerFixture::ownerRecord(u"e"_s, u"Meier"_s, QString()),
     };
     s.prepare();
     s.context.resolveSwaps();
@@ -106,15 +82,15 @@ TEST(PlannerOwners, GroupsRecordsThatAgreeInNameAndNumber)
 {
     PlannerScenario s;
     s.exportData.records = {
-        PlannerFixture::record(u"a"_s, ownersCells(u"Meier"_s, u"0171 1111111, 0171 2222222"_s, u"2. März 2023"_s)),
-        PlannerFixture::record(u"c"_s, ownersCells(u"meier"_s, u"0171 3333333"_s)),
-        PlannerFixture::record(u"d"_s, ownersCells(u"Schulz"_s, u"0171 1111111"_s)),
-        PlannerFixture::record(u"b"_s, ownersCells(u"Meier!"_s, u"+49 171 2222222"_s, u"1. März 2023"_s)),
-        PlannerFixture::record(u"e"_s, ownersCells(u"Meier"_s, u"per Mail"_s)),
-        PlannerFixture::record(u"f"_s, ownersCells(QString(), u"0171 1111111"_s)),
+        PlannerFixture::ownerRecord(u"a"_s, u"Meier"_s, u"0171 1111111, 0171 2222222"_s, u"2. März 2023"_s),
+        PlannerFixture::ownerRecord(u"c"_s, u"meier"_s, u"0171 3333333"_s),
+        PlannerFixture::ownerRecord(u"d"_s, u"Schulz"_s, u"0171 1111111"_s),
+        PlannerFixture::ownerRecord(u"b"_s, u"Meier!"_s, u"+49 171 2222222"_s, u"1. März 2023"_s),
+        PlannerFixture::ownerRecord(u"e"_s, u"Meier"_s, u"per Mail"_s),
+        PlannerFixture::ownerRecord(u"f"_s, QString(), u"0171 1111111"_s),
     };
     s.groupOwners();
-    EXPECT_EQ(ownersLayout(s.context),
+    EXPECT_EQ(s.groupLayout(),
               (QStringList{u"page:b = b,a"_s, u"page:c = c"_s, u"page:d = d"_s}));
     for (const auto &group : s.context.groups)
         EXPECT_FALSE(group->anchorClientID);
@@ -134,18 +110,18 @@ TEST(PlannerOwners, AnchorsGroupsToTheOneMatchingClient)
         {nameless, u"?"_s, {u"0171 1111111"_s}},
     };
     s.exportData.records = {
-        PlannerFixture::record(u"m1"_s, ownersCells(u"Meier"_s, u"0171 1111111"_s)),
-        PlannerFixture::record(u"m2"_s, ownersCells(u"Meier"_s, u"0171 2222222"_s)),
-        PlannerFixture::record(u"s1"_s, ownersCells(u"Schulz"_s, u"0171 5555555"_s)),
-        PlannerFixture::record(u"x1"_s, ownersCells(u"Meier"_s, u"0171 4444444, 0171 9999999"_s)),
-        PlannerFixture::record(u"s2"_s, ownersCells(u"Schulz"_s, u"0171 6666666"_s)),
+        PlannerFixture::ownerRecord(u"m1"_s, u"Meier"_s, u"0171 1111111"_s),
+        PlannerFixture::ownerRecord(u"m2"_s, u"Meier"_s, u"0171 2222222"_s),
+        PlannerFixture::ownerRecord(u"s1"_s, u"Schulz"_s, u"0171 5555555"_s),
+        PlannerFixture::ownerRecord(u"x1"_s, u"Meier"_s, u"0171 4444444, 0171 9999999"_s),
+        PlannerFixture::ownerRecord(u"s2"_s, u"Schulz"_s, u"0171 6666666"_s),
     };
     s.baseline.crmClients[2].phoneNumbers.append(u"0171 2222222"_s);
     s.groupOwners();
 
     // s1 and s2 meet Schulz through different numbers and share his group; m2 meets both Meier
     // clients and stays unanchored; the nameless client matches nothing but keeps a group.
-    EXPECT_EQ(ownersLayout(s.context), (QStringList{
+    EXPECT_EQ(s.groupLayout(), (QStringList{
                                            u"client:"_s + uuidUpperText(meier) + u" = m1"_s,
                                            u"page:m2 = m2"_s,
                                            u"client:"_s + uuidUpperText(schulz) + u" = s1,s2"_s,
@@ -160,11 +136,11 @@ TEST(PlannerOwners, TwoSetsMeetingOneClientBecomeOneGroup)
     PlannerScenario s;
     s.baseline.crmClients = {{meier, u"Meier"_s, {u"0171 1111111"_s, u"0171 2222222"_s}}};
     s.exportData.records = {
-        PlannerFixture::record(u"b"_s, ownersCells(u"Meier"_s, u"0171 2222222"_s, u"1. März 2023"_s)),
-        PlannerFixture::record(u"a"_s, ownersCells(u"Meier"_s, u"0171 1111111"_s, u"1. März 2023"_s)),
+        PlannerFixture::ownerRecord(u"b"_s, u"Meier"_s, u"0171 2222222"_s, u"1. März 2023"_s),
+        PlannerFixture::ownerRecord(u"a"_s, u"Meier"_s, u"0171 1111111"_s, u"1. März 2023"_s),
     };
     s.groupOwners();
-    EXPECT_EQ(ownersLayout(s.context), QStringList{u"client:"_s + uuidUpperText(meier) + u" = a,b"_s});
+    EXPECT_EQ(s.groupLayout(), QStringList{u"client:"_s + uuidUpperText(meier) + u" = a,b"_s});
     EXPECT_EQ(s.context.groups[0]->anchorClientID, meier);
 }
 
@@ -175,7 +151,7 @@ TEST(PlannerOwners, WithoutRecordsEveryKnownClientGetsAnEmptyGroupInIdOrder)
     const QUuid low(u"0A000000-0000-0000-0000-000000000000"_s);
     s.baseline.crmClients = {{high, u"Meier"_s, {}}, {low, u"-"_s, {}}};
     s.groupOwners();
-    EXPECT_EQ(ownersLayout(s.context),
+    EXPECT_EQ(s.groupLayout(),
               (QStringList{u"client:0A000000-0000-0000-0000-000000000000 = "_s,
                            u"client:F0000000-0000-0000-0000-000000000000 = "_s}));
     EXPECT_TRUE(s.context.disputes.isEmpty());

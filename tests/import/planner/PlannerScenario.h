@@ -19,6 +19,22 @@ struct PlannerScenario
         context.classifyRecords();
     }
 
+    /** Each group as its ref, members and any defer reason, for comparing whole group lists. */
+    QStringList groupLayout() const
+    {
+        QStringList layout;
+        for (const auto &group : context.groups) {
+            QStringList members;
+            for (const int member : group->members)
+                members.append(context.prepared[member].record.pageID);
+            QString line = group->ref + QStringLiteral(" = ") + members.join(u',');
+            if (group->deferReason)
+                line += QStringLiteral(" · ") + *group->deferReason;
+            layout.append(line);
+        }
+        return layout;
+    }
+
     /** Every step up to the confident owner groups. */
     void groupOwners()
     {
