@@ -1,17 +1,12 @@
 #include "ImportPageFixture.h"
 
-#include "domain/importplan/ImportBaseline.h"
-#include "domain/importplan/ImportDecisions.h"
-#include "domain/importplan/ImportPlan.h"
 #include "domain/legacy/LegacyField.h"
-#include "features/import/ImportStore.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "import/NotionExportFixture.h"
 #include "import/ZipBuilder.h"
-#include "persistence/errors/CRMError.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtCore/QFile>
@@ -23,27 +18,6 @@ namespace {
 
 const QDateTime importPageNow = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
 
-/** The workflow's store over the session's open repository. */
-class ImportPageRepositoryStore : public ImportStore
-{
-public:
-    explicit ImportPageRepositoryStore(CRMRepository &repository) : m_repository(repository) {}
-
-    ImportBaseline baseline() override { return m_repository.importBaseline(); }
-    ImportDecisions decisions() override { return m_repository.importDecisions(); }
-    void setDecision(const QString &key, const std::optional<QString> &choice) override
-    {
-        m_repository.setImportDecision(key, choice);
-    }
-    ImportApplyResult apply(const ImportPlan &plan) override
-    {
-        return m_repository.applyImportPlan(plan);
-    }
-
-private:
-    CRMRepository &m_repository;
-};
-
 } // namespace
 
 ImportPageFixture::ImportPageFixture() : backupRoot(sandbox.path(u"Sicherungen"_s))
@@ -53,15 +27,7 @@ ImportPageFixture::ImportPageFixture() : backupRoot(sandbox.path(u"Sicherungen"_
         AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor, importPageNow),
         StoreSelection::ImportReview, forms, sandbox.defaults(),
         AppSession::Options{flavor, {}, [this] { return backupRoot; }, [] { return importPageNow; }});
-    workflow = std::make_unique<ImportWorkflow>(
-        *session,
-        ImportWorkflow::Options{[](const AppSession &from) -> std::unique_ptr<ImportStore> {
-                                    if (from.state().kind() != AppLaunchState::Kind::Ready)
-                                        throw CRMError::storeClosed();
-                                    return std::make_unique<ImportPageRepositoryStore>(
-                                        from.state().dependencies()->repository());
-                                },
-                                {}});
+    workflow = &session->importWorkflow();
 }
 
 ImportPageFixture::~ImportPageFixture() = default;
@@ -81,16 +47,10 @@ QString ImportPageFixture::write(const QString &name, const QByteArray &data) co
 
 void ImportPageFixture::waitUntilIdle()
 {
-    QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
+    QSignalSpy phases(workflow, &ImportWorkflow::phaseChanged);
     while (workflow->phase().isBusy() && phases.wait(30'000)) {
     }
     ASSERT_FALSE(workflow->phase().isBusy()) << "the workflow did not end its step";
-}
-
-void ImportPageFixture::loadAndWait(const QString &path)
-{
-    workflow->load(path);
-    waitUntilIdle();
 }
 
 QByteArray ImportPageFixture::exportArchive(const QList<ExportRecord> &records)

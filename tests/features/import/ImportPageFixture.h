@@ -15,9 +15,9 @@ class CRMRepository;
 class ImportWorkflow;
 
 /**
- * The import-review store of a development build in a sandbox, its session and an import
- * workflow that reads, decides and applies through the store's repository with real backups,
- * as the application runs them.
+ * The import-review store of a development build in a sandbox and its session, whose import
+ * workflow reads, decides and applies through the store's repository with real backups, as the
+ * application runs them.
  */
 class ImportPageFixture : public testing::Test
 {
@@ -49,12 +49,11 @@ protected:
     QString write(const QString &name, const QByteArray &data) const;
     /** Waits until the workflow is neither reading nor applying. */
     void waitUntilIdle();
-    /** Loads the file and waits until it is planned or failed. */
-    void loadAndWait(const QString &path);
 
     StoreSandbox sandbox;
     OpenFormRegistry forms;
     QString backupRoot;
     std::unique_ptr<AppSession> session;
-    std::unique_ptr<ImportWorkflow> workflow;
+    /** The session's own. */
+    ImportWorkflow *workflow = nullptr;
 };

@@ -71,7 +71,7 @@ TEST_F(ImportPageModelTest, WithoutASessionOnlyTheFileButtonAndTheReviewRemain)
 
 TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeepsTheLastList)
 {
-    ImportPageModel model(repository(), workflow.get());
+    ImportPageModel model(repository(), workflow);
     QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
     model.setShown(true);
     EXPECT_EQ(reads.count(), 1);
@@ -102,7 +102,7 @@ TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeep
 
 TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
 {
-    ImportPageModel model(repository(), workflow.get());
+    ImportPageModel model(repository(), workflow);
     model.setShown(true);
     QSignalSpy plans(&model, &ImportPageModel::planChanged);
     model.load(write(u"export.zip"_s, exportArchive(salonRecords())));
@@ -141,7 +141,7 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     EXPECT_TRUE(applied.text.endsWith(u"Sicherung: "_s + workflow->phase().backupID() + u'.'));
 
     // The page made anew over the reopened store lists the run.
-    ImportPageModel reopened(repository(), workflow.get());
+    ImportPageModel reopened(repository(), workflow);
     reopened.setShown(true);
     ASSERT_TRUE(reopened.review().has_value());
     EXPECT_EQ(reopened.review()->batches.size(), 1);

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
 {
-    auto view = std::make_unique<ImportView>(repository(), workflow.get());
+    auto view = std::make_unique<ImportView>(repository(), workflow);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     // Idle: the file button and the review list, no plan.
@@ -174,7 +174,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     waitUntilIdle();
     ASSERT_EQ(workflow->phase().kind(), ImportPhase::Kind::Applied) << workflow->phase().message().toStdString();
     view.reset();
-    ImportView applied(repository(), workflow.get());
+    ImportView applied(repository(), workflow);
     applied.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&applied));
     EXPECT_TRUE(applied.phaseView()->success()->isVisible());
