@@ -13,6 +13,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/engine/SyncEngine.h"
 #include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
 #include "sync/payloads/BookingIntakePayloadV5.h"
 
 #include "features/ViewShots.h"
