@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList groupNames(const ImportGroupsModel &model)
+QStringList importGroupNames(const ImportGroupsModel &model)
 {
     QStringList names;
     for (const PlannedClient &client : model.filteredClients())
@@ -19,7 +19,7 @@ QStringList groupNames(const ImportGroupsModel &model)
     return names;
 }
 
-ImportPlan groupsPlan()
+ImportPlan importGroupsPlan()
 {
     ImportPlan plan;
     const QUuid zoe = ImportPlanFixtures::addClient(plan, u"zoe Berg"_s);
@@ -40,9 +40,9 @@ TEST(ImportGroupsModel, RowsSortByNameAndShowVariantsContactsAndPets)
 {
     ImportGroupsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setPlan(groupsPlan());
+    model.setPlan(importGroupsPlan());
     EXPECT_EQ(model.title(), u"Zuordnung anzeigen (4 Kunden)"_s);
-    EXPECT_EQ(groupNames(model),
+    EXPECT_EQ(importGroupNames(model),
               (QStringList{u"Anna Meier"_s, u"anna meier"_s, u"Bernd & <b>Söhne</b>"_s, u"zoe Berg"_s}));
 
     const QModelIndex anna = model.index(0);
@@ -55,7 +55,7 @@ TEST(ImportGroupsModel, RowsSortByNameAndShowVariantsContactsAndPets)
     EXPECT_EQ(model.index(1).data(ImportGroupsModel::VariantsRole).toString(), QString());
     EXPECT_EQ(model.index(3).data(ImportGroupsModel::PetLinesRole).toStringList(),
               (QStringList{u"• Bello – 2 Besuche · Pudel"_s}));
-    EXPECT_EQ(model.index(3).data(ImportGroupsModel::ClientIDRole).toUuid(), groupsPlan().clients[0].id);
+    EXPECT_EQ(model.index(3).data(ImportGroupsModel::ClientIDRole).toUuid(), importGroupsPlan().clients[0].id);
 }
 
 TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)
@@ -78,21 +78,21 @@ TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)
     };
     ImportGroupsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setPlan(groupsPlan());
+    model.setPlan(importGroupsPlan());
     for (const Case &c : cases) {
         model.setQuery(c.query);
-        EXPECT_EQ(groupNames(model), c.names) << c.query.toStdString();
+        EXPECT_EQ(importGroupNames(model), c.names) << c.query.toStdString();
         EXPECT_EQ(model.rowCount(), c.names.size());
         EXPECT_EQ(model.title(), u"Zuordnung anzeigen (4 Kunden)"_s);
     }
 
     // A new plan keeps the search text.
     model.setQuery(u"bell"_s);
-    ImportPlan next = groupsPlan();
+    ImportPlan next = importGroupsPlan();
     next.clients.removeFirst();
     model.setPlan(next);
     EXPECT_EQ(model.query(), u"bell"_s);
-    EXPECT_EQ(groupNames(model), QStringList());
+    EXPECT_EQ(importGroupNames(model), QStringList());
     EXPECT_EQ(model.title(), u"Zuordnung anzeigen (3 Kunden)"_s);
 }
 

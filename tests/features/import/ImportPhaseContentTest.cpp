@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = ImportPhaseContent::Kind;
+using PhaseKind = ImportPhaseContent::Kind;
 using Row = ImportDataContent::Row;
 
 TEST(ImportPhaseContent, EachPhaseShowsItsPart)
@@ -36,11 +36,11 @@ TEST(ImportPhaseContent, EachPhaseShowsItsPart)
     const QList<Case> cases{
         {"idle", ImportPhase::idle(), &source, std::nullopt, {}},
         {"reading", ImportPhase::reading(), &source, 0.25,
-         {Kind::Progress, u"Export wird gelesen …"_s, 0.25, {}, {}}},
+         {PhaseKind::Progress, u"Export wird gelesen …"_s, 0.25, {}, {}}},
         {"applying without a share", ImportPhase::applying(), &source, std::nullopt,
-         {Kind::Progress, u"Sicherung und Übernahme …"_s, std::nullopt, {}, {}}},
+         {PhaseKind::Progress, u"Sicherung und Übernahme …"_s, std::nullopt, {}, {}}},
         {"ready", ImportPhase::ready(), &source, std::nullopt,
-         {Kind::Details,
+         {PhaseKind::Details,
           {},
           {},
           {{u"Datei"_s, {u"Export & <b>2024</b>.zip"_s}},
@@ -49,12 +49,12 @@ TEST(ImportPhaseContent, EachPhaseShowsItsPart)
           {}}},
         {"ready without a file", ImportPhase::ready(), nullptr, std::nullopt, {}},
         {"failed", ImportPhase::failed(u"Keine ZIP-Datei"_s), &source, std::nullopt,
-         {Kind::Failure, u"Keine ZIP-Datei"_s, {}, {}, {}}},
+         {PhaseKind::Failure, u"Keine ZIP-Datei"_s, {}, {}, {}}},
         {"applied", ImportPhase::applied(result, u"Import-2026-03-05-140700"_s), &source, std::nullopt,
-         {Kind::Success, applied, {}, {}, {}}},
+         {PhaseKind::Success, applied, {}, {}, {}}},
         {"applied, not planned again",
          ImportPhase::applied(result, u"Import-2026-03-05-140700"_s, u"Neu planen fehlgeschlagen"_s),
-         &source, std::nullopt, {Kind::Success, applied, {}, {}, u"Neu planen fehlgeschlagen"_s}},
+         &source, std::nullopt, {PhaseKind::Success, applied, {}, {}, u"Neu planen fehlgeschlagen"_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ImportPhaseContent::of(c.phase, c.source, c.progress), c.expected) << c.name;

@@ -23,7 +23,7 @@ using Line = ImportReviewContent::Line;
 using LineKind = ImportReviewContent::Line::Kind;
 
 /** The value of the row with the label, or none when the section has no such row. */
-std::optional<QString> summaryValue(const ImportPlan &plan, const QString &label)
+std::optional<QString> importSummaryValue(const ImportPlan &plan, const QString &label)
 {
     for (const Row &row : ImportSummaryContent::section(plan).rows) {
         if (row.label == label)
@@ -124,7 +124,7 @@ TEST(ImportSummaryContent, OptionalRowsAndPieces)
     for (const Case &c : cases) {
         ImportPlan plan;
         c.change(plan);
-        EXPECT_EQ(summaryValue(plan, c.label), c.value) << c.name;
+        EXPECT_EQ(importSummaryValue(plan, c.label), c.value) << c.name;
         if (!c.value && c.label == u"Bemerkungen"_s) {
             for (const Row &row : ImportSummaryContent::section(plan).rows)
                 EXPECT_NE(row.style, Style::Note) << c.name;
@@ -153,7 +153,7 @@ TEST(DisputeRowContent, MarksTheSuggestionAndSelectsTheChosenOption)
     }
 }
 
-ImportSourceRecordSnapshot reviewRecord(const QString &owner, const QString &name,
+ImportSourceRecordSnapshot importReviewRecord(const QString &owner, const QString &name,
                                         const std::optional<QString> &reason)
 {
     ImportSourceRecordSnapshot record = ImportDataFixtures::record(
@@ -167,9 +167,9 @@ TEST(ImportReviewContent, ErrorThenCountsRecordsAndRuns)
     ImportReviewList review;
     review.importedCount = 40;
     review.emptyPageCount = 2;
-    review.deferred = {reviewRecord(u"Anna & <i>Co</i>"_s, u"Bello"_s, u"Besitzer unklar"_s),
-                       reviewRecord(u""_s, u""_s, std::nullopt)};
-    ImportSourceRecordSnapshot sameColumns = reviewRecord(u"Bernd"_s, u"Rex"_s, std::nullopt);
+    review.deferred = {importReviewRecord(u"Anna & <i>Co</i>"_s, u"Bello"_s, u"Besitzer unklar"_s),
+                       importReviewRecord(u""_s, u""_s, std::nullopt)};
+    ImportSourceRecordSnapshot sameColumns = importReviewRecord(u"Bernd"_s, u"Rex"_s, std::nullopt);
     sameColumns.pendingChange = PendingSourceChange{u"beef"_s, sameColumns.originals};
     ImportSourceRecordSnapshot newBreed = sameColumns;
     newBreed.pendingChange->originals.html.set(LegacyField::Breed, u"Dackel"_s);

@@ -39,7 +39,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /** Every label shows stored and legacy text as it is, never as markup. */
-void expectPlainLabels(const QWidget &root)
+void expectImportPlainLabels(const QWidget &root)
 {
     for (const QLabel *label : root.findChildren<QLabel *>()) {
         if (!qobject_cast<const SymbolLabel *>(label)) {
@@ -115,7 +115,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_EQ(view->disputesSection()->header(), ImportPageModel::disputesHeader(plan));
     ASSERT_EQ(view->disputesSection()->rows().size(), plan.disputes.size());
     EXPECT_EQ(view->applyButton()->isEnabled(), plan.hasChanges());
-    expectPlainLabels(*view);
+    expectImportPlainLabels(*view);
     bool showsFileName = false;
     for (const QLabel *label : view->phaseView()->findChildren<QLabel *>())
         showsFileName = showsFileName || label->text() == u"Export & <b>Mai<b>.zip"_s;
@@ -180,6 +180,11 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_TRUE(applied.phaseView()->success()->isVisible());
     EXPECT_EQ(applied.phaseView()->success()->text(), ImportPhaseContent::appliedText(workflow->phase()));
     EXPECT_EQ(applied.reviewSection()->lines().last().kind, ImportReviewContent::Line::Kind::Batch);
+    // Planned again after the apply: nothing left to apply, the plan still shown.
+    EXPECT_TRUE(applied.summarySection()->isVisible());
+    EXPECT_TRUE(applied.groupsSection()->isVisible());
+    EXPECT_FALSE(applied.applyButton()->isEnabled());
+    EXPECT_TRUE(applied.nothingToApplyLabel()->isVisible());
     shootImportPage(applied, u"import-page-applied"_s);
 }
 
@@ -207,7 +212,7 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         page.show();
         groups->focusSearch();
         QCoreApplication::processEvents();
-        expectPlainLabels(page);
+        expectImportPlainLabels(page);
         EXPECT_EQ(disputes->header(), u"Zu entscheiden (2)"_s);
         EXPECT_EQ(disputes->rows()[1]->picker()->currentText(), u"Zurückstellen"_s);
         EXPECT_EQ(groups->group()->disclosure()->text(), u"Zuordnung anzeigen (2 Kunden)"_s);
