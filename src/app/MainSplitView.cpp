@@ -5,11 +5,13 @@
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
+#include "features/import/ImportView.h"
 #include "features/intake/IntakeListView.h"
 #include "features/overview/OverviewView.h"
 #include "features/pets/PetListView.h"
 #include "features/visits/VisitListView.h"
 #include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/sync/SyncStatusSource.h"
@@ -103,6 +105,11 @@ void MainSplitView::showSection()
     } else if (section == SidebarSection::Statistics) {
         m_mainColumn = new StatisticsView(m_model->dependencies()->repository(),
                                           m_model->dependencies()->syncStatusSource(), m_splitter);
+        m_splitter->addWidget(m_mainColumn);
+    } else if (section == SidebarSection::ImportReview) {
+        AppSession *session = m_model->session();
+        m_mainColumn = new ImportView(m_model->dependencies()->repository(),
+                                      session ? &session->importWorkflow() : nullptr, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Overview) {
         m_mainColumn = new OverviewView(m_model->dependencies()->repository(),

@@ -7,6 +7,9 @@
 #include "app/RootView.h"
 #include "app/StoreErrorView.h"
 #include "app/TandorApp.h"
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportView.h"
+#include "features/session/AppSession.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/MessageBox.h"
@@ -120,6 +123,12 @@ TEST_F(RootViewTest, TheMainWindowStartsFreshOnEveryNewGeneration)
     EXPECT_EQ(split->model().storeInfo().environment, StoreEnvironment::ImportReview);
     EXPECT_EQ(split->model().navigation().section(), SidebarSection::Settings);
     EXPECT_EQ(split->model().navigation().selection(), std::nullopt);
+
+    // The import-review store offers the import page, over the session's one workflow.
+    split->model().navigation().selectSection(SidebarSection::ImportReview, false);
+    const auto *page = qobject_cast<ImportView *>(split->mainColumn());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->model().workflow(), &session->importWorkflow());
 }
 
 TEST_F(SessionFixture, ATestHostStartsWithoutStoreAndWithoutUpdates)

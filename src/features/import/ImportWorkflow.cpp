@@ -107,11 +107,10 @@ void ImportWorkflow::decide(const ImportDispute &dispute, const QString &optionI
 {
     if (m_phase.isBusy())
         return;
-    // The suggestion needs no stored answer: without one the planner suggests it anyway.
-    const std::optional<QString> choice =
-        optionID == dispute.suggested ? std::nullopt : std::optional<QString>(optionID);
+    // The suggestion is stored too: a later plan that suggests otherwise must not turn the
+    // user's answer around unseen.
     try {
-        m_options.store(m_session)->setDecision(dispute.id, choice);
+        m_options.store(m_session)->setDecision(dispute.id, optionID);
         replan();
     } catch (...) {
         setPhase(Phase::failed(message(std::current_exception())));

@@ -77,8 +77,9 @@ public:
      */
     void replan();
     /**
-     * Stores the answer to a dispute of the plan and plans again: picking the suggested option
-     * removes the stored answer. A failure becomes the failed phase; the plan stays.
+     * Stores the answer to a dispute of the plan and plans again; the suggested option is
+     * stored as well, so the answer stays when a later plan suggests another. A failure becomes
+     * the failed phase; the plan stays.
      * Does nothing while reading or applying.
      */
     void decide(const ImportDispute &dispute, const QString &optionID);

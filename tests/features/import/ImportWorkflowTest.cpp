@@ -420,7 +420,7 @@ TEST_F(ImportWorkflowTest, ALoadOvertakenByAResetOrANewerLoadIsDropped)
     EXPECT_EQ(store.baselineReads, 1);
 }
 
-TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAndTheSuggestionRemovesIt)
+TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAlsoWhenItIsTheSuggestion)
 {
     loaded();
     const ImportDispute dispute{u"ownerMerge|a"_s, ImportDispute::Kind::OwnerMerge, {},
@@ -431,8 +431,10 @@ TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAndTheSuggestionRemov
     EXPECT_EQ(store.baselineReads, 2);
     EXPECT_EQ(workflow->plan()->decisions, store.decisions);
 
+    // Picking the suggestion keeps it as the answer, whatever later plans suggest.
     workflow->decide(dispute, u"merge"_s);
-    EXPECT_TRUE(store.decisions.choices.isEmpty());
+    EXPECT_EQ(store.decisions.choices, (QMap<QString, QString>{{dispute.id, u"merge"_s}}));
+    EXPECT_EQ(workflow->plan()->decisions, store.decisions);
     EXPECT_EQ(workflow->phase(), ImportPhase::ready());
 
     const ImportPlan before = *workflow->plan();

@@ -53,24 +53,35 @@ void preparePlainBox(QMessageBox &box, const QString &title, const QString &text
         label->setTextFormat(Qt::PlainText);
 }
 
-// Return and Esc pick the cancel button, never the destructive one. Gives the confirm button.
-QPushButton *prepareDestructiveBox(QMessageBox &box, const QString &title, const QString &text,
-                                   const QString &confirmButton, const QString &cancelButton)
+// A question of two buttons; Esc picks cancel, Return the default one. Gives the confirm button.
+QPushButton *prepareQuestionBox(QMessageBox &box, const QString &title, const QString &text,
+                                const QString &confirmButton, const QString &cancelButton,
+                                bool destructive)
 {
-    box.setIcon(QMessageBox::Warning);
+    box.setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
     preparePlainBox(box, title, text);
-    QPushButton *confirm = box.addButton(confirmButton, QMessageBox::DestructiveRole);
+    QPushButton *confirm = box.addButton(confirmButton, destructive ? QMessageBox::DestructiveRole
+                                                                    : QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(cancelButton, QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
+    // Return never picks a destructive button.
+    box.setDefaultButton(destructive ? cancel : confirm);
     box.setEscapeButton(cancel);
     return confirm;
 }
 
-// Opens without waiting; the box goes when closed and tells whether `confirm` was clicked.
-QWidget *openQuestion(QMessageBox *box, QPushButton *confirm,
-                      std::function<void(bool confirmed)> answered)
+/** Asks without waiting, or lets the seam answer at once (null then). */
+QWidget *askQuestion(QWidget *parent, const QString &title, const QString &text,
+                     const QString &confirmButton, const QString &cancelButton, bool destructive,
+                     std::function<void(bool confirmed)> answered)
 {
+    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
+        answered(*answer == MessageBox::Answer::Confirm);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *confirm =
+        prepareQuestionBox(*box, title, text, confirmButton, cancelButton, destructive);
     QObject::connect(box, &QDialog::finished, box,
                      [box, confirm, answered = std::move(answered)] {
                          answered(box->clickedButton() == confirm);
@@ -95,35 +106,18 @@ bool prepareAlert(QMessageBox &box, const QString &title, const QString &text)
 
 } // namespace
 
-QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
-                                    const QString &confirmButton, const QString &cancelButton,
-                                    std::function<void(bool confirmed)> answered)
-{
-    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
-        answered(*answer == Answer::Confirm);
-        return nullptr;
-    }
-    auto *box = new QMessageBox(parent);
-    QPushButton *confirm = prepareDestructiveBox(*box, title, text, confirmButton, cancelButton);
-    return openQuestion(box, confirm, std::move(answered));
-}
-
 QWidget *MessageBox::ask(QWidget *parent, const QString &title, const QString &text,
                          const QString &confirmButton, const QString &cancelButton,
                          std::function<void(bool confirmed)> answered)
 {
-    if (const auto answer = seamAnswer({title, text, {confirmButton, cancelButton}})) {
-        answered(*answer == Answer::Confirm);
-        return nullptr;
-    }
-    auto *box = new QMessageBox(parent);
-    box->setIcon(QMessageBox::Question);
-    preparePlainBox(*box, title, text);
-    QPushButton *confirm = box->addButton(confirmButton, QMessageBox::AcceptRole);
-    QPushButton *cancel = box->addButton(cancelButton, QMessageBox::RejectRole);
-    box->setDefaultButton(confirm);
-    box->setEscapeButton(cancel);
-    return openQuestion(box, confirm, std::move(answered));
+    return askQuestion(parent, title, text, confirmButton, cancelButton, false, std::move(answered));
+}
+
+QWidget *MessageBox::askDestructive(QWidget *parent, const QString &title, const QString &text,
+                                    const QString &confirmButton, const QString &cancelButton,
+                                    std::function<void(bool confirmed)> answered)
+{
+    return askQuestion(parent, title, text, confirmButton, cancelButton, true, std::move(answered));
 }
 
 QWidget *MessageBox::notice(QWidget *parent, const QString &title, const QString &text)

@@ -37,9 +37,10 @@ public:
                                    const QString &confirmButton, const QString &cancelButton,
                                    std::function<void(bool confirmed)> answered);
     /**
-     * Asks before something that is kept, without waiting for the answer: `answered` receives
-     * true for confirmButton (also Return), false for cancelButton, Esc or closing. The box
-     * deletes itself when it closes. Null when tests answered it; `answered` has run then.
+     * Asks before something is done that is no loss, without waiting for the answer: `answered`
+     * receives true for confirmButton, which Return picks, and false for cancelButton, Esc or
+     * closing. The box deletes itself when it closes. Null when tests answered it; `answered`
+     * has run then.
      */
     static QWidget *ask(QWidget *parent, const QString &title, const QString &text,
                         const QString &confirmButton, const QString &cancelButton,

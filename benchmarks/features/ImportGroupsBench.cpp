@@ -1,0 +1,75 @@
+// The groups section of the import page over a plan of 1,500 clients with two pets each, shown
+// open in an offscreen window. Target:
+//   Keystroke: the search text grows by one letter ("Be" → "Bel" and back: the Beckers and the
+//              Bellos' owners, then the Bellos' owners alone); the model filters its precomputed
+//              search texts, resets its rows, the list fits its height, lays out and paints:
+//              < 16 ms.
+#include "BenchApplication.h"
+
+#include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportGroupsModel.h"
+#include "features/import/ImportGroupsSection.h"
+#include "features/shared/widgets/CRMSearchable.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ImportPlan importGroupsBenchPlan(int clients)
+{
+    static const QStringList surnames{QStringLiteral("Meier"), QStringLiteral("Schulz"),
+                                      QStringLiteral("Özdemir"), QStringLiteral("Becker"),
+                                      QStringLiteral("Wagner"), QStringLiteral("Hoffmann")};
+    static const QStringList pets{QStringLiteral("Bello"), QStringLiteral("Luna"), QStringLiteral("Minka"),
+                                  QStringLiteral("Rex"), QStringLiteral("Nala")};
+    ImportPlan plan;
+    for (int index = 0; index < clients; ++index) {
+        PlannedClient client;
+        client.id = QUuid::createUuid();
+        client.displayName = surnames[index % surnames.size()] + QStringLiteral(", Kundin ")
+                             + QString::number(index);
+        client.nameVariants = {client.displayName, client.displayName.toUpper()};
+        plan.clients.append(client);
+        for (int petIndex = 0; petIndex < 2; ++petIndex) {
+            PlannedPet pet;
+            pet.id = QUuid::createUuid();
+            pet.clientID = client.id;
+            pet.name = pets[(index + petIndex) % pets.size()] + QString::number(index % 89);
+            pet.breed = QStringLiteral("Pudel");
+            plan.pets.append(pet);
+            PlannedVisit visit;
+            visit.petID = pet.id;
+            plan.visits.append(visit);
+        }
+    }
+    return plan;
+}
+
+void BM_ImportGroupsKeystroke(benchmark::State &state)
+{
+    QApplication &application = benchApplication();
+    Q_UNUSED(application);
+    ImportGroupsSection section;
+    section.setPlan(importGroupsBenchPlan(1500));
+    section.resize(560, 640);
+    section.show();
+    section.focusSearch();
+    section.searchField()->setText(QStringLiteral("Be"));
+    QCoreApplication::processEvents();
+
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        section.searchField()->setText(longer ? QStringLiteral("Bel") : QStringLiteral("Be"));
+        QCoreApplication::processEvents();
+    }
+    if (section.model().rowCount() == 0)
+        state.SkipWithError("the search found nobody");
+    state.counters["rows"] = double(section.model().rowCount());
+}
+BENCHMARK(BM_ImportGroupsKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace

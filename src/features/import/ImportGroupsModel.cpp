@@ -1,0 +1,184 @@
+#include "features/import/ImportGroupsModel.h"
+
+#include "base/text/UnicodeText.h"
+#include "domain/importplan/ImportPlan.h"
+#include "domain/values/DisplayText.h"
+#include "domain/values/TextInput.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString groupsPetLine(const PlannedPet &pet, int visits)
+{
+    QString line = u"• "_s + DisplayText::petName(pet.name) + u" – "_s + QString::number(visits)
+                   + (visits == 1 ? u" Besuch"_s : u" Besuche"_s);
+    if (pet.breed && !TextInput::isBlank(*pet.breed))
+        line += DisplayText::separator + *pet.breed;
+    return line;
+}
+
+// Only spaces and tabs count as padding of a search text.
+QStringView groupsTrimmedQuery(QStringView query)
+{
+    const auto padding = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!query.isEmpty() && padding(query.front()))
+        query = query.sliced(1);
+    while (!query.isEmpty() && padding(query.back()))
+        query.chop(1);
+    return query;
+}
+
+} // namespace
+
+ImportGroupsModel::ImportGroupsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void ImportGroupsModel::setPlan(const ImportPlan &plan)
+{
+    QHash<QUuid, int> visitCounts;
+    for (const PlannedVisit &visit : plan.visits)
+        ++visitCounts[visit.petID];
+    QHash<QUuid, QList<const PlannedPet *>> petsByClient;
+    for (const PlannedPet &pet : plan.pets)
+        petsByClient[pet.clientID].append(&pet);
+
+    QList<Entry> entries;
+    entries.reserve(plan.clients.size());
+    for (const PlannedClient &client : plan.clients) {
+        Entry entry{{client,
+                     client.isExisting ? client.displayName + u" (bereits vorhanden)"_s
+                                       : client.displayName,
+                     {}, {}, {}},
+                    client.displayName.toCaseFolded(), {}};
+        if (client.nameVariants.size() >= 2)
+            entry.row.variants = u"Schreibweisen: "_s + client.nameVariants.join(u" / "_s);
+        QStringList contacts;
+        for (const PlannedContact &contact : client.newContacts)
+            contacts.append(contact.rawValue);
+        entry.row.contacts = contacts.join(u", "_s);
+        for (const PlannedPet *pet : petsByClient.value(client.id)) {
+            entry.row.petLines.append(groupsPetLine(*pet, visitCounts.value(pet->id)));
+            entry.searchPetNames.append(pet->name.value_or(QString()).toCaseFolded());
+        }
+        entries.append(std::move(entry));
+    }
+
+    // Sort keys once per plan; equal names keep their plan order.
+    QList<QCollatorSortKey> keys;
+    keys.reserve(entries.size());
+    for (const Entry &entry : std::as_const(entries))
+        keys.append(UnicodeText::germanSortKey(entry.row.client.displayName));
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+
+    beginResetModel();
+    m_entries.clear();
+    m_entries.reserve(entries.size());
+    for (const int index : std::as_const(order))
+        m_entries.append(std::move(entries[index]));
+    m_shown = matching(m_query);
+    endResetModel();
+}
+
+void ImportGroupsModel::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    QList<int> shown = matching(query);
+    if (shown == m_shown)
+        return;
+    beginResetModel();
+    m_shown = std::move(shown);
+    endResetModel();
+}
+
+QList<int> ImportGroupsModel::matching(const QString &query) const
+{
+    const QString needle = groupsTrimmedQuery(query).toString().toCaseFolded();
+    QList<int> shown;
+    shown.reserve(m_entries.size());
+    for (int index = 0; index < m_entries.size(); ++index) {
+        const Entry &entry = m_entries[index];
+        const bool matches = needle.isEmpty() || entry.searchName.contains(needle)
+                             || std::any_of(entry.searchPetNames.cbegin(), entry.searchPetNames.cend(),
+                                            [&needle](const QString &name) { return name.contains(needle); });
+        if (matches)
+            shown.append(index);
+    }
+    return shown;
+}
+
+QString ImportGroupsModel::title() const
+{
+    return u"Zuordnung anzeigen ("_s + QString::number(m_entries.size()) + u" Kunden)"_s;
+}
+
+QList<PlannedClient> ImportGroupsModel::filteredClients() const
+{
+    QList<PlannedClient> clients;
+    clients.reserve(m_shown.size());
+    for (const int index : m_shown)
+        clients.append(m_entries[index].row.client);
+    return clients;
+}
+
+const ImportGroupsModel::Row *ImportGroupsModel::rowOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const ImportGroupsModel *>(index.model());
+    if (!model || !model->checkIndex(index, CheckIndexOption::IndexIsValid))
+        return nullptr;
+    return &model->m_entries[model->m_shown[index.row()]].row;
+}
+
+int ImportGroupsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ImportGroupsModel::data(const QModelIndex &index, int role) const
+{
+    const Row *row = rowOf(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return row->title;
+    case Qt::AccessibleDescriptionRole: {
+        QStringList lines{row->variants, row->contacts};
+        lines += row->petLines;
+        lines.removeAll(QString());
+        return lines.join(u"; "_s);
+    }
+    case ClientIDRole:
+        return row->client.id;
+    case VariantsRole:
+        return row->variants;
+    case ContactsRole:
+        return row->contacts;
+    case PetLinesRole:
+        return row->petLines;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ImportGroupsModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(ClientIDRole, "clientID");
+    names.insert(VariantsRole, "variants");
+    names.insert(ContactsRole, "contacts");
+    names.insert(PetLinesRole, "petLines");
+    return names;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "domain/importplan/PlannedClient.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+
+struct ImportPlan;
+
+/**
+ * The planned clients of the groups section, one row each with its pets, sorted by name and
+ * narrowed by the search text. Texts and search texts are made once per plan, so a keystroke
+ * only compares precomputed strings.
+ */
+class ImportGroupsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        ClientIDRole = Qt::UserRole + 1,
+        /** "Schreibweisen: …", empty without two variants. */
+        VariantsRole,
+        /** The new contacts, empty without any. */
+        ContactsRole,
+        /** One "• name – N Besuche · breed" line per pet. */
+        PetLinesRole,
+    };
+
+    struct Row
+    {
+        PlannedClient client;
+        /** The name, with " (bereits vorhanden)" for a client in the store. */
+        QString title;
+        QString variants;
+        QString contacts;
+        QStringList petLines;
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    explicit ImportGroupsModel(QObject *parent = nullptr);
+
+    /** Keeps the search text. */
+    void setPlan(const ImportPlan &plan);
+    void setQuery(const QString &query);
+    QString query() const { return m_query; }
+
+    /** "Zuordnung anzeigen (N Kunden)", counting every planned client. */
+    QString title() const;
+    /** The planned clients the rows show, in their order. */
+    QList<PlannedClient> filteredClients() const;
+    /** The row behind an index of this model; null for any other index. */
+    static const Row *rowOf(const QModelIndex &index);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Entry
+    {
+        Row row;
+        QString searchName;
+        QStringList searchPetNames;
+    };
+
+    QList<int> matching(const QString &query) const;
+
+    QList<Entry> m_entries;
+    QList<int> m_shown;
+    QString m_query;
+};

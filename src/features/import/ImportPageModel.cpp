@@ -1,0 +1,203 @@
+#include "features/import/ImportPageModel.h"
+
+#include "base/app/Logging.h"
+#include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportWorkflow.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "repositories/CRMRepository.h"
+
+using namespace Qt::StringLiterals;
+
+ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *workflow, QObject *parent)
+    : QObject(parent), m_repository(repository), m_workflow(workflow)
+{
+    connect(&repository, &CRMRepository::revisionChanged, this, [this] {
+        // A hidden page reads when it is shown again.
+        if (m_shown)
+            reloadReview();
+    });
+    if (!workflow)
+        return;
+    connect(workflow, &ImportWorkflow::phaseChanged, this, &ImportPageModel::phaseChanged);
+    connect(workflow, &ImportWorkflow::progressChanged, this, &ImportPageModel::phaseChanged);
+    connect(workflow, &ImportWorkflow::loadedChanged, this, &ImportPageModel::phaseChanged);
+    connect(workflow, &ImportWorkflow::planChanged, this, &ImportPageModel::planChanged);
+}
+
+ImportWorkflow *ImportPageModel::workflow() const
+{
+    return m_workflow;
+}
+
+ImportPhaseContent ImportPageModel::phaseContent() const
+{
+    if (!m_workflow)
+        return {};
+    const ImportSourceLoader::Loaded *loaded = m_workflow->loaded();
+    return ImportPhaseContent::of(m_workflow->phase(), loaded ? &loaded->info : nullptr,
+                                  m_workflow->progress());
+}
+
+const ImportPlan *ImportPageModel::plan() const
+{
+    return m_workflow ? m_workflow->plan() : nullptr;
+}
+
+bool ImportPageModel::canChooseFile() const
+{
+    return !m_workflow || !m_workflow->phase().isBusy();
+}
+
+bool ImportPageModel::canApply() const
+{
+    const ImportPlan *current = plan();
+    return current && current->hasChanges() && !m_workflow->phase().isBusy();
+}
+
+QString ImportPageModel::applyMessage() const
+{
+    const ImportPlan *current = plan();
+    return current ? applyMessage(*current) : QString();
+}
+
+QList<ImportReviewContent::Line> ImportPageModel::reviewLines() const
+{
+    return ImportReviewContent::lines(m_review, m_reviewError);
+}
+
+void ImportPageModel::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && m_reviewRevision != m_repository.revision())
+        reloadReview();
+}
+
+void ImportPageModel::reloadReview()
+{
+    try {
+        m_review = m_repository.importReviewList();
+        m_reviewError.reset();
+        m_reviewRevision = m_repository.revision();
+    } catch (...) {
+        qCWarning(lcApp, "The import review list could not be read");
+        // The list read before stays below the error.
+        m_reviewError = UserFacingMessage::text(std::current_exception());
+        m_reviewRevision.reset();
+    }
+    Q_EMIT reviewChanged();
+}
+
+void ImportPageModel::load(const QString &path)
+{
+    if (m_workflow && canChooseFile())
+        m_workflow->load(path);
+}
+
+void ImportPageModel::choose(const QString &disputeID, const QString &optionID)
+{
+    const ImportPlan *current = plan();
+    if (!current)
+        return;
+    for (const ImportDispute &dispute : current->disputes) {
+        if (dispute.id == disputeID) {
+            // Copied: deciding replaces the plan the dispute lives in.
+            const ImportDispute picked = dispute;
+            m_workflow->decide(picked, optionID);
+            return;
+        }
+    }
+}
+
+void ImportPageModel::apply()
+{
+    if (canApply())
+        m_workflow->apply();
+}
+
+QString ImportPageModel::applyMessage(const ImportPlan &plan)
+{
+    const ImportSummary &s = plan.summary;
+    return QString::number(s.newClients) + u" Kunden, "_s + QString::number(s.newPets)
+           + u" Tiere und "_s + QString::number(s.newVisits) + u" Besuche werden angelegt, "_s
+           + QString::number(s.toDefer)
+           + u" Datensätze kommen auf die Prüfliste. Zuvor wird eine Sicherung erstellt."_s;
+}
+
+QString ImportPageModel::disputesHeader(const ImportPlan &plan)
+{
+    return u"Zu entscheiden ("_s + QString::number(plan.disputes.size()) + u')';
+}
+
+QString ImportPageModel::title()
+{
+    return u"Import"_s;
+}
+
+QString ImportPageModel::sourceHeader()
+{
+    return u"Quelle"_s;
+}
+
+QString ImportPageModel::sourceFooter()
+{
+    return u"Die Datei wird nur gelesen, nicht verändert und nicht entpackt gespeichert. HTML wird "
+           u"als Text gelesen, ohne Skripte und ohne Nachladen aus dem Internet."_s;
+}
+
+QString ImportPageModel::localCopyNotice()
+{
+    return u"Echte Kundendaten – lokale Prüfkopie. Die Entwicklungsdatenbank wird nicht verändert. "
+           u"Keine Synchronisation."_s;
+}
+
+QString ImportPageModel::chooseButton()
+{
+    return u"Export-ZIP auswählen …"_s;
+}
+
+QString ImportPageModel::chooserTitle()
+{
+    return u"Export-ZIP auswählen"_s;
+}
+
+QString ImportPageModel::disputesFooter()
+{
+    return u"Vorausgewählt ist jeweils der Vorschlag. Änderungen werden sofort gespeichert und "
+           u"bleiben auch nach dem Beenden der App erhalten."_s;
+}
+
+QString ImportPageModel::applyFooter()
+{
+    return u"Vor dem Übernehmen wird die geschlossene Importdatenbank vollständig gesichert und die "
+           u"Sicherung geprüft. Danach wird alles in einem Schritt gespeichert."_s;
+}
+
+QString ImportPageModel::applyButton()
+{
+    return u"Plan übernehmen"_s;
+}
+
+QString ImportPageModel::nothingToApply()
+{
+    return u"Nichts zu übernehmen – alle Datensätze dieses Exports sind bereits verarbeitet."_s;
+}
+
+QString ImportPageModel::applyQuestion()
+{
+    return u"Plan übernehmen?"_s;
+}
+
+QString ImportPageModel::applyConfirmButton()
+{
+    return u"Sichern und übernehmen"_s;
+}
+
+QString ImportPageModel::cancelButton()
+{
+    return u"Abbrechen"_s;
+}
+
+QString ImportPageModel::zipFilter()
+{
+    return u"ZIP-Archiv (*.zip)"_s;
+}

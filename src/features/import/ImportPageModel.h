@@ -1,0 +1,85 @@
+#pragma once
+
+#include "domain/legacy/ImportReviewList.h"
+#include "features/import/ImportPhaseContent.h"
+#include "features/import/ImportReviewContent.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <optional>
+
+class CRMRepository;
+class ImportWorkflow;
+struct ImportPlan;
+
+/**
+ * The import page without widgets: what the first section says of the workflow's phase, which
+ * plan sections show and what they say, the apply confirmation, and the review list of the
+ * store, read once per repository revision while the page is shown. Without a workflow (no
+ * session) the parts that need one are left out and its actions do nothing.
+ */
+class ImportPageModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    ImportPageModel(CRMRepository &repository, ImportWorkflow *workflow, QObject *parent = nullptr);
+
+    ImportWorkflow *workflow() const;
+    ImportPhaseContent phaseContent() const;
+    /** The plan the sections show; null without a workflow or a plan. */
+    const ImportPlan *plan() const;
+    /** The file button: disabled while the workflow reads or applies. */
+    bool canChooseFile() const;
+    bool canApply() const;
+    /** The apply confirmation's message; empty without a plan. */
+    QString applyMessage() const;
+
+    const std::optional<ImportReviewList> &review() const { return m_review; }
+    const std::optional<QString> &reviewError() const { return m_reviewError; }
+    QList<ImportReviewContent::Line> reviewLines() const;
+
+    /** A shown page reads the review list when the revision moved since its last good read. */
+    void setShown(bool shown);
+    void reloadReview();
+
+    /** Reads and plans the chosen file. */
+    void load(const QString &path);
+    /** Stores the pick for the dispute of the current plan with this id and plans again. */
+    void choose(const QString &disputeID, const QString &optionID);
+    /** Backs up and applies the plan; returns when it has ended. */
+    void apply();
+
+    static QString applyMessage(const ImportPlan &plan);
+    static QString disputesHeader(const ImportPlan &plan);
+
+    static QString title();
+    static QString sourceHeader();
+    static QString sourceFooter();
+    static QString localCopyNotice();
+    static QString chooseButton();
+    static QString chooserTitle();
+    static QString disputesFooter();
+    static QString applyFooter();
+    static QString applyButton();
+    static QString nothingToApply();
+    static QString applyQuestion();
+    static QString applyConfirmButton();
+    static QString cancelButton();
+    static QString zipFilter();
+
+Q_SIGNALS:
+    /** Phase, progress or file changed. */
+    void phaseChanged();
+    void planChanged();
+    void reviewChanged();
+
+private:
+    CRMRepository &m_repository;
+    QPointer<ImportWorkflow> m_workflow;
+    std::optional<ImportReviewList> m_review;
+    std::optional<QString> m_reviewError;
+    std::optional<qint64> m_reviewRevision;
+    bool m_shown = false;
+};

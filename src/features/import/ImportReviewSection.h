@@ -1,0 +1,19 @@
+#pragma once
+
+#include "features/import/ImportReviewContent.h"
+#include "features/shared/widgets/FormSection.h"
+
+/** The section "Prüfliste": the failed read's error above the last good review list. */
+class ImportReviewSection : public FormSection
+{
+    Q_OBJECT
+
+public:
+    explicit ImportReviewSection(QWidget *parent = nullptr);
+
+    void setLines(const QList<ImportReviewContent::Line> &lines);
+    const QList<ImportReviewContent::Line> &lines() const { return m_lines; }
+
+private:
+    QList<ImportReviewContent::Line> m_lines;
+};

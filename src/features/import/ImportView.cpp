@@ -1,0 +1,195 @@
+#include "features/import/ImportView.h"
+
+#include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportDisputesSection.h"
+#include "features/import/ImportGroupsSection.h"
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportPhaseView.h"
+#include "features/import/ImportReviewSection.h"
+#include "features/import/ImportSummarySection.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/FormPage.h"
+#include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/InlineNotice.h"
+#include "features/shared/widgets/MessageBox.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *importPageButton(const QString &text, const QString &symbol, const QString &name,
+                              QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setIcon(SymbolIcon::icon(symbol));
+    button->setProperty("symbolName", symbol);
+    button->setObjectName(name);
+    // Return on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QWidget *importPageButtonLine(QPushButton *button, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins({});
+    layout->addWidget(button);
+    layout->addStretch(1);
+    return line;
+}
+
+} // namespace
+
+ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, QWidget *parent)
+    : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)),
+      m_summary(new ImportSummarySection), m_disputes(new ImportDisputesSection),
+      m_groups(new ImportGroupsSection), m_review(new ImportReviewSection)
+{
+    setObjectName(u"importPage"_s);
+    QVBoxLayout *page = FormPage::install(*this);
+    auto *title = new QLabel(ImportPageModel::title());
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(TextStyle::font(font(), TextStyle::Title2, QFont::Bold));
+    page->addWidget(title);
+    page->addWidget(sourceSection());
+    page->addWidget(m_summary);
+    page->addWidget(m_disputes);
+    page->addWidget(m_groups);
+    page->addWidget(applySectionWidget());
+    page->addWidget(m_review);
+    page->addStretch(1);
+
+    connect(m_disputes, &ImportDisputesSection::chosen, m_model, &ImportPageModel::choose);
+    connect(m_model, &ImportPageModel::phaseChanged, this, &ImportView::showPhase);
+    connect(m_model, &ImportPageModel::planChanged, this, &ImportView::showPlan);
+    connect(m_model, &ImportPageModel::reviewChanged, this, &ImportView::showReview);
+    showPhase();
+    showPlan();
+    showReview();
+}
+
+FormSection *ImportView::sourceSection()
+{
+    auto *section = new FormSection(ImportPageModel::sourceHeader());
+    section->setObjectName(u"importSource"_s);
+    auto *notice = new InlineNotice(InlineNotice::Kind::Warning, section);
+    notice->setObjectName(u"localCopyNotice"_s);
+    notice->setSymbolName(u"lock.shield"_s);
+    notice->setText(ImportPageModel::localCopyNotice());
+    section->addRow(notice);
+    m_choose = importPageButton(ImportPageModel::chooseButton(), u"doc.zipper"_s, u"chooseExport"_s, section);
+    connect(m_choose, &QPushButton::clicked, this, &ImportView::chooseFile);
+    section->addRow(importPageButtonLine(m_choose, section));
+    m_phase = new ImportPhaseView(section);
+    section->addRow(m_phase);
+    section->addFooter(ImportPageModel::sourceFooter());
+    return section;
+}
+
+FormSection *ImportView::applySectionWidget()
+{
+    m_applySection = new FormSection;
+    m_applySection->setObjectName(u"importApply"_s);
+    m_apply = importPageButton(ImportPageModel::applyButton(), u"square.and.arrow.down.on.square"_s,
+                               u"applyPlan"_s, m_applySection);
+    connect(m_apply, &QPushButton::clicked, this, &ImportView::confirmApply);
+    m_applySection->addRow(importPageButtonLine(m_apply, m_applySection));
+    m_nothingToApply = new QLabel(ImportPageModel::nothingToApply(), m_applySection);
+    m_nothingToApply->setObjectName(u"nothingToApply"_s);
+    m_nothingToApply->setTextFormat(Qt::PlainText);
+    m_nothingToApply->setWordWrap(true);
+    m_nothingToApply->setForegroundRole(QPalette::PlaceholderText);
+    m_applySection->addRow(m_nothingToApply);
+    m_applySection->addFooter(ImportPageModel::applyFooter());
+    return m_applySection;
+}
+
+QFileDialog *ImportView::fileDialog() const
+{
+    return m_fileDialog;
+}
+
+void ImportView::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    m_model->setShown(true);
+}
+
+void ImportView::hideEvent(QHideEvent *event)
+{
+    QScrollArea::hideEvent(event);
+    m_model->setShown(false);
+}
+
+void ImportView::chooseFile()
+{
+    if (m_fileDialog)
+        return;
+    auto *dialog = new QFileDialog(this, ImportPageModel::chooserTitle(), QDir::homePath(),
+                                   ImportPageModel::zipFilter());
+    dialog->setObjectName(u"exportChooser"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        const QStringList files = dialog->selectedFiles();
+        // A chooser that ends without a file, or in an error, leaves the page as it was.
+        if (result == QDialog::Accepted && !files.isEmpty())
+            m_model->load(files.constFirst());
+    });
+    m_fileDialog = dialog;
+    dialog->open();
+}
+
+void ImportView::confirmApply()
+{
+    if (!m_model->canApply() || m_question)
+        return;
+    m_question = MessageBox::ask(this, ImportPageModel::applyQuestion(), m_model->applyMessage(),
+                                 ImportPageModel::applyConfirmButton(), ImportPageModel::cancelButton(),
+                                 [model = QPointer<ImportPageModel>(m_model)](bool confirmed) {
+                                     // Applying reopens the store, which rebuilds the window
+                                     // around this page; nothing here is touched after it.
+                                     if (confirmed && model)
+                                         model->apply();
+                                 });
+}
+
+void ImportView::showPhase()
+{
+    m_choose->setEnabled(m_model->canChooseFile());
+    m_phase->setContent(m_model->phaseContent());
+    m_apply->setEnabled(m_model->canApply());
+}
+
+void ImportView::showPlan()
+{
+    const ImportPlan *plan = m_model->plan();
+    const bool planned = plan != nullptr;
+    m_summary->setVisible(planned);
+    m_disputes->setVisible(planned && !plan->disputes.isEmpty());
+    m_groups->setVisible(planned);
+    m_applySection->setVisible(planned);
+    if (!plan)
+        return;
+    m_summary->setPlan(*plan);
+    m_disputes->setPlan(*plan);
+    m_groups->setPlan(*plan);
+    m_apply->setEnabled(m_model->canApply());
+    m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
+}
+
+void ImportView::showReview()
+{
+    m_review->setLines(m_model->reviewLines());
+}

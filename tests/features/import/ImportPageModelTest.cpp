@@ -1,0 +1,151 @@
+#include "ImportPageFixture.h"
+#include "ImportPlanFixtures.h"
+
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportWorkflow.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+#include "support/TestSupport.h"
+
+#include <QtTest/QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using LineKind = ImportReviewContent::Line::Kind;
+
+TEST(ImportPageTexts, ApplyMessageAndDisputesHeaderCountInPlainDigits)
+{
+    struct Case
+    {
+        int clients, pets, visits, deferred;
+        QString message;
+    };
+    const QList<Case> cases{
+        // "Datensätze" stays plural for one.
+        {2, 3, 5, 1,
+         u"2 Kunden, 3 Tiere und 5 Besuche werden angelegt, 1 Datensätze kommen auf die Prüfliste. "
+         u"Zuvor wird eine Sicherung erstellt."_s},
+        {1200, 0, 15000, 0,
+         u"1200 Kunden, 0 Tiere und 15000 Besuche werden angelegt, 0 Datensätze kommen auf die "
+         u"Prüfliste. Zuvor wird eine Sicherung erstellt."_s},
+    };
+    for (const Case &c : cases) {
+        ImportPlan plan;
+        plan.summary.newClients = c.clients;
+        plan.summary.newPets = c.pets;
+        plan.summary.newVisits = c.visits;
+        plan.summary.toDefer = c.deferred;
+        EXPECT_EQ(ImportPageModel::applyMessage(plan), c.message);
+    }
+
+    ImportPlan plan;
+    plan.disputes = {ImportPlanFixtures::dispute(u"a"_s), ImportPlanFixtures::dispute(u"b"_s),
+                     ImportPlanFixtures::dispute(u"c"_s)};
+    EXPECT_EQ(ImportPageModel::disputesHeader(plan), u"Zu entscheiden (3)"_s);
+}
+
+using ImportPageModelTest = ImportPageFixture;
+
+TEST_F(ImportPageModelTest, WithoutASessionOnlyTheFileButtonAndTheReviewRemain)
+{
+    ImportPageModel model(repository(), nullptr);
+    model.load(write(u"export.zip"_s, exportArchive(salonRecords())));
+    model.choose(u"ownerMerge|x"_s, u"merge"_s);
+    model.apply();
+    EXPECT_TRUE(model.canChooseFile());
+    EXPECT_EQ(model.plan(), nullptr);
+    EXPECT_FALSE(model.canApply());
+    EXPECT_EQ(model.applyMessage(), QString());
+    EXPECT_EQ(model.phaseContent(), ImportPhaseContent());
+    EXPECT_EQ(workflow->phase(), ImportPhase::idle());
+
+    model.setShown(true);
+    ASSERT_TRUE(model.review().has_value());
+    EXPECT_EQ(model.reviewLines().value(2),
+              (ImportReviewContent::Line{LineKind::Note, {}, u"Keine offenen Einträge."_s}));
+}
+
+TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeepsTheLastList)
+{
+    ImportPageModel model(repository(), workflow);
+    QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
+    model.setShown(true);
+    EXPECT_EQ(reads.count(), 1);
+    model.setShown(false);
+    model.setShown(true);
+    EXPECT_EQ(reads.count(), 1);
+
+    // A commit while shown reads again; one while hidden waits for the page to come back.
+    repository().setImportDecision(u"ownerMerge|x"_s, u"merge"_s);
+    EXPECT_EQ(reads.count(), 2);
+    model.setShown(false);
+    repository().setImportDecision(u"ownerMerge|x"_s, u"defer"_s);
+    EXPECT_EQ(reads.count(), 2);
+    model.setShown(true);
+    EXPECT_EQ(reads.count(), 3);
+
+    const std::optional<ImportReviewList> before = model.review();
+    session->state().dependencies()->persistence().close();
+    model.reloadReview();
+    ASSERT_TRUE(model.reviewError().has_value());
+    EXPECT_FALSE(model.reviewError()->isEmpty());
+    EXPECT_EQ(model.review(), before);
+    const QList<ImportReviewContent::Line> lines = model.reviewLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], (ImportReviewContent::Line{LineKind::Error, {}, *model.reviewError()}));
+    EXPECT_EQ(lines[1].label, u"Importierte Datensätze"_s);
+}
+
+TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
+{
+    ImportPageModel model(repository(), workflow);
+    model.setShown(true);
+    QSignalSpy plans(&model, &ImportPageModel::planChanged);
+    model.load(write(u"export.zip"_s, exportArchive(salonRecords())));
+    EXPECT_FALSE(model.canChooseFile());
+    EXPECT_EQ(model.plan(), nullptr);
+    EXPECT_EQ(model.phaseContent().kind, ImportPhaseContent::Kind::Progress);
+    waitUntilIdle();
+    ASSERT_EQ(workflow->phase(), ImportPhase::ready());
+    ASSERT_NE(model.plan(), nullptr);
+    EXPECT_TRUE(model.canChooseFile());
+    EXPECT_TRUE(model.canApply());
+    EXPECT_EQ(model.phaseContent().kind, ImportPhaseContent::Kind::Details);
+    EXPECT_EQ(model.applyMessage(), ImportPageModel::applyMessage(*model.plan()));
+    ASSERT_FALSE(model.plan()->disputes.isEmpty());
+
+    // The suggestion is stored as picked, so a later plan cannot turn it around.
+    const ImportDispute dispute = model.plan()->disputes.first();
+    QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
+    model.choose(dispute.id, dispute.suggested);
+    EXPECT_EQ(repository().importDecisions().choices.value(dispute.id), dispute.suggested);
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_GE(plans.count(), 2);
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+
+    const ImportPlan before = *model.plan();
+    model.choose(u"ownerMerge|nobody"_s, u"merge"_s);
+    EXPECT_EQ(*model.plan(), before);
+
+    model.apply();
+    waitUntilIdle();
+    ASSERT_EQ(workflow->phase().kind(), ImportPhase::Kind::Applied) << workflow->phase().message().toStdString();
+    EXPECT_EQ(session->generation(), 1);
+    const ImportPhaseContent applied = model.phaseContent();
+    EXPECT_EQ(applied.kind, ImportPhaseContent::Kind::Success);
+    EXPECT_TRUE(applied.text.startsWith(u"Übernommen: "_s)) << applied.text.toStdString();
+    EXPECT_TRUE(applied.text.endsWith(u"Sicherung: "_s + workflow->phase().backupID() + u'.'));
+
+    // The page made anew over the reopened store lists the run.
+    ImportPageModel reopened(repository(), workflow);
+    reopened.setShown(true);
+    ASSERT_TRUE(reopened.review().has_value());
+    EXPECT_EQ(reopened.review()->batches.size(), 1);
+    EXPECT_EQ(reopened.review()->emptyPageCount, 1);
+}
+
+} // namespace
