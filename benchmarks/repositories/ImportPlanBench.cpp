@@ -1,7 +1,8 @@
 // The legacy import on a copy of the synthetic file store (5,000 clients, 8,000 pets, 100,000
 // visits). Targets: applying a plan of 5,000 source records (1,000 new clients with a pet each,
 // 5,000 visits, new contacts of 500 clients, 200 species updates, 200 remarks), one commit,
-// under 3 s; reading the baseline once those 5,000 records are stored, under 300 ms.
+// under 3 s; reading the baseline once those 5,000 records are stored, under 300 ms; the review
+// list under 150 ms.
 //   tandor_repositories_bench --benchmark_filter=Import --benchmark_repetitions=5
 
 #include "StoreCopy.h"
@@ -182,5 +183,28 @@ void BM_ImportBaselineRead(benchmark::State &state)
     state.counters["records"] = double(records);
 }
 BENCHMARK(BM_ImportBaselineRead)->Unit(benchmark::kMillisecond);
+
+// The import page's review list and one stored answer, beside the same 5,000 records.
+void BM_ImportReviewListRead(benchmark::State &state)
+{
+    std::unique_ptr<StoreCopy::Opened> store = StoreCopy::open(SyntheticStore::shared());
+    store->repository->applyImportPlan(importBenchPlan(*store->repository, SyntheticStore::shared()));
+    for (auto _ : state) {
+        ImportReviewList list = store->repository->importReviewList();
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BM_ImportReviewListRead)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDecisionStored(benchmark::State &state)
+{
+    std::unique_ptr<StoreCopy::Opened> store = StoreCopy::open(SyntheticStore::shared());
+    bool merge = false;
+    for (auto _ : state) {
+        merge = !merge;
+        store->repository->setImportDecision(u"owners|page:a+page:b"_s, merge ? u"merge"_s : u"separate"_s);
+    }
+}
+BENCHMARK(BM_ImportDecisionStored)->Unit(benchmark::kMillisecond);
 
 } // namespace
