@@ -10,6 +10,7 @@
 #include "import/legacy/LegacyText.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 
 #include <tuple>
 
@@ -19,6 +20,8 @@ namespace {
 
 using FactStatusIndex = QHash<QUuid, PetFactStatus>;
 using FactsByPet = QHash<QUuid, QList<const PetFactRecord *>>;
+// A pet has few facts of one kind: they stay on the stack for each candidate.
+using SameKindFacts = QVarLengthArray<const PetFactRecord *, 16>;
 
 const QString noteWeightReason = u"Gewicht nur in „Notizen“ erwähnt"_s;
 const QString ageWithoutUnitReason = u"Alter ohne Zahl/Einheit – bleibt nur in den Importdaten"_s;
@@ -81,8 +84,7 @@ struct BackfillIndexes
     FactsByPet factsByPet;
 };
 
-PetFactStatus backfillStatus(const BackfillCandidate &candidate,
-                             const QList<const PetFactRecord *> &sameKind)
+PetFactStatus backfillStatus(const BackfillCandidate &candidate, const SameKindFacts &sameKind)
 {
     if (candidate.field == LegacySourceField::Status)
         return PetFactStatusValue::Active;
@@ -124,7 +126,7 @@ LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const Back
         return LegacyFactOutcome::alreadyExists(u"bereits aus diesem Datensatz übernommen"_s);
 
     const PetFactKindValue kind = legacyFactKind(candidate.field);
-    QList<const PetFactRecord *> sameKind;
+    SameKindFacts sameKind;
     const auto petFacts = indexes.factsByPet.constFind(*candidate.row.petID);
     const QList<const PetFactRecord *> none;
     for (const PetFactRecord *fact : petFacts == indexes.factsByPet.cend() ? none : *petFacts) {
