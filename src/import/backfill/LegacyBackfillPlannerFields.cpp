@@ -67,8 +67,13 @@ std::optional<QString> backfillTodayValue(const LegacyBackfillInput::Pet &pet, L
         const QString breed = pet.breed.value_or(QString()).trimmed();
         return breed.isEmpty() ? std::nullopt : std::optional(breed);
     }
-    if (pet.sex == PetSexValue::Male || pet.sex == PetSexValue::Female)
-        return pet.sex.rawValue();
+    // Made once instead of for every pet.
+    static const QString male = enumRawValue(PetSexValue::Male);
+    static const QString female = enumRawValue(PetSexValue::Female);
+    if (pet.sex == PetSexValue::Male)
+        return male;
+    if (pet.sex == PetSexValue::Female)
+        return female;
     return std::nullopt;
 }
 
