@@ -12,9 +12,15 @@ QUuid LegacyBackfillIdentity::namespaceUuid()
 
 QUuid LegacyBackfillIdentity::factID(LegacySourceField field, const QString &sourceKey)
 {
-    return TagAssignmentIdentity::uuidV5(
-        namespaceUuid(), u"legacy|"_s + enumRawValue(field) + u'|'
-                             + enumRawValue(legacyFactKind(field)) + u'|' + sourceKey);
+    // Two ids per row: the constant start of each field's name is put together once.
+    static const std::array<QString, allLegacySourceFields.size()> prefixes = [] {
+        std::array<QString, allLegacySourceFields.size()> texts;
+        for (const LegacySourceField each : allLegacySourceFields)
+            texts[size_t(each)] = u"legacy|"_s + enumRawValue(each) + u'|'
+                + enumRawValue(legacyFactKind(each)) + u'|';
+        return texts;
+    }();
+    return TagAssignmentIdentity::uuidV5(namespaceUuid(), prefixes[size_t(field)] + sourceKey);
 }
 
 QString LegacyBackfillIdentity::sourceLabel(const std::optional<QString> &collection,

@@ -10,7 +10,9 @@
 #include "import/legacy/LegacyText.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QVarLengthArray>
 
+#include <array>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,8 @@ namespace {
 
 using FactStatusIndex = QHash<QUuid, PetFactStatus>;
 using FactsByPet = QHash<QUuid, QList<const PetFactRecord *>>;
+// A pet has few facts of one kind: they stay on the stack for each candidate.
+using SameKindFacts = QVarLengthArray<const PetFactRecord *, 16>;
 
 const QString noteWeightReason = u"Gewicht nur in „Notizen“ erwähnt"_s;
 const QString ageWithoutUnitReason = u"Alter ohne Zahl/Einheit – bleibt nur in den Importdaten"_s;
@@ -74,15 +78,36 @@ struct BackfillCandidate
     std::optional<QString> reviewReason;
 };
 
+/** The source label last made for each field; the rows of one table share it. */
+class BackfillSourceLabels
+{
+public:
+    QString of(const std::optional<QString> &collection, LegacySourceField field)
+    {
+        Made &made = m_made[size_t(field)];
+        if (!made.label || made.collection != collection)
+            made = {collection, LegacyBackfillIdentity::sourceLabel(collection, field)};
+        return *made.label;
+    }
+
+private:
+    struct Made
+    {
+        std::optional<QString> collection;
+        std::optional<QString> label;
+    };
+    std::array<Made, allLegacySourceFields.size()> m_made;
+};
+
 struct BackfillIndexes
 {
     const LegacyBackfillInput &input;
     FactStatusIndex statuses;
     FactsByPet factsByPet;
+    BackfillSourceLabels sourceLabels;
 };
 
-PetFactStatus backfillStatus(const BackfillCandidate &candidate,
-                             const QList<const PetFactRecord *> &sameKind)
+PetFactStatus backfillStatus(const BackfillCandidate &candidate, const SameKindFacts &sameKind)
 {
     if (candidate.field == LegacySourceField::Status)
         return PetFactStatusValue::Active;
@@ -111,7 +136,7 @@ PetFactStatus backfillStatus(const BackfillCandidate &candidate,
                                                        : PetFactStatus(PetFactStatusValue::Active);
 }
 
-LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const BackfillIndexes &indexes)
+LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, BackfillIndexes &indexes)
 {
     const LegacyMatch &match = candidate.match.match;
     if (match.kind == LegacyMatch::Kind::Ambiguous)
@@ -124,7 +149,7 @@ LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const Back
         return LegacyFactOutcome::alreadyExists(u"bereits aus diesem Datensatz übernommen"_s);
 
     const PetFactKindValue kind = legacyFactKind(candidate.field);
-    QList<const PetFactRecord *> sameKind;
+    SameKindFacts sameKind;
     const auto petFacts = indexes.factsByPet.constFind(*candidate.row.petID);
     const QList<const PetFactRecord *> none;
     for (const PetFactRecord *fact : petFacts == indexes.factsByPet.cend() ? none : *petFacts) {
@@ -158,12 +183,12 @@ LegacyFactOutcome backfillOutcome(const BackfillCandidate &candidate, const Back
     fact.textValue = candidate.weight ? std::nullopt : candidate.text;
     fact.rawText = candidate.raw;
     fact.sourceKey = candidate.row.sourceKey;
-    fact.sourceLabel = LegacyBackfillIdentity::sourceLabel(candidate.row.collection, candidate.field);
+    fact.sourceLabel = indexes.sourceLabels.of(candidate.row.collection, candidate.field);
     return skipped ? LegacyFactOutcome::reject(std::move(fact)) : LegacyFactOutcome::create(std::move(fact));
 }
 
 /** The item of a candidate; invalid cells keep their outcome without asking the store. */
-LegacyFactItem backfillItem(const BackfillCandidate &candidate, const BackfillIndexes &indexes,
+LegacyFactItem backfillItem(const BackfillCandidate &candidate, BackfillIndexes &indexes,
                             std::optional<LegacyFactOutcome> outcome,
                             const std::optional<QString> &petName)
 {
@@ -243,7 +268,7 @@ LegacyBackfillPlan LegacyBackfillPlanner::plan(const LegacyBackfillInput &input)
     LegacyBackfillPlan plan;
     const LegacyBackfillRows rows(input.rows, input, true);
 
-    BackfillIndexes indexes{input, {}, {}};
+    BackfillIndexes indexes{input, {}, {}, {}};
     indexes.statuses.reserve(input.facts.size());
     for (const PetFactRecord &fact : input.facts) {
         if (!indexes.statuses.contains(fact.id))
@@ -279,8 +304,8 @@ LegacyBackfillPlan LegacyBackfillPlanner::plan(const LegacyBackfillInput &input)
             BackfillCandidate rasse = candidate(LegacySourceField::Rasse);
             rasse.weight = rows.weight(position);
             rasse.raw = *weightText;
-            rasse.reviewReason = reasons.contains(row.sourceKey)
-                ? std::optional(reasons.value(row.sourceKey)) : std::nullopt;
+            if (const auto reason = reasons.constFind(row.sourceKey); reason != reasons.cend())
+                rasse.reviewReason = *reason;
             plan.weights.append(backfillItem(
                 rasse, indexes, rasse.weight ? std::nullopt : std::optional(LegacyFactOutcome::invalid()),
                 petName));

@@ -67,8 +67,13 @@ std::optional<QString> backfillTodayValue(const LegacyBackfillInput::Pet &pet, L
         const QString breed = pet.breed.value_or(QString()).trimmed();
         return breed.isEmpty() ? std::nullopt : std::optional(breed);
     }
-    if (pet.sex == PetSexValue::Male || pet.sex == PetSexValue::Female)
-        return pet.sex.rawValue();
+    // Made once instead of for every pet.
+    static const QString male = enumRawValue(PetSexValue::Male);
+    static const QString female = enumRawValue(PetSexValue::Female);
+    if (pet.sex == PetSexValue::Male)
+        return male;
+    if (pet.sex == PetSexValue::Female)
+        return female;
     return std::nullopt;
 }
 
@@ -79,14 +84,19 @@ QList<QUuid> backfillSortedIDs(QList<QUuid> ids)
     return ids;
 }
 
-/** Distinct old values, the first wording of each key, against today's value. */
-LegacyFieldOutcome backfillPetFieldOutcome(const QStringList &distinct, const std::optional<QString> &today,
-                                           BackfillValueKeys &keys)
+/**
+ * Distinct old values, the first wording of each key, against today's value; `distinctKeys`
+ * holds their keys in the same order. The same text has the same key, so only differing texts
+ * are folded.
+ */
+LegacyFieldOutcome backfillPetFieldOutcome(const QStringList &distinct, const QStringList &distinctKeys,
+                                           const std::optional<QString> &today, BackfillValueKeys &keys)
 {
     if (today) {
+        if (distinct.contains(*today))
+            return LegacyFieldOutcome::alreadySame();
         const QString todayKey = keys.of(*today);
-        if (std::any_of(distinct.cbegin(), distinct.cend(),
-                        [&](const QString &value) { return keys.of(value) == todayKey; }))
+        if (distinctKeys.contains(todayKey))
             return LegacyFieldOutcome::alreadySame();
         return LegacyFieldOutcome::conflict(*today, distinct);
     }
@@ -159,16 +169,22 @@ QList<LegacyFieldItem> LegacyBackfillPlanner::petFields(const LegacyBackfillRows
             ++last;
         if (const LegacyBackfillInput::Pet *pet = first->pet) {
             QStringList keys;
+            keys.reserve(last - first);
             QStringList distinct;
+            QStringList distinctKeys;
             for (auto entry = first; entry != last; ++entry) {
                 keys.append(*entry->sourceKey);
-                const QString valueKey = valueKeys.of(entry->value);
-                if (std::none_of(distinct.cbegin(), distinct.cend(),
-                                 [&](const QString &taken) { return valueKeys.of(taken) == valueKey; }))
-                    distinct.append(entry->value);
+                if (distinct.contains(entry->value))
+                    continue;
+                QString valueKey = valueKeys.of(entry->value);
+                if (distinctKeys.contains(valueKey))
+                    continue;
+                distinct.append(entry->value);
+                distinctKeys.append(std::move(valueKey));
             }
-            items.append({field, first->petID, pet->name, keys,
-                          backfillPetFieldOutcome(distinct, backfillTodayValue(*pet, field), valueKeys)});
+            items.append({field, first->petID, pet->name, std::move(keys),
+                          backfillPetFieldOutcome(distinct, distinctKeys, backfillTodayValue(*pet, field),
+                                                  valueKeys)});
         }
         first = last;
     }
