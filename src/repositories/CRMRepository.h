@@ -5,6 +5,8 @@
 #include "domain/clients/OwnerChoice.h"
 #include "domain/dataset/CRMDataset.h"
 #include "domain/dataset/StoreSummary.h"
+#include "domain/diagnostics/DiagnosticsCount.h"
+#include "domain/diagnostics/ImportDataOverview.h"
 #include "domain/history/ChangeHistoryPresentation.h"
 #include "domain/intake/BookingIntakeRecord.h"
 #include "domain/intake/IntakeCandidateCard.h"
@@ -404,6 +406,12 @@ public:
                                                   bool newestFirst) const;
     /** Outbox rows waiting to be sent (state "pending" only). */
     qint64 pendingMutationCount() const;
+
+    // Diagnostics (CRMRepositoryDiagnostics.cpp)
+    /** The labelled row counts of the settings' diagnostics, in display order. Throws CRMError. */
+    QList<DiagnosticsCount> diagnosticCounts() const;
+    /** Source records per legacy table and the applied packages. Throws CRMError. */
+    ImportDataOverview importDataOverview() const;
     /** Named pets first, then by name, creation time and id. */
     static bool petRecordOrder(const PetRecord &a, const PetRecord &b);
     /** Named pets first, then by name, owner's name and id. */

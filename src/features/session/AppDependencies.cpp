@@ -1,6 +1,7 @@
 #include "features/session/AppDependencies.h"
 
 #include "domain/tags/OrganisationSyncState.h"
+#include "features/backfill/LegacyBackfillPlanCache.h"
 #include "features/organisation/EngineOrganisationSyncState.h"
 #include "features/pets/photo/PetPhotoEngine.h"
 #include "features/pets/photo/PetPhotoStore.h"
@@ -109,6 +110,13 @@ const TrashSyncState &AppDependencies::trashSyncState() const
 const OrganisationSyncState &AppDependencies::organisationSyncState() const
 {
     return m_organisationSyncState ? *m_organisationSyncState : OrganisationSyncState::withoutEngine();
+}
+
+LegacyBackfillPlanCache &AppDependencies::legacyBackfillPlans() const
+{
+    if (!m_legacyBackfillPlans)
+        m_legacyBackfillPlans = std::make_unique<LegacyBackfillPlanCache>(*m_repository);
+    return *m_legacyBackfillPlans;
 }
 
 std::shared_ptr<SyncTransport> AppDependencies::defaultTransport(const VelmoEnrollment &enrollment)

@@ -10,6 +10,7 @@
 class CRMRepository;
 class DeviceTokenStore;
 class Keychain;
+class LegacyBackfillPlanCache;
 class OrganisationSyncState;
 class PersistenceController;
 class PetPhotoEngine;
@@ -70,6 +71,8 @@ public:
     const TrashSyncState &trashSyncState() const;
     /** What the organisation screens read of sync. */
     const OrganisationSyncState &organisationSyncState() const;
+    /** The store's backfill plan, kept while the rows it is made from stay unchanged. */
+    LegacyBackfillPlanCache &legacyBackfillPlans() const;
 
     /** HTTPS with the sync timeout, trusting only the enrollment's pinned certificates. */
     static std::shared_ptr<SyncTransport> defaultTransport(const VelmoEnrollment &enrollment);
@@ -88,4 +91,5 @@ private:
     std::unique_ptr<SyncStatusSource> m_syncStatus;
     std::unique_ptr<TrashSyncState> m_trashSyncState;
     std::unique_ptr<OrganisationSyncState> m_organisationSyncState;
+    mutable std::unique_ptr<LegacyBackfillPlanCache> m_legacyBackfillPlans;
 };

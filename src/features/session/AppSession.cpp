@@ -11,6 +11,8 @@
 #include "persistence/stores/StoreLocator.h"
 #include "sync/engine/SyncEngine.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 std::optional<QString> AppSession::SwitchError::germanDescription() const
@@ -128,6 +130,16 @@ void AppSession::createProductionStore()
     }
     setLastSection(SidebarSection::Settings);
     raiseGeneration();
+}
+
+void AppSession::restoreImportBackup(const StoreBackup::Backup &backup)
+{
+    Q_UNUSED(backup);
+}
+
+std::optional<QString> AppSession::takeNotice()
+{
+    return std::exchange(m_notice, std::nullopt);
 }
 
 void AppSession::reopen()

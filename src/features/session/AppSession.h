@@ -5,6 +5,7 @@
 #include "features/session/AppLaunchState.h"
 #include "features/session/AppSyncSetup.h"
 #include "persistence/stores/AppFlavor.h"
+#include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreSelection.h"
 
 #include <QtCore/QDateTime>
@@ -106,6 +107,16 @@ public:
     void createProductionStore();
 
     /**
+     * Puts an import-review backup in place of the open store and reopens it; the replaced
+     * store folder is kept beside the backups. Throws, with nothing touched, when the store
+     * cannot be closed; any later failure reopens the store as it was and becomes notice().
+     */
+    void restoreImportBackup(const StoreBackup::Backup &backup);
+    /** A message for the window built after the last reopening; kept until taken. */
+    const std::optional<QString> &notice() const { return m_notice; }
+    std::optional<QString> takeNotice();
+
+    /**
      * Runs body(store file path) with the store closed and reopens it on every way out, also
      * when the body or locating the file throws. Nothing runs or reopens when closing fails.
      */
@@ -156,4 +167,5 @@ private:
     Clock m_clock;
     AppSyncSetup m_syncSetup;
     std::unique_ptr<ImportWorkflow> m_importWorkflow;
+    std::optional<QString> m_notice;
 };

@@ -1,0 +1,11 @@
+#include "repositories/CRMRepository.h"
+
+QList<DiagnosticsCount> CRMRepository::diagnosticCounts() const
+{
+    return {};
+}
+
+ImportDataOverview CRMRepository::importDataOverview() const
+{
+    return {};
+}
