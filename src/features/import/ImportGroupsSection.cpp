@@ -8,6 +8,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QToolButton>
 
@@ -26,7 +27,8 @@ ImportGroupsSection::ImportGroupsSection(QWidget *parent)
     : FormSection({}, parent), m_model(new ImportGroupsModel(this)),
       m_group(new DisclosureGroup(m_model->title(), this)),
       m_search(new CRMSearchable(u"Suchen"_s, m_group->details())),
-      m_list(new QListView(m_group->details()))
+      m_list(new QListView(m_group->details())),
+      m_noMatch(new QLabel(u"Keine Treffer"_s, m_group->details()))
 {
     setObjectName(u"importGroups"_s);
     m_group->disclosure()->setObjectName(u"groupsDisclosure"_s);
@@ -53,6 +55,10 @@ ImportGroupsSection::ImportGroupsSection(QWidget *parent)
 
     m_group->formLayout()->addRow(m_search);
     m_group->formLayout()->addRow(m_list);
+    m_noMatch->setObjectName(u"groupsNoMatch"_s);
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setEnabled(false);
+    m_group->formLayout()->addRow(m_noMatch);
     addRow(m_group);
     fitListHeight();
 }
@@ -83,6 +89,10 @@ bool ImportGroupsSection::eventFilter(QObject *watched, QEvent *event)
 
 void ImportGroupsSection::fitListHeight()
 {
+    // A search that matches no group says so instead of showing an empty frame.
+    const bool nothingFound = m_model->rowCount() == 0 && !m_search->text().isEmpty();
+    m_list->setHidden(nothingFound);
+    m_noMatch->setVisible(nothingFound);
     // Only the first rows are measured, so a long list costs no more than a short one.
     const int frame = 2 * m_list->frameWidth();
     int height = frame;

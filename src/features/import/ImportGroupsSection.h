@@ -5,6 +5,7 @@
 class CRMSearchable;
 class DisclosureGroup;
 class ImportGroupsModel;
+class QLabel;
 class QListView;
 struct ImportPlan;
 
@@ -28,6 +29,8 @@ public:
     DisclosureGroup *group() const { return m_group; }
     CRMSearchable *searchField() const { return m_search; }
     QListView *list() const { return m_list; }
+    /** Shown instead of the list while a search matches no group. */
+    QLabel *noMatchLabel() const { return m_noMatch; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,4 +42,5 @@ private:
     DisclosureGroup *m_group;
     CRMSearchable *m_search;
     QListView *m_list;
+    QLabel *m_noMatch;
 };

@@ -217,6 +217,13 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         EXPECT_EQ(disputes->rows()[1]->picker()->currentText(), u"Zurückstellen"_s);
         EXPECT_EQ(groups->group()->disclosure()->text(), u"Zuordnung anzeigen (2 Kunden)"_s);
         EXPECT_EQ(groups->list()->model()->rowCount(), 2);
+        // A search that finds nobody says so instead of leaving an empty frame.
+        groups->searchField()->setText(u"zzz-niemand"_s);
+        EXPECT_FALSE(groups->list()->isVisible());
+        EXPECT_TRUE(groups->noMatchLabel()->isVisible());
+        groups->searchField()->clear();
+        EXPECT_TRUE(groups->list()->isVisible());
+        EXPECT_FALSE(groups->noMatchLabel()->isVisible());
         page.resize(640, page.sizeHint().height());
         ViewShots::shoot(page, u"import-plan-sections"_s + suffix, false);
     });
