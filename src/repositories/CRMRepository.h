@@ -52,6 +52,7 @@
 #include "repositories/SaveOutcome.h"
 #include "repositories/SearchableList.h"
 #include "repositories/SectionParent.h"
+#include "repositories/StampedValue.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -733,6 +734,11 @@ private:
 
     /** The shop reads kept until the change stamps of their entities move. */
     std::unique_ptr<KeptShop> m_keptShop;
+
+    // Diagnostics: helpers
+
+    /** Kept while no import source record or import batch changed. */
+    mutable StampedValue<ImportDataOverview> m_importOverviewCache;
 
     // Tags: helpers
 

@@ -7,6 +7,7 @@
 #include "base/time/CalendarDate.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/ShopRowScans.h"
+#include "repositories/StampedValue.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -14,28 +15,6 @@
 
 #include <optional>
 #include <vector>
-
-/** A value read from a few entities, kept while their change stamps stay. */
-template <typename T>
-class StampedValue
-{
-public:
-    /** The kept value when `stamps` are those it was read at, else what `read()` gives. */
-    template <typename Read>
-    const T &get(const std::vector<qint64> &stamps, Read &&read)
-    {
-        if (!m_value || m_stamps != stamps) {
-            m_value.reset();
-            m_value.emplace(read());
-            m_stamps = stamps;
-        }
-        return *m_value;
-    }
-
-private:
-    std::vector<qint64> m_stamps;
-    std::optional<T> m_value;
-};
 
 /**
  * The rows of one entity by row id, kept between saves: a save makes it read again only the

@@ -116,6 +116,18 @@ public:
      */
     QList<GroupSum> sumGrouped(QStringView entity, const QString &groupBy, const QString &summed,
                                const Condition &condition = {});
+    /** One group of countGrouped(): the attributes' values (null for NULL) and its row count. */
+    struct GroupCount
+    {
+        QList<StoreValue> keys;
+        qint64 count = 0;
+    };
+    /**
+     * The number of rows per distinct combination of the attributes `groupBy`, NULL being a
+     * value of its own, counted in the store without loading rows; the current commit's
+     * changes count. Groups come in no particular order.
+     */
+    QList<GroupCount> countGrouped(QStringView entity, const QStringList &groupBy);
 
     // Batched reads of relationships, so that mapping many rows costs a few queries, not one
     // per row. The objects must all be of one entity; detached ones are skipped.

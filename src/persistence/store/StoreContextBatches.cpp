@@ -175,3 +175,36 @@ QList<StoreContext::GroupSum> StoreContext::sumGrouped(QStringView entityName, c
     }
     return sums;
 }
+
+QList<StoreContext::GroupCount> StoreContext::countGrouped(QStringView entityName,
+                                                           const QStringList &groupBy)
+{
+    checkOpen();
+    const EntityDescription &entity = requireEntity(entityName);
+    std::vector<AttributeType> types;
+    QStringList columns;
+    for (const QString &name : groupBy) {
+        const int index = entity.attributeIndex(name);
+        if (index < 0)
+            throw StoreError(StoreError::Kind::InvalidRequest,
+                             entity.name() + u": no count by "_s + name);
+        types.push_back(entity.attributes()[index].type);
+        columns.append(SchemaSql::quoted(name));
+    }
+    if (columns.isEmpty())
+        throw StoreError(StoreError::Kind::InvalidRequest, entity.name() + u": count by nothing"_s);
+    flush();
+    const QString keys = columns.join(u", "_s);
+    auto statement = m_database->prepare(u"SELECT "_s + keys + u", count(*) FROM "_s
+                                         + SchemaSql::quoted(entity.name()) + u" GROUP BY "_s + keys);
+    QList<GroupCount> groups;
+    const int countColumn = int(types.size());
+    while (statement.step()) {
+        GroupCount group;
+        for (int i = 0; i < countColumn; ++i)
+            group.keys.append(statement.column(i, types[size_t(i)]));
+        group.count = statement.columnInt64(countColumn);
+        groups.append(std::move(group));
+    }
+    return groups;
+}
