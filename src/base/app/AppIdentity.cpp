@@ -1,12 +1,7 @@
 #include "base/app/AppIdentity.h"
 
-// Set by the build for this file alone, so a new build number rebuilds one file.
-#ifndef TANDOR_VERSION
-#define TANDOR_VERSION ""
-#endif
-#ifndef TANDOR_BUILD_NUMBER
-#define TANDOR_BUILD_NUMBER ""
-#endif
+// Included by this file alone, so a new build number rebuilds one file.
+#include "BuildInfo.h"
 
 namespace AppIdentity {
 

@@ -15,9 +15,12 @@ inline constexpr QLatin1StringView applicationName{"Tandor"};
 /** The bundle identifier followed by a suffix such as ".TagIntegrity". */
 QString errorDomain(QLatin1StringView suffix);
 
-/** The release version the build was made from ("0.1.0"); empty when the build set none. */
+/** The release version the build was made from ("0.1.0"). */
 QString marketingVersion();
-/** The build number the build was given (TANDOR_BUILD_NUMBER); empty when it had none. */
+/**
+ * The build number the build was given (TANDOR_BUILD_NUMBER), else the number of commits of
+ * the git checkout it was built from, else "0".
+ */
 QString buildNumber();
 
 } // namespace AppIdentity
