@@ -1,0 +1,115 @@
+#include "features/settings/AppDiagnosticsModel.h"
+#include "features/settings/AppDiagnosticsView.h"
+#include "features/settings/MutationRow.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsStack.h"
+
+#include "features/history/ChangeHistoryView.h"
+#include "features/session/AppDependencies.h"
+#include "features/shared/widgets/StatusLine.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+#include "support/ModelStore.h"
+
+#include "features/ViewShots.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** Builds each pushed page at once, as the settings' stack does. */
+class RecordingSettingsStack : public SettingsStack
+{
+public:
+    void push(const QString &title, MakePage make) override
+    {
+        titles.append(title);
+        pages.emplace_back(make(nullptr));
+    }
+
+    QStringList titles;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
+class AppDiagnosticsPage : public testing::Test
+{
+protected:
+    AppDiagnosticsPage()
+    {
+        auto persistence = std::make_unique<PersistenceController>(
+            StoreModel::schema(), StoreLocation::onDisk(files.path()), StoreEnvironment::Development,
+            testInstant(), AppFlavor::Development, PersistenceController::MissingStorePolicy::Create);
+        auto repository = std::make_unique<CRMRepository>(*persistence);
+        dependencies =
+            std::make_shared<AppDependencies>(std::move(persistence), std::move(repository));
+        context = {{StoreEnvironment::Development, files.path()}, dependencies, nullptr, nullptr, &stack};
+    }
+
+    void write(const std::function<void(StoreContext &)> &body)
+    {
+        dependencies->repository().performCommit(
+            MutationOrigin::User, [&](const CommitContext &commit) { body(commit.context); });
+    }
+
+    ModelStore files;
+    std::shared_ptr<AppDependencies> dependencies;
+    RecordingSettingsStack stack;
+    SettingsContext context;
+};
+
+TEST_F(AppDiagnosticsPage, ShowsTheQueueCopiesTheReportAndOpensTheHistory)
+{
+    write([](StoreContext &context) {
+        addClient(context, u"Anna"_s);
+        for (int sequence = 1; sequence <= 3; ++sequence)
+            addOutboxRow(context, sequence, MutationState::Pending);
+    });
+    AppDiagnosticsView page(context);
+    page.resize(760, 1400);
+    page.show();
+    EXPECT_EQ(page.findChildren<MutationRow *>().size(), 3);
+
+    auto *copy = page.findChild<QPushButton *>(u"copyDiagnostics"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), u"Diagnose kopieren"_s);
+    page.model().setClock([] { return testInstant(); });
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page.model().facts().text());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    copy = page.findChild<QPushButton *>(u"copyDiagnostics"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), u"Diagnose kopiert"_s);
+    ViewShots::shoot(page, u"app-diagnostics"_s, false);
+
+    page.findChild<SettingsCard *>(u"openChangeHistory"_s)->click();
+    EXPECT_EQ(stack.titles, QStringList{ChangeHistoryView::navigationTitle()});
+    ASSERT_EQ(stack.pages.size(), 1u);
+    EXPECT_NE(qobject_cast<ChangeHistoryView *>(stack.pages.front().get()), nullptr);
+}
+
+TEST_F(AppDiagnosticsPage, AFailedReadShowsARedWarningInTheDatabaseGroup)
+{
+    AppDiagnosticsView page(context);
+    page.resize(760, 1400);
+    page.show();
+    EXPECT_EQ(page.findChild<StatusLine *>(u"diagnosticsLoadError"_s), nullptr);
+
+    dependencies->persistence().context().database().execute(u"DROP TABLE \"ImportDecision\""_s);
+    write([](StoreContext &context) { addClient(context, u"Anna"_s); });
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *warning = page.findChild<StatusLine *>(u"diagnosticsLoadError"_s);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->tone(), StatusTone::Problem);
+    EXPECT_EQ(warning->text(), *page.model().loadError());
+    ViewShots::shoot(page, u"app-diagnostics-error"_s, false);
+}
+
+} // namespace
