@@ -2,8 +2,13 @@
 #include "features/settings/DiagnosticsEnvironment.h"
 #include "features/settings/MutationRow.h"
 
+#include "base/text/UuidText.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/RepositoryStore.h"
+#include "sync/engine/SyncEngine.h"
+#include "sync/engine/ledger/SyncLedger.h"
+#include "sync/engine/tokens/DeviceTokenStore.h"
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QClipboard>
@@ -259,6 +264,48 @@ TEST_F(AppDiagnostics, OutsideProductionTheBackupStatusIsNeverRead)
     model.reload();
     EXPECT_FALSE(read);
     EXPECT_EQ(rowValue(model, u"Geprüfte Sicherung (Werkzeug)"_s), u"keine Angabe"_s);
+}
+
+TEST(AppDiagnosticsEngine, AnEngineBeforeItsFirstSessionShowsTheServerAndTheStoreID)
+{
+    RepositoryStore store(StoreEnvironment::SyncTest);
+    InMemoryKeychain keychain;
+    DeviceTokenStore tokens(keychain, StoreEnvironment::SyncTest);
+    SyncEndpoint endpoint;
+    endpoint.host = u"sync.example.test"_s;
+    struct Case
+    {
+        bool enrolled;
+        QStringList serverRows;
+        bool showsStoreID;
+    };
+    const QStringList beforeSession{u"Server: sync.example.test"_s,
+                                    u"Protokoll: noch kein Abgleich in dieser Sitzung"_s};
+    for (const Case &test : {Case{false, beforeSession, false}, Case{true, beforeSession, true}}) {
+        if (test.enrolled)
+            SyncLedger(store.repository).prepare();
+        SyncEngine engine(store.repository, endpoint, nullptr, tokens, u"tandor-proof-v1"_s);
+        engine.refreshCounts();
+        AppDiagnosticsModel model({StoreEnvironment::SyncTest, u"/srv/Tandor.sqlite"_s},
+                                  store.repository, &engine, nullptr);
+        model.reload();
+        const QList<AppDiagnosticsModel::Group> groups = model.groups();
+        const auto server = std::find_if(groups.cbegin(), groups.cend(), [](const auto &group) {
+            return group.kind == AppDiagnosticsModel::Group::Kind::Server;
+        });
+        ASSERT_NE(server, groups.cend());
+        EXPECT_EQ(appDiagnosticsLines({*server}).mid(1), test.serverRows);
+        const QString storeID = rowValue(model, u"Lokale Datenbank-ID"_s);
+        EXPECT_EQ(storeID, test.showsStoreID ? uuidUpperText(engine.identity()->localStoreID)
+                                             : u"(none)"_s);
+
+        const DiagnosticsFacts facts = model.facts();
+        ASSERT_TRUE(facts.sync.has_value());
+        EXPECT_EQ(facts.sync->server, u"sync.example.test"_s);
+        EXPECT_EQ(facts.sync->status, engine.phase().germanText());
+        EXPECT_EQ(facts.sync->localStoreID.has_value(), test.showsStoreID);
+        EXPECT_EQ(facts.sync->excludedShop, (QList<int>{0, 0, 0}));
+    }
 }
 
 TEST(MutationRowTexts, OneLinePerQueueEntry)
