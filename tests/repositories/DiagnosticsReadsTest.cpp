@@ -33,7 +33,7 @@ const QStringList diagnosticLabels{
     u"davon ausstehend"_s,
 };
 
-QList<DiagnosticsCount> labelled(const QList<qint64> &values)
+QList<DiagnosticsCount> diagnosticsLabelled(const QList<qint64> &values)
 {
     QList<DiagnosticsCount> counts;
     for (qsizetype i = 0; i < diagnosticLabels.size(); ++i)
@@ -41,7 +41,7 @@ QList<DiagnosticsCount> labelled(const QList<qint64> &values)
     return counts;
 }
 
-ImportSourceRecordMO *addTitledRecord(StoreContext &context, const std::optional<QString> &title,
+ImportSourceRecordMO *addDiagnosticsRecord(StoreContext &context, const std::optional<QString> &title,
                                       const std::optional<QString> &resolution)
 {
     ImportSourceRecordMO *record = addImportRecord(context);
@@ -50,7 +50,7 @@ ImportSourceRecordMO *addTitledRecord(StoreContext &context, const std::optional
     return record;
 }
 
-void addImportBatch(StoreContext &context, const std::optional<QString> &fileName,
+void addDiagnosticsBatch(StoreContext &context, const std::optional<QString> &fileName,
                     const std::optional<QDateTime> &appliedAt)
 {
     auto *batch = context.insert<ImportBatchMO>(ImportBatchMO::entityName);
@@ -65,7 +65,7 @@ class DiagnosticsReads : public ReadsFixture
 
 TEST_F(DiagnosticsReads, AnEmptyStoreCountsEighteenZerosInDisplayOrder)
 {
-    EXPECT_EQ(repository().diagnosticCounts(), labelled({}));
+    EXPECT_EQ(repository().diagnosticCounts(), diagnosticsLabelled({}));
 }
 
 TEST_F(DiagnosticsReads, EveryRowCountsItsOwnRowsTrashIncluded)
@@ -92,14 +92,14 @@ TEST_F(DiagnosticsReads, EveryRowCountsItsOwnRowsTrashIncluded)
         deleted->setScopes(QString());
 
         addImportRecord(context);
-        addImportBatch(context, u"export.zip"_s, testInstant());
+        addDiagnosticsBatch(context, u"export.zip"_s, testInstant());
         auto *decision = context.insert<ImportDecisionMO>(ImportDecisionMO::entityName);
         decision->setKey(u"stage7|Rasse|p1"_s);
         decision->setChoice(u"apply"_s);
         decision->setUpdatedAt(testInstant());
     });
     const QList<DiagnosticsCount> counts = repository().diagnosticCounts();
-    EXPECT_EQ(counts, labelled({2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(counts, diagnosticsLabelled({2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(DiagnosticsReads, QueueRowsCountAllStatesAndPendingOnesApart)
@@ -111,7 +111,7 @@ TEST_F(DiagnosticsReads, QueueRowsCountAllStatesAndPendingOnesApart)
         for (const MutationState state : states)
             addOutboxRow(context, ++sequence, state);
     });
-    EXPECT_EQ(repository().diagnosticCounts(), labelled(QList<qint64>(16, 0) << 4 << 2));
+    EXPECT_EQ(repository().diagnosticCounts(), diagnosticsLabelled(QList<qint64>(16, 0) << 4 << 2));
 }
 
 TEST_F(DiagnosticsReads, TheOverviewGroupsRecordsByTableAndResolutionAndSortsPackagesOldestFirst)
@@ -150,9 +150,9 @@ TEST_F(DiagnosticsReads, TheOverviewGroupsRecordsByTableAndResolutionAndSortsPac
         RepositoryStore fresh;
         fresh.repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
             for (const auto &[title, resolution] : test.records)
-                addTitledRecord(commit.context, title, resolution);
+                addDiagnosticsRecord(commit.context, title, resolution);
             for (const auto &[fileName, appliedAt] : test.batches)
-                addImportBatch(commit.context, fileName, appliedAt);
+                addDiagnosticsBatch(commit.context, fileName, appliedAt);
         });
         EXPECT_EQ(fresh.repository.importDataOverview(), test.expected);
     }
@@ -160,14 +160,14 @@ TEST_F(DiagnosticsReads, TheOverviewGroupsRecordsByTableAndResolutionAndSortsPac
 
 TEST_F(DiagnosticsReads, TheOverviewIsReadAgainOnlyWhenImportRowsChanged)
 {
-    write([](StoreContext &context) { addTitledRecord(context, u"Kunden"_s, u"imported"_s); });
+    write([](StoreContext &context) { addDiagnosticsRecord(context, u"Kunden"_s, u"imported"_s); });
     const ImportDataOverview first = repository().importDataOverview();
     write([](StoreContext &context) { addClient(context, u"Anna"_s); });
     // A fault the kept overview never meets: the import tables are not read again.
     context().database().execute(u"DROP TABLE \"ImportBatch\""_s);
     EXPECT_EQ(repository().importDataOverview(), first);
 
-    write([](StoreContext &context) { addTitledRecord(context, u"Kunden"_s, u"deferred"_s); });
+    write([](StoreContext &context) { addDiagnosticsRecord(context, u"Kunden"_s, u"deferred"_s); });
     EXPECT_THROW(repository().importDataOverview(), StoreError);
 }
 

@@ -48,7 +48,7 @@ std::optional<BackupStatus> appDiagnosticsBackupFile()
     }
 }
 
-QString shopStateWord(ShopDiagnosticsState::Kind kind)
+QString appDiagnosticsShopWord(ShopDiagnosticsState::Kind kind)
 {
     switch (kind) {
     case ShopDiagnosticsState::Kind::Enabled:
@@ -162,7 +162,7 @@ QList<AppDiagnosticsModel::Group> AppDiagnosticsModel::groups() const
     groups.append(database);
 
     if (m_shop) {
-        Group shop{Kind::Shop, u"Shop"_s, {{u"Shop"_s, shopStateWord(m_shop->kind())}}, {}};
+        Group shop{Kind::Shop, u"Shop"_s, {{u"Shop"_s, appDiagnosticsShopWord(m_shop->kind())}}, {}};
         for (const auto &[label, value] : m_shop->rows())
             shop.rows.append({label, value});
         shop.footer = m_shop->kind() == ShopDiagnosticsState::Kind::NotEnabled

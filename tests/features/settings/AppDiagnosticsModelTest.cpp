@@ -38,7 +38,7 @@ QStringList appDiagnosticsLines(const QList<AppDiagnosticsModel::Group> &groups)
     return lines;
 }
 
-QString rowValue(const AppDiagnosticsModel &model, const QString &label)
+QString appDiagnosticsRowValue(const AppDiagnosticsModel &model, const QString &label)
 {
     for (const AppDiagnosticsModel::Group &group : model.groups()) {
         for (const AppDiagnosticsModel::Row &row : group.rows) {
@@ -126,8 +126,8 @@ TEST_F(AppDiagnostics, AStoreWithoutEngineShowsNoServerGroupAndItsQueue)
 
 TEST_F(AppDiagnostics, BeforeTheFirstLoadNothingIsPending)
 {
-    EXPECT_EQ(rowValue(model, u"Ausstehende Änderungen"_s), u"0"_s);
-    EXPECT_EQ(rowValue(model, u"Kunden"_s), u"(none)"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Ausstehende Änderungen"_s), u"0"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Kunden"_s), u"(none)"_s);
 }
 
 TEST_F(AppDiagnostics, TheQueueShowsTheNewest25OfEveryState)
@@ -155,7 +155,7 @@ TEST_F(AppDiagnostics, AFailedReadShowsItsMessageAndKeepsTheValuesBefore)
     ASSERT_TRUE(model.loadError().has_value());
     EXPECT_FALSE(model.loadError()->isEmpty());
     EXPECT_EQ(model.recentMutations(), queueBefore);
-    EXPECT_EQ(rowValue(model, u"Änderungswarteschlange gesamt"_s), u"3"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Änderungswarteschlange gesamt"_s), u"3"_s);
 
     // Counts that cannot be read: everything stays.
     const QList<DiagnosticsCount> countsAfterQueueFault = model.counts();
@@ -210,14 +210,14 @@ TEST_F(AppDiagnostics, ReloadsOncePerBurstOfCommitsAndOnlyWhileShown)
     QTest::qWait(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.size(), 2);
-    EXPECT_EQ(rowValue(model, u"Kunden"_s), u"2"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Kunden"_s), u"2"_s);
 
     model.setShown(false);
     write([](StoreContext &context) { addClient(context, u"Carla"_s); });
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.size(), 2);
     model.setShown(true);
-    EXPECT_EQ(rowValue(model, u"Kunden"_s), u"3"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Kunden"_s), u"3"_s);
 }
 
 class AppDiagnosticsProduction : public AppDiagnostics
@@ -244,7 +244,7 @@ TEST_F(AppDiagnosticsProduction, TheBackupRowReadsTheToolsStatus)
     for (const Case &test : cases) {
         model.setBackupReader([&] { return test.status; });
         model.reload();
-        EXPECT_EQ(rowValue(model, u"Geprüfte Sicherung (Werkzeug)"_s), test.row);
+        EXPECT_EQ(appDiagnosticsRowValue(model, u"Geprüfte Sicherung (Werkzeug)"_s), test.row);
         EXPECT_TRUE(model.facts().text().contains(test.report + u'\n'));
     }
     EXPECT_TRUE(appDiagnosticsLines(model.groups())
@@ -263,7 +263,7 @@ TEST_F(AppDiagnostics, OutsideProductionTheBackupStatusIsNeverRead)
     });
     model.reload();
     EXPECT_FALSE(read);
-    EXPECT_EQ(rowValue(model, u"Geprüfte Sicherung (Werkzeug)"_s), u"keine Angabe"_s);
+    EXPECT_EQ(appDiagnosticsRowValue(model, u"Geprüfte Sicherung (Werkzeug)"_s), u"keine Angabe"_s);
 }
 
 TEST(AppDiagnosticsEngine, AnEngineBeforeItsFirstSessionShowsTheServerAndTheStoreID)
@@ -295,7 +295,7 @@ TEST(AppDiagnosticsEngine, AnEngineBeforeItsFirstSessionShowsTheServerAndTheStor
         });
         ASSERT_NE(server, groups.cend());
         EXPECT_EQ(appDiagnosticsLines({*server}).mid(1), test.serverRows);
-        const QString storeID = rowValue(model, u"Lokale Datenbank-ID"_s);
+        const QString storeID = appDiagnosticsRowValue(model, u"Lokale Datenbank-ID"_s);
         EXPECT_EQ(storeID, test.showsStoreID ? uuidUpperText(engine.identity()->localStoreID)
                                              : u"(none)"_s);
 

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /** Builds each pushed page at once, as the settings' stack does. */
-class RecordingSettingsStack : public SettingsStack
+class AppDiagnosticsTestStack : public SettingsStack
 {
 public:
     void push(const QString &title, MakePage make) override
@@ -60,7 +60,7 @@ protected:
 
     ModelStore files;
     std::shared_ptr<AppDependencies> dependencies;
-    RecordingSettingsStack stack;
+    AppDiagnosticsTestStack stack;
     SettingsContext context;
 };
 

@@ -19,7 +19,7 @@ namespace {
 const QDateTime diagnosticsAt = QDateTime(QDate(2026, 3, 5), QTime(13, 7), QTimeZone::utc());
 const QString diagnosticsAtText = u"05.03.2026, 14:07"_s;
 
-DiagnosticsFacts baseFacts()
+DiagnosticsFacts reportBaseFacts()
 {
     DiagnosticsFacts facts;
     facts.appVersion = u"0.1.0 (42)"_s;
@@ -34,7 +34,7 @@ DiagnosticsFacts baseFacts()
     return facts;
 }
 
-const QStringList baseHead{
+const QStringList reportHead{
     u"Tandor – Diagnose (ohne Zugangsdaten)"_s,
     u"Erstellt: "_s + diagnosticsAtText,
     QString(),
@@ -45,7 +45,7 @@ const QStringList baseHead{
     u"Datenmodell: v10"_s,
     u"Speicherort: /home/salon/Tandor.sqlite"_s,
 };
-const QStringList baseTail{
+const QStringList reportTail{
     u"Sicherung: keine Angabe"_s,
     QString(),
     u"Lokale Datenbank:"_s,
@@ -54,7 +54,7 @@ const QStringList baseTail{
 };
 
 /** A sync block of an engine that never reached the server. */
-DiagnosticsFacts::Sync freshSync()
+DiagnosticsFacts::Sync reportFreshSync()
 {
     DiagnosticsFacts::Sync sync;
     sync.server = u"sync.example.test"_s;
@@ -62,7 +62,7 @@ DiagnosticsFacts::Sync freshSync()
     return sync;
 }
 
-const QStringList freshSyncLines{
+const QStringList reportFreshSyncLines{
     u"Synchronisation:"_s,
     u"  Server: sync.example.test"_s,
     u"  Gerät: noch nicht verbunden"_s,
@@ -73,7 +73,7 @@ const QStringList freshSyncLines{
     u"  Protokoll: noch kein Abgleich in dieser Sitzung"_s,
 };
 
-struct ReportCase
+struct DiagnosticsReportCase
 {
     const char *name;
     std::function<void(DiagnosticsFacts &)> change;
@@ -83,46 +83,46 @@ struct ReportCase
     QStringList after;
 };
 
-QStringList reportLines(const QString &text)
+QStringList diagnosticsReportLines(const QString &text)
 {
     QStringList lines = text.split(u'\n');
     EXPECT_EQ(lines.takeLast(), QString()) << "the report ends in a line feed";
     return lines;
 }
 
-class DiagnosticsReport : public testing::TestWithParam<ReportCase>
+class DiagnosticsReport : public testing::TestWithParam<DiagnosticsReportCase>
 {
 };
 
 TEST_P(DiagnosticsReport, ReadsLineByLine)
 {
-    DiagnosticsFacts facts = baseFacts();
+    DiagnosticsFacts facts = reportBaseFacts();
     GetParam().change(facts);
-    QStringList tail = baseTail;
+    QStringList tail = reportTail;
     tail.first() = u"Sicherung: "_s + facts.backup;
     if (facts.counts.isEmpty())
         tail = tail.mid(0, 3);
-    EXPECT_EQ(reportLines(facts.text()), baseHead + GetParam().middle + tail + GetParam().after);
+    EXPECT_EQ(diagnosticsReportLines(facts.text()), reportHead + GetParam().middle + tail + GetParam().after);
 }
 
-const auto withSync = [](std::function<void(DiagnosticsFacts::Sync &)> change) {
+const auto reportWithSync = [](std::function<void(DiagnosticsFacts::Sync &)> change) {
     return [change](DiagnosticsFacts &facts) {
-        DiagnosticsFacts::Sync sync = freshSync();
+        DiagnosticsFacts::Sync sync = reportFreshSync();
         change(sync);
         facts.sync = sync;
     };
 };
 
-/** freshSyncLines with line `index` replaced and `extra` lines appended. */
-QStringList syncLines(const std::map<int, QString> &replaced, const QStringList &extra = {})
+/** reportFreshSyncLines with line `index` replaced and `extra` lines appended. */
+QStringList reportSyncLines(const std::map<int, QString> &replaced, const QStringList &extra = {})
 {
-    QStringList lines = freshSyncLines;
+    QStringList lines = reportFreshSyncLines;
     for (const auto &[index, line] : replaced)
         lines[index] = line;
     return QStringList{QString()} + lines + extra;
 }
 
-const ReportCase reportCases[] = {
+const DiagnosticsReportCase diagnosticsReportCases[] = {
     {"no engine ends after the counts", [](DiagnosticsFacts &) {}, {}, {}},
     {"no counts", [](DiagnosticsFacts &facts) { facts.counts.clear(); }, {}, {}},
     {"a checked backup",
@@ -147,28 +147,28 @@ const ReportCase reportCases[] = {
     {"shop block before the sync block",
      [](DiagnosticsFacts &facts) {
          facts.shop = ShopDiagnosticsState::notEnabled();
-         facts.sync = freshSync();
+         facts.sync = reportFreshSync();
      },
      {},
-     QStringList{QString(), u"Shop: nicht freigeschaltet"_s} + syncLines({})},
-    {"engine without identity", withSync([](DiagnosticsFacts::Sync &) {}), {}, syncLines({})},
+     QStringList{QString(), u"Shop: nicht freigeschaltet"_s} + reportSyncLines({})},
+    {"engine without identity", reportWithSync([](DiagnosticsFacts::Sync &) {}), {}, reportSyncLines({})},
     {"connected device with a 16-character id",
-     withSync([](DiagnosticsFacts::Sync &sync) {
+     reportWithSync([](DiagnosticsFacts::Sync &sync) {
          sync.deviceLabel = u"Empfang"_s;
          sync.deviceID = u"abcdef0123456789"_s;
          sync.localStoreID = QUuid(u"0d7c1f0e-8a51-4a3e-9f61-3f1c2b4d5e60"_s);
          sync.lastCompletedSync = diagnosticsAt;
      }),
      {},
-     syncLines({{2, u"  Gerät: Empfang (abcdef01…)"_s},
+     reportSyncLines({{2, u"  Gerät: Empfang (abcdef01…)"_s},
                 {3, u"  Lokale Datenbank-ID: 0D7C1F0E-8A51-4A3E-9F61-3F1C2B4D5E60"_s},
                 {6, u"  Letzter vollständiger Abgleich: "_s + diagnosticsAtText}})},
     {"a short device id keeps bracket and ellipsis",
-     withSync([](DiagnosticsFacts::Sync &sync) { sync.deviceID = u"dev-1"_s; }),
+     reportWithSync([](DiagnosticsFacts::Sync &sync) { sync.deviceID = u"dev-1"_s; }),
      {},
-     syncLines({{2, u"  Gerät: noch nicht verbunden (dev-1…)"_s}})},
+     reportSyncLines({{2, u"  Gerät: noch nicht verbunden (dev-1…)"_s}})},
     {"parked events and old shop data",
-     withSync([](DiagnosticsFacts::Sync &sync) {
+     reportWithSync([](DiagnosticsFacts::Sync &sync) {
          sync.pending = 4;
          sync.failed = 1;
          sync.conflicts = 2;
@@ -177,47 +177,47 @@ const ReportCase reportCases[] = {
      }),
      {},
      [] {
-         QStringList lines = syncLines({{5, u"  Ausstehend / fehlerhaft / Konflikte: 4 / 1 / 2 · "
+         QStringList lines = reportSyncLines({{5, u"  Ausstehend / fehlerhaft / Konflikte: 4 / 1 / 2 · "
                                             u"nicht anwendbare Ereignisse: 3"_s}});
          lines.insert(7, u"  Alte Shop-Daten (aufbewahrt, nie synchronisiert): Änderungen 0 · "
                          u"Konflikte 2 · Ereignisse 0"_s);
          return lines;
      }()},
     {"server contact with features and range",
-     withSync([](DiagnosticsFacts::Sync &sync) {
+     reportWithSync([](DiagnosticsFacts::Sync &sync) {
          sync.protocolVersion = 4;
          sync.features = {u"bookings"_s, u"changeHistory"_s, u"petPhotos"_s};
          sync.protocolRange = ProtocolRange{3, 4};
      }),
      {},
-     syncLines({{7, u"  Protokoll: 4 · bookings, changeHistory, petPhotos"_s}},
+     reportSyncLines({{7, u"  Protokoll: 4 · bookings, changeHistory, petPhotos"_s}},
                {u"  Server-Protokoll: Minimum 3 · aktuell 4"_s})},
     {"empty coverage",
-     withSync([](DiagnosticsFacts::Sync &sync) { sync.coverage = QStringList(); }),
+     reportWithSync([](DiagnosticsFacts::Sync &sync) { sync.coverage = QStringList(); }),
      {},
-     syncLines({}, {u"  Vollständig empfangen: –"_s})},
+     reportSyncLines({}, {u"  Vollständig empfangen: –"_s})},
     {"coverage",
-     withSync([](DiagnosticsFacts::Sync &sync) {
+     reportWithSync([](DiagnosticsFacts::Sync &sync) {
          sync.coverage = QStringList{u"clients"_s, u"pets"_s};
      }),
      {},
-     syncLines({}, {u"  Vollständig empfangen: clients, pets"_s})},
+     reportSyncLines({}, {u"  Vollständig empfangen: clients, pets"_s})},
     {"booking takeover without a readable last run",
-     withSync([](DiagnosticsFacts::Sync &sync) { sync.bookingMode = u"aktiv"_s; }),
+     reportWithSync([](DiagnosticsFacts::Sync &sync) { sync.bookingMode = u"aktiv"_s; }),
      {},
-     syncLines({}, {u"  Terminübernahme: aktiv · – · letzter Lauf: noch keiner"_s})},
+     reportSyncLines({}, {u"  Terminübernahme: aktiv · – · letzter Lauf: noch keiner"_s})},
     {"booking takeover with its last run",
-     withSync([](DiagnosticsFacts::Sync &sync) {
+     reportWithSync([](DiagnosticsFacts::Sync &sync) {
          sync.bookingMode = u"aktiv"_s;
          sync.bookingLevel = u"in Ordnung"_s;
          sync.bookingLastSuccess = diagnosticsAt;
      }),
      {},
-     syncLines({}, {u"  Terminübernahme: aktiv · in Ordnung · letzter Lauf: "_s + diagnosticsAtText})},
+     reportSyncLines({}, {u"  Terminübernahme: aktiv · in Ordnung · letzter Lauf: "_s + diagnosticsAtText})},
 };
 
-INSTANTIATE_TEST_SUITE_P(Facts, DiagnosticsReport, testing::ValuesIn(reportCases),
-                         [](const testing::TestParamInfo<ReportCase> &param) {
+INSTANTIATE_TEST_SUITE_P(Facts, DiagnosticsReport, testing::ValuesIn(diagnosticsReportCases),
+                         [](const testing::TestParamInfo<DiagnosticsReportCase> &param) {
                              return "case" + std::to_string(param.index);
                          });
 
