@@ -51,6 +51,8 @@ public:
         QString title;
         QList<Row> rows;
         QString footer;
+
+        friend bool operator==(const Group &, const Group &) = default;
     };
 
     /** `engine` and `updater` may be null. */

@@ -35,6 +35,17 @@ QLabel *appDiagnosticsValue(const AppDiagnosticsModel::Row &row, QWidget *parent
 
 } // namespace
 
+/** What the page shows; the engine's frequent changes during a pass often leave it the same. */
+struct AppDiagnosticsView::Shown
+{
+    QList<AppDiagnosticsModel::Group> groups;
+    bool copied = false;
+    std::optional<QString> loadError;
+    QList<PendingMutationRecord> mutations;
+
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
 AppDiagnosticsView::AppDiagnosticsView(const SettingsContext &context, QWidget *parent)
     : QWidget(parent), m_context(context),
       m_model(new AppDiagnosticsModel(context.storeInfo, context.dependencies->repository(),
@@ -49,6 +60,8 @@ AppDiagnosticsView::AppDiagnosticsView(const SettingsContext &context, QWidget *
     connect(m_model, &AppDiagnosticsModel::changed, this, &AppDiagnosticsView::showState);
     showState();
 }
+
+AppDiagnosticsView::~AppDiagnosticsView() = default;
 
 QString AppDiagnosticsView::navigationTitle()
 {
@@ -69,6 +82,12 @@ void AppDiagnosticsView::hideEvent(QHideEvent *event)
 
 void AppDiagnosticsView::showState()
 {
+    Shown shown{m_model->groups(), m_model->copied(), m_model->loadError(),
+                m_model->recentMutations()};
+    // Built again only when something differs, so focus and selection stay otherwise.
+    if (m_shown && *m_shown == shown)
+        return;
+    m_shown = std::make_unique<Shown>(std::move(shown));
     // The copy button may be inside its own click when the state changes.
     if (m_body) {
         m_body->hide();
@@ -79,13 +98,13 @@ void AppDiagnosticsView::showState()
     groups->setContentsMargins({});
     groups->setSpacing(14);
     using Kind = AppDiagnosticsModel::Group::Kind;
-    for (const AppDiagnosticsModel::Group &group : m_model->groups()) {
+    for (const AppDiagnosticsModel::Group &group : m_shown->groups) {
         auto *section = new FormSection(group.title, m_body);
         for (const AppDiagnosticsModel::Row &row : group.rows)
             section->addRow(row.label, appDiagnosticsValue(row, section));
         switch (group.kind) {
         case Kind::App: {
-            const bool copied = m_model->copied();
+            const bool copied = m_shown->copied;
             auto *line = new QWidget(section);
             auto *row = new QHBoxLayout(line);
             row->setContentsMargins({});
@@ -109,7 +128,7 @@ void AppDiagnosticsView::showState()
             break;
         }
         case Kind::Database:
-            if (const std::optional<QString> &error = m_model->loadError()) {
+            if (const std::optional<QString> &error = m_shown->loadError) {
                 auto *warning = new StatusLine(*error, u"exclamationmark.triangle"_s,
                                                StatusTone::Problem, section);
                 warning->setObjectName(u"diagnosticsLoadError"_s);
@@ -117,7 +136,7 @@ void AppDiagnosticsView::showState()
             }
             break;
         case Kind::Queue:
-            for (const PendingMutationRecord &mutation : m_model->recentMutations())
+            for (const PendingMutationRecord &mutation : m_shown->mutations)
                 section->addRow(new MutationRow(mutation, section));
             break;
         case Kind::Server:

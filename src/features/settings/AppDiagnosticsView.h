@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 class AppDiagnosticsModel;
 class QVBoxLayout;
 
@@ -14,6 +16,7 @@ class AppDiagnosticsView : public QWidget
 
 public:
     explicit AppDiagnosticsView(const SettingsContext &context, QWidget *parent = nullptr);
+    ~AppDiagnosticsView() override;
 
     static QString navigationTitle();
 
@@ -31,4 +34,6 @@ private:
     AppDiagnosticsModel *m_model;
     QVBoxLayout *m_column;
     QWidget *m_body = nullptr;
+    struct Shown;
+    std::unique_ptr<Shown> m_shown;
 };

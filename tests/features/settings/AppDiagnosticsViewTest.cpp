@@ -74,11 +74,16 @@ TEST_F(AppDiagnosticsPage, ShowsTheQueueCopiesTheReportAndOpensTheHistory)
     AppDiagnosticsView page(context);
     page.resize(760, 1400);
     page.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page.findChildren<MutationRow *>().size(), 3);
 
     auto *copy = page.findChild<QPushButton *>(u"copyDiagnostics"_s);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->text(), u"Diagnose kopieren"_s);
+    // A change that leaves what shows the same keeps the widgets (and their focus).
+    Q_EMIT page.model().changed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.findChild<QPushButton *>(u"copyDiagnostics"_s), copy);
     page.model().setClock([] { return testInstant(); });
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), page.model().facts().text());
