@@ -99,8 +99,9 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
                 return;
             m_context.stack->push(LegacyBackfillView::navigationTitle(),
                                   [dependencies = m_context.dependencies](QWidget *host) {
-                                      return LegacyBackfillView::create(dependencies->repository(),
-                                                                        dependencies->syncEngine(), host);
+                                      return LegacyBackfillView::create(
+                                          dependencies->repository(), dependencies->syncEngine(), host,
+                                          &dependencies->legacyBackfillPlans());
                                   });
         });
     }
