@@ -57,6 +57,15 @@ QLabel *dataImportSecondaryLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+/** The rows are made anew from the model; the old ones go after the current event. */
+void dataImportClearRows(QVBoxLayout &rows)
+{
+    while (QLayoutItem *item = rows.takeAt(0)) {
+        disposeWidget(item->widget());
+        delete item;
+    }
+}
+
 const QString dataImportBackupProperty = u"backupID"_s;
 
 } // namespace
@@ -235,10 +244,7 @@ void DataImportSettingsView::showOverview()
 {
     m_overviewProgress->setVisible(!m_model->overviewLoaded());
     m_overviewRows->setVisible(m_model->overviewLoaded());
-    while (QLayoutItem *item = m_overviewLayout->takeAt(0)) {
-        disposeWidget(item->widget());
-        delete item;
-    }
+    dataImportClearRows(*m_overviewLayout);
     if (m_model->showsNoImportData())
         m_overviewLayout->addWidget(
             dataImportSecondaryLabel(u"Keine Importdaten in dieser Datenbank."_s, m_overviewRows));
@@ -259,10 +265,7 @@ void DataImportSettingsView::showBackups()
 {
     if (!m_backupLayout)
         return;
-    while (QLayoutItem *item = m_backupLayout->takeAt(0)) {
-        disposeWidget(item->widget());
-        delete item;
-    }
+    dataImportClearRows(*m_backupLayout);
     if (m_model->backups().isEmpty())
         m_backupLayout->addWidget(dataImportSecondaryLabel(u"Noch keine Sicherung vorhanden."_s, m_backupRows));
     for (const StoreBackup::Backup &backup : m_model->backups()) {

@@ -158,6 +158,11 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
     EXPECT_EQ(MessageBox::takeShown(),
               (QList<MessageBox::Shown>{{u"Sicherung wiederherstellen?"_s, DataImportPageModel::restoreText(),
                                          {u"Wiederherstellen"_s, u"Abbrechen"_s}}}));
+
+    // Confirmed, the restore runs under a busy cursor that is gone once it returned.
+    MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
+    page->restoreButton(u"20260301-101500"_s)->click();
+    EXPECT_EQ(MessageBox::takeShown().size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
