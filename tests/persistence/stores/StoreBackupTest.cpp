@@ -404,14 +404,14 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
  * A backup of the filled store (two clients), and the live store gone on to three clients,
  * closed as a restore finds it.
  */
-struct RestoreScene
+struct StoreRestoreScene
 {
     FilledStore filled;
     StoreBackup::Backup backup = filled.backup();
     const QDateTime restoreNow = utc(2025, 7, 15, 8, 0, 0);
     const QString asideName = u"20250715-100000-ersetzt"_s;
 
-    RestoreScene() { addAClient(filled.store); }
+    StoreRestoreScene() { addAClient(filled.store); }
 
     QString restore() const { return restore(backup); }
     QString restore(const StoreBackup::Backup &chosen) const
@@ -428,7 +428,7 @@ QByteArray restoreFileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-qint64 clientsIn(const QString &storeFile)
+qint64 restoredClientsIn(const QString &storeFile)
 {
     StoreContext store(StoreModel::schema(), storeFile, SqliteDatabase::Mode::ReadOnly);
     return store.count(u"Client"_s);
@@ -436,7 +436,7 @@ qint64 clientsIn(const QString &storeFile)
 
 TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
 {
-    RestoreScene scene;
+    StoreRestoreScene scene;
     const QByteArray backupBytes = restoreFileBytes(scene.backupStoreFile());
     // Left by a restore that was cut off.
     storeBackupWriteFile(scene.staging() + u"/Rest.txt"_s, "halb");
@@ -444,8 +444,8 @@ TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
     const QString aside = scene.restore();
 
     EXPECT_EQ(aside, scene.filled.root() + u'/' + scene.asideName);
-    EXPECT_EQ(clientsIn(scene.filled.store.path()), 2);
-    EXPECT_EQ(clientsIn(aside + u"/Store/"_s + storeFileName), 3);
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 2);
+    EXPECT_EQ(restoredClientsIn(aside + u"/Store/"_s + storeFileName), 3);
     EXPECT_EQ(modeOf(scene.filled.storeFolder()), 0700);
     EXPECT_FALSE(QFileInfo::exists(scene.staging()));
     // The backup stays as it was and is still the only one offered.
@@ -461,11 +461,11 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
     {
         const char *name;
         /** Prepares the scene and gives the backup to restore. */
-        std::function<StoreBackup::Backup(RestoreScene &)> prepare;
+        std::function<StoreBackup::Backup(StoreRestoreScene &)> prepare;
         Failure expected;
     };
     /** The backup copied to `folder` and described as lying there. */
-    const auto movedTo = [](RestoreScene &scene, const QString &folder) {
+    const auto movedTo = [](StoreRestoreScene &scene, const QString &folder) {
         QDir().mkpath(folder);
         copiedAsBackup(scene.filled, scene.backupStoreFile());
         QDir().rename(scene.filled.store.dir.filePath(u"Kopie"_s), folder + u"/Store"_s);
@@ -475,31 +475,31 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
     };
     const QList<Case> cases{
         {"no store file in the backup",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              QFile::remove(scene.backupStoreFile());
              return scene.backup;
          },
          Failure::restoreTargetMissing()},
         {"a cut-off backup",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              QFile file(scene.backupStoreFile());
              file.resize(file.size() / 2);
              return scene.backup;
          },
          Failure::restoreNotVerified(u"Datenbank lässt sich nicht öffnen"_s)},
         {"a damaged page in the backup",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              damageTable(scene.backupStoreFile(), u"Client"_s);
              return scene.backup;
          },
          Failure::restoreNotVerified(u"Datensätze nicht lesbar"_s)},
         {"a backup outside the root",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              return movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s));
          },
          Failure::backupOutsideRoot()},
         {"a detour out of the root",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              StoreBackup::Backup detour =
                  movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s));
              detour.folderPath = scene.filled.root() + u"/../Anderswo/20250714-093005"_s;
@@ -507,7 +507,7 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
          },
          Failure::backupOutsideRoot()},
         {"a link in the root to a folder outside",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              const QString outside =
                  movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s))
                      .folderPath;
@@ -518,7 +518,7 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
          },
          Failure::backupOutsideRoot()},
         {"a linked store folder in the backup",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              const QString inside = scene.backup.folderPath + u"/Store"_s;
              QDir().rename(inside, scene.filled.store.dir.filePath(u"Verlinkt"_s));
              QFile::link(scene.filled.store.dir.filePath(u"Verlinkt"_s), inside);
@@ -526,7 +526,7 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
          },
          Failure::backupOutsideRoot()},
         {"a folder of the root that is no backup",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              StoreBackup::Backup aside = scene.backup;
              aside.folderPath = scene.filled.root() + u'/' + scene.asideName;
              QDir().rename(scene.backup.folderPath, aside.folderPath);
@@ -535,14 +535,14 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
          Failure::backupOutsideRoot()},
         // Two restores within one second: the first one's aside copy stays untouched.
         {"the aside folder holds a store folder already",
-         [&](RestoreScene &scene) {
+         [&](StoreRestoreScene &scene) {
              scene.restore();
              return scene.backup;
          },
          Failure::backupExists(u"20250715-100000-ersetzt"_s)},
     };
     for (const Case &row : cases) {
-        RestoreScene scene;
+        StoreRestoreScene scene;
         const StoreBackup::Backup backup = row.prepare(scene);
         const QString root = scene.filled.root();
         const QStringList rootBefore = entriesOf(root);
@@ -569,17 +569,17 @@ TEST(StoreBackupRestore, AFolderThatMayNotBeWrittenIsRefusedAsSuch)
     {
         const char *name;
         /** The folder made read-only. */
-        std::function<QString(const RestoreScene &)> folder;
+        std::function<QString(const StoreRestoreScene &)> folder;
     };
     const QList<Case> cases{
         // Fails at the copy, before anything moves.
         {"the store folder's parent",
-         [](const RestoreScene &scene) { return scene.filled.store.dir.path(); }},
+         [](const StoreRestoreScene &scene) { return scene.filled.store.dir.path(); }},
         // Fails at the aside folder, after the copy was made and verified.
-        {"the backup root", [](const RestoreScene &scene) { return scene.filled.root(); }},
+        {"the backup root", [](const StoreRestoreScene &scene) { return scene.filled.root(); }},
     };
     for (const Case &row : cases) {
-        RestoreScene scene;
+        StoreRestoreScene scene;
         const QByteArray storeBytes = restoreFileBytes(scene.filled.store.path());
         const QString locked = row.folder(scene);
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
