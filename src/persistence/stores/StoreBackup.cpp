@@ -304,12 +304,13 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreNotVerified(failure.value());
         }
 
-        StoreFiles::createOwnerOnlyFolder(aside);
         const QString replaced = QDir(aside).filePath(storeFolderName);
         const QFileInfo live(storeFolder);
         const bool liveMoved = live.exists() || live.isSymLink();
-        if (liveMoved)
+        if (liveMoved) {
+            StoreFiles::createOwnerOnlyFolder(aside);
             moveFolder(storeFolder, replaced, asideName);
+        }
         try {
             moveFolder(staging, storeFolder, storeFolderName);
         } catch (...) {

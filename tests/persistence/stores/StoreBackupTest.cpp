@@ -454,6 +454,17 @@ TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
     EXPECT_EQ(entriesOf(scene.filled.root()), (QStringList{scene.backup.id, scene.asideName}));
 }
 
+TEST(StoreBackupRestore, AMissingStoreFolderIsTakenFromTheBackupWithNothingSetAside)
+{
+    StoreRestoreScene scene;
+    QDir(scene.filled.storeFolder()).removeRecursively();
+
+    scene.restore();
+
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 2);
+    EXPECT_EQ(entriesOf(scene.filled.root()), QStringList{scene.backup.id});
+}
+
 TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
 {
     using Failure = StoreBackup::Failure;
