@@ -24,7 +24,7 @@ std::optional<QString> StoreBackupFailure::germanDescription() const
     case Kind::FolderNotWritable:
         return u"In den Sicherungsordner kann nicht geschrieben werden. Es wurde keine Sicherung "
                u"angelegt."_s;
-    case Kind::RestoreNotVerified:
+    case Kind::RestoreFailed:
         return u"Die Sicherung konnte nicht wiederhergestellt werden ("_s + m_value
             + u"). Es wurde nichts verändert."_s;
     case Kind::BackupOutsideRoot:

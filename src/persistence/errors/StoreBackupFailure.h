@@ -21,7 +21,7 @@ public:
         /** The backup folder or its parent may not be written. */
         FolderNotWritable,
         /** The backup chosen for a restore, or its copy, is not a whole store of this model. */
-        RestoreNotVerified,
+        RestoreFailed,
         /** The folder given for a restore is not one of the backup root's own folders. */
         BackupOutsideRoot,
     };
@@ -50,9 +50,9 @@ public:
         return StoreBackupFailure(Kind::FolderNotWritable);
     }
     /** `reason` is the German reason shown in brackets. */
-    static StoreBackupFailure restoreNotVerified(QString reason)
+    static StoreBackupFailure restoreFailed(QString reason)
     {
-        return StoreBackupFailure(Kind::RestoreNotVerified, std::move(reason));
+        return StoreBackupFailure(Kind::RestoreFailed, std::move(reason));
     }
     static StoreBackupFailure backupOutsideRoot()
     {
@@ -60,7 +60,7 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    /** The folder name of BackupExists, the reason of VerificationFailed and RestoreNotVerified. */
+    /** The folder name of BackupExists, the reason of VerificationFailed and RestoreFailed. */
     const QString &value() const { return m_value; }
 
     std::optional<QString> germanDescription() const override;

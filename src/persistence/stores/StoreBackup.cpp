@@ -283,7 +283,7 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
     try {
         expected = storeCounts(source, storeFileName);
     } catch (const Failure &failure) {
-        throw Failure::restoreNotVerified(failure.value());
+        throw Failure::restoreFailed(failure.value());
     }
 
     // Copied and verified beside the store folder under a name that is never a store's, so
@@ -301,7 +301,7 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         try {
             verify(staging, storeFileName, expected);
         } catch (const Failure &failure) {
-            throw Failure::restoreNotVerified(failure.value());
+            throw Failure::restoreFailed(failure.value());
         }
 
         const QString replaced = QDir(aside).filePath(storeFolderName);
@@ -322,7 +322,13 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         }
     } catch (const StoreError &error) {
         removeRestoreCopy(staging);
-        throwAsBackupFailure(error);
+        // The backup texts of a full disk or a locked folder speak of a backup not made.
+        if (std::optional<Failure> failure = writeFailure(error)) {
+            throw Failure::restoreFailed(failure->kind() == Failure::Kind::DiskFull
+                                             ? u"nicht genug Speicherplatz frei"_s
+                                             : u"Ordner nicht beschreibbar"_s);
+        }
+        throw;
     } catch (...) {
         removeRestoreCopy(staging);
         throw;

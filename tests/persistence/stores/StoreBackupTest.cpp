@@ -362,7 +362,7 @@ TEST(StoreBackup, FailuresSayWhatWasNotDoneInGerman)
         {StoreBackup::Failure::backupInsideStoreFolder(),
          u"Der Sicherungsordner darf nicht im Datenbankordner liegen. Es wurde keine Sicherung "
          u"angelegt."_s},
-        {StoreBackup::Failure::restoreNotVerified(u"Datensätze nicht lesbar"_s),
+        {StoreBackup::Failure::restoreFailed(u"Datensätze nicht lesbar"_s),
          u"Die Sicherung konnte nicht wiederhergestellt werden (Datensätze nicht lesbar). Es "
          u"wurde nichts verändert."_s},
         {StoreBackup::Failure::backupOutsideRoot(),
@@ -497,13 +497,13 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
              file.resize(file.size() / 2);
              return scene.backup;
          },
-         Failure::restoreNotVerified(u"Datenbank lässt sich nicht öffnen"_s)},
+         Failure::restoreFailed(u"Datenbank lässt sich nicht öffnen"_s)},
         {"a damaged page in the backup",
          [&](StoreRestoreScene &scene) {
              damageTable(scene.backupStoreFile(), u"Client"_s);
              return scene.backup;
          },
-         Failure::restoreNotVerified(u"Datensätze nicht lesbar"_s)},
+         Failure::restoreFailed(u"Datensätze nicht lesbar"_s)},
         {"a backup outside the root",
          [&](StoreRestoreScene &scene) {
              return movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s));
@@ -597,7 +597,8 @@ TEST(StoreBackupRestore, AFolderThatMayNotBeWrittenIsRefusedAsSuch)
         const auto failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        EXPECT_EQ(failure, StoreBackup::Failure::folderNotWritable()) << row.name;
+        EXPECT_EQ(failure, StoreBackup::Failure::restoreFailed(u"Ordner nicht beschreibbar"_s))
+            << row.name;
         EXPECT_EQ(restoreFileBytes(scene.filled.store.path()), storeBytes) << row.name;
         EXPECT_FALSE(QFileInfo::exists(scene.staging())) << row.name;
         EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup})
