@@ -34,6 +34,7 @@
 #include "platform/UserDefaults.h"
 #include "sync/engine/SyncEngine.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -75,8 +76,8 @@ SettingsPage::SettingsPage(MainSplitModel &model, QWidget *parent)
     connect(m_overview, &SettingsOverviewModel::changed, this, &SettingsPage::showSummaries);
     connect(this, &QStackedWidget::currentChanged, this, &SettingsPage::followOverviewShown);
     showSummaries();
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
-                                     QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}) {
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &SettingsPage::back);
@@ -304,6 +305,17 @@ void SettingsPage::openPage(const QString &title)
 {
     if (SettingsCard *card = entry(title))
         card->click();
+}
+
+void SettingsPage::keyPressEvent(QKeyEvent *event)
+{
+    // Esc reaches here only when the field with the focus had no use for it (a search to
+    // clear, an edit to cancel), so it is no shortcut.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_frames.empty()) {
+        back();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 void SettingsPage::showEvent(QShowEvent *event)

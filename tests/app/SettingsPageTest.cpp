@@ -20,6 +20,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST_F(SettingsPageTest, PagesStackWithABackBarNamingThePageBelowAndKeysGoBack)
     ASSERT_NE(settings.organisationPage(), nullptr);
     EXPECT_EQ(settings.backButton()->text(), u"Einstellungen"_s);
 
-    settings.push(u"Unterseite"_s, [](QWidget *parent) { return new QLabel(u"unten"_s, parent); });
+    settings.push(u"Unterseite"_s, [](QWidget *parent) { return new QLineEdit(parent); });
     EXPECT_EQ(settings.depth(), 2);
     EXPECT_EQ(settings.backButton()->text(), u"Organisation"_s);
     ASSERT_NE(settings.page(u"Unterseite"_s), nullptr);
@@ -115,8 +116,12 @@ TEST_F(SettingsPageTest, PagesStackWithABackBarNamingThePageBelowAndKeysGoBack)
     const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::Key_Escape), 1},
                                                  {QKeySequence(Qt::ALT | Qt::Key_Left), 0},
                                                  {QKeySequence(Qt::Key_Escape), 0}};
+    // The first Esc goes to a field that has no use for it and so reaches the stack.
+    auto *field = qobject_cast<QLineEdit *>(settings.page(u"Unterseite"_s));
+    ASSERT_NE(field, nullptr);
     for (const auto &[key, depth] : keys) {
-        QTest::keySequence(settings.currentWidget(), key);
+        QTest::keySequence(settings.depth() == 2 ? static_cast<QWidget *>(field) : settings.currentWidget(),
+                           key);
         QApplication::processEvents();
         EXPECT_EQ(settings.depth(), depth);
     }

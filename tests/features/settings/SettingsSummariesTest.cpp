@@ -16,18 +16,18 @@ namespace {
 
 using Env = StoreEnvironment;
 
-LegacyFactItem summaryItem(LegacyFactOutcome outcome)
+LegacyFactItem settingsSummaryItem(LegacyFactOutcome outcome)
 {
     LegacyFactItem item;
     item.outcome = std::move(outcome);
     return item;
 }
 
-LegacyBackfillPlan planOf(const QList<LegacyFactOutcome> &outcomes)
+LegacyBackfillPlan settingsPlanOf(const QList<LegacyFactOutcome> &outcomes)
 {
     LegacyBackfillPlan plan;
     for (const LegacyFactOutcome &outcome : outcomes)
-        plan.weights.append(summaryItem(outcome));
+        plan.weights.append(settingsSummaryItem(outcome));
     return plan;
 }
 
@@ -87,11 +87,11 @@ TEST(SettingsSummaries, SayHowUpdatesAreLookedFor)
 TEST(SettingsSummaries, SayWhatTheDataPageHoldsPerStoreAndBackfillState)
 {
     const PlannedLegacyFact fact;
-    const LegacyBackfillPlan open = planOf({LegacyFactOutcome::needsReview(u"unsicher"_s),
+    const LegacyBackfillPlan open = settingsPlanOf({LegacyFactOutcome::needsReview(u"unsicher"_s),
                                             LegacyFactOutcome::needsReview(u"unsicher"_s),
                                             LegacyFactOutcome::create(fact)});
-    const LegacyBackfillPlan decided = planOf({LegacyFactOutcome::reject(fact)});
-    const LegacyBackfillPlan done = planOf({LegacyFactOutcome::alreadyExists(u"da"_s)});
+    const LegacyBackfillPlan decided = settingsPlanOf({LegacyFactOutcome::reject(fact)});
+    const LegacyBackfillPlan done = settingsPlanOf({LegacyFactOutcome::alreadyExists(u"da"_s)});
     const struct
     {
         Env environment;
