@@ -20,9 +20,10 @@ LegacyBackfillPlanCache::LegacyBackfillPlanCache(CRMRepository &repository)
 
 const LegacyBackfillPlan &LegacyBackfillPlanCache::plan()
 {
-    const StoreContext &context = m_repository.persistence().context();
-    // Unsaved rows move no stamp, so a plan read inside a commit is never kept.
-    const bool keepable = !context.hasChanges();
+    PersistenceController &persistence = m_repository.persistence();
+    // Unsaved rows move no stamp, so a plan read inside a commit is never kept; a closed store
+    // says so instead of showing what it held.
+    const bool keepable = !persistence.isClosed() && !persistence.context().hasChanges();
     const qint64 stamp = inputStamp();
     if (m_plan && keepable && stamp == m_stamp)
         return *m_plan;

@@ -40,19 +40,19 @@ QString DataImportPageModel::trashSummary(int count)
     return entries + u" · 7 Tage wiederherstellbar"_s;
 }
 
-DataImportPageModel::Summary
+SettingsSummary
 DataImportPageModel::legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts)
 {
     if (!counts)
-        return {u"Vorschau wird berechnet …"_s, std::nullopt, StatusTone::Neutral};
+        return SettingsSummary::plain(u"Vorschau wird berechnet …"_s);
     if (counts->open > 0)
-        return {QString::number(counts->open) + u" warten auf Entscheidung"_s, u"hand.raised.fill"_s,
-                StatusTone::Attention};
+        return SettingsSummary::status(QString::number(counts->open) + u" warten auf Entscheidung"_s,
+                                       u"hand.raised.fill"_s, StatusTone::Attention);
     if (counts->decided > 0)
-        return {u"Entschieden, noch nicht übernommen"_s, std::nullopt, StatusTone::Neutral};
-    return {u"Alles erledigt · "_s + QString::number(counts->applied) + u" übernommen · "_s
-                + QString::number(counts->rejected) + u" nicht übernommen"_s,
-            std::nullopt, StatusTone::Neutral};
+        return SettingsSummary::plain(u"Entschieden, noch nicht übernommen"_s);
+    return SettingsSummary::plain(u"Alles erledigt · "_s + QString::number(counts->applied)
+                                  + u" übernommen · "_s + QString::number(counts->rejected)
+                                  + u" nicht übernommen"_s);
 }
 
 QList<DataImportPageModel::Row> DataImportPageModel::overviewRows(const ImportDataOverview &overview)

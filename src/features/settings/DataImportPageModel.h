@@ -2,7 +2,7 @@
 
 #include "domain/sync/StoreEnvironment.h"
 #include "features/settings/DataImportStore.h"
-#include "features/shared/widgets/StatusTone.h"
+#include "features/settings/SettingsSummary.h"
 #include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreSelection.h"
 
@@ -27,15 +27,6 @@ public:
     DataImportPageModel(DataImportStore &store, DataImportSession *session,
                         StoreEnvironment environment, QObject *parent = nullptr);
 
-    struct Summary
-    {
-        QString text;
-        /** A status line when set, else plain text. */
-        std::optional<QString> symbolName;
-        StatusTone tone = StatusTone::Neutral;
-
-        friend bool operator==(const Summary &, const Summary &) = default;
-    };
     struct Row
     {
         QString label;
@@ -51,8 +42,8 @@ public:
 
     QString trashSummary() const { return trashSummary(m_trashCount); }
     static QString trashSummary(int count);
-    Summary legacySummary() const { return legacySummary(m_legacy); }
-    static Summary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
+    SettingsSummary legacySummary() const { return legacySummary(m_legacy); }
+    static SettingsSummary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
 
     /** False until the first overview was read: the block shows progress. */
     bool overviewLoaded() const { return m_overview.has_value(); }

@@ -226,13 +226,8 @@ void DataImportSettingsView::hideEvent(QHideEvent *event)
 void DataImportSettingsView::showState()
 {
     m_trashCard->label().setSummary(m_model->trashSummary());
-    if (m_backfillCard) {
-        const DataImportPageModel::Summary summary = m_model->legacySummary();
-        if (summary.symbolName)
-            m_backfillCard->label().setSummary(summary.text, *summary.symbolName, summary.tone);
-        else
-            m_backfillCard->label().setSummary(summary.text);
-    }
+    if (m_backfillCard)
+        m_backfillCard->label().setSummary(m_model->legacySummary());
     showOverview();
     showBackups();
     const std::optional<QString> &message = m_model->message();

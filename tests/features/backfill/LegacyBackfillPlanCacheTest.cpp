@@ -87,4 +87,11 @@ TEST_F(LegacyBackfillPlanCacheTest, APlanReadBesideUnsavedRowsIsNotKept)
     EXPECT_EQ(cache.plansMade(), 3);
 }
 
+TEST_F(LegacyBackfillPlanCacheTest, AClosedStoreFailsInsteadOfGivingTheKeptPlan)
+{
+    cache.plan();
+    store.persistence.close();
+    EXPECT_ANY_THROW(cache.plan());
+}
+
 } // namespace

@@ -21,13 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using FactKind = LegacyFactOutcome::Kind;
 using Row = DataImportPageModel::Row;
-using Summary = DataImportPageModel::Summary;
 using LegacyCounts = DataImportStore::LegacyCounts;
 
 const CRMError dataImportReadFailure = CRMError::legacyBackfillNotAllowed(u"Datensatz unlesbar."_s);
@@ -180,12 +181,12 @@ TEST_F(DataImportPageModelTest, TheBackfillCardSumsUpThePlanByTheFirstRuleThatHo
     const struct
     {
         std::optional<LegacyBackfillPlan> plan;
-        Summary summary;
+        SettingsSummary summary;
     } cases[] = {
-        {std::nullopt, {u"Vorschau wird berechnet …"_s, std::nullopt, StatusTone::Neutral}},
-        {waiting, {u"3 warten auf Entscheidung"_s, u"hand.raised.fill"_s, StatusTone::Attention}},
-        {decided, {u"Entschieden, noch nicht übernommen"_s, std::nullopt, StatusTone::Neutral}},
-        {done, {u"Alles erledigt · 12 übernommen · 2 nicht übernommen"_s, std::nullopt, StatusTone::Neutral}},
+        {std::nullopt, SettingsSummary::plain(u"Vorschau wird berechnet …"_s)},
+        {waiting, SettingsSummary::status(u"3 warten auf Entscheidung"_s, u"hand.raised.fill"_s, StatusTone::Attention)},
+        {decided, SettingsSummary::plain(u"Entschieden, noch nicht übernommen"_s)},
+        {done, SettingsSummary::plain(u"Alles erledigt · 12 übernommen · 2 nicht übernommen"_s)},
     };
     for (const auto &row : cases) {
         const std::optional<LegacyCounts> counts =
@@ -293,25 +294,33 @@ TEST_F(DataImportPageModelTest, TheDatabaseBlockOffersTheOtherStoresOfTheBuild)
     }
 }
 
-TEST_F(DataImportPageModelTest, AFormOpenRefusesTheSwitchAndLeavesTheStoreOpen)
+TEST_F(DataImportPageModelTest, AFormOpenRefusesTheSwitchAndTheRestoreAndLeavesTheStoreOpen)
 {
     StoreSandbox sandbox;
     OpenFormRegistry forms;
     const AppFlavor flavor = AppFlavor::Development;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
-    AppSession app(AppBootstrap::launch({}, StoreSelection::Development, sandbox.defaults(), flavor, now),
-                   StoreSelection::Development, forms, sandbox.defaults(),
-                   AppSession::Options{flavor, {}, {}, [now] { return now; }});
+    const QString root = backupRoot({u"20260301-101500"_s});
+    AppSession app(AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor, now),
+                   StoreSelection::ImportReview, forms, sandbox.defaults(),
+                   AppSession::Options{flavor, {}, [root] { return root; }, [now] { return now; }});
     AppDataImportSession pageSession(app);
-    DataImportPageModel page(store, &pageSession, StoreEnvironment::Development);
     forms.formOpened(u"Kunde bearbeiten"_s);
 
-    page.switchStore(StoreSelection::ImportReview);
-
-    EXPECT_EQ(page.message(), u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s);
-    EXPECT_EQ(app.selection(), StoreSelection::Development);
-    EXPECT_EQ(app.generation(), 0);
-    EXPECT_FALSE(app.state().dependencies()->persistence().isClosed());
+    const std::function<void(DataImportPageModel &)> actions[] = {
+        [](DataImportPageModel &page) { page.switchStore(StoreSelection::Development); },
+        [](DataImportPageModel &page) { page.restore(u"20260301-101500"_s); },
+    };
+    for (const auto &act : actions) {
+        DataImportPageModel page(store, &pageSession, StoreEnvironment::ImportReview);
+        page.setShown(true);
+        ASSERT_EQ(page.backups().size(), 1);
+        act(page);
+        EXPECT_EQ(page.message(), u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s);
+        EXPECT_EQ(app.selection(), StoreSelection::ImportReview);
+        EXPECT_EQ(app.generation(), 0);
+        EXPECT_FALSE(app.state().dependencies()->persistence().isClosed());
+    }
 }
 
 TEST_F(DataImportPageModelTest, TheBackupsAreListedNewestFirstWithoutTheReplacedStores)
@@ -364,7 +373,7 @@ TEST_F(DataImportPageModelTest, AnUnreadableOverviewStopsTheReadBeforeThePlan)
 {
     store.counts = {0, 1, 0, 0};
     DataImportPageModel &page = shownModel(StoreEnvironment::Production);
-    const Summary before = page.legacySummary();
+    const SettingsSummary before = page.legacySummary();
 
     store.overviewError = std::make_exception_ptr(dataImportReadFailure);
     store.counts = {2, 0, 0, 0};

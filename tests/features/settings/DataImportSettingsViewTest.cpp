@@ -164,6 +164,18 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
     page->restoreButton(u"20260301-101500"_s)->click();
     EXPECT_EQ(MessageBox::takeShown().size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(session->generation(), 1);
+
+    // The backup holds no store, so the restore failed; the page built after it says why.
+    const std::optional<QString> notice = session->notice();
+    ASSERT_TRUE(notice.has_value());
+    page.reset();
+    page = shownPage({{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(),
+                      nullptr, &stack});
+    EXPECT_FALSE(page->section(u"dataImportWarning"_s)->isHidden());
+    EXPECT_EQ(page->warningLine()->text(), *notice);
+    EXPECT_EQ(session->notice(), std::nullopt);
+    ViewShots::shoot(*page, u"data-import-restore-failed"_s, false);
 }
 
 } // namespace
