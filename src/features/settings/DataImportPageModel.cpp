@@ -31,6 +31,15 @@ bool DataImportPageModel::showsDatabase() const
     return m_session && m_environment != StoreEnvironment::Production;
 }
 
+SettingsSummary DataImportPageModel::trashSummary() const
+{
+    // An unreadable trash must not look empty.
+    if (m_trashError)
+        return SettingsSummary::status(*m_trashError, u"exclamationmark.triangle.fill"_s,
+                                       StatusTone::Problem);
+    return SettingsSummary::plain(trashSummary(m_trashCount));
+}
+
 QString DataImportPageModel::trashSummary(int count)
 {
     if (count == 0)
@@ -152,12 +161,14 @@ void DataImportPageModel::reload()
     const qint64 revision = m_store.revision();
     bool changedSomething = false;
     int trashCount = 0;
+    std::optional<QString> trashError;
     try {
         trashCount = m_store.trashCount();
     } catch (...) {
-        // Shown as an empty trash; the trash page itself says what failed.
+        trashError = UserFacingMessage::text(std::current_exception());
     }
     changedSomething |= std::exchange(m_trashCount, trashCount) != trashCount;
+    changedSomething |= std::exchange(m_trashError, trashError) != trashError;
 
     try {
         ImportDataOverview overview = m_store.importDataOverview();

@@ -40,7 +40,8 @@ public:
     bool showsBackups() const { return m_environment == StoreEnvironment::ImportReview; }
     bool showsDatabase() const;
 
-    QString trashSummary() const { return trashSummary(m_trashCount); }
+    /** The count's text, or why the trash cannot be read. */
+    SettingsSummary trashSummary() const;
     static QString trashSummary(int count);
     SettingsSummary legacySummary() const { return legacySummary(m_legacy); }
     static SettingsSummary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
@@ -92,6 +93,7 @@ private:
     DataImportSession *m_session;
     StoreEnvironment m_environment;
     int m_trashCount = 0;
+    std::optional<QString> m_trashError;
     std::optional<ImportDataOverview> m_overview;
     std::optional<DataImportStore::LegacyCounts> m_legacy;
     QList<StoreBackup::Backup> m_backups;

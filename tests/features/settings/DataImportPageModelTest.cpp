@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<DataImportPageModel> model;
 };
 
-TEST_F(DataImportPageModelTest, TheTrashCardCountsTheEntriesAndAFailedReadShowsEmpty)
+TEST_F(DataImportPageModelTest, TheTrashCardCountsTheEntriesAndAFailedReadSaysWhy)
 {
     const struct
     {
@@ -151,12 +151,17 @@ TEST_F(DataImportPageModelTest, TheTrashCardCountsTheEntriesAndAFailedReadShowsE
     };
     for (const auto &row : cases) {
         store.trash = row.count;
-        EXPECT_EQ(shownModel(StoreEnvironment::Development).trashSummary(), row.summary) << row.count;
+        EXPECT_EQ(shownModel(StoreEnvironment::Development).trashSummary(),
+                  SettingsSummary::plain(row.summary))
+            << row.count;
     }
 
     store.trashError = std::make_exception_ptr(dataImportReadFailure);
     DataImportPageModel &page = shownModel(StoreEnvironment::Development);
-    EXPECT_EQ(page.trashSummary(), u"leer"_s);
+    // A trash that cannot be read says why on its card instead of looking empty.
+    EXPECT_EQ(page.trashSummary(),
+              SettingsSummary::status(UserFacingMessage::text(std::make_exception_ptr(dataImportReadFailure)),
+                                      u"exclamationmark.triangle.fill"_s, StatusTone::Problem));
     EXPECT_EQ(page.message(), std::nullopt);
 }
 
