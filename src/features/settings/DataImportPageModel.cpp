@@ -13,9 +13,14 @@ using namespace Qt::StringLiterals;
 
 DataImportPageModel::DataImportPageModel(DataImportStore &store, DataImportSession *session,
                                          StoreEnvironment environment, QObject *parent)
-    : QObject(parent), m_store(store), m_session(session), m_environment(environment)
+    : QObject(parent)
+    , m_store(store)
+    , m_session(session)
+    , m_environment(environment)
+    , m_follower(new RevisionFollower([&store] { return store.revision(); }, this))
 {
-    connect(&store, &DataImportStore::revisionChanged, this, &DataImportPageModel::revisionChanged);
+    connect(&store, &DataImportStore::revisionChanged, m_follower, &RevisionFollower::revisionChanged);
+    connect(m_follower, &RevisionFollower::readDue, this, &DataImportPageModel::reload);
     // A restore that failed after the store was reopened left its text for this page.
     if (m_session)
         m_message = m_session->takeNotice();
@@ -136,24 +141,10 @@ QString DataImportPageModel::databaseFooter() const
 
 void DataImportPageModel::setShown(bool shown)
 {
-    m_shown = shown;
+    // The backups are files, not rows: a page shown again reads them anew.
     if (shown)
-        reload();
-}
-
-void DataImportPageModel::revisionChanged()
-{
-    // A hidden page reads when it is shown again; a burst of commits is read once.
-    if (!m_shown || std::exchange(m_queued, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_queued = false;
-            if (m_shown && m_loadedRevision != m_store.revision())
-                reload();
-        },
-        Qt::QueuedConnection);
+        m_follower->markFailed();
+    m_follower->setShown(shown);
 }
 
 void DataImportPageModel::reload()
@@ -209,7 +200,7 @@ void DataImportPageModel::reload()
             }
         }
     }
-    m_loadedRevision = revision;
+    m_follower->markRead(revision);
     if (changedSomething)
         Q_EMIT changed();
 }

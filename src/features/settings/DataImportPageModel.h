@@ -3,6 +3,7 @@
 #include "domain/sync/StoreEnvironment.h"
 #include "features/settings/DataImportStore.h"
 #include "features/settings/SettingsSummary.h"
+#include "features/shared/navigation/RevisionFollower.h"
 #include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreSelection.h"
 
@@ -68,7 +69,7 @@ public:
     const std::optional<QString> &message() const { return m_message; }
 
     void setShown(bool shown);
-    bool isShown() const { return m_shown; }
+    bool isShown() const { return m_follower->isShown(); }
     void reload();
     /** Refusals and failures end in message(); the store stays open then. */
     void switchStore(StoreSelection target);
@@ -86,7 +87,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void revisionChanged();
     void setMessage(const QString &text);
 
     DataImportStore &m_store;
@@ -98,7 +98,5 @@ private:
     std::optional<DataImportStore::LegacyCounts> m_legacy;
     QList<StoreBackup::Backup> m_backups;
     std::optional<QString> m_message;
-    bool m_shown = false;
-    bool m_queued = false;
-    std::optional<qint64> m_loadedRevision;
+    RevisionFollower *m_follower;
 };

@@ -34,9 +34,12 @@ SettingsOverviewModel::SettingsOverviewModel(SettingsContext context, UserDefaul
     , m_defaults(defaults)
     , m_organisation(SettingsSummary::plain(organisationSummary(0, 0)))
     , m_data(dataSummary(m_context.storeInfo.environment, nullptr))
+    , m_follower(new RevisionFollower([this] { return repository().revision(); }, this))
 {
-    connect(&repository(), &CRMRepository::revisionChanged, this,
-            &SettingsOverviewModel::scheduleReload);
+    // A sync pass commits many times in one turn; one read follows them all.
+    connect(&repository(), &CRMRepository::revisionChanged, m_follower,
+            &RevisionFollower::revisionChanged);
+    connect(m_follower, &RevisionFollower::readDue, this, &SettingsOverviewModel::reload);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
         if (key == UserDefaults::spellChecking.name || key == UserDefaults::appearanceMode.name)
             Q_EMIT changed();
@@ -90,33 +93,12 @@ QString SettingsOverviewModel::appSummary() const
 
 void SettingsOverviewModel::setShown(bool shown)
 {
-    m_shown = shown;
-    reloadIfStale();
-}
-
-void SettingsOverviewModel::scheduleReload()
-{
-    // A sync pass commits many times in one turn; one read follows them all.
-    if (!m_shown || std::exchange(m_reloadQueued, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_reloadQueued = false;
-            reloadIfStale();
-        },
-        Qt::QueuedConnection);
-}
-
-void SettingsOverviewModel::reloadIfStale()
-{
-    if (m_shown && m_readRevision != repository().revision())
-        reload();
+    m_follower->setShown(shown);
 }
 
 void SettingsOverviewModel::reload()
 {
-    m_readRevision = repository().revision();
+    m_follower->markRead(repository().revision());
     try {
         int groups = 0;
         int flags = 0;

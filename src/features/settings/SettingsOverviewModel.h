@@ -3,6 +3,7 @@
 #include "domain/sync/StoreEnvironment.h"
 #include "features/settings/SettingsContext.h"
 #include "features/settings/SettingsSummary.h"
+#include "features/shared/navigation/RevisionFollower.h"
 #include "platform/AppearanceMode.h"
 #include "platform/UpdateChannel.h"
 
@@ -49,7 +50,7 @@ public:
 
     /** Reads at once when shown after a change; while hidden, changes only mark it stale. */
     void setShown(bool shown);
-    bool isShown() const { return m_shown; }
+    bool isShown() const { return m_follower->isShown(); }
     /** Reads the tag counts and, in a synced store, the backfill plan. */
     void reload();
 
@@ -71,14 +72,10 @@ Q_SIGNALS:
 
 private:
     CRMRepository &repository() const;
-    void scheduleReload();
-    void reloadIfStale();
 
     SettingsContext m_context;
     UserDefaults &m_defaults;
     SettingsSummary m_organisation;
     SettingsSummary m_data;
-    std::optional<qint64> m_readRevision;
-    bool m_shown = false;
-    bool m_reloadQueued = false;
+    RevisionFollower *m_follower;
 };
