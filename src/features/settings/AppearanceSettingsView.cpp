@@ -27,6 +27,9 @@ AppearanceSettingsView::AppearanceSettingsView(UserDefaults &defaults, QWidget *
         segment->setText(AppearanceSettings::title(mode));
         segment->setCheckable(true);
         segment->setFocusPolicy(Qt::StrongFocus);
+        // The style's sunken look of a checked button hardly shows in the dark palette.
+        segment->setStyleSheet(u"QToolButton:checked { background-color: palette(highlight); "
+                               u"color: palette(highlighted-text); }"_s);
         m_segments->addButton(segment, int(mode));
         segments->addWidget(segment);
     }
