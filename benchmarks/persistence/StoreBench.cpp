@@ -4,9 +4,11 @@
 // 1.3 times; compare them from one run, so that both meet the same load:
 //   tandor_persistence_bench --benchmark_filter=Backup --benchmark_repetitions=9
 //     --benchmark_enable_random_interleaving=true
+// And the restore of a backup of a store of about 200 MB (--benchmark_filter=Restore).
 
 #include "SyntheticStore.h"
 
+#include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreBackup.h"
@@ -214,5 +216,53 @@ void BM_SqliteApiBackup(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SqliteApiBackup)->Unit(benchmark::kMillisecond);
+
+/**
+ * A synthetic store grown to about 200 MB by long visit notes, and a verified backup of it
+ * under a root beside it, as the import leaves them before a restore.
+ */
+struct RestoreBenchScene
+{
+    QTemporaryDir dir;
+    QString storePath = dir.filePath(u"Store/Tandor.sqlite"_s);
+    QString root = dir.filePath(u"Sicherungen"_s);
+    StoreBackup::Backup backup;
+
+    RestoreBenchScene()
+    {
+        SyntheticStore::generate(storePath);
+        {
+            SqliteDatabase store(storePath, SqliteDatabase::Mode::ReadWrite);
+            {
+                auto grow = store.prepare(u"UPDATE \"Visit\" SET \"visitNote\" = ?1"_s);
+                grow.bind(1, QString(1'900, u'n'));
+                grow.step();
+            }
+            store.close();
+        }
+        const auto persistence = SyntheticStore{storePath}.open();
+        const StoreBackup::EntityCounts counts = StoreBackup::entityCounts(persistence->context());
+        persistence->close();
+        backup = StoreBackup::backupClosedStore(
+            storePath, root, counts, QDateTime(QDate(2025, 7, 14), QTime(7, 30), QTimeZone::utc()));
+    }
+};
+
+// The whole restore of a backup of about 200 MB: the backup's own check, the copy beside the
+// store folder, the copy's check and both moves. The replaced store is removed between rounds.
+void BM_RestoreBackup(benchmark::State &state)
+{
+    RestoreBenchScene scene;
+    QDateTime now(QDate(2025, 7, 15), QTime(7, 30), QTimeZone::utc());
+    for (auto _ : state) {
+        const QString aside = StoreBackup::restore(scene.backup, scene.root, scene.storePath, now);
+        state.PauseTiming();
+        QDir(aside).removeRecursively();
+        now = now.addSecs(1);
+        state.ResumeTiming();
+    }
+    state.counters["storeBytes"] = double(QFileInfo(scene.storePath).size());
+}
+BENCHMARK(BM_RestoreBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

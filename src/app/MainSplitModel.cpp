@@ -4,6 +4,7 @@
 #include "features/lists/ListStateStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
+#include "features/shared/update/AppUpdater.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/sync/SyncTriggers.h"
@@ -98,6 +99,16 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
 AppSession *MainSplitModel::session() const
 {
     return m_session;
+}
+
+AppUpdater *MainSplitModel::updater() const
+{
+    return m_updater;
+}
+
+void MainSplitModel::setUpdater(AppUpdater *updater)
+{
+    m_updater = updater;
 }
 
 MainSplitModel::~MainSplitModel()

@@ -12,6 +12,7 @@
 
 class AppDependencies;
 class AppSession;
+class AppUpdater;
 class ListStateStore;
 class MainNavigation;
 class NetworkReachability;
@@ -65,6 +66,9 @@ public:
     const std::shared_ptr<AppDependencies> &dependencies() const { return m_dependencies; }
     /** Null for a window without a session. */
     AppSession *session() const;
+    /** Null where the application has no update controller. */
+    AppUpdater *updater() const;
+    void setUpdater(AppUpdater *updater);
     /** When the sync engine runs on its own; null for a store without one. */
     SyncTriggers *syncTriggers() const { return m_syncTriggers; }
     MainNavigation &navigation() const { return *m_navigation; }
@@ -118,6 +122,7 @@ private:
     StoreDisplayInfo m_storeInfo;
     std::shared_ptr<AppDependencies> m_dependencies;
     QPointer<AppSession> m_session;
+    QPointer<AppUpdater> m_updater;
     // Before the triggers, which watch it.
     std::unique_ptr<NetworkReachability> m_reachability;
     SyncTriggers *m_syncTriggers = nullptr;

@@ -8,6 +8,8 @@
 #include "base/app/AppIdentity.h"
 #include "features/lists/ListStateStore.h"
 #include "features/session/AppSession.h"
+#include "features/shared/update/AppUpdater.h"
+#include "features/shared/update/UpdateReminderAlert.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QCoreApplication>
@@ -16,10 +18,13 @@ using namespace Qt::StringLiterals;
 
 MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater,
                        QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_cardWindows(cardWindows)
+    : QMainWindow(parent), m_session(session), m_cardWindows(cardWindows), m_updater(updater)
 {
     setWindowTitle(AppIdentity::applicationName);
     setMenuBar(AppMenuBar::forMainWindow(updater, this));
+    // A build without update channel never announces a version.
+    if (updater && updater->channel())
+        new UpdateReminderAlert(*updater, this);
     resize(defaultSize);
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
@@ -50,7 +55,8 @@ void MainWindow::rebuild()
     m_root = new RootView(m_session.state(), &m_session,
                           [cardWindows = &m_cardWindows](const DetailRoute &route) {
                               cardWindows->open(route);
-                          });
+                          },
+                          nullptr, m_updater);
     setCentralWidget(m_root);
     watchListState();
 }

@@ -20,7 +20,7 @@ class MainWindow : public QMainWindow
 public:
     static constexpr QSize defaultSize{1180, 760};
 
-    /** Without an updater the menus offer no update check. */
+    /** Without an updater the menus and the settings offer no updates. */
     MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater = nullptr,
                QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -38,6 +38,7 @@ private:
 
     AppSession &m_session;
     CardWindows &m_cardWindows;
+    AppUpdater *m_updater;
     QPointer<RootView> m_root;
     QPointer<QWidget> m_listStateProblem;
     bool m_rebuildScheduled = false;

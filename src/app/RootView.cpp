@@ -15,13 +15,13 @@
 using namespace Qt::StringLiterals;
 
 RootView::RootView(const AppLaunchState &state, AppSession *session, OpenWindow openWindow,
-                   QWidget *parent)
+                   QWidget *parent, AppUpdater *updater)
     : QWidget(parent), m_kind(state.kind()), m_session(session)
 {
     setMinimumSize(minimumContentSize);
     switch (m_kind) {
     case AppLaunchState::Kind::Ready:
-        m_content = makeReady(state, std::move(openWindow));
+        m_content = makeReady(state, std::move(openWindow), updater);
         break;
     case AppLaunchState::Kind::StoreUnavailable:
         m_content = new StoreErrorView(*state.failure(), this);
@@ -50,7 +50,8 @@ QString RootView::testHostText()
     return u"Testlauf – die Datenbank der App wird nicht geöffnet."_s;
 }
 
-QWidget *RootView::makeReady(const AppLaunchState &state, OpenWindow openWindow)
+QWidget *RootView::makeReady(const AppLaunchState &state, OpenWindow openWindow,
+                             AppUpdater *updater)
 {
     std::shared_ptr<AppDependencies> dependencies = state.dependencies();
     const PersistenceController &persistence = dependencies->persistence();
@@ -60,5 +61,6 @@ QWidget *RootView::makeReady(const AppLaunchState &state, OpenWindow openWindow)
         m_session ? m_session->lastSection() : std::nullopt;
     auto *model = new MainSplitModel(std::move(storeInfo), std::move(dependencies),
                                      remembered.value_or(SidebarSection::Overview), m_session);
+    model->setUpdater(updater);
     return new MainSplitView(model, std::move(openWindow), this);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AppSession;
+class AppUpdater;
 
 /**
  * The main window's content for one launch state: the main split view over an open store, the
@@ -23,9 +24,12 @@ public:
 
     static constexpr QSize minimumContentSize{900, 580};
 
-    /** session may be null: the view then opens on the clients and cannot set anything up. */
+    /**
+     * session may be null: the view then opens on the clients and cannot set anything up.
+     * updater may be null: the settings then offer no updates.
+     */
     RootView(const AppLaunchState &state, AppSession *session, OpenWindow openWindow,
-             QWidget *parent = nullptr);
+             QWidget *parent = nullptr, AppUpdater *updater = nullptr);
     ~RootView() override;
 
     AppLaunchState::Kind kind() const { return m_kind; }
@@ -34,7 +38,7 @@ public:
     static QString testHostText();
 
 private:
-    QWidget *makeReady(const AppLaunchState &state, OpenWindow openWindow);
+    QWidget *makeReady(const AppLaunchState &state, OpenWindow openWindow, AppUpdater *updater);
 
     AppLaunchState::Kind m_kind;
     QPointer<AppSession> m_session;

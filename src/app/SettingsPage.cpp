@@ -2,16 +2,28 @@
 
 #include "app/MainSplitModel.h"
 #include "domain/navigation/SidebarSection.h"
-#include "features/backfill/LegacyBackfillView.h"
-#include "features/history/ChangeHistoryEngine.h"
-#include "features/history/ChangeHistoryView.h"
 #include "features/lists/ListStateStore.h"
 #include "features/organisation/TagManagementView.h"
 #include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "features/settings/AppDiagnosticsView.h"
+#include "features/settings/AppearanceSettingsView.h"
+#include "features/settings/BookingTransferSummary.h"
+#include "features/settings/DataImportSettingsView.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
+#include "features/settings/SettingsContext.h"
+#include "features/settings/SettingsOverviewModel.h"
+#include "features/settings/SyncSummary.h"
+#include "features/settings/TextInputSettingsView.h"
+#include "features/settings/UpdateSettingsView.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/text/TextInputDefaults.h"
+#include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/WidgetDisposal.h"
 #include "features/sync/BookingTransferView.h"
 #include "features/sync/PairingScreenModel.h"
 #include "features/sync/PairingView.h"
@@ -19,12 +31,16 @@
 #include "features/sync/SyncSettingsModel.h"
 #include "features/sync/SyncSettingsView.h"
 #include "features/sync/SyncTriggers.h"
+#include "platform/UserDefaults.h"
 #include "sync/engine/SyncEngine.h"
 
-#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,93 +55,145 @@ QLabel *settingsPageTitle(const QString &text, QWidget *parent)
     return title;
 }
 
+QString settingsOverviewTitle()
+{
+    return SidebarSection(SidebarSection::Settings).title();
+}
+
+UserDefaults &settingsDefaults(const MainSplitModel &model)
+{
+    AppSession *session = model.session();
+    return session ? session->defaults() : TextInputDefaults::current();
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(MainSplitModel &model, QWidget *parent)
     : QStackedWidget(parent), m_model(model)
 {
-    addWidget(overview());
+    m_overview = new SettingsOverviewModel(context(), settingsDefaults(model), this);
+    addWidget(buildOverview());
+    connect(m_overview, &SettingsOverviewModel::changed, this, &SettingsPage::showSummaries);
+    connect(this, &QStackedWidget::currentChanged, this, &SettingsPage::followOverviewShown);
+    showSummaries();
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &SettingsPage::back);
+    }
+    // A restore that went wrong tells so on the page it started from.
+    if (AppSession *session = model.session(); session && session->notice())
+        openPage(DataImportSettingsView::navigationTitle());
 }
+
+SettingsPage::~SettingsPage() = default;
 
 QString SettingsPage::organisationTitle()
 {
     return u"Organisation"_s;
 }
 
-QWidget *SettingsPage::overview()
+QString SettingsPage::localOnlyText()
 {
-    auto *page = new QWidget(this);
-    auto *column = new QVBoxLayout(page);
+    return u"Server noch nicht eingerichtet. Daten werden nur lokal auf diesem Gerät gespeichert."_s;
+}
+
+QString SettingsPage::pairingSummary()
+{
+    return u"Noch nicht verbunden – Einladungscode des Salon-Servers einfügen"_s;
+}
+
+SettingsContext SettingsPage::context()
+{
+    return {m_model.storeInfo(), m_model.dependencies(), m_model.session(), m_model.updater(), this};
+}
+
+QWidget *SettingsPage::buildOverview()
+{
+    auto *scroll = new QScrollArea(this);
+    QVBoxLayout *column = FormPage::install(*scroll);
     column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(14);
-    column->addWidget(settingsPageTitle(SidebarSection(SidebarSection::Settings).title(), page));
+    QWidget *page = scroll->widget();
+    column->addWidget(settingsPageTitle(settingsOverviewTitle(), page));
 
     auto *connection = new FormSection(u"Verbindung"_s, page);
-    addConnectionEntries(connection);
+    addConnectionCards(connection);
     column->addWidget(connection);
 
     auto *work = new FormSection(u"Arbeitsweise"_s, page);
-    addEntry(work, u"tag"_s, organisationTitle(), [this](QWidget *parent) {
+    addCard(work, u"tag"_s, organisationTitle(), [this](QWidget *parent) {
         const AppDependencies &dependencies = *m_model.dependencies();
         m_organisation = new TagManagementView(dependencies.repository(), &m_model.listState(),
                                                dependencies.organisationSyncState(), parent);
-        return m_organisation;
+        return m_organisation.data();
     });
+    addCard(work, u"character.cursor.ibeam"_s, TextInputSettingsView::navigationTitle(),
+            [this](QWidget *parent) { return new TextInputSettingsView(m_overview->defaults(), parent); });
+    addCard(work, u"circle.lefthalf.filled"_s, AppearanceSettingsView::navigationTitle(),
+            [this](QWidget *parent) { return new AppearanceSettingsView(m_overview->defaults(), parent); });
     column->addWidget(work);
 
-    // Old pet data are filled in only where they reach the server.
-    const StoreEnvironment environment = m_model.storeInfo().environment;
-    if (environment == StoreEnvironment::SyncTest || environment == StoreEnvironment::Production) {
-        auto *data = new FormSection(u"Daten & Import"_s, page);
-        addEntry(data, u"pawprint"_s, LegacyBackfillView::navigationTitle(), [this](QWidget *parent) {
-            const AppDependencies &dependencies = *m_model.dependencies();
-            return LegacyBackfillView::create(dependencies.repository(), dependencies.syncEngine(),
-                                              parent);
+    auto *app = new FormSection(u"App & Daten"_s, page);
+    if (m_overview->hasUpdateCard()) {
+        addCard(app, u"arrow.down.app"_s, UpdateSettingsView::navigationTitle(), [this](QWidget *parent) {
+            return new UpdateSettingsView(*m_model.updater(), parent);
         });
-        column->addWidget(data);
     }
-
-    auto *history = new FormSection(u"Verlauf"_s, page);
-    addEntry(history, u"clock.arrow.circlepath"_s, ChangeHistoryView::navigationTitle(), [this](QWidget *parent) {
-        const AppDependencies &dependencies = *m_model.dependencies();
-        SyncEngine *engine = dependencies.syncEngine();
-        return new ChangeHistoryView(dependencies.repository(),
-                                     engine ? ChangeHistoryEngine::of(*engine) : nullptr, parent);
-    });
-    column->addWidget(history);
+    addCard(app, u"externaldrive"_s, DataImportSettingsView::navigationTitle(),
+            [this](QWidget *parent) { return new DataImportSettingsView(context(), parent); });
+    addCard(app, u"info.circle"_s, AppDiagnosticsView::navigationTitle(),
+            [this](QWidget *parent) { return new AppDiagnosticsView(context(), parent); });
+    column->addWidget(app);
     column->addStretch(1);
-    return page;
+    return scroll;
 }
 
-void SettingsPage::addConnectionEntries(FormSection *section)
+void SettingsPage::addConnectionCards(FormSection *section)
 {
-    const std::shared_ptr<AppDependencies> &dependencies = m_model.dependencies();
-    if (SyncEngine *engine = dependencies->syncEngine()) {
-        addEntry(section, u"arrow.triangle.2.circlepath"_s, SyncSettingsView::navigationTitle(),
-                 [this, engine](QWidget *parent) { return syncSettings(*engine, parent); });
-        addEntry(section, u"tray.and.arrow.down"_s, BookingTransferView::navigationTitle(),
-                 [engine](QWidget *parent) { return new BookingTransferView(*engine, parent); });
+    switch (m_overview->connection()) {
+    case SettingsOverviewModel::Connection::Sync: {
+        SyncEngine *engine = m_model.dependencies()->syncEngine();
+        addCard(section, u"arrow.triangle.2.circlepath"_s, SyncSettingsView::navigationTitle(),
+                [this, engine](QWidget *parent) { return syncSettings(*engine, parent); })
+            ->label()
+            .setSummaryView(new SyncSummary(*engine));
+        addCard(section, u"tray.and.arrow.down"_s, BookingTransferView::navigationTitle(),
+                [engine](QWidget *parent) { return new BookingTransferView(*engine, parent); })
+            ->label()
+            .setSummaryView(new BookingTransferSummary(*engine));
         return;
     }
-    if (dependencies->canPair()) {
-        addEntry(section, u"link"_s, PairingView::navigationTitle(), [this](QWidget *parent) {
+    case SettingsOverviewModel::Connection::Pairing:
+        addCard(section, u"link"_s, PairingView::navigationTitle(), [this](QWidget *parent) {
             return new PairingView(new PairingScreenModel(*m_model.dependencies(), m_model.session()),
                                    parent);
-        });
+        })->label().setSummary(pairingSummary());
         return;
+    case SettingsOverviewModel::Connection::LocalOnly:
+        break;
     }
-    // Without a server the section only says where the data stay.
-    auto *local = new SymbolLabel(u"internaldrive"_s, section);
+    // Without a server the section only says where the data stay; it leads nowhere.
     auto *line = new QWidget(section);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(6, 4, 6, 4);
-    row->addWidget(local);
-    auto *text = new QLabel(
-        u"Server noch nicht eingerichtet. Daten werden nur lokal auf diesem Gerät gespeichert."_s, line);
+    row->addWidget(new SymbolLabel(u"internaldrive"_s, line), 0, Qt::AlignTop);
+    auto *text = new QLabel(localOnlyText(), line);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     section->addRow(line);
+}
+
+SettingsCard *SettingsPage::addCard(FormSection *section, const QString &symbol,
+                                    const QString &title, MakePage make)
+{
+    auto *card = new SettingsCard(title, symbol, section);
+    connect(card, &QPushButton::clicked, this,
+            [this, title, make = std::move(make)] { push(title, make); });
+    section->addRow(card);
+    m_cards[title] = card;
+    return card;
 }
 
 QWidget *SettingsPage::syncSettings(SyncEngine &engine, QWidget *parent)
@@ -147,27 +215,25 @@ QWidget *SettingsPage::syncSettings(SyncEngine &engine, QWidget *parent)
     return page;
 }
 
-void SettingsPage::addEntry(FormSection *section, const QString &symbol, const QString &title,
-                            MakePage make)
+void SettingsPage::showSummaries()
 {
-    auto *button = new QPushButton(SymbolIcon::icon(symbol), title, section);
-    button->setFlat(true);
-    button->setStyleSheet(u"text-align: left; padding: 6px;"_s);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, title] { openPage(title); });
-    // A chevron at the trailing edge says the entry opens a page.
-    auto *entryLine = new QHBoxLayout(button);
-    entryLine->setContentsMargins(0, 0, 8, 0);
-    entryLine->addStretch(1);
-    auto *chevron = new SymbolLabel(u"chevron.forward"_s, button);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    entryLine->addWidget(chevron);
-    section->addRow(button);
-    m_entries.push_back({title, button, std::move(make)});
+    const auto show = [this](const QString &title, const SettingsSummary &summary) {
+        if (SettingsCard *card = entry(title))
+            card->label().setSummary(summary);
+    };
+    show(organisationTitle(), m_overview->organisationSummary());
+    show(TextInputSettingsView::navigationTitle(),
+         SettingsSummary::plain(m_overview->textInputSummary()));
+    show(AppearanceSettingsView::navigationTitle(),
+         SettingsSummary::plain(m_overview->appearanceSummary()));
+    show(UpdateSettingsView::navigationTitle(), SettingsSummary::plain(m_overview->updateSummary()));
+    show(DataImportSettingsView::navigationTitle(), m_overview->dataSummary());
+    show(AppDiagnosticsView::navigationTitle(), SettingsSummary::plain(m_overview->appSummary()));
 }
 
-void SettingsPage::buildFrame(Entry &entry)
+void SettingsPage::push(const QString &title, MakePage make)
 {
+    const QString below = m_frames.empty() ? settingsOverviewTitle() : m_frames.back().title;
     auto *frame = new QWidget(this);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins({});
@@ -175,70 +241,96 @@ void SettingsPage::buildFrame(Entry &entry)
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(20, 8, 20, 0);
     bar->setSpacing(12);
-    auto *back = new QPushButton(SymbolIcon::icon(u"chevron.left"),
-                                 SidebarSection(SidebarSection::Settings).title(), frame);
-    back->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
-    back->setAutoDefault(false);
-    connect(back, &QPushButton::clicked, this, &SettingsPage::showOverview);
-    bar->addWidget(back);
-    bar->addWidget(settingsPageTitle(entry.title, frame));
+    auto *backButton = new QPushButton(SymbolIcon::icon(u"chevron.left"_s), below, frame);
+    backButton->setAutoDefault(false);
+    backButton->setToolTip(u"Zurück zu „%1“"_s.arg(below.toHtmlEscaped()));
+    connect(backButton, &QPushButton::clicked, this, &SettingsPage::back);
+    bar->addWidget(backButton);
+    bar->addWidget(settingsPageTitle(title, frame));
     bar->addStretch(1);
     column->addLayout(bar);
-    entry.page = entry.make(frame);
-    column->addWidget(entry.page, 1);
-    entry.frame = frame;
-    entry.back = back;
+    QWidget *page = make(frame);
+    column->addWidget(page, 1);
+    m_frames.push_back({title, frame, page, backButton, QApplication::focusWidget()});
     addWidget(frame);
+    setCurrentWidget(frame);
 }
 
-const SettingsPage::Entry *SettingsPage::find(const QString &title) const
+void SettingsPage::back()
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.title == title)
-            return &entry;
-    }
-    return nullptr;
+    if (m_frames.empty())
+        return;
+    Frame top = m_frames.back();
+    m_frames.pop_back();
+    setCurrentIndex(m_frames.empty() ? 0 : indexOf(m_frames.back().frame));
+    removeWidget(top.frame);
+    // The back button may be the sender.
+    disposeWidget(top.frame);
+    if (top.opener)
+        top.opener->setFocus();
 }
 
-QPushButton *SettingsPage::entry(const QString &title) const
+void SettingsPage::showOverview()
 {
-    const Entry *found = find(title);
-    return found ? found->button : nullptr;
+    while (!m_frames.empty())
+        back();
 }
 
-QWidget *SettingsPage::page(const QString &title) const
+SettingsCard *SettingsPage::entry(const QString &title) const
 {
-    const Entry *found = find(title);
-    return found ? found->page : nullptr;
+    const auto found = m_cards.find(title);
+    return found == m_cards.end() ? nullptr : found->second;
+}
+
+TagManagementView *SettingsPage::organisationPage() const
+{
+    return qobject_cast<TagManagementView *>(m_organisation.data());
 }
 
 QPushButton *SettingsPage::backButton() const
 {
-    for (const Entry &entry : m_entries) {
-        if (entry.frame && entry.frame == currentWidget())
-            return entry.back;
+    return m_frames.empty() ? nullptr : m_frames.back().back;
+}
+
+QWidget *SettingsPage::page(const QString &title) const
+{
+    for (auto frame = m_frames.rbegin(); frame != m_frames.rend(); ++frame) {
+        if (frame->title == title)
+            return frame->page;
     }
     return nullptr;
 }
 
 void SettingsPage::openPage(const QString &title)
 {
-    for (Entry &entry : m_entries) {
-        if (entry.title != title)
-            continue;
-        if (!entry.frame)
-            buildFrame(entry);
-        setCurrentWidget(entry.frame);
-        return;
-    }
+    if (SettingsCard *card = entry(title))
+        card->click();
 }
 
-void SettingsPage::showOverview()
+void SettingsPage::keyPressEvent(QKeyEvent *event)
 {
-    const QWidget *left = currentWidget();
-    setCurrentIndex(0);
-    for (const Entry &entry : m_entries) {
-        if (entry.frame == left)
-            entry.button->setFocus();
+    // Esc reaches here only when the field with the focus had no use for it (a search to
+    // clear, an edit to cancel), so it is no shortcut.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_frames.empty()) {
+        back();
+        return;
     }
+    QStackedWidget::keyPressEvent(event);
+}
+
+void SettingsPage::showEvent(QShowEvent *event)
+{
+    QStackedWidget::showEvent(event);
+    followOverviewShown();
+}
+
+void SettingsPage::hideEvent(QHideEvent *event)
+{
+    QStackedWidget::hideEvent(event);
+    followOverviewShown();
+}
+
+void SettingsPage::followOverviewShown()
+{
+    m_overview->setShown(isVisible() && currentIndex() == 0);
 }

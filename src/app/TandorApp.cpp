@@ -6,7 +6,7 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
 #include "features/shared/brand/AppIcon.h"
-#include "features/shared/brand/AppPalette.h"
+#include "features/settings/AppearanceSettings.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
@@ -29,8 +29,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);
     QApplication::setWindowIcon(AppIcon::icon());
-    if (!m_isTestHost)
-        AppPalette::apply(defaults.value(UserDefaults::appearanceMode));
+    AppearanceSettings::applyUnlessTestHost(AppearanceSettings::mode(defaults), environment);
 
     const StoreSelection selection = StoreSelection::stored(defaults, flavor);
     AppLaunchState state = AppBootstrap::launch(environment, selection, defaults, flavor,

@@ -11,6 +11,7 @@
 #include "domain/trash/TrashGate.h"
 #include "features/backfill/LegacyBackfillPageModel.h"
 #include "features/backfill/LegacyBackfillView.h"
+#include "features/history/ChangeHistoryEngine.h"
 #include "features/history/ChangeHistoryModel.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/clients/ClientListView.h"
@@ -22,6 +23,11 @@
 #include "features/organisation/TagManagementView.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/StoreDisplayInfo.h"
+#include "features/settings/AppDiagnosticsView.h"
+#include "features/settings/DataImportSettingsView.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
+#include "features/settings/SettingsOverviewModel.h"
 #include "features/shared/navigation/CardPathView.h"
 #include "features/shared/navigation/DetailRouteView.h"
 #include "features/shared/navigation/MainNavigation.h"
@@ -498,7 +504,7 @@ TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListS
     auto *settings = qobject_cast<SettingsPage *>(view->mainColumn());
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(view->cardColumn(), nullptr);
-    EXPECT_EQ(settings->organisationEntry()->text(), u"Organisation"_s);
+    EXPECT_EQ(settings->organisationEntry()->label().title(), u"Organisation"_s);
     EXPECT_EQ(settings->organisationPage(), nullptr);
 
     settings->organisationEntry()->click();
@@ -532,20 +538,30 @@ TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListS
     });
 }
 
-TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistory)
+TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistoryAboveTheAppPage)
 {
     navigation().selectSection(S::Settings, false);
     auto *settings = qobject_cast<SettingsPage *>(view->mainColumn());
     ASSERT_NE(settings, nullptr);
-    QPushButton *entry = settings->entry(ChangeHistoryView::navigationTitle());
-    ASSERT_NE(entry, nullptr);
+    // The history moved onto the app page; the overview has no card of its own for it.
+    EXPECT_EQ(settings->entry(ChangeHistoryView::navigationTitle()), nullptr);
+    SettingsCard *app = settings->entry(AppDiagnosticsView::navigationTitle());
+    ASSERT_NE(app, nullptr);
+    app->click();
+    ASSERT_NE(qobject_cast<AppDiagnosticsView *>(settings->page(AppDiagnosticsView::navigationTitle())),
+              nullptr);
 
-    entry->click();
+    SyncEngine *engine = view->model().dependencies()->syncEngine();
+    settings->push(ChangeHistoryView::navigationTitle(), [this, engine](QWidget *parent) {
+        return new ChangeHistoryView(view->model().dependencies()->repository(),
+                                     engine ? ChangeHistoryEngine::of(*engine) : nullptr, parent);
+    });
     auto *history = qobject_cast<ChangeHistoryView *>(settings->page(ChangeHistoryView::navigationTitle()));
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(settings->currentWidget()->findChild<ChangeHistoryView *>(), history);
     // This store has no sync engine.
     EXPECT_EQ(history->model().engine(), nullptr);
+    EXPECT_EQ(settings->backButton()->text(), AppDiagnosticsView::navigationTitle());
 }
 
 TEST_F(MainSplitViewTest, OnlyASyncedStoreOffersToFillInOldPetData)
@@ -557,13 +573,23 @@ TEST_F(MainSplitViewTest, OnlyASyncedStoreOffersToFillInOldPetData)
                             {});
         auto *settings = qobject_cast<SettingsPage *>(shown.mainColumn());
         ASSERT_NE(settings, nullptr);
-        QPushButton *entry = settings->entry(LegacyBackfillView::navigationTitle());
+        // The backfill opens from "Daten & Import" now, whose summary speaks of old pet data
+        // only where they reach the server.
+        EXPECT_EQ(settings->entry(LegacyBackfillView::navigationTitle()), nullptr);
         const bool synced = environment == StoreEnvironment::SyncTest
             || environment == StoreEnvironment::Production;
-        ASSERT_EQ(entry != nullptr, synced);
-        if (!entry)
+        shown.show();
+        QApplication::processEvents();
+        const QString data =
+            settings->entry(DataImportSettingsView::navigationTitle())->label().summaryText();
+        EXPECT_EQ(data.startsWith(u"Alte Tierdaten"_s), synced) << data.toStdString();
+        if (!synced)
             continue;
-        entry->click();
+        settings->push(LegacyBackfillView::navigationTitle(), [&shown](QWidget *parent) {
+            const AppDependencies &dependencies = *shown.model().dependencies();
+            return LegacyBackfillView::create(dependencies.repository(), dependencies.syncEngine(),
+                                              parent);
+        });
         auto *page = qobject_cast<LegacyBackfillView *>(settings->page(LegacyBackfillView::navigationTitle()));
         ASSERT_NE(page, nullptr);
         // The page plans when shown; this store has no sync engine.

@@ -1,11 +1,18 @@
 #include "app/MainWindow.h"
 
 #include "app/CardWindows.h"
+#include "app/MainSplitModel.h"
+#include "app/MainSplitView.h"
+#include "app/RootView.h"
 #include "features/lists/ListStateStore.h"
 #include "features/session/StoreDisplayInfo.h"
 #include "features/shared/widgets/MessageBox.h"
 
+#include "features/shared/update/AppUpdater.h"
+#include "platform/UpdateFramework.h"
+
 #include "SessionFixture.h"
+#include "features/shared/update/FakeUpdateFramework.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QDir>
@@ -79,6 +86,28 @@ TEST_F(MainWindowTest, ListStateIsWrittenWhenTheContentGoesAndAFailedWriteIsShow
                                  u"Die Listeneinstellungen konnten nicht gespeichert werden."_s,
                                  {u"OK"_s}}));
     ASSERT_TRUE(QDir(dir.path()).rmdir(u"settings.ini"_s));
+}
+
+TEST_F(MainWindowTest, OnlyABuildWithAnUpdateChannelAnnouncesAFoundVersion)
+{
+    openSession();
+    CardWindows cardWindows(session.get());
+    AppUpdater withoutChannel(std::make_unique<UpdateFramework>(), true);
+    AppUpdater withChannel(std::make_unique<FakeFramework>(), true);
+    const AvailableUpdate found{u"2.1"_s, u"214"_s};
+    for (AppUpdater *updater : {&withoutChannel, &withChannel}) {
+        MainWindow window(*session, cardWindows, updater);
+        // The settings of the window's content reach the same updater.
+        const auto *split = qobject_cast<MainSplitView *>(window.rootView()->content());
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->model().updater(), updater);
+        updater->setReminder(found);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        EXPECT_EQ(shown.size(), updater == &withChannel ? 1 : 0);
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(shown.first().title, u"Neue Version verfügbar"_s);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "SyncScreensFixture.h"
 
 #include "app/SettingsPage.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
 #include "app/SidebarView.h"
 #include "features/sync/SyncConflictsModel.h"
 #include "features/sync/SyncConflictsSheet.h"
@@ -40,6 +42,13 @@ TEST_F(SyncScreensTest, TwoDevicesPairSyncAndSettleAConflictFromTheScreens)
     ViewShots::shoot(*salonRoom.view->sidebar(), u"sync-screens-badge"_s, false);
 
     SettingsPage &settings = salonRoom.settings();
+    // The overview's card tells of the conflict before its page is opened.
+    QApplication::processEvents();
+    EXPECT_TRUE(settings.entry(SyncSettingsView::navigationTitle())
+                    ->label()
+                    .summaryText()
+                    .startsWith(u"1 Konflikt(e)\nGerät: "_s));
+    ViewShots::shoot(*salonRoom.view, u"sync-screens-settings-overview"_s, false);
     settings.entry(SyncSettingsView::navigationTitle())->click();
     auto *page = qobject_cast<SyncSettingsView *>(settings.page(SyncSettingsView::navigationTitle()));
     ASSERT_NE(page, nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/MainSplitModel.h"
 #include "app/SettingsPage.h"
+#include "features/settings/SettingsCard.h"
 #include "app/SidebarView.h"
 #include "domain/clients/ClientDraft.h"
 #include "features/session/AppBootstrap.h"

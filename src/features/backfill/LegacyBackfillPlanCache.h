@@ -2,6 +2,8 @@
 
 #include "domain/backfill/LegacyBackfillPlan.h"
 
+#include <QtCore/QtGlobal>
+
 #include <optional>
 
 class CRMRepository;
@@ -16,10 +18,20 @@ public:
     /** `repository` must outlive the cache. */
     explicit LegacyBackfillPlanCache(CRMRepository &repository);
 
-    /** The plan of the store as it is now. Throws the store's errors; keeps nothing then. */
+    /**
+     * The plan of the store as it is now. Throws the store's errors; keeps nothing then. The
+     * reference stays valid until the next call.
+     */
     const LegacyBackfillPlan &plan();
+    /** How often the input was read and planned. */
+    int plansMade() const { return m_plansMade; }
 
 private:
+    /** Moves whenever a save changed an entity the backfill input reads. */
+    qint64 inputStamp() const;
+
     CRMRepository &m_repository;
     std::optional<LegacyBackfillPlan> m_plan;
+    qint64 m_stamp = 0;
+    int m_plansMade = 0;
 };

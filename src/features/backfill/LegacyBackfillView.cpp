@@ -109,9 +109,9 @@ LegacyBackfillView::LegacyBackfillView(LegacyBackfillStore &store, LegacyBackfil
 LegacyBackfillView::~LegacyBackfillView() = default;
 
 LegacyBackfillView *LegacyBackfillView::create(CRMRepository &repository, SyncEngine *engine,
-                                               QWidget *parent)
+                                               QWidget *parent, LegacyBackfillPlanCache *plans)
 {
-    auto *store = new RepositoryLegacyBackfillStore(repository);
+    auto *store = new RepositoryLegacyBackfillStore(repository, nullptr, plans);
     std::unique_ptr<LegacyBackfillServer> server;
     if (engine)
         server = std::make_unique<EngineLegacyBackfillServer>(*engine);

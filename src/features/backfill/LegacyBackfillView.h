@@ -9,6 +9,7 @@ class CRMRepository;
 class DisclosureGroup;
 class FormSection;
 class LegacyBackfillPageModel;
+class LegacyBackfillPlanCache;
 class LegacyBackfillReviewRow;
 class LegacyBackfillServer;
 class LegacyBackfillStore;
@@ -34,9 +35,12 @@ public:
                        QWidget *parent = nullptr);
     ~LegacyBackfillView() override;
 
-    /** The page over the open store, syncing through `engine` when the store has one. */
+    /**
+     * The page over the open store, syncing through `engine` when the store has one; reading
+     * the plan through `plans` when given, which must outlive the page.
+     */
     static LegacyBackfillView *create(CRMRepository &repository, SyncEngine *engine,
-                                      QWidget *parent = nullptr);
+                                      QWidget *parent = nullptr, LegacyBackfillPlanCache *plans = nullptr);
 
     static QString navigationTitle();
 

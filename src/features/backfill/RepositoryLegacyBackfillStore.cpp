@@ -2,6 +2,7 @@
 
 #include "domain/backfill/LegacyBackfillInput.h"
 #include "domain/backfill/LegacyBackfillPlan.h"
+#include "features/backfill/LegacyBackfillPlanCache.h"
 #include "import/backfill/LegacyBackfillApply.h"
 #include "import/backfill/LegacyBackfillGate.h"
 #include "import/backfill/LegacyBackfillPlanner.h"
@@ -10,8 +11,9 @@
 #include "sync/engine/ledger/SyncLedger.h"
 
 RepositoryLegacyBackfillStore::RepositoryLegacyBackfillStore(CRMRepository &repository,
-                                                             QObject *parent)
-    : LegacyBackfillStore(parent), m_repository(repository)
+                                                             QObject *parent,
+                                                             LegacyBackfillPlanCache *plans)
+    : LegacyBackfillStore(parent), m_repository(repository), m_plans(plans)
 {
     connect(&repository, &CRMRepository::revisionChanged, this,
             &LegacyBackfillStore::revisionChanged);
@@ -29,6 +31,8 @@ StoreEnvironment RepositoryLegacyBackfillStore::environment() const
 
 LegacyBackfillPlan RepositoryLegacyBackfillStore::readPlan()
 {
+    if (m_plans)
+        return m_plans->plan();
     return LegacyBackfillPlanner::plan(m_repository.legacyBackfillInput());
 }
 

@@ -3,6 +3,7 @@
 #include "features/backfill/LegacyBackfillStore.h"
 
 class CRMRepository;
+class LegacyBackfillPlanCache;
 
 /** The backfill page's store: the open repository, its planner and its sync ledger. */
 class RepositoryLegacyBackfillStore final : public LegacyBackfillStore
@@ -10,8 +11,12 @@ class RepositoryLegacyBackfillStore final : public LegacyBackfillStore
     Q_OBJECT
 
 public:
-    /** `repository` must outlive the store. */
-    explicit RepositoryLegacyBackfillStore(CRMRepository &repository, QObject *parent = nullptr);
+    /**
+     * `repository`, and `plans` when given, must outlive the store. With `plans` the page reads
+     * the plan the settings keep; the apply plans afresh either way.
+     */
+    explicit RepositoryLegacyBackfillStore(CRMRepository &repository, QObject *parent = nullptr,
+                                           LegacyBackfillPlanCache *plans = nullptr);
 
     qint64 revision() const override;
     StoreEnvironment environment() const override;
@@ -22,4 +27,5 @@ public:
 
 private:
     CRMRepository &m_repository;
+    LegacyBackfillPlanCache *m_plans;
 };

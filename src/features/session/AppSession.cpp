@@ -6,6 +6,7 @@
 #include "features/import/RepositoryImportStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
@@ -134,7 +135,21 @@ void AppSession::createProductionStore()
 
 void AppSession::restoreImportBackup(const StoreBackup::Backup &backup)
 {
-    Q_UNUSED(backup);
+    const QString root = m_locateBackups();
+    const QDateTime now = m_clock();
+    closeCurrentStore();
+    // From here on every way ends in a reopened store; a failure is told to the window built
+    // after the reopening, so it is kept before the generation rises.
+    m_notice.reset();
+    try {
+        StoreBackup::restore(backup, root, m_locate(m_selection), now);
+        // Nothing read or planned from the replaced store may reach the restored one.
+        m_importWorkflow->reset();
+        setLastSection(SidebarSection::Settings);
+    } catch (...) {
+        m_notice = UserFacingMessage::text(std::current_exception());
+    }
+    reopen();
 }
 
 std::optional<QString> AppSession::takeNotice()

@@ -108,8 +108,10 @@ public:
 
     /**
      * Puts an import-review backup in place of the open store and reopens it; the replaced
-     * store folder is kept beside the backups. Throws, with nothing touched, when the store
-     * cannot be closed; any later failure reopens the store as it was and becomes notice().
+     * store folder is kept beside the backups. Throws, with nothing touched and nothing
+     * reopened, when the backup root cannot be located or the store cannot be closed; once
+     * closed, the store is always reopened, and a failure leaves it as it was and becomes
+     * notice().
      */
     void restoreImportBackup(const StoreBackup::Backup &backup);
     /** A message for the window built after the last reopening; kept until taken. */

@@ -4,6 +4,19 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
+class DataImportPageModel;
+class DataImportSession;
+class DataImportStore;
+class FormSection;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class SettingsCard;
+class StoreSelection;
+class StatusLine;
+
 /** The "Daten & Import" page of the settings. */
 class DataImportSettingsView : public QWidget
 {
@@ -11,6 +24,50 @@ class DataImportSettingsView : public QWidget
 
 public:
     explicit DataImportSettingsView(const SettingsContext &context, QWidget *parent = nullptr);
+    ~DataImportSettingsView() override;
 
     static QString navigationTitle();
+
+    DataImportPageModel &model() const { return *m_model; }
+    SettingsCard *trashCard() const { return m_trashCard; }
+    /** Null outside the sync environments. */
+    SettingsCard *backfillCard() const { return m_backfillCard; }
+    /** The block of this object name ("dataImportBackfill", "dataImportBackups", …), else null. */
+    FormSection *section(const QString &name) const;
+    /** Shown only while loading the first overview. */
+    QProgressBar *overviewProgress() const { return m_overviewProgress; }
+    StatusLine *warningLine() const { return m_warning; }
+    /** The switch button to this store, else null. */
+    QPushButton *switchButton(StoreSelection target) const;
+    /** The restore button of the listed backup, else null. */
+    QPushButton *restoreButton(const QString &backupID) const;
+
+    /** Asks before restoring the backup; the answer restores it or does nothing. */
+    void confirmRestore(const QString &backupID);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    FormSection *addSection(const QString &name, const QString &header);
+    void addDatabaseBlock();
+    void showState();
+    void showOverview();
+    void showBackups();
+
+    SettingsContext m_context;
+    std::unique_ptr<DataImportSession> m_session;
+    DataImportStore *m_store;
+    DataImportPageModel *m_model;
+    QVBoxLayout *m_column = nullptr;
+    SettingsCard *m_trashCard = nullptr;
+    SettingsCard *m_backfillCard = nullptr;
+    QProgressBar *m_overviewProgress = nullptr;
+    QWidget *m_overviewRows = nullptr;
+    QVBoxLayout *m_overviewLayout = nullptr;
+    QWidget *m_backupRows = nullptr;
+    QVBoxLayout *m_backupLayout = nullptr;
+    FormSection *m_warningSection = nullptr;
+    StatusLine *m_warning = nullptr;
 };

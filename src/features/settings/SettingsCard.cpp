@@ -3,6 +3,7 @@
 #include "features/settings/SettingsCardLabel.h"
 #include "features/shared/brand/SymbolLabel.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,8 @@ SettingsCard::SettingsCard(const QString &title, const QString &systemImage, QWi
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     setAccessibleName(title);
+    connect(m_label, &SettingsCardLabel::summaryChanged, this,
+            [this] { setAccessibleDescription(m_label->summaryText()); });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
@@ -40,4 +43,14 @@ QSize SettingsCard::minimumSizeHint() const
 int SettingsCard::heightForWidth(int width) const
 {
     return layout()->heightForWidth(width);
+}
+
+void SettingsCard::keyPressEvent(QKeyEvent *event)
+{
+    // A card is no default button, so Return would otherwise pass it by.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

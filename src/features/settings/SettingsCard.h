@@ -4,7 +4,10 @@
 
 class SettingsCardLabel;
 
-/** A settings card: a flat button around a SettingsCardLabel with a chevron; a click opens its page. */
+/**
+ * A settings card: a flat, focusable button around a SettingsCardLabel with a chevron; a click,
+ * Return or Space opens its page. Read out as its title with the summary as description.
+ */
 class SettingsCard : public QPushButton
 {
     Q_OBJECT
@@ -18,6 +21,9 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     SettingsCardLabel *m_label;

@@ -1,8 +1,8 @@
 #include "features/settings/SettingsCardLabel.h"
 
+#include "features/settings/SettingsSummaryView.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
-#include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/sync/LineLimitedLabel.h"
@@ -13,39 +13,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QPixmap settingsCardTile(const QString &systemImage, qreal ratio)
-{
-    const int size = SettingsCardLabel::tileSize;
-    QPixmap tile(QSize(size, size) * ratio);
-    tile.setDevicePixelRatio(ratio);
-    tile.fill(Qt::transparent);
-    QPainter painter(&tile);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, size, size), 7, 7);
-    painter.fillPath(shape, Brand::petrol());
-    const int symbol = 16;
-    const QRect symbolRect((size - symbol) / 2, (size - symbol) / 2, symbol, symbol);
-    SymbolIcon::icon(systemImage, Qt::white).paint(&painter, symbolRect);
-    return tile;
-}
-
-} // namespace
-
 SettingsCardLabel::SettingsCardLabel(const QString &title, const QString &systemImage, QWidget *parent)
     : QWidget(parent), m_title(title), m_systemImage(systemImage)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto *tile = new QLabel(this);
-    tile->setPixmap(settingsCardTile(systemImage, devicePixelRatioF()));
-    tile->setFixedSize(tileSize, tileSize);
-    // Read out are the title and the summary; the tile only decorates.
-    tile->setAccessibleName(QString());
-    row->addWidget(tile, 0, Qt::AlignTop);
+    row->setSpacing(0);
+    // Room for the tile, which paintEvent draws at the top left; layouts add no spacing
+    // beside a spacer, so the gap is part of it.
+    row->addSpacing(tileSize + 10);
 
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -54,30 +30,44 @@ SettingsCardLabel::SettingsCardLabel(const QString &title, const QString &system
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(TextStyle::font(font(), TextStyle::Body, QFont::DemiBold));
     m_column->addWidget(titleLabel);
-    m_summary = new LineLimitedLabel(2, this);
+    m_summary = new LineLimitedLabel(summaryLines, this);
     m_summary->setFont(TextStyle::font(font(), TextStyle::Callout));
-    QPalette secondary = m_summary->palette();
-    secondary.setColor(QPalette::WindowText, SystemColor::secondary(palette()));
-    m_summary->setPalette(secondary);
+    // The role, not a colour: it follows a change of appearance.
+    m_summary->setForegroundRole(QPalette::PlaceholderText);
     m_column->addWidget(m_summary);
     row->addLayout(m_column, 1);
+    setMinimumHeight(tileSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    describe();
+    setAccessibleName(m_title);
 }
 
 QString SettingsCardLabel::summaryText() const
 {
-    return m_showsStatus ? m_status->text() : m_summary->fullText();
+    switch (m_shown) {
+    case Shown::Status:
+        return m_status->text();
+    case Shown::View:
+        return m_view ? m_view->summaryText() : QString();
+    case Shown::Text:
+        break;
+    }
+    return m_summary->fullText();
+}
+
+StatusLine *SettingsCardLabel::statusLine() const
+{
+    return m_shown == Shown::Status ? m_status : nullptr;
+}
+
+QString SettingsCardLabel::shownSummaryText() const
+{
+    return m_shown == Shown::Text ? m_summary->text() : QString();
 }
 
 void SettingsCardLabel::setSummary(const QString &text)
 {
-    if (m_status)
-        m_status->hide();
-    m_showsStatus = false;
-    m_summary->show();
     m_summary->setFullText(text);
-    describe();
+    showSummary(Shown::Text);
 }
 
 void SettingsCardLabel::setSummary(const QString &text, const QString &symbolName, StatusTone tone)
@@ -88,14 +78,55 @@ void SettingsCardLabel::setSummary(const QString &text, const QString &symbolNam
         m_column->addWidget(m_status);
     }
     m_status->setStatus(text, symbolName, tone);
-    m_status->show();
-    m_showsStatus = true;
-    m_summary->hide();
-    describe();
+    showSummary(Shown::Status);
 }
 
-void SettingsCardLabel::describe()
+void SettingsCardLabel::setSummary(const SettingsSummary &summary)
 {
-    setAccessibleName(m_title);
+    if (summary.tone)
+        setSummary(summary.text, summary.symbol, *summary.tone);
+    else
+        setSummary(summary.text);
+}
+
+void SettingsCardLabel::setSummaryView(SettingsSummaryView *view)
+{
+    if (m_view && m_view != view)
+        m_view->deleteLater();
+    m_view = view;
+    view->setParent(this);
+    view->setFont(TextStyle::font(font(), TextStyle::Callout));
+    m_column->addWidget(view);
+    connect(view, &SettingsSummaryView::summaryChanged, this, [this, view] {
+        if (view != m_view)
+            return;
+        setAccessibleDescription(summaryText());
+        Q_EMIT summaryChanged();
+    });
+    showSummary(Shown::View);
+}
+
+void SettingsCardLabel::showSummary(Shown shown)
+{
+    m_shown = shown;
+    m_summary->setVisible(shown == Shown::Text);
+    if (m_status)
+        m_status->setVisible(shown == Shown::Status);
+    if (m_view)
+        m_view->setVisible(shown == Shown::View);
     setAccessibleDescription(summaryText());
+    Q_EMIT summaryChanged();
+}
+
+void SettingsCardLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(0, 0, tileSize, tileSize);
+    QPainterPath shape;
+    shape.addRoundedRect(tile, tileRadius, tileRadius);
+    painter.fillPath(shape, Brand::petrol());
+    const int symbol = 16;
+    const QRect symbolRect((tileSize - symbol) / 2, (tileSize - symbol) / 2, symbol, symbol);
+    SymbolIcon::icon(m_systemImage, Qt::white).paint(&painter, symbolRect);
 }

@@ -24,6 +24,12 @@ std::optional<QString> StoreBackupFailure::germanDescription() const
     case Kind::FolderNotWritable:
         return u"In den Sicherungsordner kann nicht geschrieben werden. Es wurde keine Sicherung "
                u"angelegt."_s;
+    case Kind::RestoreFailed:
+        return u"Die Sicherung konnte nicht wiederhergestellt werden ("_s + m_value
+            + u"). Es wurde nichts verändert."_s;
+    case Kind::BackupOutsideRoot:
+        return u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
+               u"verändert."_s;
     }
     return std::nullopt;
 }

@@ -20,6 +20,10 @@ public:
         DiskFull,
         /** The backup folder or its parent may not be written. */
         FolderNotWritable,
+        /** The backup chosen for a restore, or its copy, is not a whole store of this model. */
+        RestoreFailed,
+        /** The folder given for a restore is not one of the backup root's own folders. */
+        BackupOutsideRoot,
     };
 
     static StoreBackupFailure backupExists(QString folderName)
@@ -45,9 +49,18 @@ public:
     {
         return StoreBackupFailure(Kind::FolderNotWritable);
     }
+    /** `reason` is the German reason shown in brackets. */
+    static StoreBackupFailure restoreFailed(QString reason)
+    {
+        return StoreBackupFailure(Kind::RestoreFailed, std::move(reason));
+    }
+    static StoreBackupFailure backupOutsideRoot()
+    {
+        return StoreBackupFailure(Kind::BackupOutsideRoot);
+    }
 
     Kind kind() const { return m_kind; }
-    /** The folder name of BackupExists, the reason of VerificationFailed; else empty. */
+    /** The folder name of BackupExists, the reason of VerificationFailed and RestoreFailed. */
     const QString &value() const { return m_value; }
 
     std::optional<QString> germanDescription() const override;

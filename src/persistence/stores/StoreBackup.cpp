@@ -109,6 +109,16 @@ StoreBackup::EntityCounts tableCounts(SqliteDatabase &database, const StoreSchem
     return counts;
 }
 
+/** Removes the folder or file at `path` without following a link. */
+void removeRestoreCopy(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+
 } // namespace
 
 StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, const QString &root,
@@ -146,7 +156,7 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
         copyFolder(storeFolder, QDir(staging).filePath(storeFolderName), storeFile.fileName(),
                    progress);
         verify(QDir(staging).filePath(storeFolderName), storeFile.fileName(), expectedCounts);
-        publish(staging, backupFolder, name);
+        moveFolder(staging, backupFolder, name);
     } catch (const StoreError &error) {
         QDir(staging).removeRecursively();
         throwAsBackupFailure(error);
@@ -203,50 +213,135 @@ void StoreBackup::throwAsBackupFailure(const StoreError &error)
     throw error;
 }
 
-void StoreBackup::publish(const QString &staging, const QString &backupFolder, const QString &name)
+void StoreBackup::moveFolder(const QString &fromPath, const QString &toPath, const QString &name)
 {
-    const QByteArray from = QFile::encodeName(staging);
-    const QByteArray to = QFile::encodeName(backupFolder);
+    const QByteArray from = QFile::encodeName(fromPath);
+    const QByteArray to = QFile::encodeName(toPath);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
     if (errno == EEXIST)
         throw Failure::backupExists(name);
     // A file system without the no-replace flag: the folder was free a moment ago.
-    if ((errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(backupFolder)
+    if ((errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(toPath)
         && ::rename(from.constData(), to.constData()) == 0)
         return;
-    throw StoreError::fileSystem(errno, u"cannot name the backup folder"_s);
+    throw StoreError::fileSystem(errno, u"cannot move the folder"_s);
 }
 
 void StoreBackup::verify(const QString &backupFolder, const QString &storeFileName,
                          const EntityCounts &expectedCounts)
 {
-    const QFileInfo folder(backupFolder);
-    if (!folder.isDir() || !folder.isReadable())
+    if (storeCounts(backupFolder, storeFileName) != expectedCounts)
+        throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
+}
+
+StoreBackup::EntityCounts StoreBackup::storeCounts(const QString &folder,
+                                                   const QString &storeFileName)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable())
         throw Failure::verificationFailed(u"Kopie nicht lesbar"_s);
 
     // Read-only and in place: neither created nor upgraded, only a store of this model opens.
     const std::shared_ptr<const StoreSchema> model = StoreModel::schema();
-    std::unique_ptr<SqliteDatabase> copy;
+    std::unique_ptr<SqliteDatabase> store;
     try {
-        copy = std::make_unique<SqliteDatabase>(QDir(backupFolder).filePath(storeFileName),
-                                                SqliteDatabase::Mode::ReadOnly);
-        if (copy->userVersion() != model->version())
+        store = std::make_unique<SqliteDatabase>(QDir(folder).filePath(storeFileName),
+                                                 SqliteDatabase::Mode::ReadOnly);
+        if (store->userVersion() != model->version())
             throw StoreError(StoreError::Kind::UnsupportedSchemaVersion, QString());
-        SchemaMigrator::verify(*copy, *model);
+        SchemaMigrator::verify(*store, *model);
     } catch (const StoreError &) {
         throw Failure::verificationFailed(u"Datenbank lässt sich nicht öffnen"_s);
     }
 
-    EntityCounts counts;
     try {
-        counts = tableCounts(*copy, *model);
-        copy->close();
+        EntityCounts counts = tableCounts(*store, *model);
+        store->close();
+        return counts;
     } catch (const StoreError &) {
         throw Failure::verificationFailed(u"Datensätze nicht lesbar"_s);
     }
-    if (counts != expectedCounts)
-        throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
+}
+
+QString StoreBackup::restore(const Backup &backup, const QString &root, const QString &storePath,
+                             const QDateTime &now)
+{
+    requireInsideRoot(backup, root);
+    const QFileInfo storeFile(storePath);
+    const QString storeFileName = storeFile.fileName();
+    const QString storeFolder = storeFile.absolutePath();
+    const QString storeFolderName = QFileInfo(storeFolder).fileName();
+    const QString source = QDir(backup.folderPath).filePath(storeFolderName);
+    const QFileInfo sourceFile(QDir(source).filePath(storeFileName));
+    // A link would lead out of the backup root.
+    if (QFileInfo(source).isSymLink() || sourceFile.isSymLink())
+        throw Failure::backupOutsideRoot();
+    if (!sourceFile.isFile())
+        throw Failure::restoreTargetMissing();
+    EntityCounts expected;
+    try {
+        expected = storeCounts(source, storeFileName);
+    } catch (const Failure &failure) {
+        throw Failure::restoreFailed(failure.value());
+    }
+
+    // Copied and verified beside the store folder under a name that is never a store's, so
+    // that the store folder moves only once a whole copy is ready to take its place.
+    const QString staging = storeFolder + u".wiederherstellung"_s;
+    const QString asideName = folderName(now) + u"-ersetzt"_s;
+    const QString aside = QDir(root).filePath(asideName);
+    try {
+        // Left by a restore that was cut off; it was never the store.
+        removeRestoreCopy(staging);
+        StoreFiles::createOwnerOnlyFolder(QFileInfo(storeFolder).absolutePath());
+        if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
+            throw StoreError::fileSystem(errno, u"cannot create the restore's copy folder"_s);
+        copyFolder(source, staging, storeFileName);
+        try {
+            verify(staging, storeFileName, expected);
+        } catch (const Failure &failure) {
+            throw Failure::restoreFailed(failure.value());
+        }
+
+        const QString replaced = QDir(aside).filePath(storeFolderName);
+        const QFileInfo live(storeFolder);
+        const bool liveMoved = live.exists() || live.isSymLink();
+        if (liveMoved) {
+            StoreFiles::createOwnerOnlyFolder(aside);
+            moveFolder(storeFolder, replaced, asideName);
+        }
+        try {
+            moveFolder(staging, storeFolder, storeFolderName);
+        } catch (...) {
+            // Puts the store back; should even that fail, it stays whole in the aside folder.
+            if (liveMoved)
+                ::rename(QFile::encodeName(replaced).constData(),
+                         QFile::encodeName(storeFolder).constData());
+            throw;
+        }
+    } catch (const StoreError &error) {
+        removeRestoreCopy(staging);
+        // The backup texts of a full disk or a locked folder speak of a backup not made.
+        if (std::optional<Failure> failure = writeFailure(error)) {
+            throw Failure::restoreFailed(failure->kind() == Failure::Kind::DiskFull
+                                             ? u"nicht genug Speicherplatz frei"_s
+                                             : u"Ordner nicht beschreibbar"_s);
+        }
+        throw;
+    } catch (...) {
+        removeRestoreCopy(staging);
+        throw;
+    }
+    return aside;
+}
+
+void StoreBackup::requireInsideRoot(const Backup &backup, const QString &root)
+{
+    const QFileInfo folder(QDir::cleanPath(QFileInfo(backup.folderPath).absoluteFilePath()));
+    if (folder.isSymLink() || !hasFolderNameShape(folder.fileName())
+        || comparablePath(folder.absolutePath()) != comparablePath(root))
+        throw Failure::backupOutsideRoot();
 }
 
 StoreBackup::EntityCounts StoreBackup::entityCounts(StoreContext &context)

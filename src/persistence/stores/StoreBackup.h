@@ -72,11 +72,27 @@ public:
      */
     static void verify(const QString &backupFolder, const QString &storeFileName,
                        const EntityCounts &expectedCounts);
+    /**
+     * Puts the backup's copy of the store folder in place of the folder of the closed store
+     * file at `storePath`. The copy is made beside the store folder and verified against the
+     * rows of the backup's own store file before anything moves; then the store folder goes
+     * into root/<folderName(now)>-ersetzt/ and the copy takes its place. Any failure leaves
+     * the store folder as it was and the backup untouched; only the unfinished copy is
+     * removed. Returns the folder holding the replaced store folder. Throws Failure (also for
+     * a full disk or a folder that may not be written), or StoreError for other failures of
+     * the file system.
+     */
+    static QString restore(const Backup &backup, const QString &root, const QString &storePath,
+                           const QDateTime &now);
 
 private:
     [[noreturn]] static void throwAsBackupFailure(const StoreError &error);
-    /** Gives the verified copy its dated name, never over a folder of that name. */
-    static void publish(const QString &staging, const QString &backupFolder, const QString &name);
+    /** Renames a folder, never over an existing one; one in the way fails as backupExists(name). */
+    static void moveFolder(const QString &from, const QString &to, const QString &name);
+    /** Opens the store file read-only where it lies and counts every table's rows. */
+    static EntityCounts storeCounts(const QString &folder, const QString &storeFileName);
+    /** Throws BackupOutsideRoot unless the backup is a dated folder right inside the root. */
+    static void requireInsideRoot(const Backup &backup, const QString &root);
     static std::optional<QDateTime> date(const QString &folderName);
     static qint64 folderSize(const QString &path);
 };

@@ -4,6 +4,7 @@
 #include "domain/legacy/SourceInterpretation.h"
 #include "domain/legacy/SourceOriginals.h"
 #include "features/backfill/LegacyBackfillPageModel.h"
+#include "features/backfill/LegacyBackfillPlanCache.h"
 #include "features/backfill/RepositoryLegacyBackfillStore.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
@@ -74,6 +75,26 @@ TEST_F(LegacyBackfillStoreTest, AChoiceAndTheApplyGoThroughTheRepository)
     EXPECT_EQ(model.plan()->appliedFactCount(), 1);
     EXPECT_EQ(model.plan()->rejectedFactCount(), 1);
     EXPECT_FALSE(model.canApply());
+}
+
+TEST_F(LegacyBackfillStoreTest, ThePageSharesThePlanTheSettingsKeepAndSeesItsOwnWrites)
+{
+    LegacyBackfillPlanCache plans(store.repository);
+    RepositoryLegacyBackfillStore backfill(store.repository, nullptr, &plans);
+    LegacyBackfillPageModel model(backfill, nullptr, false);
+    plans.plan();
+    model.setShown(true);
+    EXPECT_EQ(plans.plansMade(), 1);
+
+    model.decide(u"notizen|k2"_s, LegacyReviewChoice::Apply);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.plan()->openReviewCount(), 0);
+    EXPECT_EQ(plans.plansMade(), 2);
+
+    ASSERT_TRUE(model.apply()) << model.message().value_or(QString()).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.status(), LegacyBackfillPageModel::Status::AllDone);
+    EXPECT_EQ(model.plan()->appliedFactCount(), 2);
 }
 
 } // namespace

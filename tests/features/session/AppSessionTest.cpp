@@ -5,13 +5,17 @@
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/StoreModel.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreBackup.h"
 
 #include "features/StoreSandbox.h"
 #include "import/NotionExportFixture.h"
+#include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
@@ -38,10 +42,15 @@ protected:
                 throw PersistenceError::storeNotAvailableInThisApp();
             return AppBootstrap::storePath(selection, flavor);
         };
+        const auto locateBackups = [this] {
+            if (m_backupsMissing)
+                throw PersistenceError::storeNotAvailableInThisApp();
+            return sandbox.path(u"data/Tandor/Importpruefung-Sicherungen"_s);
+        };
         session = std::make_unique<AppSession>(
             AppBootstrap::launch({}, StoreSelection::Development, sandbox.defaults(), flavor, appSessionNow),
             StoreSelection::Development, forms, sandbox.defaults(),
-            AppSession::Options{flavor, locate, {}, [] { return appSessionNow; }});
+            AppSession::Options{flavor, locate, locateBackups, [] { return appSessionNow; }});
         generations = std::make_unique<QSignalSpy>(session.get(), &AppSession::generationChanged);
     }
 
@@ -62,6 +71,15 @@ protected:
         return std::nullopt;
     }
 
+    /** A legacy export in the sandbox. */
+    QString exportFile()
+    {
+        QFile file(sandbox.path(u"export.zip"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(NotionExportFixture::archive());
+        return file.fileName();
+    }
+
     void expectStillOpenOnDevelopment()
     {
         EXPECT_EQ(session->selection(), StoreSelection::Development);
@@ -75,6 +93,7 @@ protected:
     StoreSandbox sandbox;
     OpenFormRegistry forms;
     bool m_folderMissing = false;
+    bool m_backupsMissing = false;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<QSignalSpy> generations;
 };
@@ -190,13 +209,8 @@ TEST_F(AppSessionTest, WorkOnTheClosedStoreDoesNotRunWhileAFormIsOpen)
 
 TEST_F(AppSessionTest, ASwitchResetsTheImportWorkflowAndDropsALoadStillRunning)
 {
-    QFile file(sandbox.path(u"export.zip"_s));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(NotionExportFixture::archive());
-    file.close();
     ImportWorkflow &workflow = session->importWorkflow();
-
-    workflow.load(file.fileName());
+    workflow.load(exportFile());
     session->switchStore(StoreSelection::ImportReview);
     EXPECT_EQ(workflow.phase(), ImportPhase::idle());
 
@@ -235,6 +249,194 @@ TEST(AppSessionProduction, SetupCreatesTheStoreOnceAndOpensOnSettings)
 
     session.createProductionStore();
     EXPECT_EQ(session.generation(), 1);
+}
+
+/**
+ * A backup of the development store with one client, made an hour before the restores, and a
+ * second client saved in the live store since.
+ */
+class AppSessionRestoreTest : public AppSessionTest
+{
+protected:
+    AppSessionRestoreTest()
+    {
+        addSavedClient(u"Anna"_s);
+        clientsInBackup = savedClients();
+        const StoreBackup::EntityCounts counts = StoreBackup::entityCounts(persistence().context());
+        backup = session->withClosedStore([&](const QString &path) {
+            return StoreBackup::backupClosedStore(path, root(), counts, appSessionNow.addSecs(-3600));
+        });
+        addSavedClient(u"Bernd"_s);
+    }
+
+    void addSavedClient(const QString &name)
+    {
+        addClient(persistence().context(), name);
+        persistence().context().save();
+    }
+
+    /** Rows on disk, read beside the open store, so that unsaved ones do not count. */
+    qint64 savedClients(const QString &storeFile) const
+    {
+        StoreContext reader(StoreModel::schema(), storeFile, SqliteDatabase::Mode::ReadOnly);
+        return reader.count(u"Client"_s);
+    }
+    qint64 savedClients() const { return savedClients(sandbox.developmentPath()); }
+
+    QString root() const { return session->locateBackups()(); }
+    QStringList rootEntries() const
+    {
+        return QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    QString backupStoreFile() const
+    {
+        return backup.folderPath + u"/Development/Tandor-dev.sqlite"_s;
+    }
+
+    qint64 clientsInBackup = 0;
+    StoreBackup::Backup backup;
+};
+
+TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
+{
+    ImportWorkflow &workflow = session->importWorkflow();
+    workflow.load(exportFile());
+    const int generation = session->generation();
+
+    session->restoreImportBackup(backup);
+
+    ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
+    EXPECT_EQ(session->generation(), generation + 1);
+    EXPECT_EQ(persistence().context().count(u"Client"_s), clientsInBackup);
+    EXPECT_EQ(savedClients(root() + u"/20231114-231320-ersetzt/Development/Tandor-dev.sqlite"_s),
+              clientsInBackup + 1);
+    EXPECT_EQ(StoreBackup::list(root()), QList<StoreBackup::Backup>{backup});
+    EXPECT_EQ(workflow.phase(), ImportPhase::idle());
+    EXPECT_EQ(session->lastSection(), SidebarSection::Settings);
+    EXPECT_EQ(session->notice(), std::nullopt);
+    QThreadPool::globalInstance()->waitForDone(30'000);
+}
+
+class AppSessionRestoreFailureTest;
+
+struct AppSessionRestoreFailure
+{
+    const char *name;
+    /** Prepares the scene and gives the backup to restore. */
+    std::function<StoreBackup::Backup(AppSessionRestoreFailureTest &)> prepare;
+    QString notice;
+};
+
+class AppSessionRestoreFailureTest : public AppSessionRestoreTest,
+                                     public testing::WithParamInterface<AppSessionRestoreFailure>
+{
+public:
+    static StoreBackup::Backup missingStoreFile(AppSessionRestoreFailureTest &test)
+    {
+        QFile::remove(test.backupStoreFile());
+        return test.backup;
+    }
+    static StoreBackup::Backup cutOff(AppSessionRestoreFailureTest &test)
+    {
+        QFile file(test.backupStoreFile());
+        file.resize(file.size() / 2);
+        return test.backup;
+    }
+    static StoreBackup::Backup outsideTheRoot(AppSessionRestoreFailureTest &test)
+    {
+        StoreBackup::Backup elsewhere = test.backup;
+        elsewhere.folderPath = test.sandbox.path(u"Anderswo/"_s + test.backup.id);
+        QDir().mkpath(QFileInfo(elsewhere.folderPath).absolutePath());
+        QDir().rename(test.backup.folderPath, elsewhere.folderPath);
+        return elsewhere;
+    }
+    // Two restores within one second meet the first one's aside folder.
+    static StoreBackup::Backup restoredBefore(AppSessionRestoreFailureTest &test)
+    {
+        test.session->restoreImportBackup(test.backup);
+        return test.backup;
+    }
+};
+
+TEST_P(AppSessionRestoreFailureTest, ReopensTheStoreUnchangedAndKeepsTheFailureAsNotice)
+{
+    const StoreBackup::Backup chosen = GetParam().prepare(*this);
+    const qint64 clients = savedClients();
+    const QStringList entries = rootEntries();
+    const int generation = session->generation();
+
+    session->restoreImportBackup(chosen);
+
+    ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
+    EXPECT_EQ(session->generation(), generation + 1);
+    EXPECT_EQ(persistence().context().count(u"Client"_s), clients);
+    EXPECT_EQ(rootEntries(), entries);
+    EXPECT_EQ(session->notice(), GetParam().notice);
+    EXPECT_EQ(session->takeNotice(), GetParam().notice);
+    EXPECT_EQ(session->notice(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppSessionRestoreFailureTest,
+    testing::Values(
+        AppSessionRestoreFailure{
+            "MissingStoreFile", &AppSessionRestoreFailureTest::missingStoreFile,
+            u"Die ausgewählte Sicherung ist unvollständig. Es wurde nichts verändert."_s},
+        AppSessionRestoreFailure{
+            "CutOffBackup", &AppSessionRestoreFailureTest::cutOff,
+            u"Die Sicherung konnte nicht wiederhergestellt werden (Datenbank lässt sich nicht "
+            u"öffnen). Es wurde nichts verändert."_s},
+        AppSessionRestoreFailure{
+            "OutsideTheRoot", &AppSessionRestoreFailureTest::outsideTheRoot,
+            u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
+            u"verändert."_s},
+        AppSessionRestoreFailure{
+            "TwiceInOneSecond", &AppSessionRestoreFailureTest::restoredBefore,
+            u"Eine Sicherung „20231114-231320-ersetzt“ existiert bereits. Bitte kurz warten und "
+            u"erneut versuchen."_s}),
+    [](const testing::TestParamInfo<AppSessionRestoreFailure> &row) { return row.param.name; });
+
+TEST_F(AppSessionRestoreTest, RefusalsThrowWithNothingClosedOrTouched)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+        QString refusal;
+    };
+    quint64 form = 0;
+    const QList<Case> cases{
+        {"a form open", [&] { form = forms.formOpened(u"Kunde bearbeiten"_s); },
+         [&] { forms.formClosed(form); },
+         u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s},
+        {"unsaved changes", [&] { persistence().context().insert(u"Client"); },
+         [&] { persistence().context().rollback(); },
+         u"Es gibt noch nicht gespeicherte Änderungen. Bitte zuerst speichern oder verwerfen."_s},
+        {"no backup root", [&] { m_backupsMissing = true; }, [&] { m_backupsMissing = false; },
+         UserFacingMessage::text(PersistenceError::storeNotAvailableInThisApp())},
+    };
+    const qint64 clients = savedClients();
+    const QStringList entries = rootEntries();
+    const int generation = session->generation();
+    const std::shared_ptr<AppDependencies> open = session->state().dependencies();
+    for (const Case &row : cases) {
+        row.prepare();
+        std::optional<QString> refusal;
+        try {
+            session->restoreImportBackup(backup);
+        } catch (const std::exception &error) {
+            refusal = UserFacingMessage::text(error);
+        }
+        EXPECT_EQ(refusal, row.refusal) << row.name;
+        EXPECT_EQ(session->state().dependencies(), open) << row.name;
+        EXPECT_FALSE(open->persistence().isClosed()) << row.name;
+        EXPECT_EQ(session->generation(), generation) << row.name;
+        EXPECT_EQ(session->notice(), std::nullopt) << row.name;
+        row.undo();
+    }
+    EXPECT_EQ(savedClients(), clients);
+    EXPECT_EQ(rootEntries(), entries);
 }
 
 } // namespace

@@ -362,6 +362,12 @@ TEST(StoreBackup, FailuresSayWhatWasNotDoneInGerman)
         {StoreBackup::Failure::backupInsideStoreFolder(),
          u"Der Sicherungsordner darf nicht im Datenbankordner liegen. Es wurde keine Sicherung "
          u"angelegt."_s},
+        {StoreBackup::Failure::restoreFailed(u"Datensätze nicht lesbar"_s),
+         u"Die Sicherung konnte nicht wiederhergestellt werden (Datensätze nicht lesbar). Es "
+         u"wurde nichts verändert."_s},
+        {StoreBackup::Failure::backupOutsideRoot(),
+         u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
+         u"verändert."_s},
     };
     for (const auto &[failure, text] : cases)
         EXPECT_EQ(failure.germanDescription(), text);
@@ -392,6 +398,212 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
         {u"20250114-080000"_s, root + u"/20250114-080000"_s, utc(2025, 1, 14, 7, 0, 0), 2},
     };
     EXPECT_EQ(StoreBackup::list(root), expected);
+}
+
+/**
+ * A backup of the filled store (two clients), and the live store gone on to three clients,
+ * closed as a restore finds it.
+ */
+struct StoreRestoreScene
+{
+    FilledStore filled;
+    StoreBackup::Backup backup = filled.backup();
+    const QDateTime restoreNow = utc(2025, 7, 15, 8, 0, 0);
+    const QString asideName = u"20250715-100000-ersetzt"_s;
+
+    StoreRestoreScene() { addAClient(filled.store); }
+
+    QString restore() const { return restore(backup); }
+    QString restore(const StoreBackup::Backup &chosen) const
+    {
+        return StoreBackup::restore(chosen, filled.root(), filled.store.path(), restoreNow);
+    }
+    QString backupStoreFile() const { return backup.folderPath + u"/Store/"_s + storeFileName; }
+    QString staging() const { return filled.storeFolder() + u".wiederherstellung"_s; }
+};
+
+QByteArray restoreFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qint64 restoredClientsIn(const QString &storeFile)
+{
+    StoreContext store(StoreModel::schema(), storeFile, SqliteDatabase::Mode::ReadOnly);
+    return store.count(u"Client"_s);
+}
+
+TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
+{
+    StoreRestoreScene scene;
+    const QByteArray backupBytes = restoreFileBytes(scene.backupStoreFile());
+    // Left by a restore that was cut off.
+    storeBackupWriteFile(scene.staging() + u"/Rest.txt"_s, "halb");
+
+    const QString aside = scene.restore();
+
+    EXPECT_EQ(aside, scene.filled.root() + u'/' + scene.asideName);
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 2);
+    EXPECT_EQ(restoredClientsIn(aside + u"/Store/"_s + storeFileName), 3);
+    EXPECT_EQ(modeOf(scene.filled.storeFolder()), 0700);
+    EXPECT_FALSE(QFileInfo::exists(scene.staging()));
+    // The backup stays as it was and is still the only one offered.
+    EXPECT_EQ(restoreFileBytes(scene.backupStoreFile()), backupBytes);
+    EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup});
+    EXPECT_EQ(entriesOf(scene.filled.root()), (QStringList{scene.backup.id, scene.asideName}));
+}
+
+TEST(StoreBackupRestore, AMissingStoreFolderIsTakenFromTheBackupWithNothingSetAside)
+{
+    StoreRestoreScene scene;
+    QDir(scene.filled.storeFolder()).removeRecursively();
+
+    scene.restore();
+
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 2);
+    EXPECT_EQ(entriesOf(scene.filled.root()), QStringList{scene.backup.id});
+}
+
+TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
+{
+    using Failure = StoreBackup::Failure;
+    struct Case
+    {
+        const char *name;
+        /** Prepares the scene and gives the backup to restore. */
+        std::function<StoreBackup::Backup(StoreRestoreScene &)> prepare;
+        Failure expected;
+    };
+    /** The backup copied to `folder` and described as lying there. */
+    const auto movedTo = [](StoreRestoreScene &scene, const QString &folder) {
+        QDir().mkpath(folder);
+        copiedAsBackup(scene.filled, scene.backupStoreFile());
+        QDir().rename(scene.filled.store.dir.filePath(u"Kopie"_s), folder + u"/Store"_s);
+        StoreBackup::Backup elsewhere = scene.backup;
+        elsewhere.folderPath = folder;
+        return elsewhere;
+    };
+    const QList<Case> cases{
+        {"no store file in the backup",
+         [&](StoreRestoreScene &scene) {
+             QFile::remove(scene.backupStoreFile());
+             return scene.backup;
+         },
+         Failure::restoreTargetMissing()},
+        {"a cut-off backup",
+         [&](StoreRestoreScene &scene) {
+             QFile file(scene.backupStoreFile());
+             file.resize(file.size() / 2);
+             return scene.backup;
+         },
+         Failure::restoreFailed(u"Datenbank lässt sich nicht öffnen"_s)},
+        {"a damaged page in the backup",
+         [&](StoreRestoreScene &scene) {
+             damageTable(scene.backupStoreFile(), u"Client"_s);
+             return scene.backup;
+         },
+         Failure::restoreFailed(u"Datensätze nicht lesbar"_s)},
+        {"a backup outside the root",
+         [&](StoreRestoreScene &scene) {
+             return movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s));
+         },
+         Failure::backupOutsideRoot()},
+        {"a detour out of the root",
+         [&](StoreRestoreScene &scene) {
+             StoreBackup::Backup detour =
+                 movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s));
+             detour.folderPath = scene.filled.root() + u"/../Anderswo/20250714-093005"_s;
+             return detour;
+         },
+         Failure::backupOutsideRoot()},
+        {"a link in the root to a folder outside",
+         [&](StoreRestoreScene &scene) {
+             const QString outside =
+                 movedTo(scene, scene.filled.store.dir.filePath(u"Anderswo/20250714-093005"_s))
+                     .folderPath;
+             StoreBackup::Backup linked = scene.backup;
+             linked.folderPath = scene.filled.root() + u"/20250714-120000"_s;
+             QFile::link(outside, linked.folderPath);
+             return linked;
+         },
+         Failure::backupOutsideRoot()},
+        {"a linked store folder in the backup",
+         [&](StoreRestoreScene &scene) {
+             const QString inside = scene.backup.folderPath + u"/Store"_s;
+             QDir().rename(inside, scene.filled.store.dir.filePath(u"Verlinkt"_s));
+             QFile::link(scene.filled.store.dir.filePath(u"Verlinkt"_s), inside);
+             return scene.backup;
+         },
+         Failure::backupOutsideRoot()},
+        {"a folder of the root that is no backup",
+         [&](StoreRestoreScene &scene) {
+             StoreBackup::Backup aside = scene.backup;
+             aside.folderPath = scene.filled.root() + u'/' + scene.asideName;
+             QDir().rename(scene.backup.folderPath, aside.folderPath);
+             return aside;
+         },
+         Failure::backupOutsideRoot()},
+        // Two restores within one second: the first one's aside copy stays untouched.
+        {"the aside folder holds a store folder already",
+         [&](StoreRestoreScene &scene) {
+             scene.restore();
+             return scene.backup;
+         },
+         Failure::backupExists(u"20250715-100000-ersetzt"_s)},
+    };
+    for (const Case &row : cases) {
+        StoreRestoreScene scene;
+        const StoreBackup::Backup backup = row.prepare(scene);
+        const QString root = scene.filled.root();
+        const QStringList rootBefore = entriesOf(root);
+        const QStringList storeBefore = entriesOf(scene.filled.storeFolder());
+        const QByteArray storeBytes = restoreFileBytes(scene.filled.store.path());
+        const QByteArray backupBytes = restoreFileBytes(scene.backupStoreFile());
+
+        const auto failure = thrownBy<Failure>([&] { scene.restore(backup); });
+
+        EXPECT_EQ(failure, row.expected) << row.name;
+        EXPECT_EQ(entriesOf(scene.filled.storeFolder()), storeBefore) << row.name;
+        EXPECT_EQ(restoreFileBytes(scene.filled.store.path()), storeBytes) << row.name;
+        EXPECT_EQ(entriesOf(root), rootBefore) << row.name;
+        EXPECT_EQ(restoreFileBytes(scene.backupStoreFile()), backupBytes) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(scene.staging())) << row.name;
+    }
+}
+
+TEST(StoreBackupRestore, AFolderThatMayNotBeWrittenIsRefusedAsSuch)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes anywhere";
+    struct Case
+    {
+        const char *name;
+        /** The folder made read-only. */
+        std::function<QString(const StoreRestoreScene &)> folder;
+    };
+    const QList<Case> cases{
+        // Fails at the copy, before anything moves.
+        {"the store folder's parent",
+         [](const StoreRestoreScene &scene) { return scene.filled.store.dir.path(); }},
+        // Fails at the aside folder, after the copy was made and verified.
+        {"the backup root", [](const StoreRestoreScene &scene) { return scene.filled.root(); }},
+    };
+    for (const Case &row : cases) {
+        StoreRestoreScene scene;
+        const QByteArray storeBytes = restoreFileBytes(scene.filled.store.path());
+        const QString locked = row.folder(scene);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        const auto failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_EQ(failure, StoreBackup::Failure::restoreFailed(u"Ordner nicht beschreibbar"_s))
+            << row.name;
+        EXPECT_EQ(restoreFileBytes(scene.filled.store.path()), storeBytes) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(scene.staging())) << row.name;
+        EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup})
+            << row.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "platform/UpdateController.h"
 #include "platform/UpdateFramework.h"
 
+#include "features/shared/update/FakeUpdateFramework.h"
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,62 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class FakeController : public UpdateController
-{
-public:
-    void checkForUpdates() override { ++checks; }
-    bool automaticChecks() const override { return automatic; }
-    void setAutomaticChecks(bool on) override
-    {
-        if (!refusesChanges)
-            automatic = on;
-    }
-    bool canCheckForUpdates() const override { return canCheck; }
-    std::optional<QDateTime> lastCheck() const override { return last; }
-
-    void setCanCheck(bool value)
-    {
-        canCheck = value;
-        Q_EMIT canCheckForUpdatesChanged();
-    }
-    void setLastCheck(std::optional<QDateTime> value)
-    {
-        last = value;
-        Q_EMIT lastCheckChanged();
-    }
-
-    int checks = 0;
-    bool automatic = true;
-    bool refusesChanges = false;
-    bool canCheck = true;
-    std::optional<QDateTime> last;
-};
-
-// A configured production channel whose controller the test keeps a handle on.
-class FakeFramework : public UpdateFramework
-{
-public:
-    std::optional<UpdateChannel> channel() const override { return UpdateChannel::Production; }
-    std::optional<QVariantMap> information() const override
-    {
-        return QVariantMap{
-            {UpdateFramework::feedAddressKey, u"https://updates.tandor.de/appcast.xml"_s},
-            {UpdateFramework::feedKeyKey, QString::fromLatin1(QByteArray(32, 'k').toBase64())},
-            {UpdateFramework::shortVersionKey, u"2.0"_s},
-            {UpdateFramework::buildVersionKey, u"200"_s}};
-    }
-    std::unique_ptr<UpdateController> start(UpdateUserDriver &userDriver) override
-    {
-        driver = &userDriver;
-        auto made = std::make_unique<FakeController>();
-        controller = made.get();
-        return made;
-    }
-
-    UpdateUserDriver *driver = nullptr;
-    FakeController *controller = nullptr;
-};
 
 const AvailableUpdate update21{u"2.1"_s, u"214"_s};
 

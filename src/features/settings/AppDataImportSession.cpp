@@ -1,0 +1,33 @@
+#include "features/settings/AppDataImportSession.h"
+
+#include "features/session/AppSession.h"
+
+StoreSelection AppDataImportSession::selection() const
+{
+    return m_session.selection();
+}
+
+AppFlavor AppDataImportSession::flavor() const
+{
+    return m_session.flavor();
+}
+
+void AppDataImportSession::switchStore(StoreSelection target)
+{
+    m_session.switchStore(target);
+}
+
+QString AppDataImportSession::backupRoot() const
+{
+    return m_session.locateBackups()();
+}
+
+void AppDataImportSession::restore(const StoreBackup::Backup &backup)
+{
+    m_session.restoreImportBackup(backup);
+}
+
+std::optional<QString> AppDataImportSession::takeNotice()
+{
+    return m_session.takeNotice();
+}

@@ -1,0 +1,79 @@
+#include "features/settings/AppearanceSettingsView.h"
+
+#include "features/settings/AppearanceSettings.h"
+#include "features/shared/widgets/FormPage.h"
+#include "features/shared/widgets/FormSection.h"
+#include "platform/UserDefaults.h"
+
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+AppearanceSettingsView::AppearanceSettingsView(UserDefaults &defaults, QWidget *parent)
+    : QScrollArea(parent), m_defaults(defaults), m_segments(new QButtonGroup(this))
+{
+    QVBoxLayout *page = FormPage::install(*this);
+    auto *section = new FormSection(u"Darstellung"_s);
+    auto *choice = new QWidget(section);
+    choice->setAccessibleName(u"Erscheinungsbild"_s);
+    auto *segments = new QHBoxLayout(choice);
+    segments->setContentsMargins({});
+    segments->setSpacing(0);
+    for (const AppearanceMode mode : AppearanceSettings::modes()) {
+        auto *segment = new QToolButton(choice);
+        segment->setText(AppearanceSettings::title(mode));
+        segment->setCheckable(true);
+        segment->setFocusPolicy(Qt::StrongFocus);
+        // The style's sunken look of a checked button hardly shows in the dark palette.
+        segment->setStyleSheet(u"QToolButton:checked { background-color: palette(highlight); "
+                               u"color: palette(highlighted-text); }"_s);
+        m_segments->addButton(segment, int(mode));
+        segments->addWidget(segment);
+    }
+    segments->addStretch(1);
+    m_segments->setExclusive(true);
+    section->addRow(u"Erscheinungsbild"_s, choice);
+    section->addFooter(footer());
+    page->addWidget(section);
+    page->addStretch(1);
+
+    showStored();
+    connect(m_segments, &QButtonGroup::idClicked, this,
+            [this](int id) { choose(static_cast<AppearanceMode>(id)); });
+    connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
+        if (key == UserDefaults::appearanceMode.name)
+            showStored();
+    });
+}
+
+QString AppearanceSettingsView::navigationTitle()
+{
+    return u"Darstellung"_s;
+}
+
+QString AppearanceSettingsView::footer()
+{
+    return u"Gilt nur für dieses Gerät. System folgt der Arbeitsumgebung beim Start."_s;
+}
+
+QAbstractButton *AppearanceSettingsView::segment(AppearanceMode mode) const
+{
+    return m_segments->button(int(mode));
+}
+
+void AppearanceSettingsView::showStored()
+{
+    if (QAbstractButton *stored = segment(AppearanceSettings::mode(m_defaults)))
+        stored->setChecked(true);
+}
+
+void AppearanceSettingsView::choose(AppearanceMode mode)
+{
+    if (mode == AppearanceSettings::mode(m_defaults))
+        return;
+    m_defaults.setValue(UserDefaults::appearanceMode, mode);
+    AppearanceSettings::applyUnlessTestHost(mode);
+}

@@ -1,0 +1,269 @@
+#include "features/settings/DataImportPageModel.h"
+
+#include "domain/calendar/TimestampFormatting.h"
+#include "features/import/ImportPhaseContent.h"
+#include "features/settings/DataImportSession.h"
+#include "features/sync/StoreProfileLabel.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "persistence/stores/StoreLocator.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+DataImportPageModel::DataImportPageModel(DataImportStore &store, DataImportSession *session,
+                                         StoreEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_session(session)
+    , m_environment(environment)
+    , m_follower(new RevisionFollower([&store] { return store.revision(); }, this))
+{
+    connect(&store, &DataImportStore::revisionChanged, m_follower, &RevisionFollower::revisionChanged);
+    connect(m_follower, &RevisionFollower::readDue, this, &DataImportPageModel::reload);
+    // A restore that failed after the store was reopened left its text for this page.
+    if (m_session)
+        m_message = m_session->takeNotice();
+}
+
+bool DataImportPageModel::showsBackfill() const
+{
+    return m_environment == StoreEnvironment::SyncTest || m_environment == StoreEnvironment::Production;
+}
+
+bool DataImportPageModel::showsDatabase() const
+{
+    return m_session && m_environment != StoreEnvironment::Production;
+}
+
+SettingsSummary DataImportPageModel::trashSummary() const
+{
+    // An unreadable trash must not look empty.
+    if (m_trashError)
+        return SettingsSummary::status(*m_trashError, u"exclamationmark.triangle.fill"_s,
+                                       StatusTone::Problem);
+    return SettingsSummary::plain(trashSummary(m_trashCount));
+}
+
+QString DataImportPageModel::trashSummary(int count)
+{
+    if (count == 0)
+        return u"leer"_s;
+    const QString entries =
+        count == 1 ? u"1 gelöschter Eintrag"_s : QString::number(count) + u" gelöschte Einträge"_s;
+    return entries + u" · 7 Tage wiederherstellbar"_s;
+}
+
+SettingsSummary
+DataImportPageModel::legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts)
+{
+    if (!counts)
+        return SettingsSummary::plain(u"Vorschau wird berechnet …"_s);
+    if (counts->open > 0)
+        return SettingsSummary::status(QString::number(counts->open) + u" warten auf Entscheidung"_s,
+                                       u"hand.raised.fill"_s, StatusTone::Attention);
+    if (counts->decided > 0)
+        return SettingsSummary::plain(u"Entschieden, noch nicht übernommen"_s);
+    return SettingsSummary::plain(u"Alles erledigt · "_s + QString::number(counts->applied)
+                                  + u" übernommen · "_s + QString::number(counts->rejected)
+                                  + u" nicht übernommen"_s);
+}
+
+QList<DataImportPageModel::Row> DataImportPageModel::overviewRows(const ImportDataOverview &overview)
+{
+    QList<Row> rows;
+    for (const ImportDataOverview::Table &table : overview.tables) {
+        // By the keys' own text, not by their labels.
+        QStringList counts;
+        for (auto it = table.byResolution.cbegin(); it != table.byResolution.cend(); ++it)
+            counts.append(resolutionLabel(it.key()) + u' ' + QString::number(it.value()));
+        rows.append({u"Tabelle „"_s + table.title + u"“"_s, counts.join(u" · "_s)});
+    }
+    for (const ImportDataOverview::Package &package : overview.packages) {
+        QString value = package.fileName;
+        if (package.appliedAt)
+            value += u" · "_s + TimestampFormatting::display(*package.appliedAt);
+        rows.append({u"Importpaket"_s, value});
+    }
+    return rows;
+}
+
+QString DataImportPageModel::resolutionLabel(const QString &key)
+{
+    if (key == u"imported")
+        return u"übernommen"_s;
+    if (key == u"deferred")
+        return u"zurückgestellt"_s;
+    if (key == u"emptyPage")
+        return u"leere Seite"_s;
+    return key;
+}
+
+QString DataImportPageModel::backupDateText(const StoreBackup::Backup &backup)
+{
+    return backup.createdAt ? TimestampFormatting::display(*backup.createdAt) : backup.id;
+}
+
+QString DataImportPageModel::backupSizeText(const StoreBackup::Backup &backup)
+{
+    return ImportPhaseContent::fileSize(backup.byteCount);
+}
+
+QString DataImportPageModel::openedLabel() const
+{
+    return m_session ? StoreProfileLabel::text(m_session->selection()) : QString();
+}
+
+QList<StoreSelection> DataImportPageModel::switchTargets() const
+{
+    if (!m_session)
+        return {};
+    QList<StoreSelection> targets = StoreSelection::available(m_session->flavor());
+    targets.removeAll(m_session->selection());
+    return targets;
+}
+
+QString DataImportPageModel::switchTitle(StoreSelection target)
+{
+    return u"Wechseln zu: "_s + StoreProfileLabel::text(target);
+}
+
+QString DataImportPageModel::databaseFooter() const
+{
+    if (m_environment == StoreEnvironment::SyncTest)
+        return u"Es ist immer nur ein TEST-Profil geöffnet. Gewechselt wird nur, wenn kein Formular "
+               u"offen ist; ein laufender Abgleich wird dabei abgebrochen. Beide Profile enthalten "
+               u"nur synthetische Testdaten."_s;
+    return u"Es ist immer nur eine Datenbank geöffnet. Gewechselt wird nur, wenn kein Formular offen "
+           u"ist. Die Entwicklungsdatenbank enthält nur fiktive Daten; die Importprüfung echte "
+           u"Kundendaten zur Prüfung des Imports."_s;
+}
+
+void DataImportPageModel::setShown(bool shown)
+{
+    // The backups are files, not rows: a page shown again reads them anew.
+    if (shown)
+        m_follower->markFailed();
+    m_follower->setShown(shown);
+}
+
+void DataImportPageModel::reload()
+{
+    const qint64 revision = m_store.revision();
+    bool changedSomething = false;
+    int trashCount = 0;
+    std::optional<QString> trashError;
+    try {
+        trashCount = m_store.trashCount();
+    } catch (...) {
+        trashError = UserFacingMessage::text(std::current_exception());
+    }
+    changedSomething |= std::exchange(m_trashCount, trashCount) != trashCount;
+    changedSomething |= std::exchange(m_trashError, trashError) != trashError;
+
+    try {
+        ImportDataOverview overview = m_store.importDataOverview();
+        if (m_overview != overview) {
+            m_overview = std::move(overview);
+            changedSomething = true;
+        }
+    } catch (...) {
+        // The plan and the backups wait for an overview that can be read.
+        setMessage(UserFacingMessage::text(std::current_exception()));
+        Q_EMIT changed();
+        return;
+    }
+
+    if (showsBackfill()) {
+        try {
+            const DataImportStore::LegacyCounts counts = m_store.legacyCounts();
+            if (m_legacy != counts) {
+                m_legacy = counts;
+                changedSomething = true;
+            }
+        } catch (...) {
+            setMessage(UserFacingMessage::text(std::current_exception()));
+            changedSomething = true;
+        }
+    } else if (showsBackups()) {
+        std::optional<QString> root;
+        try {
+            root = m_session ? m_session->backupRoot() : StoreLocator::importBackupsPath();
+        } catch (...) {
+            // Without a folder the list stays as it was.
+        }
+        if (root) {
+            QList<StoreBackup::Backup> backups = StoreBackup::list(*root);
+            if (backups != m_backups) {
+                m_backups = std::move(backups);
+                changedSomething = true;
+            }
+        }
+    }
+    m_follower->markRead(revision);
+    if (changedSomething)
+        Q_EMIT changed();
+}
+
+void DataImportPageModel::switchStore(StoreSelection target)
+{
+    if (!m_session)
+        return;
+    try {
+        m_session->switchStore(target);
+    } catch (...) {
+        setMessage(UserFacingMessage::text(std::current_exception()));
+        Q_EMIT changed();
+    }
+}
+
+void DataImportPageModel::restore(const QString &backupID)
+{
+    if (!m_session)
+        return;
+    const auto found = std::find_if(m_backups.cbegin(), m_backups.cend(),
+                                    [&](const StoreBackup::Backup &backup) { return backup.id == backupID; });
+    if (found == m_backups.cend())
+        return;
+    const StoreBackup::Backup backup = *found;
+    try {
+        m_session->restore(backup);
+    } catch (...) {
+        setMessage(UserFacingMessage::text(std::current_exception()));
+        Q_EMIT changed();
+    }
+}
+
+void DataImportPageModel::setMessage(const QString &text)
+{
+    m_message = text;
+}
+
+QString DataImportPageModel::backfillFooter()
+{
+    return u"Gewicht, Alter und Verhalten beim Termin aus den alten Tabellen als datierte Angaben – "
+           u"Prüfliste, einmalige Übernahme, Erledigte."_s;
+}
+
+QString DataImportPageModel::importDataFooter()
+{
+    return u"Originalwerte der alten Tabellen, unverändert gespeichert und in den Karten unter "
+           u"„Importdaten“ sichtbar. Nur Anzahl und Datum – hier werden keine Kundendaten angezeigt."_s;
+}
+
+QString DataImportPageModel::backupsFooter()
+{
+    return u"Vor jeder Übernahme eines Imports wird die geschlossene Datenbank vollständig gesichert. "
+           u"Beim Wiederherstellen wird der aktuelle Stand nicht gelöscht, sondern daneben aufbewahrt."_s;
+}
+
+QString DataImportPageModel::restoreTitle()
+{
+    return u"Sicherung wiederherstellen?"_s;
+}
+
+QString DataImportPageModel::restoreText()
+{
+    return u"Die Importdatenbank wird durch diese Sicherung ersetzt. Der aktuelle Stand wird vorher "
+           u"daneben aufbewahrt."_s;
+}

@@ -1,0 +1,36 @@
+#include "features/settings/RepositoryDataImportStore.h"
+
+#include "features/backfill/LegacyBackfillPlanCache.h"
+#include "repositories/CRMRepository.h"
+
+RepositoryDataImportStore::RepositoryDataImportStore(CRMRepository &repository,
+                                                     LegacyBackfillPlanCache &plans, QObject *parent)
+    : DataImportStore(parent), m_repository(repository), m_plans(plans)
+{
+    connect(&repository, &CRMRepository::revisionChanged, this, &DataImportStore::revisionChanged);
+}
+
+qint64 RepositoryDataImportStore::revision() const
+{
+    return m_repository.revision();
+}
+
+int RepositoryDataImportStore::trashCount()
+{
+    return m_repository.trashCount();
+}
+
+ImportDataOverview RepositoryDataImportStore::importDataOverview()
+{
+    return m_repository.importDataOverview();
+}
+
+DataImportStore::LegacyCounts RepositoryDataImportStore::legacyCounts()
+{
+    const LegacyBackfillPlan &plan = m_plans.plan();
+    if (m_plans.plansMade() != m_countedPlan) {
+        m_counts = LegacyCounts::of(plan);
+        m_countedPlan = m_plans.plansMade();
+    }
+    return m_counts;
+}

@@ -1,0 +1,1 @@
+#include "features/settings/SettingsSummaryView.h"

@@ -1,0 +1,181 @@
+#include "features/backfill/LegacyBackfillView.h"
+#include "features/session/AppBootstrap.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "features/settings/DataImportPageModel.h"
+#include "features/settings/DataImportSettingsView.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
+#include "features/settings/SettingsStack.h"
+#include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/MessageBox.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/widgets/StatusLine.h"
+#include "features/trash/TrashView.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreLocation.h"
+
+#include "features/StoreSandbox.h"
+#include "features/ViewShots.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime dataImportViewNow = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+
+/** Builds every pushed page at once and keeps it with its title. */
+class DataImportTestStack final : public SettingsStack
+{
+public:
+    void push(const QString &title, MakePage make) override
+    {
+        titles.append(title);
+        pages.emplace_back(make(nullptr));
+    }
+
+    QStringList titles;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
+class DataImportSettingsViewTest : public testing::Test
+{
+protected:
+    DataImportSettingsViewTest() { MessageBox::setUnattendedAnswer(MessageBox::Answer::Cancel); }
+    ~DataImportSettingsViewTest() override { MessageBox::reset(); }
+
+    /** A page over a store of this environment in memory, without a session. */
+    std::unique_ptr<DataImportSettingsView> pageWithoutSession(StoreEnvironment environment)
+    {
+        const AppFlavor flavor =
+            environment == StoreEnvironment::Production ? AppFlavor::Production : AppFlavor::Development;
+        const AppLaunchState state =
+            AppBootstrap::open(StoreLocation::inMemory(), environment, flavor,
+                               PersistenceController::MissingStorePolicy::Create, dataImportViewNow);
+        return shownPage({{environment, {}}, state.dependencies(), nullptr, nullptr, &stack});
+    }
+
+    /** A development build's session on its import-review store, its backups in `backups`. */
+    std::unique_ptr<DataImportSettingsView> importReviewPage()
+    {
+        const AppFlavor flavor = AppFlavor::Development;
+        // One session at a time holds the store file.
+        session.reset();
+        session = std::make_unique<AppSession>(
+            AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor, dataImportViewNow),
+            StoreSelection::ImportReview, forms, sandbox.defaults(),
+            AppSession::Options{flavor, {}, [this] { return backups.path(); }, [] { return dataImportViewNow; }});
+        return shownPage({{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(),
+                          nullptr, &stack});
+    }
+
+    std::unique_ptr<DataImportSettingsView> shownPage(const SettingsContext &context)
+    {
+        auto page = std::make_unique<DataImportSettingsView>(context);
+        page->resize(640, 760);
+        page->show();
+        // Rows added to a shown page appear from the event loop.
+        QCoreApplication::processEvents();
+        return page;
+    }
+
+    void addBackup(const QString &name)
+    {
+        ASSERT_TRUE(QDir(backups.path()).mkpath(name + u"/Importpruefung"_s));
+        QFile file(backups.filePath(name + u"/Importpruefung/Tandor-import.sqlite"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2'400'000, 'x'));
+    }
+
+    StoreSandbox sandbox;
+    OpenFormRegistry forms;
+    QTemporaryDir backups;
+    std::unique_ptr<AppSession> session;
+    DataImportTestStack stack;
+};
+
+TEST_F(DataImportSettingsViewTest, ASyncStoreShowsItsCardsAndTheCardsOpenTheirPages)
+{
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        std::unique_ptr<DataImportSettingsView> page = pageWithoutSession(StoreEnvironment::SyncTest);
+        EXPECT_EQ(page->trashCard()->label().summaryText(), u"leer"_s);
+        ASSERT_NE(page->backfillCard(), nullptr);
+        EXPECT_EQ(page->backfillCard()->label().summaryText(),
+                  u"Alles erledigt · 0 übernommen · 0 nicht übernommen"_s);
+        EXPECT_TRUE(page->overviewProgress()->isHidden());
+        EXPECT_EQ(page->section(u"dataImportDatabase"_s), nullptr);
+        EXPECT_EQ(page->section(u"dataImportBackups"_s), nullptr);
+        EXPECT_TRUE(page->section(u"dataImportWarning"_s)->isHidden());
+        ViewShots::shoot(*page, u"data-import-synctest"_s + suffix, false);
+    });
+
+    std::unique_ptr<DataImportSettingsView> page = pageWithoutSession(StoreEnvironment::Production);
+    page->trashCard()->click();
+    page->backfillCard()->click();
+    ASSERT_EQ(stack.titles, (QStringList{u"Papierkorb"_s, LegacyBackfillView::navigationTitle()}));
+    EXPECT_NE(dynamic_cast<TrashView *>(stack.pages[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<LegacyBackfillView *>(stack.pages[1].get()), nullptr);
+}
+
+TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBeforeARestore)
+{
+    addBackup(u"20260301-101500"_s);
+    addBackup(u"20260302-090000"_s);
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        std::unique_ptr<DataImportSettingsView> page = importReviewPage();
+        EXPECT_EQ(page->backfillCard(), nullptr);
+        EXPECT_EQ(page->model().backups().size(), 2);
+        ASSERT_NE(page->switchButton(StoreSelection::Development), nullptr);
+        ViewShots::shoot(*page, u"data-import-review"_s + suffix, false);
+
+        // A refused switch shows why; the store stays open.
+        const quint64 form = forms.formOpened(u"Kunde bearbeiten"_s);
+        page->switchButton(StoreSelection::Development)->click();
+        forms.formClosed(form);
+        EXPECT_FALSE(page->section(u"dataImportWarning"_s)->isHidden());
+        EXPECT_EQ(page->warningLine()->text(),
+                  u"Bitte zuerst alle offenen Formulare schließen (Speichern oder Abbrechen)."_s);
+        EXPECT_EQ(session->selection(), StoreSelection::ImportReview);
+        QCoreApplication::processEvents();
+        ViewShots::shoot(*page, u"data-import-review-refused"_s + suffix, false);
+    });
+
+    std::unique_ptr<DataImportSettingsView> page = importReviewPage();
+    MessageBox::takeShown();
+    ASSERT_NE(page->restoreButton(u"20260301-101500"_s), nullptr);
+    page->restoreButton(u"20260301-101500"_s)->click();
+    EXPECT_EQ(MessageBox::takeShown(),
+              (QList<MessageBox::Shown>{{u"Sicherung wiederherstellen?"_s, DataImportPageModel::restoreText(),
+                                         {u"Wiederherstellen"_s, u"Abbrechen"_s}}}));
+
+    // Confirmed, the restore runs under a busy cursor that is gone once it returned.
+    MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
+    page->restoreButton(u"20260301-101500"_s)->click();
+    EXPECT_EQ(MessageBox::takeShown().size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(session->generation(), 1);
+
+    // The backup holds no store, so the restore failed; the page built after it says why.
+    const std::optional<QString> notice = session->notice();
+    ASSERT_TRUE(notice.has_value());
+    page.reset();
+    page = shownPage({{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(),
+                      nullptr, &stack});
+    EXPECT_FALSE(page->section(u"dataImportWarning"_s)->isHidden());
+    EXPECT_EQ(page->warningLine()->text(), *notice);
+    EXPECT_EQ(session->notice(), std::nullopt);
+    ViewShots::shoot(*page, u"data-import-restore-failed"_s, false);
+}
+
+} // namespace
