@@ -5,11 +5,11 @@
 #include "base/text/UuidText.h"
 #include "domain/calendar/TimestampFormatting.h"
 #include "features/settings/DiagnosticsEnvironment.h"
+#include "features/shared/navigation/RevisionFollower.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 #include "sync/engine/SyncEngine.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -68,10 +68,12 @@ AppDiagnosticsModel::AppDiagnosticsModel(StoreDisplayInfo storeInfo, CRMReposito
     : QObject(parent), m_storeInfo(std::move(storeInfo)), m_repository(repository),
       m_engine(engine), m_updater(updater),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_readBackup(appDiagnosticsBackupFile)
+      m_readBackup(appDiagnosticsBackupFile),
+      m_follower(new RevisionFollower([this] { return m_repository.revision(); }, this))
 {
-    connect(&m_repository, &CRMRepository::revisionChanged, this,
-            &AppDiagnosticsModel::revisionChanged);
+    connect(&m_repository, &CRMRepository::revisionChanged, m_follower,
+            &RevisionFollower::revisionChanged);
+    connect(m_follower, &RevisionFollower::readDue, this, &AppDiagnosticsModel::reload);
     // The server rows follow the engine's sessions without waiting for a save.
     if (m_engine)
         connect(m_engine, &SyncEngine::changed, this, &AppDiagnosticsModel::changed);
@@ -79,28 +81,15 @@ AppDiagnosticsModel::AppDiagnosticsModel(StoreDisplayInfo storeInfo, CRMReposito
 
 void AppDiagnosticsModel::setShown(bool shown)
 {
-    m_shown = shown;
-    if (shown && m_loadedRevision != m_repository.revision())
-        reload();
-}
-
-void AppDiagnosticsModel::revisionChanged()
-{
-    if (!m_shown || m_reloadQueued)
-        return;
-    m_reloadQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_reloadQueued = false;
-        if (m_shown)
-            reload();
-    });
+    m_follower->setShown(shown);
 }
 
 void AppDiagnosticsModel::reload()
 {
-    m_loadedRevision = m_repository.revision();
+    m_follower->markRead(m_repository.revision());
     const auto fail = [this](const char *what) {
         qCWarning(lcApp, "%s could not be read", what);
+        m_follower->markFailed();
         m_loadError = UserFacingMessage::text(std::current_exception());
         Q_EMIT changed();
     };

@@ -14,6 +14,7 @@
 
 class AppUpdater;
 class CRMRepository;
+class RevisionFollower;
 class SyncEngine;
 
 /**
@@ -93,8 +94,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void revisionChanged();
-
     StoreDisplayInfo m_storeInfo;
     CRMRepository &m_repository;
     SyncEngine *m_engine;
@@ -110,7 +109,5 @@ private:
     std::optional<ShopDiagnosticsState> m_shop;
     bool m_copied = false;
 
-    bool m_shown = false;
-    bool m_reloadQueued = false;
-    std::optional<qint64> m_loadedRevision;
+    RevisionFollower *m_follower;
 };

@@ -1,6 +1,7 @@
 #include "features/settings/SettingsOverviewModel.h"
 
-#include "base/app/AppIdentity.h"
+#include "features/settings/DiagnosticsEnvironment.h"
+
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "features/backfill/LegacyBackfillPlanCache.h"
 #include "features/session/AppDependencies.h"
@@ -198,6 +199,5 @@ QString SettingsOverviewModel::environmentWord(StoreEnvironment environment)
 
 QString SettingsOverviewModel::appVersion()
 {
-    const auto known = [](const QString &part) { return part.isEmpty() ? u"?"_s : part; };
-    return known(AppIdentity::marketingVersion()) + u" ("_s + known(AppIdentity::buildNumber()) + u')';
+    return DiagnosticsEnvironment::appVersion();
 }
