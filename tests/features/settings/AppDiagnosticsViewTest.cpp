@@ -2,7 +2,6 @@
 #include "features/settings/AppDiagnosticsView.h"
 #include "features/settings/MutationRow.h"
 #include "features/settings/SettingsCard.h"
-#include "features/settings/SettingsStack.h"
 
 #include "features/history/ChangeHistoryView.h"
 #include "features/session/AppDependencies.h"
@@ -13,6 +12,7 @@
 #include "support/ModelStore.h"
 
 #include "features/ViewShots.h"
+#include "features/settings/SettingsTestStack.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -23,20 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** Builds each pushed page at once, as the settings' stack does. */
-class AppDiagnosticsTestStack : public SettingsStack
-{
-public:
-    void push(const QString &title, MakePage make) override
-    {
-        titles.append(title);
-        pages.emplace_back(make(nullptr));
-    }
-
-    QStringList titles;
-    std::vector<std::unique_ptr<QWidget>> pages;
-};
 
 class AppDiagnosticsPage : public testing::Test
 {
@@ -60,7 +46,7 @@ protected:
 
     ModelStore files;
     std::shared_ptr<AppDependencies> dependencies;
-    AppDiagnosticsTestStack stack;
+    SettingsTestStack stack;
     SettingsContext context;
 };
 
