@@ -1,6 +1,9 @@
 #include "SyncScreensFixture.h"
 
 #include "app/SettingsPage.h"
+#include "features/settings/AppDiagnosticsModel.h"
+#include "features/settings/AppDiagnosticsView.h"
+#include "features/settings/DiagnosticsFacts.h"
 #include "features/settings/SettingsCard.h"
 #include "features/settings/SettingsCardLabel.h"
 #include "app/SidebarView.h"
@@ -17,6 +20,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -68,4 +73,26 @@ TEST_F(SyncScreensTest, TwoDevicesPairSyncAndSettleAConflictFromTheScreens)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !salonRoom.engine().isRunning(); }, syncScreensTimeoutMs));
     EXPECT_EQ(salonRoom.engine().counts().conflicts, 0);
     sheet->close();
+
+    // The diagnostics name the server and this device as the passes left them.
+    settings.showOverview();
+    settings.entry(AppDiagnosticsView::navigationTitle())->click();
+    auto *diagnostics =
+        qobject_cast<AppDiagnosticsView *>(settings.page(AppDiagnosticsView::navigationTitle()));
+    ASSERT_NE(diagnostics, nullptr);
+    QApplication::processEvents();
+    const QStringList report = diagnostics->model().facts().text().split(u'\n');
+    EXPECT_TRUE(report.contains(u"Synchronisation:"_s));
+    EXPECT_TRUE(report.contains(u"  Gerät: Salon (2A8B7C6D…)"_s)) << report.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(u"  Ausstehend / fehlerhaft / Konflikte: 0 / 0 / 0"_s));
+    const auto protocol = std::find_if(report.cbegin(), report.cend(), [](const QString &line) {
+        return line.startsWith(u"  Protokoll: "_s);
+    });
+    ASSERT_NE(protocol, report.cend());
+    EXPECT_FALSE(protocol->contains(u"noch kein Abgleich"_s)) << protocol->toStdString();
+    const QList<AppDiagnosticsModel::Group> groups = diagnostics->model().groups();
+    EXPECT_TRUE(std::any_of(groups.cbegin(), groups.cend(), [](const AppDiagnosticsModel::Group &group) {
+        return group.kind == AppDiagnosticsModel::Group::Kind::Server;
+    }));
+    ViewShots::shoot(*salonRoom.view, u"sync-screens-diagnostics"_s, false);
 }
