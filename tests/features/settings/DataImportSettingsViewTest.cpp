@@ -6,7 +6,6 @@
 #include "features/settings/DataImportSettingsView.h"
 #include "features/settings/SettingsCard.h"
 #include "features/settings/SettingsCardLabel.h"
-#include "features/settings/SettingsStack.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
@@ -17,6 +16,7 @@
 
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
+#include "features/settings/SettingsTestStack.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -34,20 +34,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime dataImportViewNow = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
-
-/** Builds every pushed page at once and keeps it with its title. */
-class DataImportTestStack final : public SettingsStack
-{
-public:
-    void push(const QString &title, MakePage make) override
-    {
-        titles.append(title);
-        pages.emplace_back(make(nullptr));
-    }
-
-    QStringList titles;
-    std::vector<std::unique_ptr<QWidget>> pages;
-};
 
 class DataImportSettingsViewTest : public testing::Test
 {
@@ -102,7 +88,7 @@ protected:
     OpenFormRegistry forms;
     QTemporaryDir backups;
     std::unique_ptr<AppSession> session;
-    DataImportTestStack stack;
+    SettingsTestStack stack;
 };
 
 TEST_F(DataImportSettingsViewTest, ASyncStoreShowsItsCardsAndTheCardsOpenTheirPages)
