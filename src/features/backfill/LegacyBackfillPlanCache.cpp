@@ -24,17 +24,32 @@ const LegacyBackfillPlan &LegacyBackfillPlanCache::plan()
     // Unsaved rows move no stamp, so a plan read inside a commit is never kept; a closed store
     // says so instead of showing what it held.
     const bool keepable = !persistence.isClosed() && !persistence.context().hasChanges();
-    const qint64 stamp = inputStamp();
-    if (m_plan && keepable && stamp == m_stamp)
+    const qint64 rows = rowsStamp();
+    const qint64 decisions = decisionsStamp();
+    const bool rowsKept = m_input && keepable && rows == m_rowsStamp;
+    if (m_plan && rowsKept && decisions == m_decisionsStamp)
         return *m_plan;
     m_plan.reset();
     ++m_plansMade;
-    m_plan = LegacyBackfillPlanner::plan(m_repository.legacyBackfillInput());
-    m_stamp = keepable ? stamp : -1;
+    try {
+        // A choice changes only the choices: the source rows and today's records stay as read.
+        if (rowsKept)
+            m_input->decisions = m_repository.legacyBackfillDecisions();
+        else
+            m_input = m_repository.legacyBackfillInput();
+        m_plan = LegacyBackfillPlanner::plan(*m_input);
+    } catch (...) {
+        m_input.reset();
+        throw;
+    }
+    m_rowsStamp = rows;
+    m_decisionsStamp = decisions;
+    if (!keepable)
+        m_input.reset();
     return *m_plan;
 }
 
-qint64 LegacyBackfillPlanCache::inputStamp() const
+qint64 LegacyBackfillPlanCache::rowsStamp() const
 {
     const StoreContext &context = m_repository.persistence().context();
     // Stamps only grow, so their sum moves whenever one of them does.
@@ -42,7 +57,12 @@ qint64 LegacyBackfillPlanCache::inputStamp() const
     for (const QString *entity :
          {&ImportSourceRecordMO::entityName, &PetMO::entityName, &VisitMO::entityName,
           &ClientMO::entityName, &ContactMO::entityName, &PetObservationMO::entityName,
-          &TrashEntryMO::entityName, &ImportDecisionMO::entityName})
+          &TrashEntryMO::entityName})
         sum += context.changeStamp(*entity);
     return sum;
+}
+
+qint64 LegacyBackfillPlanCache::decisionsStamp() const
+{
+    return m_repository.persistence().context().changeStamp(ImportDecisionMO::entityName);
 }

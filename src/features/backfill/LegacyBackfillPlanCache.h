@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/backfill/LegacyBackfillInput.h"
 #include "domain/backfill/LegacyBackfillPlan.h"
 
 #include <QtCore/QtGlobal>
@@ -10,7 +11,8 @@ class CRMRepository;
 
 /**
  * The backfill plan of the open store, shared by the pages that summarise it. Planned again
- * only when a row it is made from changed, not on every save of the store.
+ * only when a row it is made from changed, not on every save of the store; a changed review
+ * choice re-reads only the choices.
  */
 class LegacyBackfillPlanCache
 {
@@ -27,11 +29,15 @@ public:
     int plansMade() const { return m_plansMade; }
 
 private:
-    /** Moves whenever a save changed an entity the backfill input reads. */
-    qint64 inputStamp() const;
+    /** Moves whenever a save changed an entity the input reads besides the choices. */
+    qint64 rowsStamp() const;
+    qint64 decisionsStamp() const;
 
     CRMRepository &m_repository;
     std::optional<LegacyBackfillPlan> m_plan;
-    qint64 m_stamp = 0;
+    /** The input of the plan; kept only while it matches the saved store. */
+    std::optional<LegacyBackfillInput> m_input;
+    qint64 m_rowsStamp = 0;
+    qint64 m_decisionsStamp = 0;
     int m_plansMade = 0;
 };

@@ -1,11 +1,9 @@
 #include "features/backfill/RepositoryLegacyBackfillStore.h"
 
-#include "domain/backfill/LegacyBackfillInput.h"
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "features/backfill/LegacyBackfillPlanCache.h"
 #include "import/backfill/LegacyBackfillApply.h"
 #include "import/backfill/LegacyBackfillGate.h"
-#include "import/backfill/LegacyBackfillPlanner.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "sync/engine/ledger/SyncLedger.h"
@@ -13,11 +11,16 @@
 RepositoryLegacyBackfillStore::RepositoryLegacyBackfillStore(CRMRepository &repository,
                                                              QObject *parent,
                                                              LegacyBackfillPlanCache *plans)
-    : LegacyBackfillStore(parent), m_repository(repository), m_plans(plans)
+    : LegacyBackfillStore(parent),
+      m_repository(repository),
+      m_ownPlans(plans ? nullptr : std::make_unique<LegacyBackfillPlanCache>(repository)),
+      m_plans(plans ? *plans : *m_ownPlans)
 {
     connect(&repository, &CRMRepository::revisionChanged, this,
             &LegacyBackfillStore::revisionChanged);
 }
+
+RepositoryLegacyBackfillStore::~RepositoryLegacyBackfillStore() = default;
 
 qint64 RepositoryLegacyBackfillStore::revision() const
 {
@@ -31,9 +34,7 @@ StoreEnvironment RepositoryLegacyBackfillStore::environment() const
 
 LegacyBackfillPlan RepositoryLegacyBackfillStore::readPlan()
 {
-    if (m_plans)
-        return m_plans->plan();
-    return LegacyBackfillPlanner::plan(m_repository.legacyBackfillInput());
+    return m_plans.plan();
 }
 
 SyncCounts RepositoryLegacyBackfillStore::readCounts()

@@ -2,6 +2,8 @@
 
 #include "features/backfill/LegacyBackfillStore.h"
 
+#include <memory>
+
 class CRMRepository;
 class LegacyBackfillPlanCache;
 
@@ -13,10 +15,11 @@ class RepositoryLegacyBackfillStore final : public LegacyBackfillStore
 public:
     /**
      * `repository`, and `plans` when given, must outlive the store. With `plans` the page reads
-     * the plan the settings keep; the apply plans afresh either way.
+     * the plan the settings keep, else one of its own; the apply plans afresh either way.
      */
     explicit RepositoryLegacyBackfillStore(CRMRepository &repository, QObject *parent = nullptr,
                                            LegacyBackfillPlanCache *plans = nullptr);
+    ~RepositoryLegacyBackfillStore() override;
 
     qint64 revision() const override;
     StoreEnvironment environment() const override;
@@ -27,5 +30,6 @@ public:
 
 private:
     CRMRepository &m_repository;
-    LegacyBackfillPlanCache *m_plans;
+    std::unique_ptr<LegacyBackfillPlanCache> m_ownPlans;
+    LegacyBackfillPlanCache &m_plans;
 };

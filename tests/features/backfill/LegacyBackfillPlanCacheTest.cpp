@@ -1,6 +1,8 @@
 #include "domain/backfill/LegacyBackfillIdentity.h"
 #include "domain/backfill/LegacyReviewChoice.h"
+#include "domain/legacy/SourceOriginals.h"
 #include "features/backfill/LegacyBackfillPlanCache.h"
+#include "import/backfill/LegacyBackfillPlanner.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
@@ -72,6 +74,44 @@ TEST_F(LegacyBackfillPlanCacheTest, ThePlanIsMadeAgainOnlyWhenARowItReadsChanged
         row.make();
         EXPECT_EQ(&cache.plan(), first) << row.change;
         EXPECT_EQ(cache.plansMade() - made, row.planned ? 1 : 0) << row.change;
+    }
+}
+
+TEST_F(LegacyBackfillPlanCacheTest, ChoicesBetweenOtherChangesPlanAsAFreshReadDoes)
+{
+    ImportSourceRecordMO *record = addImportRecord(store.context());
+    record->setSourceKey(u"k2"_s);
+    record->setCollectionTitle(u"Hunde"_s);
+    record->setPetID(pet->id());
+    SourceOriginals originals;
+    originals.html = LegacyValues({{u"Name"_s, u"Bello"_s}, {u"Notizen"_s, u"wiegt ca. 8 kg"_s}});
+    record->setOriginals(originals);
+    store.context().save();
+    const QString key = LegacyBackfillIdentity::decisionKey(LegacySourceField::Notizen, u"k2"_s);
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a choice", [&] { store.repository.setLegacyBackfillDecision(key, LegacyReviewChoice::Apply); }},
+        {"the pet",
+         [this] {
+             pet->setName(u"Bella"_s);
+             store.context().save();
+         }},
+        {"another choice", [&] { store.repository.setLegacyBackfillDecision(key, LegacyReviewChoice::Skip); }},
+        {"the source row",
+         [&] {
+             record->setCollectionTitle(u"Katzen"_s);
+             store.context().save();
+         }},
+        {"no choice", [&] { store.repository.setLegacyBackfillDecision(key, std::nullopt); }},
+    };
+    cache.plan();
+    for (const auto &row : cases) {
+        row.make();
+        EXPECT_EQ(cache.plan(), LegacyBackfillPlanner::plan(store.repository.legacyBackfillInput()))
+            << row.change;
     }
 }
 
