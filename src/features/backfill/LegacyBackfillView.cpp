@@ -166,6 +166,7 @@ void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
         for (LegacyBackfillReviewRow *row : std::as_const(m_keptRows))
             row->setParent(nullptr);
     }
+    const QRect place = m_sections ? m_sections->geometry() : QRect();
     // The rows may be inside their own signal: they go after it.
     disposeWidget(m_sections);
     m_apply = nullptr;
@@ -182,6 +183,9 @@ void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
     }
     disposeKeptRows();
     m_column->insertWidget(2, m_sections);
+    // Laid out first at the width of the sections before, not at a new widget's small default.
+    if (place.isValid())
+        m_sections->setGeometry(place);
     m_sections->show();
 }
 
