@@ -158,19 +158,18 @@ void LegacyBackfillView::showState()
 void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
 {
     // Rows that show the same item keep their widgets: building hundreds of rows is slow.
-    if (m_sections) {
-        for (LegacyBackfillReviewRow *row : m_sections->findChildren<LegacyBackfillReviewRow *>()) {
+    QWidget *before = m_sections;
+    const QRect place = before ? before->geometry() : QRect();
+    if (before) {
+        for (LegacyBackfillReviewRow *row : before->findChildren<LegacyBackfillReviewRow *>()) {
             if (!row->menu())
                 m_keptRows.insert(row->itemID(), row);
         }
-        for (LegacyBackfillReviewRow *row : std::as_const(m_keptRows))
-            row->setParent(nullptr);
+        before->hide();
     }
-    const QRect place = m_sections ? m_sections->geometry() : QRect();
-    // The rows may be inside their own signal: they go after it.
-    disposeWidget(m_sections);
     m_apply = nullptr;
-    m_sections = new QWidget;
+    // Built inside the page, so that the kept rows move without taking on another font or palette.
+    m_sections = new QWidget(m_column->parentWidget());
     auto *column = new QVBoxLayout(m_sections);
     column->setContentsMargins({});
     column->setSpacing(14);
@@ -182,6 +181,8 @@ void LegacyBackfillView::buildSections(const LegacyBackfillPlan &plan)
             column->addWidget(section);
     }
     disposeKeptRows();
+    // The rows may be inside their own signal: they go after it.
+    disposeWidget(before);
     m_column->insertWidget(2, m_sections);
     // Laid out first at the width of the sections before, not at a new widget's small default.
     if (place.isValid())
