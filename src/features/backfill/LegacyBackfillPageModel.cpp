@@ -41,7 +41,7 @@ int LegacyBackfillPageModel::recordableRejections() const
 {
     if (!m_plan || !rejectionsRecordable())
         return 0;
-    return int(m_plan->plannedRejections().size());
+    return m_plannedRejections;
 }
 
 QStringList LegacyBackfillPageModel::blockers() const
@@ -53,7 +53,7 @@ bool LegacyBackfillPageModel::canApply() const
 {
     if (!m_plan || !blockers().isEmpty())
         return false;
-    return !m_plan->plannedFacts().isEmpty() || recordableRejections() > 0;
+    return m_plannedFacts > 0 || recordableRejections() > 0;
 }
 
 bool LegacyBackfillPageModel::changesTransmitted() const
@@ -65,13 +65,12 @@ QString LegacyBackfillPageModel::confirmTitle() const
 {
     if (!m_plan)
         return LegacyBackfillTexts::confirmTitle(0, 0);
-    return LegacyBackfillTexts::confirmTitle(int(m_plan->plannedFacts().size()),
-                                             recordableRejections());
+    return LegacyBackfillTexts::confirmTitle(m_plannedFacts, recordableRejections());
 }
 
 QString LegacyBackfillPageModel::confirmMessage() const
 {
-    const int rejections = m_plan ? int(m_plan->plannedRejections().size()) : 0;
+    const int rejections = m_plan ? m_plannedRejections : 0;
     const int recordable = recordableRejections();
     return LegacyBackfillTexts::confirmMessage(hasServer(), recordable, rejections - recordable);
 }
@@ -82,7 +81,7 @@ LegacyBackfillPageModel::Status LegacyBackfillPageModel::status() const
         return Status::Waiting;
     if (m_plan->openReviewCount() > 0)
         return Status::Waiting;
-    if (!m_plan->plannedFacts().isEmpty() || recordableRejections() > 0)
+    if (m_plannedFacts > 0 || recordableRejections() > 0)
         return Status::Ready;
     // Done only when nothing is held back, unreadable or kept on this device alone.
     if (m_plan->nothingLeftOpen())
@@ -115,6 +114,8 @@ void LegacyBackfillPageModel::reload()
     const qint64 revision = m_store.revision();
     try {
         m_plan = m_store.readPlan();
+        m_plannedFacts = int(m_plan->plannedFacts().size());
+        m_plannedRejections = int(m_plan->plannedRejections().size());
     } catch (...) {
         qCWarning(lcApp, "The backfill plan could not be read");
         m_message = UserFacingMessage::text(std::current_exception());

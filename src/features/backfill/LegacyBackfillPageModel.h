@@ -32,6 +32,9 @@ public:
 
     /** None until the first good read; a failed read keeps the plan before it. */
     const std::optional<LegacyBackfillPlan> &plan() const { return m_plan; }
+    /** The plan's facts to create and its skipped ones, counted once per read. */
+    int plannedFactCount() const { return m_plannedFacts; }
+    int plannedRejectionCount() const { return m_plannedRejections; }
     const SyncCounts &counts() const { return m_counts; }
     /** The German text of the last failure; cleared only by a good decision or apply. */
     const std::optional<QString> &message() const { return m_message; }
@@ -81,6 +84,9 @@ private:
     LegacyBackfillStore &m_store;
     LegacyBackfillServer *m_server;
     std::optional<LegacyBackfillPlan> m_plan;
+    // The plan makes its fact lists on every call; the page asks for their sizes often.
+    int m_plannedFacts = 0;
+    int m_plannedRejections = 0;
     SyncCounts m_counts;
     std::optional<QString> m_message;
     std::optional<LegacyBackfillApplyResult> m_result;

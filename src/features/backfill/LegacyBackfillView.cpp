@@ -219,7 +219,7 @@ FormSection *LegacyBackfillView::statusSection(const LegacyBackfillPlan &plan, Q
         LegacyBackfillTexts::summaryText(plan.appliedFactCount(), plan.rejectedFactCount()), section,
         true));
     addLeftBehind(section, plan);
-    if (!plan.plannedRejections().isEmpty() && !m_model->rejectionsRecordable())
+    if (m_model->plannedRejectionCount() > 0 && !m_model->rejectionsRecordable())
         section->addRow(backfillViewText(LegacyBackfillTexts::localOnlyRejectionsNote(), section, true));
     if (const std::optional<LegacyBackfillApplyResult> &result = m_model->result()) {
         section->addRow(backfillViewSymbolLine(
@@ -242,14 +242,15 @@ void LegacyBackfillView::addLeftBehind(FormSection *section, const LegacyBackfil
                                           + u')',
                                       section);
     group->setObjectName(u"backfillLeftBehind"_s);
-    auto fill = [this, group, lines = LegacyBackfillDetails::leftBehindLines(plan)] {
+    // The lines only once opened: the plan shown is the model's until the sections are rebuilt.
+    auto fill = [this, group] {
         m_showsLeftBehind = group->isExpanded();
-        if (!m_showsLeftBehind || group->details()->findChild<QPlainTextEdit *>())
+        if (!m_showsLeftBehind || group->details()->findChild<QPlainTextEdit *>() || !m_model->plan())
             return;
         // One text for every line: the list may hold thousands of rows.
         auto *list = new QPlainTextEdit(group->details());
         list->setReadOnly(true);
-        list->setPlainText(lines.join(u'\n'));
+        list->setPlainText(LegacyBackfillDetails::leftBehindLines(*m_model->plan()).join(u'\n'));
         list->setMinimumHeight(160);
         group->formLayout()->addRow(list);
     };
@@ -299,7 +300,7 @@ FormSection *LegacyBackfillView::openSection(const LegacyBackfillPlan &plan, QWi
 FormSection *LegacyBackfillView::readySection(const LegacyBackfillPlan &plan, QWidget *parent)
 {
     const QList<LegacyFactItem> decided = plan.decidedItems();
-    const qsizetype planned = plan.plannedFacts().size();
+    const qsizetype planned = m_model->plannedFactCount();
     const int recordable = m_model->recordableRejections();
     if (decided.isEmpty() && planned == 0 && recordable == 0)
         return nullptr;
