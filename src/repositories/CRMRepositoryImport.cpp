@@ -74,22 +74,27 @@ CRMRepository::importSourceRecords(const std::optional<QUuid> &visitID,
 ImportReviewList CRMRepository::importReviewList() const
 {
     StoreContext &context = m_persistence.context();
-    const QList<ImportSourceRecordSnapshot> records = importRecordSnapshots(context, {});
     ImportReviewList review;
-    for (const ImportBatchMO *row :
-         context.fetch<ImportBatchMO>(FetchRequest(ImportBatchMO::entityName)))
-        review.batches.append(row->makeSnapshot());
-
-    for (const ImportSourceRecordSnapshot &record : records) {
-        if (record.resolution == SourceResolution::Deferred)
-            review.deferred.append(record);
-        if (record.pendingChange)
-            review.changed.append(record);
+    // Every row is decoded so that a damaged one ends the read, but only the listed ones are kept.
+    for (const ImportSourceRecordMO *row : context.fetch<ImportSourceRecordMO>(
+             FetchRequest(ImportSourceRecordMO::entityName))) {
+        ImportSourceRecordSnapshot record = row->makeSnapshot();
         if (record.resolution == SourceResolution::Imported)
             ++review.importedCount;
         if (record.resolution == SourceResolution::EmptyPage)
             ++review.emptyPageCount;
+        if (record.resolution == SourceResolution::Deferred) {
+            if (record.pendingChange)
+                review.changed.append(record);
+            review.deferred.append(std::move(record));
+        } else if (record.pendingChange) {
+            review.changed.append(std::move(record));
+        }
     }
+    for (const ImportBatchMO *row :
+         context.fetch<ImportBatchMO>(FetchRequest(ImportBatchMO::entityName)))
+        review.batches.append(row->makeSnapshot());
+
     sortImportRecords(review.deferred, reviewImportDay);
     sortImportRecords(review.changed, reviewImportDay);
     std::stable_sort(review.batches.begin(), review.batches.end(),
