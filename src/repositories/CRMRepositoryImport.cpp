@@ -4,6 +4,7 @@
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/KeptImportReview.h"
 
 #include <algorithm>
 
@@ -74,22 +75,24 @@ CRMRepository::importSourceRecords(const std::optional<QUuid> &visitID,
 ImportReviewList CRMRepository::importReviewList() const
 {
     StoreContext &context = m_persistence.context();
+    // Inside a commit the rows are read afresh and nothing is kept from them.
+    std::optional<KeptImportReview::Rows> unsaved;
+    if (!storeIsClean())
+        unsaved = KeptImportReview::read(context, std::nullopt);
+    const KeptImportReview::Rows &rows = unsaved ? *unsaved : m_keptImportReview->rows(context);
+
     ImportReviewList review;
-    // Every row is decoded so that a damaged one ends the read, but only the listed ones are kept.
-    for (const ImportSourceRecordMO *row : context.fetch<ImportSourceRecordMO>(
-             FetchRequest(ImportSourceRecordMO::entityName))) {
-        ImportSourceRecordSnapshot record = row->makeSnapshot();
-        if (record.resolution == SourceResolution::Imported)
+    for (const KeptImportReview::Row &row : rows) {
+        if (row.resolution == SourceResolution::Imported)
             ++review.importedCount;
-        if (record.resolution == SourceResolution::EmptyPage)
+        if (row.resolution == SourceResolution::EmptyPage)
             ++review.emptyPageCount;
-        if (record.resolution == SourceResolution::Deferred) {
-            if (record.pendingChange)
-                review.changed.append(record);
-            review.deferred.append(std::move(record));
-        } else if (record.pendingChange) {
-            review.changed.append(std::move(record));
-        }
+        if (!row.listed)
+            continue;
+        if (row.resolution == SourceResolution::Deferred)
+            review.deferred.append(*row.listed);
+        if (row.listed->pendingChange)
+            review.changed.append(*row.listed);
     }
     for (const ImportBatchMO *row :
          context.fetch<ImportBatchMO>(FetchRequest(ImportBatchMO::entityName)))
