@@ -82,7 +82,7 @@ ImportReviewList CRMRepository::importReviewList() const
     const KeptImportReview::Rows &rows = unsaved ? *unsaved : m_keptImportReview->rows(context);
 
     ImportReviewList review;
-    for (const KeptImportReview::Row &row : rows) {
+    for (const auto &[rowId, row] : rows) {
         if (row.resolution == SourceResolution::Imported)
             ++review.importedCount;
         if (row.resolution == SourceResolution::EmptyPage)

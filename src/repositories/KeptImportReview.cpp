@@ -15,8 +15,9 @@ const KeptImportReview::Rows &KeptImportReview::rows(StoreContext &context)
             m_rows = read(context, std::nullopt);
         } else if (!changed->isEmpty()) {
             for (const qint64 rowId : *changed)
-                m_rows.remove(rowId);
-            m_rows.insert(read(context, changed));
+                m_rows.erase(rowId);
+            Rows fresh = read(context, changed);
+            m_rows.merge(fresh);
         }
         m_stamp = stamp;
     } catch (...) {
@@ -41,7 +42,7 @@ KeptImportReview::Rows KeptImportReview::read(StoreContext &context,
         Row &row = rows[scan.rowId()];
         row.resolution = record.resolution;
         if (record.resolution == SourceResolution::Deferred || record.pendingChange)
-            row.listed = std::move(record);
+            row.listed = std::make_unique<const ImportSourceRecordSnapshot>(std::move(record));
     }
     return rows;
 }

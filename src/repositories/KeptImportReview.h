@@ -3,8 +3,9 @@
 #include "domain/legacy/ImportSourceRecordSnapshot.h"
 
 #include <QtCore/QList>
-#include <QtCore/QMap>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 class StoreContext;
@@ -20,10 +21,10 @@ public:
     struct Row
     {
         SourceResolution resolution = SourceResolution::Imported;
-        /** The record itself when it is deferred or has a pending change. */
-        std::optional<ImportSourceRecordSnapshot> listed;
+        /** The record itself when it is deferred or has a pending change; most rows are not. */
+        std::unique_ptr<const ImportSourceRecordSnapshot> listed;
     };
-    using Rows = QMap<qint64, Row>;
+    using Rows = std::map<qint64, Row>;
 
     /** Outside a commit only. Throws CRMError::corruptRecord and keeps nothing then. */
     const Rows &rows(StoreContext &context);
