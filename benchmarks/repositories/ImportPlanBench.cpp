@@ -2,7 +2,7 @@
 // visits). Targets: applying a plan of 5,000 source records (1,000 new clients with a pet each,
 // 5,000 visits, new contacts of 500 clients, 200 species updates, 200 remarks), one commit,
 // under 3 s; reading the baseline once those 5,000 records are stored, under 300 ms; the review
-// list under 150 ms.
+// list under 150 ms, also when a repository reads it first.
 //   tandor_repositories_bench --benchmark_filter=Import --benchmark_repetitions=5
 
 #include "StoreCopy.h"
@@ -195,6 +195,26 @@ void BM_ImportReviewListRead(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportReviewListRead)->Unit(benchmark::kMillisecond);
+
+// The same list read first by a repository just opened on the store, which keeps nothing yet.
+void BM_ImportReviewListFirstRead(benchmark::State &state)
+{
+    std::unique_ptr<StoreCopy::Opened> store = StoreCopy::open(SyntheticStore::shared());
+    store->repository->applyImportPlan(importBenchPlan(*store->repository, SyntheticStore::shared()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto repository = std::make_unique<CRMRepository>(*store->persistence);
+        state.ResumeTiming();
+
+        ImportReviewList list = repository->importReviewList();
+        benchmark::DoNotOptimize(list);
+
+        state.PauseTiming();
+        repository.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportReviewListFirstRead)->Unit(benchmark::kMillisecond);
 
 void BM_ImportDecisionStored(benchmark::State &state)
 {

@@ -9,6 +9,7 @@
 #include "repositories/CommitHook.h"
 #include "repositories/KeptClientList.h"
 #include "repositories/KeptDataset.h"
+#include "repositories/KeptImportReview.h"
 #include "repositories/KeptIntakes.h"
 #include "repositories/KeptShop.h"
 #include "repositories/KeptPetList.h"
@@ -94,6 +95,7 @@ CRMRepository::CRMRepository(PersistenceController &persistence,
       m_keptClientList(std::make_unique<KeptClientList>()),
       m_keptPetList(std::make_unique<KeptPetList>()),
       m_keptIntakes(std::make_unique<KeptIntakes>()),
+      m_keptImportReview(std::make_unique<KeptImportReview>()),
       m_keptShop(std::make_unique<KeptShop>()),
       m_keptTagIndex(std::make_unique<KeptTagIndex>()), m_persistence(persistence),
       m_commitHook(std::move(commitHook)),

@@ -96,6 +96,7 @@ struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
+class KeptImportReview;
 class KeptIntakes;
 class KeptPetList;
 class KeptShop;
@@ -729,6 +730,11 @@ private:
     IntakeOverview readIntakeOverview(KeptIntakes &kept) const;
     mutable RevisionCache<IntakeOverview> m_intakeOverviewCache;
     std::unique_ptr<KeptIntakes> m_keptIntakes;
+
+    // Import records: helpers
+
+    /** What the review list reads of the import records, kept between saves. */
+    std::unique_ptr<KeptImportReview> m_keptImportReview;
 
     // Shop: helpers
 

@@ -4,6 +4,7 @@
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/KeptImportReview.h"
 
 #include <algorithm>
 
@@ -74,22 +75,29 @@ CRMRepository::importSourceRecords(const std::optional<QUuid> &visitID,
 ImportReviewList CRMRepository::importReviewList() const
 {
     StoreContext &context = m_persistence.context();
-    const QList<ImportSourceRecordSnapshot> records = importRecordSnapshots(context, {});
+    // Inside a commit the rows are read afresh and nothing is kept from them.
+    std::optional<KeptImportReview::Rows> unsaved;
+    if (!storeIsClean())
+        unsaved = KeptImportReview::read(context, std::nullopt);
+    const KeptImportReview::Rows &rows = unsaved ? *unsaved : m_keptImportReview->rows(context);
+
     ImportReviewList review;
+    for (const auto &[rowId, row] : rows) {
+        if (row.resolution == SourceResolution::Imported)
+            ++review.importedCount;
+        if (row.resolution == SourceResolution::EmptyPage)
+            ++review.emptyPageCount;
+        if (!row.listed)
+            continue;
+        if (row.resolution == SourceResolution::Deferred)
+            review.deferred.append(*row.listed);
+        if (row.listed->pendingChange)
+            review.changed.append(*row.listed);
+    }
     for (const ImportBatchMO *row :
          context.fetch<ImportBatchMO>(FetchRequest(ImportBatchMO::entityName)))
         review.batches.append(row->makeSnapshot());
 
-    for (const ImportSourceRecordSnapshot &record : records) {
-        if (record.resolution == SourceResolution::Deferred)
-            review.deferred.append(record);
-        if (record.pendingChange)
-            review.changed.append(record);
-        if (record.resolution == SourceResolution::Imported)
-            ++review.importedCount;
-        if (record.resolution == SourceResolution::EmptyPage)
-            ++review.emptyPageCount;
-    }
     sortImportRecords(review.deferred, reviewImportDay);
     sortImportRecords(review.changed, reviewImportDay);
     std::stable_sort(review.batches.begin(), review.batches.end(),

@@ -142,6 +142,42 @@ TEST_F(ImportRecordReads, ReviewListSortsOpenRecordsAndRunsAndCounts)
     EXPECT_EQ(review.emptyPageCount, 1);
 }
 
+// The list kept between reads must match what a repository reading the store anew finds.
+TEST_F(ImportRecordReads, ReviewListFollowsEachSave)
+{
+    using enum SourceResolution;
+    ImportSourceRecordMO *deferred = addRecord({.pageID = u"d1"_s, .resolution = Deferred});
+    ImportSourceRecordMO *imported = addRecord({.pageID = u"i1"_s, .visitDay = u"2022-12-01"_s});
+    ImportSourceRecordMO *changed = addRecord({.pageID = u"i2"_s, .pendingChange = true});
+    addRecord({.pageID = u"e1"_s, .resolution = EmptyPage});
+    addBatch(u"Export.zip"_s, 0);
+    context().save();
+    repository.importReviewList();
+
+    const std::vector<std::pair<const char *, std::function<void()>>> saves{
+        {"resolved", [&] { deferred->setResolution(Imported); }},
+        {"new change", [&] { imported->setPendingChange(PendingSourceChange{u"beef"_s, {}}); }},
+        {"deleted", [&] { context().deleteObject(changed); }},
+        {"added", [&] { addRecord({.pageID = u"d2"_s, .resolution = Deferred, .pendingChange = true}); }},
+        {"new run", [&] { addBatch(u"Export-2.zip"_s, 60); }},
+    };
+    for (const auto &[name, change] : saves) {
+        SCOPED_TRACE(name);
+        change();
+        context().save();
+        EXPECT_EQ(repository.importReviewList(), CRMRepository(store.persistence).importReviewList());
+    }
+
+    const CRMError corrupt = CRMError::corruptRecord(SyncEntityType::ImportSourceRecord);
+    imported->setValue(ImportSourceRecordMO::ContentHash, std::nullopt);
+    context().save();
+    EXPECT_EQ(thrownBy<CRMError>([&] { repository.importReviewList(); }), corrupt);
+    EXPECT_EQ(thrownBy<CRMError>([&] { repository.importReviewList(); }), corrupt);
+    imported->setContentHash(u"9f86d081884c7d65"_s);
+    context().save();
+    EXPECT_EQ(repository.importReviewList(), CRMRepository(store.persistence).importReviewList());
+}
+
 TEST_F(ImportRecordReads, EmptyStoreGivesEmptyLists)
 {
     EXPECT_EQ(repository.importReviewList(), ImportReviewList());
