@@ -105,6 +105,7 @@ struct ShopSaleDraft;
 class KeptTagIndex;
 class PersistenceController;
 class StoreContext;
+struct ImportPlanInputs;
 
 /**
  * The one object through which the application reads and writes the open store, one per
@@ -497,6 +498,11 @@ public:
     ImportBaseline importBaseline() const;
     /** The stored answers, dispute id to option id. */
     ImportDecisions importDecisions() const;
+    /**
+     * Baseline and answers in one read transaction of `context`, a connection of its own that
+     * may live on another thread (SqliteDatabase::Mode::ReadBeside).
+     */
+    static ImportPlanInputs importPlanInputs(StoreContext &context);
     /**
      * Stores the choice under the key, or without a choice removes the key's decision, in one
      * commit that saves nothing when nothing changes. Refused with importNotAllowed outside

@@ -6,6 +6,7 @@
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
 #include "domain/importplan/ImportPlan.h"
+#include "domain/importplan/ImportPlanInputs.h"
 #include "domain/pets/PetFields.h"
 #include "domain/sections/CustomSectionFields.h"
 #include "persistence/errors/CRMError.h"
@@ -22,6 +23,7 @@
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TrashStore.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/ImportPayloadFields.h"
@@ -29,6 +31,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -308,6 +311,21 @@ void stageSourceSpeciesDecisions(const ImportPlan &plan, const CommitContext &co
     }
 }
 
+ImportDecisions readImportDecisions(StoreContext &context)
+{
+    enum Column { Key, Choice };
+    ImportDecisions decisions;
+    RowScan scan = context.scan(ImportDecisionMO::entityName, {u"key"_s, u"choice"_s});
+    while (scan.next()) {
+        const std::optional<QString> key = scan.text(Key);
+        const std::optional<QString> choice = scan.text(Choice);
+        // Of rows sharing a key the first counts, the one setImportDecision() writes.
+        if (key && choice && !decisions.choices.contains(*key))
+            decisions.choices.insert(*key, *choice);
+    }
+    return decisions;
+}
+
 } // namespace
 
 ImportBaseline CRMRepository::importBaseline() const
@@ -318,18 +336,21 @@ ImportBaseline CRMRepository::importBaseline() const
 
 ImportDecisions CRMRepository::importDecisions() const
 {
-    enum Column { Key, Choice };
-    ImportDecisions decisions;
-    RowScan scan = m_persistence.context().scan(ImportDecisionMO::entityName,
-                                                {u"key"_s, u"choice"_s});
-    while (scan.next()) {
-        const std::optional<QString> key = scan.text(Key);
-        const std::optional<QString> choice = scan.text(Choice);
-        // Of rows sharing a key the first counts, the one setImportDecision() writes.
-        if (key && choice && !decisions.choices.contains(*key))
-            decisions.choices.insert(*key, *choice);
-    }
-    return decisions;
+    return readImportDecisions(m_persistence.context());
+}
+
+ImportPlanInputs CRMRepository::importPlanInputs(StoreContext &context)
+{
+    // One snapshot: a decision stored meanwhile must not meet a baseline of before.
+    context.database().execute(u"BEGIN"_s);
+    auto end = qScopeGuard([&context] {
+        try {
+            context.database().execute(u"ROLLBACK"_s);
+        } catch (...) {
+            // Closing the connection ends the read all the same.
+        }
+    });
+    return {readImportBaseline(context, TrashStore::index(context)), readImportDecisions(context)};
 }
 
 void CRMRepository::setImportDecision(const QString &key, const std::optional<QString> &choice)

@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 DisputeRowContent DisputeRowContent::of(const ImportDispute &dispute)
 {
-    DisputeRowContent content{dispute.id, ImportDispute::germanTitle(dispute.kind), dispute.details,
-                              {}, -1};
+    DisputeRowContent content{dispute.id, dispute.kind, ImportDispute::germanTitle(dispute.kind),
+                              dispute.details, {}, -1};
     for (const ImportDispute::Option &option : dispute.options) {
         // The row shows what the plan says is chosen; it keeps no selection of its own.
         if (option.id == dispute.chosen && content.chosenIndex < 0)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "domain/importplan/ImportDispute.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-struct ImportDispute;
 
 /** One open question of a plan as its row shows it: title, details and the picker's entries. */
 struct DisputeRowContent
@@ -18,6 +19,7 @@ struct DisputeRowContent
     };
 
     QString disputeID;
+    ImportDispute::Kind kind = ImportDispute::Kind::SourceSpecies;
     QString title;
     QStringList details;
     QList<Entry> entries;

@@ -1,30 +1,49 @@
 #include "features/import/ImportDisputesSection.h"
 
-#include "domain/importplan/ImportPlan.h"
-#include "features/import/DisputeRow.h"
+#include "features/import/DisputeRowContent.h"
+#include "features/import/ImportDisputeDelegate.h"
+#include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportPageModel.h"
-#include "features/shared/widgets/WidgetDisposal.h"
+#include "features/shared/menus/MenuEntry.h"
 
-#include <QtWidgets/QFrame>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList disputeSectionIDs(const QList<ImportDispute> &disputes)
+// Enough rows to decide in; the list scrolls beyond, so the page stays one screen of sections.
+constexpr int disputesListMaxHeight = 560;
+
+bool opensDisputePicker(const QKeyEvent &key)
 {
-    QStringList ids;
-    for (const ImportDispute &dispute : disputes)
-        ids.append(dispute.id);
-    return ids;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_Down:
+        return key.modifiers() & Qt::AltModifier;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-ImportDisputesSection::ImportDisputesSection(QWidget *parent)
-    : FormSection({}, parent), m_header(new QLabel(this))
+ImportDisputesSection::ImportDisputesSection(ImportDisputesModel *model, QWidget *parent)
+    : FormSection({}, parent), m_model(model ? model : new ImportDisputesModel(this)),
+      m_header(new QLabel(this)), m_list(new QListView(this))
 {
     setObjectName(u"importDisputes"_s);
     // A header of its own, as its count changes with the plan.
@@ -33,12 +52,37 @@ ImportDisputesSection::ImportDisputesSection(QWidget *parent)
     bold.setBold(true);
     m_header->setFont(bold);
     addRow(m_header);
-    auto *rows = new QWidget(this);
-    m_rowLayout = new QVBoxLayout(rows);
-    m_rowLayout->setContentsMargins({});
-    m_rowLayout->setSpacing(4);
-    addRow(rows);
+
+    m_list->setObjectName(u"disputesList"_s);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ImportDisputeDelegate(m_list));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMouseTracking(true);
+    m_list->setAccessibleName(u"Zu entscheiden"_s);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    addRow(m_list);
     addFooter(ImportPageModel::disputesFooter());
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ImportDisputesSection::refreshHeader);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ImportDisputesSection::refreshHeader);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ImportDisputesSection::refreshHeader);
+    refreshHeader();
+}
+
+void ImportDisputesSection::setPlan(const ImportPlan &plan)
+{
+    m_model->setPlan(plan);
+    refreshHeader();
+}
+
+void ImportDisputesSection::refreshHeader()
+{
+    m_header->setText(ImportPageModel::disputesHeader(m_model->disputeCount()));
+    fitListHeight();
 }
 
 QString ImportDisputesSection::header() const
@@ -46,34 +90,81 @@ QString ImportDisputesSection::header() const
     return m_header->text();
 }
 
-void ImportDisputesSection::setPlan(const ImportPlan &plan)
+bool ImportDisputesSection::openPicker(const QString &disputeID)
 {
-    m_header->setText(ImportPageModel::disputesHeader(plan));
-    QStringList shown;
-    for (const DisputeRow *row : std::as_const(m_rows))
-        shown.append(row->content().disputeID);
-    if (shown == disputeSectionIDs(plan.disputes)) {
-        for (qsizetype index = 0; index < m_rows.size(); ++index)
-            m_rows[index]->setContent(DisputeRowContent::of(plan.disputes[index]));
-        return;
+    const int row = m_model->rowOf(disputeID);
+    if (row < 0)
+        return false;
+    if (m_picker)
+        m_picker->close();
+    const QModelIndex index = m_model->index(row);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+    const ImportDisputesModel::Row &shown = m_model->row(row);
+    const int picked = shown.pendingIndex >= 0 ? shown.pendingIndex : shown.content.chosenIndex;
+    QList<MenuEntry> entries;
+    for (qsizetype entry = 0; entry < shown.content.entries.size(); ++entry) {
+        const QString optionID = shown.content.entries[entry].optionID;
+        MenuEntry item = MenuEntry::action(shown.content.entries[entry].text, [this, disputeID, optionID] {
+            // Ids only: the row may belong to another plan by the time the menu is answered.
+            Q_EMIT chosen(disputeID, optionID);
+        });
+        item.checkable = true;
+        item.checked = entry == picked;
+        item.keepsCheck = true;
+        entries.append(item);
     }
-    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        disposeWidget(item->widget());
-        delete item;
-    }
-    m_rows.clear();
-    QWidget *owner = m_rowLayout->parentWidget();
-    for (const ImportDispute &dispute : plan.disputes) {
-        if (!m_rows.isEmpty()) {
-            auto *divider = new QFrame(owner);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setForegroundRole(QPalette::Midlight);
-            m_rowLayout->addWidget(divider);
+    auto *menu = new QMenu(m_list);
+    menu->setObjectName(u"disputePicker"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuEntry::fill(menu, entries);
+    if (picked >= 0 && picked < menu->actions().size())
+        menu->setActiveAction(menu->actions().at(picked));
+    m_picker = menu;
+    const QRect picker = ImportDisputeDelegate::pickerRect(m_list->visualRect(index), index, m_list->font());
+    menu->popup(m_list->viewport()->mapToGlobal(picker.bottomLeft()));
+    return true;
+}
+
+bool ImportDisputesSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString disputeID = m_list->currentIndex().data(ImportDisputesModel::DisputeIDRole).toString();
+        if (key->matches(QKeySequence::Copy)) {
+            copyCurrent();
+            return true;
         }
-        auto *row = new DisputeRow(DisputeRowContent::of(dispute), owner);
-        connect(row, &DisputeRow::chosen, this, &ImportDisputesSection::chosen);
-        m_rowLayout->addWidget(row);
-        m_rows.append(row);
+        if (!disputeID.isEmpty() && opensDisputePicker(*key))
+            return openPicker(disputeID);
     }
+    if (watched == m_list && event->type() == QEvent::ContextMenu) {
+        const QString disputeID = m_list->currentIndex().data(ImportDisputesModel::DisputeIDRole).toString();
+        return !disputeID.isEmpty() && openPicker(disputeID);
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+        const QRect picker = ImportDisputeDelegate::pickerRect(m_list->visualRect(index), index, m_list->font());
+        if (mouse->button() == Qt::LeftButton && picker.contains(mouse->position().toPoint()))
+            return openPicker(index.data(ImportDisputesModel::DisputeIDRole).toString());
+    }
+    return FormSection::eventFilter(watched, event);
+}
+
+void ImportDisputesSection::copyCurrent()
+{
+    const QString text = ImportDisputeDelegate::plainText(m_list->currentIndex());
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void ImportDisputesSection::fitListHeight()
+{
+    // Only the first rows are measured, so a long list costs no more than a short one.
+    const int frame = 2 * m_list->frameWidth();
+    int height = frame;
+    for (int row = 0; row < m_model->rowCount() && height < disputesListMaxHeight; ++row)
+        height += m_list->sizeHintForRow(row);
+    m_list->setFixedHeight(std::clamp(height, frame + m_list->fontMetrics().height(), disputesListMaxHeight));
 }

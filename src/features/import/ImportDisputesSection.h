@@ -2,29 +2,51 @@
 
 #include "features/shared/widgets/FormSection.h"
 
-class DisputeRow;
+#include <QtCore/QPointer>
+
+class ImportDisputesModel;
 class QLabel;
-class QVBoxLayout;
+class QListView;
+class QMenu;
 struct ImportPlan;
 
-/** The section "Zu entscheiden (N)": one row per dispute of the plan, in plan order. */
+/**
+ * The section "Zu entscheiden (N)": one list over the plan's disputes, a heading per kind.
+ * A dispute's picker opens as a menu (click, Return, Space or the menu key); the pick is only
+ * reported, by the dispute's id and the option's id.
+ */
 class ImportDisputesSection : public FormSection
 {
     Q_OBJECT
 
 public:
-    explicit ImportDisputesSection(QWidget *parent = nullptr);
+    /** Over `model`, or a model of its own when none is given. */
+    explicit ImportDisputesSection(ImportDisputesModel *model = nullptr, QWidget *parent = nullptr);
 
-    /** The same disputes keep their rows, so a focused picker keeps its focus. */
+    /** The header's count, and the rows through the model. */
     void setPlan(const ImportPlan &plan);
-    QList<DisputeRow *> rows() const { return m_rows; }
+    /** The header's count of the model's disputes. */
+    void refreshHeader();
     QString header() const;
+    ImportDisputesModel *model() const { return m_model; }
+    QListView *list() const { return m_list; }
+    /** Opens the picker of the dispute's row; false when the list has no such dispute. */
+    bool openPicker(const QString &disputeID);
+    /** The open picker menu, or null. */
+    QMenu *pickerMenu() const { return m_picker; }
 
 Q_SIGNALS:
     void chosen(const QString &disputeID, const QString &optionID);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitListHeight();
+    void copyCurrent();
+
+    ImportDisputesModel *m_model;
     QLabel *m_header;
-    QVBoxLayout *m_rowLayout;
-    QList<DisputeRow *> m_rows;
+    QListView *m_list;
+    QPointer<QMenu> m_picker;
 };

@@ -2,6 +2,7 @@
 
 #include "base/app/Logging.h"
 #include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportWorkflow.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
@@ -9,7 +10,8 @@
 using namespace Qt::StringLiterals;
 
 ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *workflow, QObject *parent)
-    : QObject(parent), m_repository(repository), m_workflow(workflow)
+    : QObject(parent), m_repository(repository), m_disputes(new ImportDisputesModel(this)),
+      m_workflow(workflow)
 {
     connect(&repository, &CRMRepository::revisionChanged, this, [this] {
         // A hidden page reads when it is shown again.
@@ -21,7 +23,21 @@ ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *work
     connect(workflow, &ImportWorkflow::phaseChanged, this, &ImportPageModel::phaseChanged);
     connect(workflow, &ImportWorkflow::progressChanged, this, &ImportPageModel::phaseChanged);
     connect(workflow, &ImportWorkflow::loadedChanged, this, &ImportPageModel::phaseChanged);
-    connect(workflow, &ImportWorkflow::planChanged, this, &ImportPageModel::planChanged);
+    connect(workflow, &ImportWorkflow::planningChanged, this, [this] {
+        // A plan that ends without a new one (failed, or overtaken by a reset) shows the old picks.
+        if (!m_workflow->isPlanning())
+            m_disputes->clearPending();
+        Q_EMIT phaseChanged();
+    });
+    connect(workflow, &ImportWorkflow::planChanged, this, &ImportPageModel::showPlan);
+    showPlan();
+}
+
+void ImportPageModel::showPlan()
+{
+    const ImportPlan *current = plan();
+    m_disputes->setPlan(current ? *current : ImportPlan());
+    Q_EMIT planChanged();
 }
 
 ImportWorkflow *ImportPageModel::workflow() const
@@ -51,7 +67,8 @@ bool ImportPageModel::canChooseFile() const
 bool ImportPageModel::canApply() const
 {
     const ImportPlan *current = plan();
-    return current && current->hasChanges() && !m_workflow->phase().isBusy();
+    return current && current->hasChanges() && !m_workflow->phase().isBusy()
+           && !m_workflow->isPlanning();
 }
 
 QString ImportPageModel::applyMessage() const
@@ -102,7 +119,10 @@ void ImportPageModel::choose(const QString &disputeID, const QString &optionID)
         if (dispute.id == disputeID) {
             // Copied: deciding replaces the plan the dispute lives in.
             const ImportDispute picked = dispute;
+            m_disputes->setPending(disputeID, optionID);
             m_workflow->decide(picked, optionID);
+            if (!m_workflow->isPlanning())
+                m_disputes->clearPending();
             return;
         }
     }
@@ -125,7 +145,12 @@ QString ImportPageModel::applyMessage(const ImportPlan &plan)
 
 QString ImportPageModel::disputesHeader(const ImportPlan &plan)
 {
-    return u"Zu entscheiden ("_s + QString::number(plan.disputes.size()) + u')';
+    return disputesHeader(plan.disputes.size());
+}
+
+QString ImportPageModel::disputesHeader(qsizetype count)
+{
+    return u"Zu entscheiden ("_s + QString::number(count) + u')';
 }
 
 QString ImportPageModel::title()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class CRMRepository;
+class ImportDisputesModel;
 class ImportWorkflow;
 struct ImportPlan;
 
@@ -30,6 +31,8 @@ public:
     ImportPhaseContent phaseContent() const;
     /** The plan the sections show; null without a workflow or a plan. */
     const ImportPlan *plan() const;
+    /** The disputes of plan(), kept in step with it; a pick shows there while it is stored. */
+    ImportDisputesModel *disputes() const { return m_disputes; }
     /** The file button: disabled while the workflow reads or applies. */
     bool canChooseFile() const;
     bool canApply() const;
@@ -53,6 +56,7 @@ public:
 
     static QString applyMessage(const ImportPlan &plan);
     static QString disputesHeader(const ImportPlan &plan);
+    static QString disputesHeader(qsizetype count);
 
     static QString title();
     static QString sourceHeader();
@@ -76,7 +80,10 @@ Q_SIGNALS:
     void reviewChanged();
 
 private:
+    void showPlan();
+
     CRMRepository &m_repository;
+    ImportDisputesModel *m_disputes;
     QPointer<ImportWorkflow> m_workflow;
     std::optional<ImportReviewList> m_review;
     std::optional<QString> m_reviewError;

@@ -1,5 +1,7 @@
 #include "features/import/ImportReviewSection.h"
 
+#include "features/import/ImportReviewRecordList.h"
+
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -31,34 +33,25 @@ void reviewTint(QLabel *label, const QColor &color)
     label->setPalette(tinted);
 }
 
-void addReviewLine(QFormLayout &rows, const ReviewLine &line, QWidget *owner)
+/** Inserts the line as row `at`; record lines go to the record list instead. */
+void insertReviewLine(QFormLayout &rows, int at, const ReviewLine &line, QWidget *owner)
 {
     switch (line.kind) {
     case ReviewLine::Kind::Error: {
         auto *error = new InlineNotice(InlineNotice::Kind::Danger, owner);
         error->setObjectName(u"reviewError"_s);
         error->setText(line.text);
-        rows.addRow(error);
+        rows.insertRow(at, error);
         return;
     }
     case ReviewLine::Kind::Note: {
         QLabel *note = reviewLabel(line.text, owner, TextStyle::Body);
         reviewTint(note, SystemColor::secondary(owner->palette()));
-        rows.addRow(note);
+        rows.insertRow(at, note);
         return;
     }
-    case ReviewLine::Kind::Record: {
-        auto *entry = new QWidget(owner);
-        auto *column = new QVBoxLayout(entry);
-        column->setContentsMargins({});
-        column->setSpacing(2);
-        column->addWidget(reviewLabel(line.label, entry, TextStyle::Body, QFont::Medium));
-        QLabel *open = reviewLabel(line.text, entry, TextStyle::Caption);
-        reviewTint(open, SystemColor::warningText(owner->palette()));
-        column->addWidget(open);
-        rows.addRow(entry);
+    case ReviewLine::Kind::Record:
         return;
-    }
     case ReviewLine::Kind::Count:
     case ReviewLine::Kind::Batch:
         break;
@@ -70,27 +63,43 @@ void addReviewLine(QFormLayout &rows, const ReviewLine &line, QWidget *owner)
     QLabel *value = reviewLabel(line.text, owner, style);
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->setBuddy(value);
-    rows.addRow(label, value);
+    rows.insertRow(at, label, value);
 }
 
 } // namespace
 
 ImportReviewSection::ImportReviewSection(QWidget *parent)
-    : FormSection(ImportReviewContent::header(), parent)
+    : FormSection(ImportReviewContent::header(), parent), m_records(new ImportReviewRecordList(this))
 {
     setObjectName(u"importReview"_s);
+    addRow(m_records);
+    m_records->hide();
     addFooter(ImportReviewContent::footer());
 }
 
 void ImportReviewSection::setLines(const QList<ImportReviewContent::Line> &lines)
 {
-    if (lines == m_lines && formLayout()->rowCount() > 0)
+    if (lines == m_lines && formLayout()->rowCount() > 1)
         return;
     m_lines = lines;
     QFormLayout &rows = *formLayout();
-    while (rows.rowCount() > 0)
-        rows.removeRow(0);
-    for (const ReviewLine &line : lines)
-        addReviewLine(rows, line, this);
+    // The record list stays; the few rows around it are made again.
+    for (int row = rows.rowCount() - 1; row >= 0; --row) {
+        const QLayoutItem *wide = rows.itemAt(row, QFormLayout::SpanningRole);
+        if (!wide || wide->widget() != m_records)
+            rows.removeRow(row);
+    }
+    int at = 0;
+    for (const ReviewLine &line : lines) {
+        if (line.kind == ReviewLine::Kind::Record) {
+            // What follows the records goes below their list.
+            QFormLayout::ItemRole role;
+            rows.getWidgetPosition(m_records, &at, &role);
+            ++at;
+            continue;
+        }
+        insertReviewLine(rows, at++, line, this);
+    }
+    m_records->setRecords(lines);
     addFooter(ImportReviewContent::footer());
 }

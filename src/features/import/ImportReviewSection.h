@@ -3,6 +3,8 @@
 #include "features/import/ImportReviewContent.h"
 #include "features/shared/widgets/FormSection.h"
 
+class ImportReviewRecordList;
+
 /** The section "Prüfliste": the failed read's error above the last good review list. */
 class ImportReviewSection : public FormSection
 {
@@ -13,7 +15,9 @@ public:
 
     void setLines(const QList<ImportReviewContent::Line> &lines);
     const QList<ImportReviewContent::Line> &lines() const { return m_lines; }
+    ImportReviewRecordList *records() const { return m_records; }
 
 private:
     QList<ImportReviewContent::Line> m_lines;
+    ImportReviewRecordList *m_records;
 };

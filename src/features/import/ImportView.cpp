@@ -52,7 +52,7 @@ QWidget *importPageButtonLine(QPushButton *button, QWidget *parent)
 
 ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, QWidget *parent)
     : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)),
-      m_summary(new ImportSummarySection), m_disputes(new ImportDisputesSection),
+      m_summary(new ImportSummarySection), m_disputes(new ImportDisputesSection(m_model->disputes())),
       m_groups(new ImportGroupsSection), m_review(new ImportReviewSection)
 {
     setObjectName(u"importPage"_s);
@@ -183,7 +183,6 @@ void ImportView::showPlan()
     if (!plan)
         return;
     m_summary->setPlan(*plan);
-    m_disputes->setPlan(*plan);
     m_groups->setPlan(*plan);
     m_apply->setEnabled(m_model->canApply());
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());

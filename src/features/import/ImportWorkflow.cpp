@@ -5,6 +5,7 @@
 #include "domain/importplan/ImportDecisions.h"
 #include "domain/importplan/ImportDispute.h"
 #include "domain/importplan/ImportPlan.h"
+#include "domain/importplan/ImportPlanInputs.h"
 #include "features/import/ImportStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
@@ -39,6 +40,8 @@ void ImportWorkflow::load(const QString &path)
         return;
     dropLoadTask();
     const quint64 token = ++m_loadToken;
+    ++m_planToken;
+    setPlanning(false);
     setPhase(Phase::reading());
     setPlan(nullptr);
     setProgress(std::nullopt);
@@ -70,16 +73,16 @@ void ImportWorkflow::loadFinished(quint64 token, const QString &path)
         setPhase(Phase::failed(message(outcome.error)));
         return;
     }
-    setLoaded(std::make_unique<ImportSourceLoader::Loaded>(*std::move(outcome.loaded)));
+    setLoaded(std::make_shared<const ImportSourceLoader::Loaded>(*std::move(outcome.loaded)));
     setSourcePath(path);
-    try {
-        replan();
-    } catch (...) {
-        setLoaded(nullptr);
-        setPhase(Phase::failed(message(std::current_exception())));
-        return;
-    }
-    setPhase(Phase::ready());
+    planInBackground([this](const std::exception_ptr &error) {
+        if (error) {
+            setLoaded(nullptr);
+            setPhase(Phase::failed(message(error)));
+            return;
+        }
+        setPhase(Phase::ready());
+    });
 }
 
 void ImportWorkflow::dropLoadTask()
@@ -96,30 +99,72 @@ void ImportWorkflow::replan()
 {
     if (!m_loaded)
         return;
+    ++m_planToken;
+    setPlanning(false);
+    setPlan(std::make_unique<ImportPlan>(planningJob()()));
+}
+
+std::function<ImportPlan()> ImportWorkflow::planningJob()
+{
     const std::unique_ptr<ImportStore> store = m_options.store(m_session);
-    const ImportBaseline baseline = store->baseline();
-    const ImportDecisions decisions = store->decisions();
-    setPlan(std::make_unique<ImportPlan>(
-        ImportPlanner::plan(m_loaded->parsedExport, m_loaded->info, baseline, decisions)));
+    ImportStore::InputsReader read = store->inputsReader();
+    if (!read) {
+        auto inputs = std::make_shared<const ImportPlanInputs>(
+            ImportPlanInputs{store->baseline(), store->decisions()});
+        read = [inputs] { return *inputs; };
+    }
+    return [loaded = m_loaded, read = std::move(read)] {
+        const ImportPlanInputs inputs = read();
+        return ImportPlanner::plan(loaded->parsedExport, loaded->info, inputs.baseline,
+                                   inputs.decisions);
+    };
+}
+
+void ImportWorkflow::planInBackground(std::function<void(std::exception_ptr)> done)
+{
+    const quint64 token = ++m_planToken;
+    std::function<ImportPlan()> job;
+    try {
+        job = planningJob();
+    } catch (...) {
+        done(std::current_exception());
+        return;
+    }
+    setPlanning(true);
+    runOffThread<ImportPlan>(
+        this, std::move(job),
+        [this, token, done = std::move(done)](std::optional<ImportPlan> plan, std::exception_ptr error) {
+            // A newer decision, load, apply or reset came in between.
+            if (token != m_planToken)
+                return;
+            setPlanning(false);
+            if (plan)
+                setPlan(std::make_unique<ImportPlan>(*std::move(plan)));
+            done(error);
+        });
 }
 
 void ImportWorkflow::decide(const ImportDispute &dispute, const QString &optionID)
 {
-    if (m_phase.isBusy())
+    if (m_phase.isBusy() || !m_loaded)
         return;
     // The suggestion is stored too: a later plan that suggests otherwise must not turn the
     // user's answer around unseen.
     try {
         m_options.store(m_session)->setDecision(dispute.id, optionID);
-        replan();
     } catch (...) {
         setPhase(Phase::failed(message(std::current_exception())));
+        return;
     }
+    planInBackground([this](const std::exception_ptr &error) {
+        if (error)
+            setPhase(Phase::failed(message(error)));
+    });
 }
 
 void ImportWorkflow::apply()
 {
-    if (!m_plan || !m_sourcePath || m_phase.isBusy())
+    if (!m_plan || !m_sourcePath || m_phase.isBusy() || m_planning)
         return;
     // The plan the user reviewed, whatever planning again does to m_plan meanwhile.
     const ImportPlan plan = *m_plan;
@@ -153,24 +198,37 @@ void ImportWorkflow::applyPlan(const ImportPlan &plan)
             throw CRMError::storeClosed();
         counts = StoreBackup::entityCounts(open->persistence().context());
     }
+    // Taken while the store is open; written into it while the session holds it closed.
+    const ImportStore::ClosedStoreApply write = m_options.store(m_session)->closedStoreApply();
     const QString root = m_session.locateBackups()();
     const QDateTime now = m_session.clock()();
     const BackupRun backup = m_options.backup;
+    std::optional<ImportApplyResult> written;
     const StoreBackup::Backup made = m_session.withClosedStore([&](const QString &storePath) {
-        return awaitWork<StoreBackup::Backup>(
+        StoreBackup::Backup done = awaitWork<StoreBackup::Backup>(
             [backup, storePath, root, counts, now](const StoreBackup::Progress &progress) {
                 return backup(storePath, root, counts, now, progress);
             });
+        setProgress(std::nullopt);
+        if (write)
+            written = awaitWork<ImportApplyResult>([write, plan](const StoreBackup::Progress &) {
+                return write(plan);
+            });
+        return done;
     });
     setProgress(std::nullopt);
-    if (m_session.state().kind() != AppLaunchState::Kind::Ready)
+    if (!written && m_session.state().kind() != AppLaunchState::Kind::Ready)
         throw CRMError::storeClosed();
 
-    const ImportApplyResult result = m_options.store(m_session)->apply(plan);
+    const ImportApplyResult result = written ? *written : m_options.store(m_session)->apply(plan);
     // The plan is in the store now: a failure from here on must not read as a failed apply.
     std::optional<QString> warning;
     try {
-        replan();
+        if (m_session.state().kind() != AppLaunchState::Kind::Ready)
+            throw CRMError::storeClosed();
+        std::function<ImportPlan()> job = planningJob();
+        setPlan(std::make_unique<ImportPlan>(awaitWork<ImportPlan>(
+            [job = std::move(job)](const StoreBackup::Progress &) { return job(); })));
     } catch (...) {
         // The plan of before is applied; offering it again would apply it twice.
         setPlan(nullptr);
@@ -200,6 +258,8 @@ void ImportWorkflow::reset()
 {
     dropLoadTask();
     ++m_loadToken;
+    ++m_planToken;
+    setPlanning(false);
     setPhase(Phase::idle());
     setLoaded(nullptr);
     setPlan(nullptr);
@@ -215,7 +275,7 @@ void ImportWorkflow::setPhase(const ImportPhase &phase)
     Q_EMIT phaseChanged();
 }
 
-void ImportWorkflow::setLoaded(std::unique_ptr<ImportSourceLoader::Loaded> loaded)
+void ImportWorkflow::setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded> loaded)
 {
     m_loaded = std::move(loaded);
     Q_EMIT loadedChanged();
@@ -227,6 +287,14 @@ void ImportWorkflow::setPlan(std::unique_ptr<ImportPlan> plan)
     m_plan = std::move(plan);
     if (!same)
         Q_EMIT planChanged();
+}
+
+void ImportWorkflow::setPlanning(bool planning)
+{
+    if (planning == m_planning)
+        return;
+    m_planning = planning;
+    Q_EMIT planningChanged();
 }
 
 void ImportWorkflow::setSourcePath(const std::optional<QString> &path)

@@ -53,6 +53,8 @@ public:
     ~ImportWorkflow() override;
 
     const ImportPhase &phase() const { return m_phase; }
+    /** A plan is being made on a pool thread after a decision; the current one is outdated. */
+    bool isPlanning() const { return m_planning; }
     /** The last file read successfully (its facts and its export); null when there is none. */
     const ImportSourceLoader::Loaded *loaded() const { return m_loaded.get(); }
     /** The current plan of loaded(); null when there is none. */
@@ -72,22 +74,23 @@ public:
      */
     void load(const QString &path);
     /**
-     * Plans loaded() again against the store and its stored decisions; nothing without
-     * loaded(). Leaves the phase alone. Rethrows the store's errors, the plan stays then.
+     * Plans loaded() again against the store and its stored decisions, here and now; nothing
+     * without loaded(). Leaves the phase alone. Rethrows the store's errors, the plan stays then.
      */
     void replan();
     /**
-     * Stores the answer to a dispute of the plan and plans again; the suggested option is
-     * stored as well, so the answer stays when a later plan suggests another. A failure becomes
-     * the failed phase; the plan stays.
-     * Does nothing while reading or applying.
+     * Stores the answer to a dispute of the plan and returns; the plan is made again on a pool
+     * thread (isPlanning() meanwhile) and replaces the current one when it is done, unless a
+     * later decision, load, apply or reset overtook it. The suggested option is stored as well,
+     * so the answer stays when a later plan suggests another. A failure becomes the failed
+     * phase; the plan stays. Does nothing while reading or applying.
      */
     void decide(const ImportDispute &dispute, const QString &optionID);
     /**
      * Checks that the file is still the one planned, backs up the closed store, writes the plan
      * in one commit and plans again; returns when done, its outcome is the phase (applied or
      * failed). The window is repainted meanwhile but takes no input. Does nothing without a
-     * plan and a file, or while reading or applying.
+     * plan and a file, while reading or applying, or while a plan is being made.
      */
     void apply();
     /** Back to the start; a load still running is dropped when it ends. */
@@ -105,17 +108,26 @@ Q_SIGNALS:
     void planChanged();
     void sourcePathChanged();
     void progressChanged();
+    void planningChanged();
 
 private:
     void loadFinished(quint64 token, const QString &path);
     void dropLoadTask();
     void applyPlan(const ImportPlan &plan);
+    /**
+     * What planning needs, read now where the store allows no other reader, and the planning
+     * to run on any thread. Throws the store's errors.
+     */
+    std::function<ImportPlan()> planningJob();
+    /** Plans on a pool thread; `done` runs here, with the error, unless overtaken. */
+    void planInBackground(std::function<void(std::exception_ptr)> done);
+    void setPlanning(bool planning);
     /** Runs `work` on a pool thread; its progress reaches progress() meanwhile. */
     template <typename T>
     T awaitWork(std::function<T(const StoreBackup::Progress &)> work);
 
     void setPhase(const ImportPhase &phase);
-    void setLoaded(std::unique_ptr<ImportSourceLoader::Loaded> loaded);
+    void setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded> loaded);
     void setPlan(std::unique_ptr<ImportPlan> plan);
     void setSourcePath(const std::optional<QString> &path);
     void setProgress(std::optional<double> progress);
@@ -124,10 +136,14 @@ private:
     AppSession &m_session;
     Options m_options;
     ImportPhase m_phase;
-    std::unique_ptr<ImportSourceLoader::Loaded> m_loaded;
+    // Shared with a planning job on a pool thread, which may outlive a reset.
+    std::shared_ptr<const ImportSourceLoader::Loaded> m_loaded;
     std::unique_ptr<ImportPlan> m_plan;
     std::optional<QString> m_sourcePath;
     std::optional<double> m_progress;
+    bool m_planning = false;
+    /** Raised by every planning, load, apply and reset: an older plan arriving is dropped. */
+    quint64 m_planToken = 0;
     /** Raised by every load and reset: a result carrying an older token is dropped. */
     quint64 m_loadToken = 0;
     /** The running load's task; one overtaken is let go and never heard from again. */

@@ -57,8 +57,9 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
     bool immutable = false;
     if (isInMemory()) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY;
-    } else if (mode == Mode::ReadOnly) {
-        immutable = isIdleWalDatabase(path);
+    } else if (mode != Mode::ReadWrite) {
+        // A store another connection writes must never be read as unchanging.
+        immutable = mode == Mode::ReadOnly && isIdleWalDatabase(path);
         flags |= SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
     } else {
         const QString folder = QFileInfo(path).absolutePath();
@@ -113,7 +114,7 @@ void SqliteDatabase::configure()
     sqlite3_busy_timeout(m_db, 5000);
     // Temporary tables (long IN lists) must work on read-only connections too.
     execute(u"PRAGMA temp_store = MEMORY"_s);
-    if (m_mode == Mode::ReadOnly && !isInMemory())
+    if (m_mode != Mode::ReadWrite && !isInMemory())
         return;
     execute(u"PRAGMA foreign_keys = ON"_s);
     if (isInMemory())

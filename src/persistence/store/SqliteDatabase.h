@@ -27,6 +27,11 @@ public:
          * that no connection holds; takes no lock. For checks before opening.
          */
         ReadOnly,
+        /**
+         * Never writes and takes no lock, for reading on another thread a store that this
+         * process holds open for writing; always sees that connection's commits.
+         */
+        ReadBeside,
     };
 
     static constexpr QLatin1StringView inMemoryPath{":memory:"};
@@ -42,7 +47,7 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     const QString &path() const { return m_path; }
-    bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
+    bool isReadOnly() const { return m_mode != Mode::ReadWrite; }
     bool isInMemory() const { return m_path == inMemoryPath; }
     bool inTransaction() const;
 

@@ -14,7 +14,7 @@ StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QStr
                            SqliteDatabase::Mode mode)
     : m_schema(std::move(schema)),
       m_database(std::make_unique<SqliteDatabase>(path, mode)),
-      m_readOnly(mode == SqliteDatabase::Mode::ReadOnly),
+      m_readOnly(mode != SqliteDatabase::Mode::ReadWrite),
       m_thread(std::this_thread::get_id())
 {
     if (!m_readOnly)

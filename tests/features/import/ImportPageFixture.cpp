@@ -48,9 +48,13 @@ QString ImportPageFixture::write(const QString &name, const QByteArray &data) co
 void ImportPageFixture::waitUntilIdle()
 {
     QSignalSpy phases(workflow, &ImportWorkflow::phaseChanged);
+    QSignalSpy planning(workflow, &ImportWorkflow::planningChanged);
     while (workflow->phase().isBusy() && phases.wait(30'000)) {
     }
+    while (workflow->isPlanning() && planning.wait(30'000)) {
+    }
     ASSERT_FALSE(workflow->phase().isBusy()) << "the workflow did not end its step";
+    ASSERT_FALSE(workflow->isPlanning()) << "the workflow did not end its plan";
 }
 
 QByteArray ImportPageFixture::exportArchive(const QList<ExportRecord> &records)

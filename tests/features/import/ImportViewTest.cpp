@@ -2,7 +2,7 @@
 #include "ImportPlanFixtures.h"
 #include "features/ViewShots.h"
 
-#include "features/import/DisputeRow.h"
+#include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportGroupsModel.h"
 #include "features/import/ImportGroupsSection.h"
@@ -28,6 +28,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -113,7 +114,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_FALSE(view->groupsSection()->group()->isExpanded());
     const ImportPlan &plan = *workflow->plan();
     EXPECT_EQ(view->disputesSection()->header(), ImportPageModel::disputesHeader(plan));
-    ASSERT_EQ(view->disputesSection()->rows().size(), plan.disputes.size());
+    ASSERT_EQ(view->disputesSection()->model()->disputeCount(), plan.disputes.size());
     EXPECT_EQ(view->applyButton()->isEnabled(), plan.hasChanges());
     expectImportPlainLabels(*view);
     bool showsFileName = false;
@@ -134,16 +135,32 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     shootImportPage(*view, u"import-page-plan"_s);
 
     // A pick from the keyboard is stored under the dispute's id, also when it is the suggestion.
-    DisputeRow *row = view->disputesSection()->rows().first();
+    QListView *list = view->disputesSection()->list();
     const ImportDispute dispute = plan.disputes.first();
-    ASSERT_GE(row->picker()->count(), 2);
-    row->picker()->setFocus();
-    const int next = (row->content().chosenIndex + 1) % row->picker()->count();
-    QTest::keyClick(row->picker(), next > row->content().chosenIndex ? Qt::Key_Down : Qt::Key_Up);
+    const ImportDisputesModel &disputes = *view->disputesSection()->model();
+    const int row = disputes.rowOf(dispute.id);
+    ASSERT_GE(row, 1);
+    ASSERT_GE(dispute.options.size(), 2);
+    list->setFocus();
+    list->setCurrentIndex(disputes.index(row));
+    QTest::keyClick(list, Qt::Key_Return);
+    QMenu *picker = view->disputesSection()->pickerMenu();
+    ASSERT_NE(picker, nullptr);
+    const int chosen = disputes.row(row).content.chosenIndex;
+    const int next = (chosen + 1) % int(dispute.options.size());
+    ASSERT_TRUE(picker->actions().at(chosen)->isChecked());
+    picker->actions().at(next)->trigger();
+    picker->close();
     const QString picked = dispute.options[next].id;
     EXPECT_EQ(repository().importDecisions().choices.value(dispute.id), picked);
+    // The row shows the pick at once and says it is being stored until the new plan is there.
+    EXPECT_TRUE(disputes.index(row).data(ImportDisputesModel::PendingRole).toBool());
+    EXPECT_EQ(disputes.row(row).text(), disputes.row(row).content.entries[next].text);
+    EXPECT_FALSE(view->applyButton()->isEnabled());
+    waitUntilIdle();
     EXPECT_EQ(workflow->plan()->disputes.first().chosen, picked);
-    EXPECT_EQ(row->content().chosenIndex, next);
+    EXPECT_FALSE(disputes.index(row).data(ImportDisputesModel::PendingRole).toBool());
+    EXPECT_EQ(disputes.row(row).content.chosenIndex, next);
 
     // Cancelling the confirmation changes nothing; Esc on the real box neither.
     view->applyButton()->click();
@@ -201,7 +218,7 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         QWidget page;
         auto *column = new QVBoxLayout(&page);
         auto *summary = new ImportSummarySection(&page);
-        auto *disputes = new ImportDisputesSection(&page);
+        auto *disputes = new ImportDisputesSection(nullptr, &page);
         auto *groups = new ImportGroupsSection(&page);
         for (QWidget *section : QList<QWidget *>{summary, disputes, groups})
             column->addWidget(section);
@@ -214,7 +231,8 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         QCoreApplication::processEvents();
         expectImportPlainLabels(page);
         EXPECT_EQ(disputes->header(), u"Zu entscheiden (2)"_s);
-        EXPECT_EQ(disputes->rows()[1]->picker()->currentText(), u"Zurückstellen"_s);
+        const ImportDisputesModel &rows = *disputes->model();
+        EXPECT_EQ(rows.row(rows.rowOf(u"ownerMerge|bernd"_s)).text(), u"Zurückstellen"_s);
         EXPECT_EQ(groups->group()->disclosure()->text(), u"Zuordnung anzeigen (2 Kunden)"_s);
         EXPECT_EQ(groups->list()->model()->rowCount(), 2);
         // A search that finds nobody says so instead of leaving an empty frame.

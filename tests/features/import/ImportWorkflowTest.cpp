@@ -171,6 +171,16 @@ public:
         ASSERT_FALSE(workflow->phase().isBusy()) << "the load did not end";
     }
 
+    /** Stores the answer and waits for the plan made after it. */
+    void decide(const ImportDispute &dispute, const QString &optionID)
+    {
+        QSignalSpy planning(workflow.get(), &ImportWorkflow::planningChanged);
+        workflow->decide(dispute, optionID);
+        while (workflow->isPlanning() && planning.wait(30'000)) {
+        }
+        ASSERT_FALSE(workflow->isPlanning()) << "the plan was not made";
+    }
+
     /** The file read and planned: ready to apply. */
     QString loaded()
     {
@@ -426,13 +436,28 @@ TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAlsoWhenItIsTheSugges
     const ImportDispute dispute{u"ownerMerge|a"_s, ImportDispute::Kind::OwnerMerge, {},
                                 {{u"merge"_s, u"Zusammenführen"_s}, {u"separate"_s, u"Getrennt"_s}},
                                 u"merge"_s, u"merge"_s};
+    // Stored at once; planned off the main thread, the old plan shown meanwhile.
+    const ImportPlan first = *workflow->plan();
     workflow->decide(dispute, u"separate"_s);
     EXPECT_EQ(store.decisions.choices, (QMap<QString, QString>{{dispute.id, u"separate"_s}}));
+    EXPECT_TRUE(workflow->isPlanning());
+    EXPECT_EQ(*workflow->plan(), first);
+    finishBackgroundWork();
+    EXPECT_FALSE(workflow->isPlanning());
     EXPECT_EQ(store.baselineReads, 2);
     EXPECT_EQ(workflow->plan()->decisions, store.decisions);
 
-    // Picking the suggestion keeps it as the answer, whatever later plans suggest.
+    // A decision overtaken by the next: only the plan made after both arrives.
+    QSignalSpy plans(workflow.get(), &ImportWorkflow::planChanged);
     workflow->decide(dispute, u"merge"_s);
+    decide({u"ownerMerge|b"_s, ImportDispute::Kind::OwnerMerge, {}, {}, u"merge"_s, u"merge"_s}, u"defer"_s);
+    finishBackgroundWork();
+    EXPECT_EQ(plans.count(), 1);
+    EXPECT_EQ(workflow->plan()->decisions, store.decisions);
+
+    // Picking the suggestion keeps it as the answer, whatever later plans suggest.
+    store.decisions.choices.remove(u"ownerMerge|b"_s);
+    decide(dispute, u"merge"_s);
     EXPECT_EQ(store.decisions.choices, (QMap<QString, QString>{{dispute.id, u"merge"_s}}));
     EXPECT_EQ(workflow->plan()->decisions, store.decisions);
     EXPECT_EQ(workflow->phase(), ImportPhase::ready());
