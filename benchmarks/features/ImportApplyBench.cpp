@@ -4,8 +4,10 @@
 // fingerprint, the backup of the closed import-review store and its verification, the commit of
 // the plan and planning again (target: under 10 s). apply_peak_growth_MB is how far the memory
 // rose above what the process held before the apply: the file is never read whole for it.
+// stall_ms is the longest the event loop stood still during the apply (target: 50 ms).
 //   tandor_features_bench --benchmark_filter=ImportApply
-#include "GeneratedExport.h"
+#include "GuiStallMeter.h"
+#include "ImportBenchExport.h"
 
 #include "features/import/ImportWorkflow.h"
 #include "domain/importplan/ImportPlan.h"
@@ -14,13 +16,9 @@
 #include "features/shared/widgets/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
-#include "import/NotionExportFixture.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QFile>
-#include <QtCore/QRandomGenerator>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
 #include <benchmark/benchmark.h>
@@ -29,85 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 importApplyPhotoBytes = 45'000'000;
-constexpr qint64 importApplyPhotoSize = 1'500'000;
-
-/** The export file, written once for the whole run; its bytes are not kept. */
-struct ImportApplyExport
-{
-    QTemporaryDir dir;
-    QString path;
-    qint64 byteCount = 0;
-    int records = 0;
-};
-
-const ImportApplyExport &importApplyExport()
-{
-    static ImportApplyExport made = [] {
-        ImportApplyExport file;
-        const ParsedExport generated = GeneratedExport::make({});
-        const QStringList headers = NotionExportFixture::allHeaders();
-        QList<NotionExportFixture::Row> rows;
-        QList<QStringList> csvRows;
-        ZipBuilder zip;
-        for (const ExportedRecord &record : generated.records) {
-            QStringList cells;
-            for (const QString &header : headers)
-                cells.append(record.html.values().value(header));
-            rows.append({record.pageID, cells, record.dateISO});
-            csvRows.append(cells);
-            zip.file(u"Hunde/"_s + record.pageID + u".html"_s,
-                     NotionExportFixture::recordPage(record.pageID, headers, cells, record.dateISO,
-                                                     record.bodyText)
-                         .toUtf8());
-        }
-        zip.file(u"Hunde.html"_s,
-                 NotionExportFixture::overviewPage(headers, rows, u"coll-1"_s, u"Hunde"_s).toUtf8());
-        zip.file(u"Hunde.csv"_s, NotionExportFixture::csv(headers, csvRows));
-        // Photos do not compress; stored as they are, as Notion stores them.
-        QRandomGenerator noise(7);
-        for (qint64 written = 0, index = 0; written < importApplyPhotoBytes; written += importApplyPhotoSize, ++index) {
-            QByteArray photo(importApplyPhotoSize, Qt::Uninitialized);
-            noise.fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
-            zip.file(u"Hunde/Fotos/"_s + QString::number(index) + u".jpg"_s, photo, ZipBuilder::stored);
-        }
-        const QByteArray bytes = zip.build();
-        file.path = file.dir.filePath(u"export.zip"_s);
-        QFile out(file.path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            qFatal("cannot write the export");
-        file.byteCount = bytes.size();
-        file.records = int(generated.records.size());
-        return file;
-    }();
-    return made;
-}
-
-/** From /proc/self/status, in MB: "VmRSS" now or "VmHWM" the peak since the last reset. */
-double importApplyMemory(const QByteArray &key)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(QByteArray(key + ':')))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-/** The peak ("VmHWM") starts again from the current size. */
-void importApplyResetPeak()
-{
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void BM_ImportApply(benchmark::State &state)
 {
-    const ImportApplyExport &file = importApplyExport();
+    const ImportBenchExport &file = ImportBenchExport::get();
     double growth = 0;
+    double stall = 0;
+    double rss = 0;
     for (auto _ : state) {
         StoreSandbox sandbox;
         OpenFormRegistry forms;
@@ -130,13 +55,17 @@ void BM_ImportApply(benchmark::State &state)
             break;
         }
 
-        const double before = importApplyMemory("VmRSS");
-        importApplyResetPeak();
+        const double before = importBenchMemory("VmRSS");
+        importBenchResetPeak();
+        GuiStallMeter meter;
+        meter.start();
         QElapsedTimer timer;
         timer.start();
         workflow.apply();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, importApplyMemory("VmHWM") - before);
+        stall = std::max(stall, meter.stop());
+        rss = std::max(rss, importBenchMemory("VmRSS"));
+        growth = std::max(growth, importBenchMemory("VmHWM") - before);
 
         if (workflow.phase().kind() != ImportPhase::Kind::Applied || workflow.phase().warning()
             || !workflow.plan() || workflow.plan()->hasChanges()) {
@@ -149,6 +78,8 @@ void BM_ImportApply(benchmark::State &state)
     state.counters["file_MB"] = double(file.byteCount) / 1e6;
     state.counters["records"] = file.records;
     state.counters["apply_peak_growth_MB"] = growth;
+    state.counters["stall_ms"] = stall;
+    state.counters["rss_after_MB"] = rss;
 }
 
 } // namespace

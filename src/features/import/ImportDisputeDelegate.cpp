@@ -13,6 +13,8 @@
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QToolTip>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,6 +49,15 @@ struct DisputeFonts
     QFontMetrics bodyMetrics;
 };
 
+/** The fonts of the last body font asked for: a long list is measured with one set. */
+const DisputeFonts &disputeFonts(const QFont &body)
+{
+    static std::optional<DisputeFonts> kept;
+    if (!kept || kept->body != body || kept->body.resolveMask() != body.resolveMask())
+        kept.emplace(body);
+    return *kept;
+}
+
 int disputeDetailsTop(const DisputeFonts &fonts)
 {
     return disputePadding + fonts.titleMetrics.height() + disputeGap;
@@ -64,7 +75,7 @@ QRect ImportDisputeDelegate::pickerRect(const QRect &rowRect, const QModelIndex 
     const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
     if (!row || row->isHeading())
         return {};
-    const DisputeFonts fonts(font);
+    const DisputeFonts &fonts = disputeFonts(font);
     const int top = rowRect.top() + disputeDetailsTop(fonts)
                     + int(row->content.details.size()) * (fonts.calloutMetrics.height() + disputeGap);
     const int left = rowRect.left() + disputeIndent
@@ -94,7 +105,7 @@ QSize ImportDisputeDelegate::sizeHint(const QStyleOptionViewItem &option, const 
     const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
     if (!row)
         return QStyledItemDelegate::sizeHint(option, index);
-    const DisputeFonts fonts(option.font);
+    const DisputeFonts &fonts = disputeFonts(option.font);
     if (row->isHeading())
         return {160, disputeHeadingTop + fonts.headingMetrics.height() + disputePadding};
     const int details = int(row->content.details.size());
@@ -111,7 +122,7 @@ void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         return;
     }
     painter->save();
-    const DisputeFonts fonts(option.font);
+    const DisputeFonts &fonts = disputeFonts(option.font);
     const QColor primary = ListRowPainting::primary(option);
     const QColor secondary = ListRowPainting::secondary(option);
     const int left = option.rect.left() + disputeIndent;
@@ -124,6 +135,7 @@ void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->restore();
         return;
     }
+    ListRowPainting::paintGround(painter, option, option.rect, std::nullopt);
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);

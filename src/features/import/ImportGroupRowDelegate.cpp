@@ -6,6 +6,8 @@
 
 #include <QtGui/QPainter>
 
+#include <optional>
+
 namespace {
 
 constexpr int groupRowPadding = 6;
@@ -15,13 +17,14 @@ constexpr int groupRowIndent = 8;
 struct GroupRowFonts
 {
     explicit GroupRowFonts(const QFont &body)
-        : name(TextStyle::font(body, TextStyle::Body, QFont::Medium)),
+        : body(body), name(TextStyle::font(body, TextStyle::Body, QFont::Medium)),
           caption(TextStyle::font(body, TextStyle::Caption)),
           callout(TextStyle::font(body, TextStyle::Callout)), nameMetrics(name),
           captionMetrics(caption), calloutMetrics(callout)
     {
     }
 
+    QFont body;
     QFont name;
     QFont caption;
     QFont callout;
@@ -30,6 +33,15 @@ struct GroupRowFonts
     QFontMetrics calloutMetrics;
 };
 
+/** The fonts of the last body font asked for: a long list is measured with one set. */
+const GroupRowFonts &groupRowFonts(const QFont &body)
+{
+    static std::optional<GroupRowFonts> kept;
+    if (!kept || kept->body != body || kept->body.resolveMask() != body.resolveMask())
+        kept.emplace(body);
+    return *kept;
+}
+
 } // namespace
 
 QSize ImportGroupRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -37,7 +49,7 @@ QSize ImportGroupRowDelegate::sizeHint(const QStyleOptionViewItem &option, const
     const ImportGroupsModel::Row *row = ImportGroupsModel::rowOf(index);
     if (!row)
         return QStyledItemDelegate::sizeHint(option, index);
-    const GroupRowFonts fonts(option.font);
+    const GroupRowFonts &fonts = groupRowFonts(option.font);
     const int captions = int(!row->variants.isEmpty()) + int(!row->contacts.isEmpty());
     const int lines = 1 + captions + int(row->petLines.size());
     const int height = 2 * groupRowPadding + fonts.nameMetrics.height()
@@ -56,7 +68,7 @@ void ImportGroupRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         return;
     }
     painter->save();
-    const GroupRowFonts fonts(option.font);
+    const GroupRowFonts &fonts = groupRowFonts(option.font);
     const QRect area = option.rect.adjusted(groupRowIndent, groupRowPadding, -groupRowIndent, 0);
     const QColor primary = ListRowPainting::primary(option);
     const QColor secondary = ListRowPainting::secondary(option);

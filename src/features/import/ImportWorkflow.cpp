@@ -1,5 +1,6 @@
 #include "features/import/ImportWorkflow.h"
 
+#include "base/thread/FreedMemory.h"
 #include "base/thread/OffThread.h"
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
@@ -15,6 +16,7 @@
 #include "persistence/stores/PersistenceController.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -101,10 +103,10 @@ void ImportWorkflow::replan()
         return;
     ++m_planToken;
     setPlanning(false);
-    setPlan(std::make_unique<ImportPlan>(planningJob()()));
+    setPlan(planningJob()());
 }
 
-std::function<ImportPlan()> ImportWorkflow::planningJob()
+std::function<ImportWorkflow::PlanPtr()> ImportWorkflow::planningJob()
 {
     const std::unique_ptr<ImportStore> store = m_options.store(m_session);
     ImportStore::InputsReader read = store->inputsReader();
@@ -113,17 +115,18 @@ std::function<ImportPlan()> ImportWorkflow::planningJob()
             ImportPlanInputs{store->baseline(), store->decisions()});
         read = [inputs] { return *inputs; };
     }
-    return [loaded = m_loaded, read = std::move(read)] {
+    return [loaded = m_loaded, current = m_plan, read = std::move(read)]() -> PlanPtr {
         const ImportPlanInputs inputs = read();
-        return ImportPlanner::plan(loaded->parsedExport, loaded->info, inputs.baseline,
-                                   inputs.decisions);
+        auto plan = std::make_shared<const ImportPlan>(ImportPlanner::plan(
+            loaded->parsedExport, loaded->info, inputs.baseline, inputs.decisions));
+        return current && *current == *plan ? current : plan;
     };
 }
 
 void ImportWorkflow::planInBackground(std::function<void(std::exception_ptr)> done)
 {
     const quint64 token = ++m_planToken;
-    std::function<ImportPlan()> job;
+    std::function<PlanPtr()> job;
     try {
         job = planningJob();
     } catch (...) {
@@ -131,15 +134,15 @@ void ImportWorkflow::planInBackground(std::function<void(std::exception_ptr)> do
         return;
     }
     setPlanning(true);
-    runOffThread<ImportPlan>(
+    runOffThread<PlanPtr>(
         this, std::move(job),
-        [this, token, done = std::move(done)](std::optional<ImportPlan> plan, std::exception_ptr error) {
+        [this, token, done = std::move(done)](std::optional<PlanPtr> plan, std::exception_ptr error) {
             // A newer decision, load, apply or reset came in between.
             if (token != m_planToken)
                 return;
             setPlanning(false);
             if (plan)
-                setPlan(std::make_unique<ImportPlan>(*std::move(plan)));
+                setPlan(*std::move(plan));
             done(error);
         });
 }
@@ -167,7 +170,8 @@ void ImportWorkflow::apply()
     if (!m_plan || !m_sourcePath || m_phase.isBusy() || m_planning)
         return;
     // The plan the user reviewed, whatever planning again does to m_plan meanwhile.
-    const ImportPlan plan = *m_plan;
+    const PlanPtr reviewed = m_plan;
+    const ImportPlan &plan = *reviewed;
     setPhase(Phase::applying());
     try {
         applyPlan(plan);
@@ -211,8 +215,11 @@ void ImportWorkflow::applyPlan(const ImportPlan &plan)
             });
         setProgress(std::nullopt);
         if (write)
-            written = awaitWork<ImportApplyResult>([write, plan](const StoreBackup::Progress &) {
-                return write(plan);
+            written = awaitWork<ImportApplyResult>([&write, &plan](const StoreBackup::Progress &) {
+                const ImportApplyResult result = write(plan);
+                // The commit's thousands of rows and the store opened for it are gone now.
+                FreedMemory::release();
+                return result;
             });
         return done;
     });
@@ -226,9 +233,8 @@ void ImportWorkflow::applyPlan(const ImportPlan &plan)
     try {
         if (m_session.state().kind() != AppLaunchState::Kind::Ready)
             throw CRMError::storeClosed();
-        std::function<ImportPlan()> job = planningJob();
-        setPlan(std::make_unique<ImportPlan>(awaitWork<ImportPlan>(
-            [job = std::move(job)](const StoreBackup::Progress &) { return job(); })));
+        std::function<PlanPtr()> job = planningJob();
+        setPlan(awaitWork<PlanPtr>([job = std::move(job)](const StoreBackup::Progress &) { return job(); }));
     } catch (...) {
         // The plan of before is applied; offering it again would apply it twice.
         setPlan(nullptr);
@@ -281,10 +287,13 @@ void ImportWorkflow::setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded>
     Q_EMIT loadedChanged();
 }
 
-void ImportWorkflow::setPlan(std::unique_ptr<ImportPlan> plan)
+void ImportWorkflow::setPlan(PlanPtr plan)
 {
-    const bool same = plan && m_plan ? *plan == *m_plan : !plan && !m_plan;
-    m_plan = std::move(plan);
+    const bool same = plan == m_plan;
+    PlanPtr old = std::exchange(m_plan, std::move(plan));
+    // A large plan takes milliseconds to free: a pool thread does it, unless a job still holds it.
+    if (old && old.use_count() == 1)
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
     if (!same)
         Q_EMIT planChanged();
 }

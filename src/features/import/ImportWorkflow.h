@@ -114,11 +114,13 @@ private:
     void loadFinished(quint64 token, const QString &path);
     void dropLoadTask();
     void applyPlan(const ImportPlan &plan);
+    using PlanPtr = std::shared_ptr<const ImportPlan>;
     /**
      * What planning needs, read now where the store allows no other reader, and the planning
-     * to run on any thread. Throws the store's errors.
+     * to run on any thread; it hands back the current plan itself when the new one equals it,
+     * so the comparison of two large plans happens there too. Throws the store's errors.
      */
-    std::function<ImportPlan()> planningJob();
+    std::function<PlanPtr()> planningJob();
     /** Plans on a pool thread; `done` runs here, with the error, unless overtaken. */
     void planInBackground(std::function<void(std::exception_ptr)> done);
     void setPlanning(bool planning);
@@ -128,7 +130,8 @@ private:
 
     void setPhase(const ImportPhase &phase);
     void setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded> loaded);
-    void setPlan(std::unique_ptr<ImportPlan> plan);
+    /** Notifies when `plan` is another object; planningJob() has compared it already. */
+    void setPlan(PlanPtr plan);
     void setSourcePath(const std::optional<QString> &path);
     void setProgress(std::optional<double> progress);
     void setProgress(qint64 done, qint64 total);
@@ -138,7 +141,8 @@ private:
     ImportPhase m_phase;
     // Shared with a planning job on a pool thread, which may outlive a reset.
     std::shared_ptr<const ImportSourceLoader::Loaded> m_loaded;
-    std::unique_ptr<ImportPlan> m_plan;
+    // Shared with a planning job, which compares its plan with it.
+    std::shared_ptr<const ImportPlan> m_plan;
     std::optional<QString> m_sourcePath;
     std::optional<double> m_progress;
     bool m_planning = false;

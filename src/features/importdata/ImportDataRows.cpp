@@ -30,14 +30,14 @@ void importTint(QLabel *label, const QColor &color)
 
 } // namespace
 
-void ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &row, QWidget *owner)
+QWidget *ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &row, QWidget *owner)
 {
     const QString text = row.values.join(u'\n');
     if (row.style == ImportRowLook::Warning) {
         auto *warning = new InlineNotice(InlineNotice::Kind::Warning, owner);
         warning->setText(text);
         layout.addRow(warning);
-        return;
+        return warning;
     }
     QLabel *value = importPlainLabel(text, owner);
     value->setWordWrap(true);
@@ -47,7 +47,7 @@ void ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &row,
         value->setFont(TextStyle::font(owner->font(), TextStyle::Callout));
         importTint(value, SystemColor::secondary(owner->palette()));
         layout.addRow(value);
-        return;
+        return value;
     }
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QLabel *label = importPlainLabel(row.label, owner);
@@ -64,4 +64,19 @@ void ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &row,
         importTint(value, orange);
     }
     layout.addRow(label, value);
+    return value;
+}
+
+void ImportDataRows::setValues(QWidget *shown, const ImportDataContent::Row &row)
+{
+    const QString text = row.values.join(u'\n');
+    if (auto *warning = qobject_cast<InlineNotice *>(shown))
+        warning->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(shown))
+        label->setText(text);
+}
+
+bool ImportDataRows::sameShape(const ImportDataContent::Row &row, const ImportDataContent::Row &next)
+{
+    return row.label == next.label && row.style == next.style && row.selectable == next.selectable;
 }

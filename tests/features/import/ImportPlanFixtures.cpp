@@ -1,5 +1,7 @@
 #include "ImportPlanFixtures.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,6 +57,28 @@ ImportDispute ImportPlanFixtures::dispute(const QString &id, const QString &chos
     dispute.suggested = u"merge"_s;
     dispute.chosen = chosen;
     return dispute;
+}
+
+ImportPlan ImportPlanFixtures::manyDisputes(int count)
+{
+    static const QList<ImportDispute::Kind> kinds{ImportDispute::Kind::OwnerMerge,
+                                                  ImportDispute::Kind::PetMerge,
+                                                  ImportDispute::Kind::Amount,
+                                                  ImportDispute::Kind::Status};
+    ImportPlan plan = small();
+    plan.disputes.clear();
+    for (int index = 0; index < count; ++index) {
+        ImportDispute made = dispute(ImportDispute::rawValue(kinds[index % kinds.size()]) + u'|'
+                                     + QString::number(100'000 + index));
+        made.kind = kinds[index % kinds.size()];
+        plan.disputes.append(made);
+    }
+    std::stable_sort(plan.disputes.begin(), plan.disputes.end(),
+                     [](const ImportDispute &a, const ImportDispute &b) {
+                         return a.kind != b.kind ? int(a.kind) < int(b.kind) : a.id < b.id;
+                     });
+    plan.summary.disputes = count;
+    return plan;
 }
 
 ImportPlan ImportPlanFixtures::small()

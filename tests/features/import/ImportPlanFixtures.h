@@ -17,6 +17,11 @@ public:
                         int visits = 0, const std::optional<QString> &breed = std::nullopt);
     /** A dispute with the options "defer", "merge" and "keep" (suggested: "merge"). */
     static ImportDispute dispute(const QString &id, const QString &chosen = QStringLiteral("merge"));
+    /**
+     * `count` disputes spread over four kinds, in the planner's order (kind, then id): the
+     * plan of a decade of salon data.
+     */
+    static ImportPlan manyDisputes(int count);
     /** Anna Meier with Bello (2 visits), Bernd Alt, and one dispute: something to apply. */
     static ImportPlan small();
     /** `clients` clients with a pet and a visit each, for screens and benchmarks. */

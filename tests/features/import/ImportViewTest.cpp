@@ -2,6 +2,7 @@
 #include "ImportPlanFixtures.h"
 #include "features/ViewShots.h"
 
+#include "features/import/ImportDisputeDelegate.h"
 #include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportGroupsModel.h"
@@ -22,6 +23,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtGui/QWheelEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -32,6 +35,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -245,6 +249,61 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         page.resize(640, page.sizeHint().height());
         ViewShots::shoot(page, u"import-plan-sections"_s + suffix, false);
     });
+}
+
+TEST(ImportPlanSections, ADecadeOfDisputesIsOneListWhoseDecisionsTheWheelLeavesAlone)
+{
+    const ImportPlan plan = ImportPlanFixtures::manyDisputes(1'250);
+    QScrollArea page;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *disputes = new ImportDisputesSection(nullptr, content);
+    column->addWidget(disputes);
+    column->addSpacing(2'000);
+    page.setWidget(content);
+    page.setWidgetResizable(true);
+    disputes->setPlan(plan);
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    // One item view: no widget per dispute, and no picker a wheel could turn.
+    EXPECT_EQ(disputes->header(), u"Zu entscheiden (1250)"_s);
+    EXPECT_EQ(disputes->findChildren<QComboBox *>().size(), 0);
+    EXPECT_LT(disputes->findChildren<QWidget *>().size(), 20);
+    EXPECT_EQ(disputes->model()->rowCount(), 1'250 + 4);
+
+    // A wheel over a picker scrolls; the decision stays.
+    const ImportDisputesModel &rows = *disputes->model();
+    const QModelIndex first = rows.index(1);
+    const QRect picker = ImportDisputeDelegate::pickerRect(disputes->list()->visualRect(first), first,
+                                                           disputes->list()->font());
+    ASSERT_FALSE(picker.isEmpty());
+    const QString before = rows.row(1).text();
+    QSignalSpy chosen(disputes, &ImportDisputesSection::chosen);
+    QWheelEvent wheel(picker.center(), disputes->list()->viewport()->mapToGlobal(picker.center()), {},
+                      {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(disputes->list()->viewport(), &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.row(1).text(), before);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(disputes->pickerMenu(), nullptr);
+
+    // A click on the picker opens its choices; picking one reports the ids only.
+    disputes->list()->scrollToTop();
+    QCoreApplication::processEvents();
+    const QRect shown = ImportDisputeDelegate::pickerRect(disputes->list()->visualRect(first), first,
+                                                          disputes->list()->font());
+    QTest::mouseClick(disputes->list()->viewport(), Qt::LeftButton, {}, shown.center());
+    QMenu *menu = disputes->pickerMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(1)->text(), u"Zusammenführen (Vorschlag)"_s);
+    menu->actions().at(2)->trigger();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first(), (QVariantList{plan.disputes.first().id, u"keep"_s}));
+    menu->close();
+    ViewShots::shoot(page, u"import-disputes-many"_s, false);
 }
 
 } // namespace

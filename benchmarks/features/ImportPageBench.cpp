@@ -1,0 +1,165 @@
+// The import page over the plan of the 5,000-record export (about 1,250 disputes), offscreen.
+// BM_ImportPageShowLargePlan: a ready plan until the page is built, laid out and painted
+// (target: 100 ms); load_stall_ms is the longest the event loop stood still while the file was
+// read and planned, rss_MB the memory after load, plan and page (target: 200 MB).
+// BM_ImportPageAnswerLargePlan: one stored answer until the page shows the plan made after it,
+// counting only the main thread's work (target: 50 ms); stall_ms the longest standstill of the
+// event loop meanwhile (target: 50 ms).
+//   tandor_features_bench --benchmark_filter=ImportPage
+#include "GuiStallMeter.h"
+#include "ImportBenchExport.h"
+
+#include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportDisputesModel.h"
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportView.h"
+#include "features/import/ImportWorkflow.h"
+#include "features/session/AppBootstrap.h"
+#include "features/session/AppDependencies.h"
+#include "features/session/AppSession.h"
+#include "features/shared/widgets/OpenFormRegistry.h"
+
+#include "features/StoreSandbox.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** An import-review session with the export read and planned. */
+struct ImportPageBenchSession
+{
+    ImportPageBenchSession()
+        : session(AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(),
+                                       AppFlavor::Development, QDateTime::currentDateTimeUtc()),
+                  StoreSelection::ImportReview, forms, sandbox.defaults(),
+                  AppSession::Options{AppFlavor::Development, {},
+                                      [this] { return sandbox.path(u"Sicherungen"_s); }, {}})
+    {
+        ImportWorkflow &workflow = session.importWorkflow();
+        const QString path = ImportBenchExport::get().path;
+        QEventLoop loop;
+        QObject::connect(&workflow, &ImportWorkflow::phaseChanged, &loop, [&] {
+            if (!workflow.phase().isBusy())
+                loop.quit();
+        });
+        QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
+        rssBefore = importBenchMemory("VmRSS");
+        stall.start();
+        workflow.load(path);
+        loop.exec();
+        loadStall = stall.stop();
+        rssLoaded = importBenchMemory("VmRSS");
+    }
+
+    bool ready() { return session.importWorkflow().phase().kind() == ImportPhase::Kind::Ready; }
+    CRMRepository &repository() { return session.state().dependencies()->repository(); }
+
+    StoreSandbox sandbox;
+    OpenFormRegistry forms;
+    AppSession session;
+    GuiStallMeter stall;
+    double loadStall = 0;
+    double rssBefore = 0;
+    double rssLoaded = 0;
+};
+
+/** Lets the page lay itself out and paints it once, as the first frame on screen does. */
+void importPageBenchPaint(ImportView &view)
+{
+    QCoreApplication::processEvents();
+    view.grab();
+}
+
+void BM_ImportPageShowLargePlan(benchmark::State &state)
+{
+    ImportPageBenchSession bench;
+    if (!bench.ready()) {
+        state.SkipWithError("the export was not planned");
+        return;
+    }
+    ImportWorkflow &workflow = bench.session.importWorkflow();
+    double rss = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto view = std::make_unique<ImportView>(bench.repository(), &workflow);
+        view->resize(1280, 800);
+        view->show();
+        importPageBenchPaint(*view);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        rss = std::max(rss, importBenchMemory("VmRSS"));
+    }
+    state.counters["disputes"] = double(workflow.plan()->disputes.size());
+    state.counters["load_stall_ms"] = bench.loadStall;
+    state.counters["rss_MB"] = rss;
+    state.counters["rss_before_load_MB"] = bench.rssBefore;
+    state.counters["rss_loaded_MB"] = bench.rssLoaded;
+}
+
+void BM_ImportPageAnswerLargePlan(benchmark::State &state)
+{
+    ImportPageBenchSession bench;
+    if (!bench.ready()) {
+        state.SkipWithError("the export was not planned");
+        return;
+    }
+    ImportWorkflow &workflow = bench.session.importWorkflow();
+    ImportView view(bench.repository(), &workflow);
+    view.resize(1280, 800);
+    view.show();
+    importPageBenchPaint(view);
+    // One dispute answered back and forth, so every answer changes the plan.
+    const ImportDispute dispute = workflow.plan()->disputes.first();
+    if (dispute.options.size() < 2) {
+        state.SkipWithError("the first dispute has one option");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 deliveryStart = 0;
+    qint64 mainThread = 0;
+    QObject::connect(&workflow, &ImportWorkflow::planningChanged, &view, [&] {
+        if (!workflow.isPlanning())
+            deliveryStart = clock.nsecsElapsed();
+    });
+    // Connected after the page's own handlers, so it runs once the page shows the plan.
+    QObject::connect(&view.model(), &ImportPageModel::planChanged, &view,
+                     [&] { mainThread += clock.nsecsElapsed() - deliveryStart; });
+    double longestStall = 0;
+    int answer = 0;
+    for (auto _ : state) {
+        const QString option = dispute.options[(++answer) % 2].id;
+        mainThread = 0;
+        bench.stall.start();
+        const qint64 asked = clock.nsecsElapsed();
+        view.model().choose(dispute.id, option);
+        mainThread += clock.nsecsElapsed() - asked;
+        QEventLoop loop;
+        QObject::connect(&workflow, &ImportWorkflow::planningChanged, &loop, [&] {
+            if (!workflow.isPlanning())
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        if (workflow.isPlanning())
+            loop.exec();
+        view.grab();
+        longestStall = std::max(longestStall, bench.stall.stop());
+        state.SetIterationTime(double(mainThread) / 1e9);
+    }
+    state.counters["stall_ms"] = longestStall;
+    state.counters["disputes"] = double(workflow.plan()->disputes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportPageShowLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImportPageAnswerLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -1,0 +1,16 @@
+#pragma once
+
+/** Hands memory that large freed work left behind back to the system. */
+class FreedMemory
+{
+public:
+    FreedMemory() = delete;
+
+    /**
+     * After an import's file, plan or commit of many records has been freed: the allocator
+     * keeps such memory for later use unless told, so the process would stay at its peak.
+     */
+    static void release();
+    /** release() on a pool thread, after what that pool already runs. */
+    static void releaseInBackground();
+};
