@@ -10,6 +10,7 @@
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
+#include "features/shared/widgets/FieldWheelGuard.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
@@ -26,6 +27,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
     : m_isTestHost(AppBootstrap::isUnitTestHost(environment))
 {
     TextInputPolicy::install(application);
+    FieldWheelGuard::install(application);
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);
     QApplication::setWindowIcon(AppIcon::icon());

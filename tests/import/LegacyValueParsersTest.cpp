@@ -106,7 +106,11 @@ TEST(LegacyDate, ReadsGermanDatesWithMonthNames)
         {u"12. Marz 2023"_s, std::nullopt},
         {u"31. April 2023"_s, std::nullopt},
         {u"12.03.2023"_s, std::nullopt},
-        {u"12. M\u00e4rz"_s, std::nullopt}};
+        {u"12. M\u00e4rz"_s, std::nullopt},
+        {u"23. April 22"_s, std::nullopt},
+        {u"30. Januar 21"_s, std::nullopt},
+        {u"1. Mai 999"_s, std::nullopt},
+        {u"1. Mai +23"_s, std::nullopt}};
     for (const auto &[text, date] : rows)
         EXPECT_EQ(LegacyDate::parseGerman(text), date) << text.toStdString();
 }

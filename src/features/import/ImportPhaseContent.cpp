@@ -4,8 +4,53 @@
 #include "features/import/ImportPhase.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Words up to this many characters still wrap whole.
+constexpr int phaseLongWord = 20;
+constexpr int phaseHashLine = 32;
+
+/**
+ * QLabel wraps only between words, so one long word (a file name without blanks) would set the
+ * page's width: a zero-width space after each of its characters lets it wrap anywhere.
+ */
+QString phaseWrappable(const QString &text)
+{
+    QString result;
+    QStringList word;
+    const auto endWord = [&] {
+        result += word.join(word.size() > phaseLongWord ? QString(QChar(0x200B)) : QString());
+        word.clear();
+    };
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = graphemes.toNextBoundary(); end != -1;
+         start = end, end = graphemes.toNextBoundary()) {
+        const QString grapheme = text.mid(start, end - start);
+        if (grapheme.front().isSpace()) {
+            endWord();
+            result += grapheme;
+        } else {
+            word.append(grapheme);
+        }
+    }
+    endWord();
+    return result;
+}
+
+/** Two lines of 32 digits, narrow enough for the card; a copy of both keeps the line break. */
+QStringList phaseHashLines(const QString &hash)
+{
+    QStringList lines;
+    for (qsizetype at = 0; at < hash.size(); at += phaseHashLine)
+        lines.append(hash.mid(at, phaseHashLine));
+    return lines;
+}
+
+} // namespace
 
 ImportPhaseContent ImportPhaseContent::of(const ImportPhase &phase, const ImportSourceInfo *source,
                                           const std::optional<double> &progress)
@@ -23,9 +68,10 @@ ImportPhaseContent ImportPhaseContent::of(const ImportPhase &phase, const Import
         return {Kind::Details,
                 {},
                 {},
-                {{u"Datei"_s, {source->fileName}},
+                {{u"Datei"_s, {phaseWrappable(source->fileName)}},
                  {u"Größe"_s, {fileSize(source->byteCount)}},
-                 {u"SHA-256"_s, {source->sha256}, ImportDataContent::Row::Style::Monospace, true}},
+                 {u"SHA-256"_s, phaseHashLines(source->sha256), ImportDataContent::Row::Style::Monospace,
+                  true}},
                 {}};
     case ImportPhase::Kind::Failed:
         return {Kind::Failure, phase.message(), {}, {}, {}};

@@ -30,6 +30,9 @@ std::optional<CalendarDate> LegacyDate::parseGerman(const QString &text)
         return std::nullopt;
     const auto day = LegacyText::integer(pieces[0]);
     const auto month = months().constFind(pieces[1].toLower().normalized(QString::NormalizationForm_C));
+    // A short year such as "22" would become the year 22; no century is guessed for it.
+    if (LegacyText::digits(pieces[2]).size() < 4)
+        return std::nullopt;
     const auto year = LegacyText::integer(pieces[2]);
     if (!day || month == months().cend() || !year)
         return std::nullopt;

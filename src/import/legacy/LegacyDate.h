@@ -6,7 +6,7 @@
 
 #include <optional>
 
-/** Reads German dates with a month name, such as "@12. März 2023". */
+/** Reads German dates with a month name and a four-digit year, such as "@12. März 2023". */
 class LegacyDate
 {
 public:

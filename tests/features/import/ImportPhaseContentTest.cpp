@@ -15,6 +15,12 @@ using Row = ImportDataContent::Row;
 TEST(ImportPhaseContent, EachPhaseShowsItsPart)
 {
     const ImportSourceInfo source{u"Export & <b>2024</b>.zip"_s, u"9f86d081884c7d65"_s, 2'345'678};
+    // A word of more than 20 characters may wrap after each of them; "u" with its mark stays one.
+    const ImportSourceInfo longSource{
+        u"Kunden 2024-05-04_Salon_Mu\u0308ller.zip"_s,
+        u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s, 2'345'678};
+    const QString wrappableName = QString(u"Kunden 2|0|2|4|-|0|5|-|0|4|_|S|a|l|o|n|_|M|u\u0308|l|l|e|r|.|z|i|p"_s)
+                                      .replace(u'|', QChar(0x200B));
     ImportApplyResult result;
     result.clientsCreated = 2;
     result.petsCreated = 3;
@@ -46,6 +52,17 @@ TEST(ImportPhaseContent, EachPhaseShowsItsPart)
           {{u"Datei"_s, {u"Export & <b>2024</b>.zip"_s}},
            {u"Größe"_s, {u"2,3 MB"_s}},
            {u"SHA-256"_s, {u"9f86d081884c7d65"_s}, Row::Style::Monospace, true}},
+          {}}},
+        {"ready with a long name and a whole hash", ImportPhase::ready(), &longSource, std::nullopt,
+         {PhaseKind::Details,
+          {},
+          {},
+          {{u"Datei"_s, {wrappableName}},
+           {u"Größe"_s, {u"2,3 MB"_s}},
+           {u"SHA-256"_s,
+            {u"e3b0c44298fc1c149afbf4c8996fb924"_s, u"27ae41e4649b934ca495991b7852b855"_s},
+            Row::Style::Monospace,
+            true}},
           {}}},
         {"ready without a file", ImportPhase::ready(), nullptr, std::nullopt, {}},
         {"failed", ImportPhase::failed(u"Keine ZIP-Datei"_s), &source, std::nullopt,

@@ -154,6 +154,8 @@ TEST(PlannerVisits, UnclearCellsEndAsDisputesOrNotes)
          {visitsCompletedNote}},
         {"unreadable date", with(paid, LegacyField::Date, u"irgendwann"_s), {}, {}, 4500, std::nullopt,
          needsReview, {visitsIncompleteNote}, false},
+        {"two-digit year", with(paid, LegacyField::Date, u"23. April 22"_s), {}, {}, 4500, std::nullopt,
+         needsReview, {visitsIncompleteNote}, false},
         {"suggested amount left open", with(cut, LegacyField::Amount, u"45 E"_s), {}, {u"amount|p1"_s},
          std::nullopt, std::nullopt, needsReview, {visitsIncompleteNote, visitsUnreadableAmountNote}},
         {"suggested amount accepted", with(cut, LegacyField::Amount, u"45 E"_s), {{u"amount|p1"_s, u"accept"_s}},
@@ -196,7 +198,10 @@ TEST(PlannerVisits, UnclearCellsEndAsDisputesOrNotes)
         EXPECT_EQ(fields.status, c.status) << c.name;
         EXPECT_EQ(fields.visitDate.has_value(), c.dated) << c.name;
         ASSERT_EQ(s.context.sourceRecords.size(), 1) << c.name;
+        // What the source said stays as it was, however it was read.
+        EXPECT_EQ(s.context.sourceRecords[0].originals, s.exportData.records[0].originals()) << c.name;
         const SourceInterpretation &reading = *s.context.sourceRecords[0].interpretation;
+        EXPECT_EQ(reading.visitDate.has_value(), c.dated) << c.name;
         EXPECT_EQ(reading.notes, c.notes) << c.name;
         EXPECT_EQ(reading.decisionKeys, c.disputes) << c.name;
         EXPECT_EQ(reading.proposedStatus, c.status.rawValue()) << c.name;
