@@ -37,6 +37,13 @@ struct StatisticsBenchWindow : ListBenchWindow<StatisticsView>
     }
 };
 
+/** Each layout that settles asks the one around it on a later turn of the loop. */
+void statisticsBenchSettle()
+{
+    for (int turn = 0; turn < 8; ++turn)
+        QCoreApplication::processEvents();
+}
+
 /** 2,000 months back from August 2026. */
 PeriodSelection statisticsBenchLongPeriod()
 {
@@ -98,15 +105,15 @@ void BM_StatisticsTableAllTime(benchmark::State &state)
     StatisticsView *view = window.showPage();
     view->model().setPeriod(PeriodSelection::all());
     QCoreApplication::processEvents();
-    auto *table = view->timeChart()->findChild<DisclosureGroup *>();
+    auto *table = view->timeChart()->tableGroup();
     view->ensureWidgetVisible(table);
-    QCoreApplication::processEvents();
+    statisticsBenchSettle();
     for (auto _ : state) {
         table->disclosure()->click();
-        QCoreApplication::processEvents();
+        statisticsBenchSettle();
         state.PauseTiming();
         table->disclosure()->click();
-        QCoreApplication::processEvents();
+        statisticsBenchSettle();
         state.ResumeTiming();
     }
     state.counters["lines"] = double(view->model().result().buckets.size());
