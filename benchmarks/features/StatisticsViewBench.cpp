@@ -2,6 +2,8 @@
 // shown in an offscreen window of 1,200 × 900. Targets:
 //   FilterChange:    the species switches (all ↔ dogs) over the whole time: the figures computed from
 //                    the kept snapshot, every panel refilled, the layout and the paint: < 100 ms.
+//   TableAllTime:    the chart's "Tabelle" opened over the whole time, which the store's visits of
+//                    the years 21 and 22 stretch to 2,000 months, with its layout and paint: < 50 ms.
 //   LongChartSelect: a custom period of 2,000 months gives the chart 2,000 bars; another bar
 //                    selected re-splits the bars and repaints the chart: < 50 ms.
 //   LongChartFilter: the same chart rebuilt by a species switch, with the page's paint.
@@ -9,11 +11,13 @@
 
 #include "domain/statistics/StatisticsEngine.h"
 #include "features/shared/sync/SyncStatusSource.h"
+#include "features/shared/widgets/DisclosureGroup.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTimeChart.h"
 #include "features/statistics/StatisticsView.h"
 
 #include <QtCharts/QChartView>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -32,6 +36,13 @@ struct StatisticsBenchWindow : ListBenchWindow<StatisticsView>
         return view;
     }
 };
+
+/** Each layout that settles asks the one around it on a later turn of the loop. */
+void statisticsBenchSettle()
+{
+    for (int turn = 0; turn < 8; ++turn)
+        QCoreApplication::processEvents();
+}
 
 /** 2,000 months back from August 2026. */
 PeriodSelection statisticsBenchLongPeriod()
@@ -87,6 +98,27 @@ void BM_StatisticsLongChartSelect(benchmark::State &state)
     state.counters["bars"] = double(buckets.size());
 }
 BENCHMARK(BM_StatisticsLongChartSelect)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsTableAllTime(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    StatisticsView *view = window.showPage();
+    view->model().setPeriod(PeriodSelection::all());
+    QCoreApplication::processEvents();
+    auto *table = view->timeChart()->tableGroup();
+    view->ensureWidgetVisible(table);
+    statisticsBenchSettle();
+    for (auto _ : state) {
+        table->disclosure()->click();
+        statisticsBenchSettle();
+        state.PauseTiming();
+        table->disclosure()->click();
+        statisticsBenchSettle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(view->model().result().buckets.size());
+}
+BENCHMARK(BM_StatisticsTableAllTime)->Unit(benchmark::kMillisecond);
 
 // The engine's share of a filter change, for reading the page's figures against.
 void BM_StatisticsComputeOnly(benchmark::State &state)

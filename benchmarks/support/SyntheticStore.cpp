@@ -240,7 +240,8 @@ private:
         auto *visit = m_context.insert<VisitMO>(VisitMO::entityName);
         stamp(visit, syntheticID("visit"_L1, index), index);
         m_store.visitIDs.append(*visit->id());
-        const QDate day = QDate(2019, 1, 1).addDays(index % 2'500);
+        const QDate day = index < m_size.earlyVisits ? QDate(21 + index, 5, 12)
+                                                     : QDate(2019, 1, 1).addDays(index % 2'500);
         visit->setVisitDate(day.toString(Qt::ISODate));
         visit->setServiceText(services[index % 4]);
         visit->setVisitNote(u"Ruhig, frisst gern Leckerli"_s);

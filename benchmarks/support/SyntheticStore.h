@@ -31,6 +31,9 @@ struct SyntheticStoreSize
     int shopSaleLines = 0;
     /** One sale movement per line; the rest are goods receipts. */
     int shopMovements = 0;
+    /** Of the visits, the first ones dated in the years 21, 22, … as old records with a two-digit
+     *  year were read, so that the whole time spans some 2,000 years. */
+    int earlyVisits = 2;
 
     /** The default size with a busy shop: 1,000 products, 30,000 sales, 100,000 lines, 120,000 movements. */
     static SyntheticStoreSize withShop()

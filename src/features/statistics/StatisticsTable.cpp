@@ -1,134 +1,176 @@
 #include "features/statistics/StatisticsTable.h"
 
-#include "domain/statistics/KnownSumText.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/menus/MenuEntry.h"
-#include "features/shared/widgets/PlainToolTip.h"
-#include "features/shared/widgets/WidgetDisposal.h"
+#include "features/statistics/StatisticsTableModel.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A long client or service name must not push the figures out of the panel.
-constexpr int statisticsTableLabelWidth = 260;
+// Between columns and between lines, as the grid had them.
+constexpr int statisticsTableColumnGap = 12;
+constexpr int statisticsTableLineGap = 6;
+// The least a label keeps before the panel must grow; the figures are never cut.
+constexpr int statisticsTableLabelMinimum = 120;
 
-QLabel *statisticsTableCaption(const QString &text, QWidget *parent)
+/** The room an item delegate keeps on either side of a cell's text. */
+int statisticsTableTextMargin(const QAbstractItemView &view)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(TextStyle::font(parent->font(), TextStyle::Caption));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
 }
 
-QLabel *statisticsTableFigure(const QString &text, QWidget *parent)
+/** A label's tooltip only where its cell cuts it short. */
+class StatisticsTableDelegate : public QStyledItemDelegate
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.column() == StatisticsTableModel::LabelColumn) {
+            QStyleOptionViewItem cell = option;
+            initStyleOption(&cell, index);
+            const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+            if (cell.fontMetrics.horizontalAdvance(cell.text) <= text.width() - 2 * statisticsTableTextMargin(*view)) {
+                QToolTip::hideText();
+                event->ignore();
+                return false;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
 
 } // namespace
 
 StatisticsTable::StatisticsTable(bool showTips, QWidget *parent)
     : QWidget(parent),
-      m_showTips(showTips),
-      m_grid(new QGridLayout),
+      m_model(new StatisticsTableModel(showTips, this)),
+      m_view(new QTableView(this)),
       m_footnote(new QLabel(u"* bekannte Summe, einzelne Angaben fehlen"_s, this))
 {
-    m_grid->setHorizontalSpacing(12);
-    m_grid->setVerticalSpacing(6);
-    m_grid->setColumnStretch(0, 1);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new StatisticsTableDelegate(m_view));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTabKeyNavigation(false);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideRight);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setMouseTracking(true);
+    m_view->installEventFilter(this);
+    // Every line equally high: the view places them without asking each.
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *columns = m_view->horizontalHeader();
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(StatisticsTableModel::LabelColumn, QHeaderView::Stretch);
+
     m_footnote->setTextFormat(Qt::PlainText);
-    m_footnote->setFont(TextStyle::font(font(), TextStyle::Caption2));
     m_footnote->setForegroundRole(QPalette::PlaceholderText);
     m_footnote->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_grid);
+    layout->addWidget(m_view);
     layout->addWidget(m_footnote);
-    setRows({});
+    layout->addStretch();
+
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == StatisticsTableModel::LabelColumn)
+            open(index);
+    });
+    // Only a label looks pressable.
+    connect(m_view, &QAbstractItemView::entered, this, [this](const QModelIndex &index) {
+        m_view->viewport()->setCursor(index.column() == StatisticsTableModel::LabelColumn ? Qt::PointingHandCursor
+                                                                                           : Qt::ArrowCursor);
+    });
+    connect(m_view, &QAbstractItemView::viewportEntered, m_view->viewport(), &QWidget::unsetCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &StatisticsTable::fit);
+    applyFonts();
 }
 
 void StatisticsTable::setRows(const QList<StatisticsRow> &rows)
 {
-    // A press may be running inside the button it replaces.
-    while (QLayoutItem *item = m_grid->takeAt(0)) {
-        disposeWidget(item->widget());
-        delete item;
-    }
-    int column = 1;
-    for (const QString &caption : {u"Besuche"_s, u"Leistungen"_s})
-        m_grid->addWidget(statisticsTableCaption(caption, this), 0, column++);
-    if (m_showTips)
-        m_grid->addWidget(statisticsTableCaption(u"Trinkgeld"_s, this), 0, column);
+    m_model->setRows(rows);
+    m_footnote->setVisible(m_model->needsFootnote());
+}
 
-    int line = 1;
-    for (const StatisticsRow &row : rows) {
-        auto *open = new QToolButton(this);
-        open->setAutoRaise(true);
-        open->setCursor(Qt::PointingHandCursor);
-        open->installEventFilter(this);
-        const QString shown = open->fontMetrics().elidedText(row.label, Qt::ElideRight,
-                                                             statisticsTableLabelWidth);
-        open->setText(MenuEntry::menuText(shown));
-        if (shown != row.label)
-            open->setToolTip(PlainToolTip::html(row.label));
-        // The id, not the row: a new result may have replaced the lines by the time of a press.
-        connect(open, &QToolButton::clicked, this, [this, id = row.id] { Q_EMIT opened(id); });
-        m_grid->addWidget(open, line, 0, Qt::AlignLeft);
-        m_grid->addWidget(statisticsTableFigure(QString::number(row.completed), this), line, 1);
-        QLabel *revenue = statisticsTableFigure(sumText(row.revenue), this);
-        revenue->setToolTip(revenueToolTip(row.revenue));
-        m_grid->addWidget(revenue, line, 2);
-        if (m_showTips)
-            m_grid->addWidget(statisticsTableFigure(sumText(row.tips), this), line, 3);
-        ++line;
-    }
-    m_footnote->setVisible(needsFootnote(rows));
+void StatisticsTable::open(const QModelIndex &index)
+{
+    // The id, not the row: the handler may replace the lines.
+    Q_EMIT opened(index.data(StatisticsTableModel::RowIdRole).toString());
 }
 
 bool StatisticsTable::eventFilter(QObject *watched, QEvent *event)
 {
-    // Return opens a focused line as a click does.
-    if (event->type() == QEvent::KeyPress) {
+    // Return opens the current line as a click on its label does.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (auto *button = qobject_cast<QToolButton *>(watched);
-            button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            button->click();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            open(m_view->currentIndex());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-QString StatisticsTable::sumText(const KnownSum &sum)
+void StatisticsTable::changeEvent(QEvent *event)
 {
-    if (sum.overflow)
-        return KnownSumText::amount(sum);
-    return KnownSumText::amount(sum) + (sum.unknownCount > 0 ? u"*"_s : QString());
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyFonts();
 }
 
-QString StatisticsTable::revenueToolTip(const KnownSum &revenue)
+void StatisticsTable::applyFonts()
 {
-    if (revenue.unknownCount < 1)
-        return {};
-    return QString::number(revenue.unknownCount) + u" ohne Betrag"_s;
+    // Captions over the figures, not the buttons of a sortable table; inset as the cells' texts.
+    m_view->horizontalHeader()->setStyleSheet(
+        u"QHeaderView { background: transparent; } QHeaderView::section { background: transparent; "
+        u"border: none; padding: 0px %1px; }"_s.arg(statisticsTableTextMargin(*m_view)));
+    m_view->horizontalHeader()->setFont(TextStyle::font(font(), TextStyle::Caption));
+    m_footnote->setFont(TextStyle::font(font(), TextStyle::Caption2));
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + statisticsTableLineGap);
+    fit();
 }
 
-bool StatisticsTable::needsFootnote(const QList<StatisticsRow> &rows)
+void StatisticsTable::fit()
 {
-    return std::any_of(rows.begin(), rows.end(), [](const StatisticsRow &row) {
-        return row.revenue.unknownCount > 0 || row.tips.unknownCount > 0;
-    });
+    QHeaderView *columns = m_view->horizontalHeader();
+    const QFontMetrics metrics = m_view->fontMetrics();
+    const int margin = 2 * statisticsTableTextMargin(*m_view);
+    int figures = 0;
+    for (int column = StatisticsTableModel::CompletedColumn; column < m_model->columnCount(); ++column) {
+        int widest = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(m_model->index(row, column).data().toString()));
+        const int width = std::max(widest + margin, columns->sectionSizeHint(column)) + statisticsTableColumnGap;
+        columns->resizeSection(column, width);
+        figures += width;
+    }
+    const int lines = std::min(m_model->rowCount(), maxShownLines);
+    const bool scrolls = m_model->rowCount() > maxShownLines;
+    const int frame = 2 * m_view->frameWidth();
+    m_view->setMinimumWidth(figures + statisticsTableLabelMinimum + frame
+                            + (scrolls ? m_view->verticalScrollBar()->sizeHint().width() : 0));
+    m_view->setFixedHeight(columns->sizeHint().height() + lines * m_view->verticalHeader()->defaultSectionSize()
+                           + frame);
 }

@@ -6,14 +6,17 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
-class QGridLayout;
 class QLabel;
+class QModelIndex;
+class QTableView;
+class StatisticsTableModel;
 
 /**
- * A breakdown table: per line the label as a button, the completed visits, the known revenue
- * and, when asked for, the known tips; "*" marks a sum with missing values and a footnote
- * explains it. Lines are named by their id, so a new result under an open table cannot
- * confuse them.
+ * A breakdown table: per line the label, which opens the line, the completed visits, the known
+ * revenue and, when asked for, the known tips; "*" marks a sum with missing values and a
+ * footnote explains it. An item view draws only the lines in sight, so the 2,000 lines of a
+ * long span open at once; past a screenful the table scrolls in itself. Lines are opened by
+ * their id, so a new result under an open table cannot confuse them.
  */
 class StatisticsTable : public QWidget
 {
@@ -23,23 +26,29 @@ public:
     StatisticsTable(bool showTips, QWidget *parent = nullptr);
 
     void setRows(const QList<StatisticsRow> &rows);
+    StatisticsTableModel *model() const { return m_model; }
+    QTableView *view() const { return m_view; }
+    QLabel *footnote() const { return m_footnote; }
 
-    /** The money text of a cell: the sum, "*" appended when values are missing, "Summe zu groß" after an overflow. */
-    static QString sumText(const KnownSum &sum);
-    /** "2 ohne Betrag" for a revenue with missing amounts; empty otherwise. */
-    static QString revenueToolTip(const KnownSum &revenue);
-    /** Whether any line's revenue or tips miss values, tips counted even when not shown. */
-    static bool needsFootnote(const QList<StatisticsRow> &rows);
+    /** The most lines shown at once. */
+    static constexpr int maxShownLines = 15;
 
 Q_SIGNALS:
-    /** A line's label was pressed. */
+    /** A line's label was clicked, or Return pressed on a line. */
     void opened(const QString &rowID);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    bool m_showTips;
-    QGridLayout *m_grid;
+    void open(const QModelIndex &index);
+    /** The captions' and footnote's styles and the line height, from the table's font. */
+    void applyFonts();
+    /** The figure columns as wide as their widest text, the view as high as its lines. */
+    void fit();
+
+    StatisticsTableModel *m_model;
+    QTableView *m_view;
     QLabel *m_footnote;
 };

@@ -167,7 +167,7 @@ void StatisticsTimeChart::rebuild()
 
 void StatisticsTimeChart::fillTable()
 {
-    // Up to 2,000 lines of widgets: built only while someone looks at them.
+    // Up to 2,000 lines, made only while someone looks at them.
     if (!m_tableGroup->isExpanded()) {
         m_table->setRows({});
         return;

@@ -29,6 +29,7 @@ public:
     QChartView *chartView() const { return m_chartView; }
     QLabel *selectionLabel() const { return m_selection; }
     QPushButton *openButton() const { return m_open; }
+    DisclosureGroup *tableGroup() const { return m_tableGroup; }
     StatisticsTable *table() const { return m_table; }
     /** Bars past this many lose their axis labels, which would only overlap. */
     static constexpr int maxLabelledBars = 60;

@@ -1,14 +1,17 @@
+#include "features/shared/widgets/PlainToolTip.h"
 #include "features/statistics/DataFreshnessNote.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsTable.h"
+#include "features/statistics/StatisticsTableModel.h"
 
 #include "features/ViewShots.h"
 
 #include <QtCore/QTimeZone>
+#include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -27,7 +30,7 @@ KnownSum buildingBlocksSum(qint64 cents, qint64 unknown, bool overflow = false)
     return sum;
 }
 
-TEST(StatisticsTable, CellTextsToolTipsAndFootnote)
+TEST(StatisticsTableModel, CellTextsToolTipsAndFootnote)
 {
     struct Case
     {
@@ -42,41 +45,110 @@ TEST(StatisticsTable, CellTextsToolTipsAndFootnote)
         {buildingBlocksSum(100, 1, true), u"Summe zu groß"_s, u"1 ohne Betrag"_s},
     };
     for (const Case &row : cases) {
-        EXPECT_EQ(StatisticsTable::sumText(row.sum), row.text);
-        EXPECT_EQ(StatisticsTable::revenueToolTip(row.sum), row.toolTip);
+        EXPECT_EQ(StatisticsTableModel::sumText(row.sum), row.text);
+        EXPECT_EQ(StatisticsTableModel::revenueToolTip(row.sum), row.toolTip);
     }
 
+    StatisticsTableModel model(false);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     StatisticsRow complete{u"dog"_s, u"Hund"_s, 1234, buildingBlocksSum(100, 0), buildingBlocksSum(0, 0)};
     StatisticsRow tipsMissing = complete;
+    tipsMissing.id = u"cat"_s;
     tipsMissing.tips.unknownCount = 1;
-    EXPECT_FALSE(StatisticsTable::needsFootnote({}));
-    EXPECT_FALSE(StatisticsTable::needsFootnote({complete}));
+    EXPECT_FALSE(model.needsFootnote());
+    model.setRows({complete});
+    EXPECT_FALSE(model.needsFootnote());
     // Missing tips count even where the tip column is not shown.
-    EXPECT_TRUE(StatisticsTable::needsFootnote({complete, tipsMissing}));
+    model.setRows({complete, tipsMissing});
+    EXPECT_TRUE(model.needsFootnote());
+    model.setRows({});
+    EXPECT_FALSE(model.needsFootnote());
 }
 
-TEST(StatisticsTable, LinesOpenByIdAndShowTheirColumns)
+TEST(StatisticsTableModel, ColumnsWithAndWithoutTips)
 {
-    StatisticsTable table(false);
-    StatisticsRow row{u"cat"_s, u"Katze & Co"_s, 1234, buildingBlocksSum(4550, 2), buildingBlocksSum(0, 1)};
-    table.setRows({row});
-    table.show();
+    const StatisticsRow row{u"cat"_s, u"<b>Katze</b> & Co"_s, 1234, buildingBlocksSum(4550, 2),
+                            buildingBlocksSum(700, 1)};
+    for (const bool showTips : {false, true}) {
+        StatisticsTableModel model(showTips);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRows({row});
+        QStringList captions;
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            captions.append(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+            cells.append(model.index(0, column).data().toString());
+        }
+        QStringList expectedCaptions{QString(), u"Besuche"_s, u"Leistungen"_s};
+        QStringList expectedCells{row.label, u"1234"_s, u"45,50 €*"_s};
+        if (showTips) {
+            expectedCaptions.append(u"Trinkgeld"_s);
+            expectedCells.append(u"7,00 €*"_s);
+        }
+        EXPECT_EQ(captions, expectedCaptions);
+        EXPECT_EQ(cells, expectedCells);
+        const QModelIndex label = model.index(0, StatisticsTableModel::LabelColumn);
+        EXPECT_EQ(label.data(StatisticsTableModel::RowIdRole).toString(), u"cat"_s);
+        // Stored text: the label's tooltip shows its tags as typed.
+        EXPECT_EQ(label.data(Qt::ToolTipRole).toString(), PlainToolTip::html(row.label));
+        EXPECT_EQ(model.index(0, StatisticsTableModel::RevenueColumn).data(Qt::ToolTipRole).toString(),
+                  u"2 ohne Betrag"_s);
+        EXPECT_FALSE(model.index(0, StatisticsTableModel::CompletedColumn).data(Qt::ToolTipRole).isValid());
+    }
+}
 
-    const QList<QToolButton *> lines = table.findChildren<QToolButton *>();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.first()->text(), u"Katze && Co"_s);
-    QStringList figures;
-    for (const QLabel *label : table.findChildren<QLabel *>())
-        if (label->isVisibleTo(&table))
-            figures.append(label->text());
-    EXPECT_EQ(figures, (QStringList{u"* bekannte Summe, einzelne Angaben fehlen"_s, u"Besuche"_s,
-                                    u"Leistungen"_s, u"1234"_s, u"45,50 €*"_s}));
+class StatisticsTableTest : public testing::Test
+{
+protected:
+    StatisticsTableTest()
+    {
+        table.setRows({{u"cat"_s, u"Katze"_s, 3, buildingBlocksSum(4550, 2), {}},
+                       {u"dog"_s, u"Hund"_s, 1, buildingBlocksSum(1000, 0), {}}});
+        table.resize(400, 300);
+        table.show();
+        QCoreApplication::processEvents();
+    }
+    QPoint centreOf(int row, int column) const
+    {
+        return table.view()->visualRect(table.model()->index(row, column)).center();
+    }
 
-    QSignalSpy opened(&table, &StatisticsTable::opened);
-    lines.first()->setFocus();
-    QTest::keyClick(lines.first(), Qt::Key_Return);
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), u"cat"_s);
+    StatisticsTable table{false};
+    QSignalSpy opened{&table, &StatisticsTable::opened};
+};
+
+TEST_F(StatisticsTableTest, ALabelOpensItsLineByClickOrReturn)
+{
+    EXPECT_TRUE(table.footnote()->isVisibleTo(&table));
+    QTest::mouseClick(table.view()->viewport(), Qt::LeftButton, {},
+                      centreOf(1, StatisticsTableModel::LabelColumn));
+    // Only the label is pressable.
+    QTest::mouseClick(table.view()->viewport(), Qt::LeftButton, {},
+                      centreOf(0, StatisticsTableModel::RevenueColumn));
+    table.view()->setFocus();
+    table.view()->setCurrentIndex(table.model()->index(0, StatisticsTableModel::RevenueColumn));
+    QTest::keyClick(table.view(), Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened[0].first().toString(), u"dog"_s);
+    EXPECT_EQ(opened[1].first().toString(), u"cat"_s);
+}
+
+TEST_F(StatisticsTableTest, FiguresKeepTheirWidthWhereTheLabelIsCut)
+{
+    const QString label = u"Ein sehr langer Name eines Kunden, der nie ganz in die Spalte passt"_s;
+    const StatisticsRow huge{u"big"_s, label, 123456789, buildingBlocksSum(9223372036854775807, 3), {}};
+    table.setRows({huge});
+    table.resize(table.minimumSizeHint().width(), 300);
+    QCoreApplication::processEvents();
+
+    const QFontMetrics metrics = table.view()->fontMetrics();
+    for (int column = StatisticsTableModel::CompletedColumn; column < table.model()->columnCount(); ++column) {
+        const QString text = table.model()->index(0, column).data().toString();
+        EXPECT_GT(table.view()->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_LT(table.view()->columnWidth(StatisticsTableModel::LabelColumn), metrics.horizontalAdvance(label));
+    EXPECT_FALSE(table.footnote()->isHidden());
+    ViewShots::shoot(table, u"statistics-table-narrow"_s, false);
 }
 
 SyncStatusSnapshot freshnessSnapshot(bool synced, qint64 pending, qint64 failed, qint64 conflicts,

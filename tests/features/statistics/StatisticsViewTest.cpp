@@ -1,5 +1,6 @@
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
+#include "domain/statistics/StatisticsEngine.h"
 #include "domain/sync/MutationOrigin.h"
 #include "domain/values/DraftValidation.h"
 #include "domain/visits/VisitDraft.h"
@@ -8,10 +9,13 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/sync/SyncStatusSource.h"
+#include "features/shared/widgets/DisclosureGroup.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsQualityPanel.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
+#include "features/statistics/StatisticsTable.h"
+#include "features/statistics/StatisticsTableModel.h"
 #include "features/statistics/StatisticsTimeChart.h"
 #include "features/statistics/StatisticsView.h"
 #include "repositories/RepositoryStore.h"
@@ -21,6 +25,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -100,6 +107,12 @@ protected:
         }
         return *m_view;
     }
+    // Each layout that settles asks the one around it on a later turn of the loop.
+    static void settle()
+    {
+        for (int turn = 0; turn < 8; ++turn)
+            QCoreApplication::processEvents();
+    }
     void shoot(const QString &name)
     {
         QCoreApplication::processEvents();
@@ -151,6 +164,37 @@ TEST_F(StatisticsViewTest, AllTimeWithTheUndatedBarSelected)
     chart->openButton()->click();
     EXPECT_TRUE(listState.visits().undatedOnly);
     EXPECT_EQ(navigation.section(), SidebarSection::Visits);
+}
+
+TEST_F(StatisticsViewTest, TheTableOfTheWholeTimeHasTheChartsCappedLines)
+{
+    // A year typed with two digits stretches the whole time over 2,000 years.
+    const QUuid bello = addPet(u"Anna Muster"_s, u"Bello"_s, PetSpeciesValue::Dog);
+    addVisit(bello, CalendarDate::fromYearMonthDay(21, 5, 12), VisitStatusValue::Completed, u"40"_s);
+    addVisit(bello, CalendarDate::fromYearMonthDay(2026, 3, 1), VisitStatusValue::Completed, u"65"_s);
+    listState.setStatistics({PeriodSelection::all(), SpeciesFilter::All});
+    StatisticsTimeChart *chart = view().timeChart();
+    const QList<StatisticsBucket> &buckets = view().model().result().buckets;
+    ASSERT_EQ(buckets.size(), StatisticsEngine::maxBuckets);
+    EXPECT_EQ(chart->table()->model()->rowCount(), 0);
+
+    chart->tableGroup()->disclosure()->click();
+    settle();
+    QTableView *lines = chart->table()->view();
+    ASSERT_EQ(chart->table()->model()->rowCount(), buckets.size());
+    // A screenful of lines, the rest behind the table's own scroll bar.
+    EXPECT_GT(lines->verticalScrollBar()->maximum(), 0);
+    view().ensureWidgetVisible(lines);
+    settle();
+    shoot(u"statistics-all-time-table"_s);
+
+    const QModelIndex first = chart->table()->model()->index(0, StatisticsTableModel::LabelColumn);
+    EXPECT_EQ(first.data().toString(), u"Mai 21"_s);
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(first).center());
+    EXPECT_EQ(navigation.section(), SidebarSection::Visits);
+    EXPECT_EQ(listState.visits().period,
+              PeriodSelection(PeriodPreset::Custom, CalendarDate::fromYearMonthDay(21, 5, 1),
+                              CalendarDate::fromYearMonthDay(21, 5, 31)));
 }
 
 TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)
