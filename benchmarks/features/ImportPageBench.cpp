@@ -5,30 +5,37 @@
 // BM_ImportPageAnswerLargePlan: one stored answer until the page shows the plan made after it,
 // counting only the main thread's work (target: 50 ms); stall_ms the longest standstill of the
 // event loop meanwhile (target: 50 ms).
+// BM_ImportPageAfterApply: the page built anew after the apply, with its first read of the
+// review list of the 5,000 imported records. With TANDOR_VIEW_SHOTS set, the page is pictured.
 //   tandor_features_bench --benchmark_filter=ImportPage
 #include "GuiStallMeter.h"
 #include "ImportBenchExport.h"
 
 #include "domain/importplan/ImportPlan.h"
 #include "features/import/ImportDisputesModel.h"
+#include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
+#include "features/shared/brand/AppPalette.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +86,40 @@ void importPageBenchPaint(ImportView &view)
     view.grab();
 }
 
+/**
+ * With TANDOR_VIEW_SHOTS set, pictures of the page into that folder, light and dark: at its
+ * size in a 1280×800 window and in the smallest window, at the top, at the disputes and at
+ * the end.
+ */
+void importPageBenchShots(ImportView &view, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TANDOR_VIEW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    const QPalette before = QApplication::palette();
+    const QSize oldSize = view.size();
+    for (const auto &[palette, look] : {std::pair{AppPalette::light(), u"light"_s},
+                                        std::pair{AppPalette::dark(), u"dark"_s}}) {
+        QApplication::setPalette(palette);
+        // The page beside the sidebar of a 1280×800 window, and of the smallest window.
+        for (const QSize size : {QSize(1040, 760), QSize(660, 560)}) {
+            view.resize(size);
+            QCoreApplication::processEvents();
+            const QString stem = name + u'-' + QString::number(size.width()) + u'-' + look;
+            view.verticalScrollBar()->setValue(0);
+            view.grab().save(QDir(folder).filePath(stem + u".png"_s));
+            if (QWidget *disputes = view.disputesSection(); disputes->isVisible()) {
+                view.ensureWidgetVisible(disputes, 0, 0);
+                view.grab().save(QDir(folder).filePath(stem + u"-disputes.png"_s));
+            }
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+            view.grab().save(QDir(folder).filePath(stem + u"-end.png"_s));
+        }
+    }
+    QApplication::setPalette(before);
+    view.resize(oldSize);
+}
+
 void BM_ImportPageShowLargePlan(benchmark::State &state)
 {
     ImportPageBenchSession bench;
@@ -100,6 +141,9 @@ void BM_ImportPageShowLargePlan(benchmark::State &state)
     }
     state.counters["disputes"] = double(workflow.plan()->disputes.size());
     state.counters["load_stall_ms"] = bench.loadStall;
+    ImportView shown(bench.repository(), &workflow);
+    shown.show();
+    importPageBenchShots(shown, u"import-page-5000"_s);
     state.counters["rss_MB"] = rss;
     state.counters["rss_before_load_MB"] = bench.rssBefore;
     state.counters["rss_loaded_MB"] = bench.rssLoaded;
@@ -159,7 +203,55 @@ void BM_ImportPageAnswerLargePlan(benchmark::State &state)
     state.counters["disputes"] = double(workflow.plan()->disputes.size());
 }
 
+/**
+ * After the apply: the window is built anew over the reopened store, and its page reads the
+ * review list of 5,000 imported records for the first time.
+ */
+void BM_ImportPageAfterApply(benchmark::State &state)
+{
+    ImportPageBenchSession bench;
+    if (!bench.ready()) {
+        state.SkipWithError("the export was not planned");
+        return;
+    }
+    ImportWorkflow &workflow = bench.session.importWorkflow();
+    workflow.apply();
+    if (workflow.phase().kind() != ImportPhase::Kind::Applied) {
+        state.SkipWithError("the plan was not applied");
+        return;
+    }
+    double stall = 0;
+    bool pictured = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A repository just opened, as the rebuilt window has: it keeps nothing yet.
+        bench.session.reopenCurrentStore();
+        state.ResumeTiming();
+        bench.stall.start();
+        QElapsedTimer timer;
+        timer.start();
+        ImportView view(bench.repository(), &workflow);
+        view.resize(1280, 800);
+        view.show();
+        importPageBenchPaint(view);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        // The review list arrives from its pool thread; the window keeps turning meanwhile.
+        QEventLoop loop;
+        QObject::connect(&view.model(), &ImportPageModel::reviewChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        if (view.model().isReadingReview())
+            loop.exec();
+        importPageBenchPaint(view);
+        stall = std::max(stall, bench.stall.stop());
+        if (!std::exchange(pictured, true))
+            importPageBenchShots(view, u"import-page-applied-5000"_s);
+    }
+    state.counters["stall_ms"] = stall;
+    state.counters["rss_MB"] = importBenchMemory("VmRSS");
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportPageAfterApply)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportPageShowLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImportPageAnswerLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

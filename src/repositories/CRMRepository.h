@@ -490,6 +490,11 @@ public:
                                                           const std::optional<QUuid> &clientID) const;
     /** The deferred and changed records, the import runs and the counts of the import page. */
     ImportReviewList importReviewList() const;
+    /**
+     * The same list read afresh in one read transaction of `context`, a connection of its own
+     * that may live on another thread (SqliteDatabase::Mode::ReadBeside).
+     */
+    static ImportReviewList importReviewList(StoreContext &context);
 
     // Import baseline, decisions and apply (CRMRepositoryImportPlan.cpp)
     // Reads throw store errors and CRMError::corruptRecord; writes throw CRMError.

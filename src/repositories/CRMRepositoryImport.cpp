@@ -2,9 +2,11 @@
 
 #include "persistence/model/ImportBatchMO.h"
 #include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/KeptImportReview.h"
+
 
 #include <algorithm>
 
@@ -59,28 +61,8 @@ void sortImportRecords(QList<ImportSourceRecordSnapshot> &records, Day day)
                      });
 }
 
-} // namespace
-
-QList<ImportSourceRecordSnapshot>
-CRMRepository::importSourceRecords(const std::optional<QUuid> &visitID,
-                                   const std::optional<QUuid> &petID,
-                                   const std::optional<QUuid> &clientID) const
+ImportReviewList importReviewListOf(const KeptImportReview::Rows &rows, StoreContext &context)
 {
-    QList<ImportSourceRecordSnapshot> records = importRecordSnapshots(
-        m_persistence.context(), importCardLink(visitID, petID, clientID));
-    sortImportRecords(records, cardImportDay);
-    return records;
-}
-
-ImportReviewList CRMRepository::importReviewList() const
-{
-    StoreContext &context = m_persistence.context();
-    // Inside a commit the rows are read afresh and nothing is kept from them.
-    std::optional<KeptImportReview::Rows> unsaved;
-    if (!storeIsClean())
-        unsaved = KeptImportReview::read(context, std::nullopt);
-    const KeptImportReview::Rows &rows = unsaved ? *unsaved : m_keptImportReview->rows(context);
-
     ImportReviewList review;
     for (const auto &[rowId, row] : rows) {
         if (row.resolution == SourceResolution::Imported)
@@ -106,3 +88,34 @@ ImportReviewList CRMRepository::importReviewList() const
                      });
     return review;
 }
+
+} // namespace
+
+QList<ImportSourceRecordSnapshot>
+CRMRepository::importSourceRecords(const std::optional<QUuid> &visitID,
+                                   const std::optional<QUuid> &petID,
+                                   const std::optional<QUuid> &clientID) const
+{
+    QList<ImportSourceRecordSnapshot> records = importRecordSnapshots(
+        m_persistence.context(), importCardLink(visitID, petID, clientID));
+    sortImportRecords(records, cardImportDay);
+    return records;
+}
+
+ImportReviewList CRMRepository::importReviewList() const
+{
+    StoreContext &context = m_persistence.context();
+    // Inside a commit the rows are read afresh and nothing is kept from them.
+    std::optional<KeptImportReview::Rows> unsaved;
+    if (!storeIsClean())
+        unsaved = KeptImportReview::read(context, std::nullopt);
+    return importReviewListOf(unsaved ? *unsaved : m_keptImportReview->rows(context), context);
+}
+
+ImportReviewList CRMRepository::importReviewList(StoreContext &context)
+{
+    // One snapshot for the records and the runs.
+    const ReadTransaction snapshot(context);
+    return importReviewListOf(KeptImportReview::read(context, std::nullopt), context);
+}
+

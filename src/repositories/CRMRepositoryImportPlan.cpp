@@ -23,7 +23,7 @@
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TrashStore.h"
 #include "persistence/model/VisitMO.h"
-#include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/ImportPayloadFields.h"
@@ -31,7 +31,6 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
-#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -342,14 +341,7 @@ ImportDecisions CRMRepository::importDecisions() const
 ImportPlanInputs CRMRepository::importPlanInputs(StoreContext &context)
 {
     // One snapshot: a decision stored meanwhile must not meet a baseline of before.
-    context.database().execute(u"BEGIN"_s);
-    auto end = qScopeGuard([&context] {
-        try {
-            context.database().execute(u"ROLLBACK"_s);
-        } catch (...) {
-            // Closing the connection ends the read all the same.
-        }
-    });
+    const ReadTransaction snapshot(context);
     return {readImportBaseline(context, TrashStore::index(context)), readImportDecisions(context)};
 }
 

@@ -126,6 +126,11 @@ bool ImportDisputesSection::openPicker(const QString &disputeID)
     return true;
 }
 
+QMenu *ImportDisputesSection::pickerMenu() const
+{
+    return m_picker;
+}
+
 bool ImportDisputesSection::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {

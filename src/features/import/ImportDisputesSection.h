@@ -33,7 +33,7 @@ public:
     /** Opens the picker of the dispute's row; false when the list has no such dispute. */
     bool openPicker(const QString &disputeID);
     /** The open picker menu, or null. */
-    QMenu *pickerMenu() const { return m_picker; }
+    QMenu *pickerMenu() const;
 
 Q_SIGNALS:
     void chosen(const QString &disputeID, const QString &optionID);

@@ -1,10 +1,14 @@
 #include "features/import/ImportPageModel.h"
 
 #include "base/app/Logging.h"
+#include "base/thread/OffThread.h"
 #include "domain/importplan/ImportPlan.h"
 #include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportWorkflow.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 using namespace Qt::StringLiterals;
@@ -91,14 +95,48 @@ void ImportPageModel::setShown(bool shown)
 
 void ImportPageModel::reloadReview()
 {
-    try {
-        m_review = m_repository.importReviewList();
+    const quint64 token = ++m_reviewToken;
+    const qint64 revision = m_repository.revision();
+    const PersistenceController &persistence = m_repository.persistence();
+    if (persistence.isClosed() || persistence.location().isInMemory()) {
+        std::optional<ImportReviewList> review;
+        std::exception_ptr error;
+        try {
+            review = m_repository.importReviewList();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        m_readingReview = false;
+        takeReview(std::move(review), error, revision);
+        return;
+    }
+    m_readingReview = true;
+    runOffThread<ImportReviewList>(
+        this,
+        [path = persistence.location().path()] {
+            StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
+            return CRMRepository::importReviewList(reader);
+        },
+        [this, token, revision](std::optional<ImportReviewList> review, const std::exception_ptr &error) {
+            // A later read is on its way, or the page was told to read again meanwhile.
+            if (token != m_reviewToken)
+                return;
+            m_readingReview = false;
+            takeReview(std::move(review), error, revision);
+        });
+}
+
+void ImportPageModel::takeReview(std::optional<ImportReviewList> review, const std::exception_ptr &error,
+                                 std::optional<qint64> revision)
+{
+    if (review) {
+        m_review = std::move(review);
         m_reviewError.reset();
-        m_reviewRevision = m_repository.revision();
-    } catch (...) {
+        m_reviewRevision = revision;
+    } else {
         qCWarning(lcApp, "The import review list could not be read");
         // The list read before stays below the error.
-        m_reviewError = UserFacingMessage::text(std::current_exception());
+        m_reviewError = UserFacingMessage::text(error);
         m_reviewRevision.reset();
     }
     Q_EMIT reviewChanged();

@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <exception>
 #include <optional>
 
 class CRMRepository;
@@ -45,7 +46,13 @@ public:
 
     /** A shown page reads the review list when the revision moved since its last good read. */
     void setShown(bool shown);
+    /**
+     * Reads the review list; a store on disk is read on a pool thread through a connection of
+     * its own (reviewChanged() when it is there), since the first read decodes every record.
+     */
     void reloadReview();
+    /** A review read runs on a pool thread. */
+    bool isReadingReview() const { return m_readingReview; }
 
     /** Reads and plans the chosen file. */
     void load(const QString &path);
@@ -81,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void showPlan();
+    void takeReview(std::optional<ImportReviewList> review, const std::exception_ptr &error,
+                    std::optional<qint64> revision);
 
     CRMRepository &m_repository;
     ImportDisputesModel *m_disputes;
@@ -88,5 +97,8 @@ private:
     std::optional<ImportReviewList> m_review;
     std::optional<QString> m_reviewError;
     std::optional<qint64> m_reviewRevision;
+    bool m_readingReview = false;
+    /** Raised by every read: an older read arriving is dropped. */
+    quint64 m_reviewToken = 0;
     bool m_shown = false;
 };

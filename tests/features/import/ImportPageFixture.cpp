@@ -1,5 +1,7 @@
 #include "ImportPageFixture.h"
 
+#include "features/import/ImportPageModel.h"
+
 #include "domain/legacy/LegacyField.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppBootstrap.h"
@@ -55,6 +57,14 @@ void ImportPageFixture::waitUntilIdle()
     }
     ASSERT_FALSE(workflow->phase().isBusy()) << "the workflow did not end its step";
     ASSERT_FALSE(workflow->isPlanning()) << "the workflow did not end its plan";
+}
+
+void ImportPageFixture::waitForReview(const ImportPageModel &model)
+{
+    QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
+    while (model.isReadingReview() && reads.wait(30'000)) {
+    }
+    ASSERT_FALSE(model.isReadingReview()) << "the review list was not read";
 }
 
 QByteArray ImportPageFixture::exportArchive(const QList<ExportRecord> &records)

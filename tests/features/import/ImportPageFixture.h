@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class ImportPageModel;
 class AppSession;
 class CRMRepository;
 class ImportWorkflow;
@@ -49,6 +50,8 @@ protected:
     QString write(const QString &name, const QByteArray &data) const;
     /** Waits until the workflow is neither reading nor applying. */
     void waitUntilIdle();
+    /** Until the page's review read on its pool thread has arrived. */
+    static void waitForReview(const ImportPageModel &model);
 
     StoreSandbox sandbox;
     OpenFormRegistry forms;

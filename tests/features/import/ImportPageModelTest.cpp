@@ -64,6 +64,7 @@ TEST_F(ImportPageModelTest, WithoutASessionOnlyTheFileButtonAndTheReviewRemain)
     EXPECT_EQ(workflow->phase(), ImportPhase::idle());
 
     model.setShown(true);
+    waitForReview(model);
     ASSERT_TRUE(model.review().has_value());
     EXPECT_EQ(model.reviewLines().value(2),
               (ImportReviewContent::Line{LineKind::Note, {}, u"Keine offenen Einträge."_s}));
@@ -74,6 +75,9 @@ TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeep
     ImportPageModel model(repository(), workflow);
     QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
     model.setShown(true);
+    // The store on disk is read on a pool thread.
+    EXPECT_TRUE(model.isReadingReview());
+    waitForReview(model);
     EXPECT_EQ(reads.count(), 1);
     model.setShown(false);
     model.setShown(true);
@@ -81,11 +85,13 @@ TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeep
 
     // A commit while shown reads again; one while hidden waits for the page to come back.
     repository().setImportDecision(u"ownerMerge|x"_s, u"merge"_s);
+    waitForReview(model);
     EXPECT_EQ(reads.count(), 2);
     model.setShown(false);
     repository().setImportDecision(u"ownerMerge|x"_s, u"defer"_s);
     EXPECT_EQ(reads.count(), 2);
     model.setShown(true);
+    waitForReview(model);
     EXPECT_EQ(reads.count(), 3);
 
     const std::optional<ImportReviewList> before = model.review();
@@ -123,6 +129,7 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
     model.choose(dispute.id, dispute.suggested);
     EXPECT_EQ(repository().importDecisions().choices.value(dispute.id), dispute.suggested);
+    waitForReview(model);
     EXPECT_EQ(reads.count(), 1);
     // Planned again off the main thread; no apply of the outdated plan meanwhile.
     EXPECT_FALSE(model.canApply());
@@ -147,6 +154,7 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     // The page made anew over the reopened store lists the run.
     ImportPageModel reopened(repository(), workflow);
     reopened.setShown(true);
+    waitForReview(reopened);
     ASSERT_TRUE(reopened.review().has_value());
     EXPECT_EQ(reopened.review()->batches.size(), 1);
     EXPECT_EQ(reopened.review()->emptyPageCount, 1);

@@ -85,6 +85,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     for (QWidget *section : QList<QWidget *>{view->summarySection(), view->disputesSection(),
                                              view->groupsSection(), view->applySection()})
         EXPECT_FALSE(section->isVisible());
+    waitForReview(view->model());
     EXPECT_EQ(view->reviewSection()->lines().value(2).text, u"Keine offenen Einträge."_s);
     shootImportPage(*view, u"import-page-idle"_s);
 
@@ -198,6 +199,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     ImportView applied(repository(), workflow);
     applied.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&applied));
+    waitForReview(applied.model());
     EXPECT_TRUE(applied.phaseView()->success()->isVisible());
     EXPECT_EQ(applied.phaseView()->success()->text(), ImportPhaseContent::appliedText(workflow->phase()));
     EXPECT_EQ(applied.reviewSection()->lines().last().kind, ImportReviewContent::Line::Kind::Batch);

@@ -1,5 +1,6 @@
 #include "persistence/store/TestSchema.h"
 
+#include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFolderLock.h"
 
@@ -120,6 +121,25 @@ TEST(StoreFile, ReadOnlyOpeningSeesCommitsStillInTheWal)
     writer->save();
     ASSERT_GT(QFileInfo(store.path() + u"-wal"_s).size(), 0);
     EXPECT_EQ(savedCount(store, u"Owner"_s), 1);
+}
+
+TEST(StoreFile, AReaderBesideTheWriterSeesEachCommitAndHoldsItsSnapshotWhileReading)
+{
+    TempStore store;
+    auto writer = store.open();
+    insertOwner(*writer, u"Anna"_s);
+    writer->save();
+    auto reader = store.open(SqliteDatabase::Mode::ReadBeside);
+    EXPECT_EQ(reader->count(u"Owner"_s), 1);
+    {
+        const ReadTransaction snapshot(*reader);
+        EXPECT_EQ(reader->count(u"Owner"_s), 1);
+        insertOwner(*writer, u"Bernd"_s);
+        writer->save();
+        EXPECT_EQ(reader->count(u"Owner"_s), 1);
+    }
+    EXPECT_EQ(reader->count(u"Owner"_s), 2);
+    EXPECT_THROW(insertOwner(*reader, u"Clara"_s), StoreError);
 }
 
 // A child commits in a loop and reports each save that returned; it is killed at some point
