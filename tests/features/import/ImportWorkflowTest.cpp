@@ -2,6 +2,7 @@
 #include "features/import/ImportWorkflow.h"
 #include "features/import/RepositoryImportStore.h"
 
+#include "domain/clients/ClientDraft.h"
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
 #include "domain/importplan/ImportDispute.h"
@@ -17,6 +18,8 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/stores/PersistenceController.h"
+#include "repositories/CRMRepository.h"
+#include "domain/legacy/ImportReviewList.h"
 
 #include "features/StoreSandbox.h"
 #include "import/NotionExportFixture.h"
@@ -644,6 +647,26 @@ TEST_F(ImportWorkflowTest, WithoutAPlanApplyChangesNothing)
     EXPECT_EQ(workflow->phase(), ImportPhase::idle());
     EXPECT_EQ(phases.count(), 0);
     EXPECT_EQ(session->generation(), 0);
+}
+
+TEST(ImportWorkflowApply, AStoreChangedSincePlanningRefusesTheWriteIntoTheClosedStoreAndKeepsTheBackup)
+{
+    ImportWorkflowHarness test(true);
+    const QString path = test.loaded();
+    const ImportPlan reviewed = *test.workflow->plan();
+    ClientDraft added;
+    added.displayName = u"Nach der Vorschau angelegt"_s;
+    test.session->state().dependencies()->repository().createClient(added);
+
+    test.workflow->apply();
+
+    EXPECT_EQ(test.workflow->phase(),
+              ImportPhase::failed(textOf(CRMError::plain(CRMError::Kind::ImportPlanOutdated))));
+    EXPECT_EQ(test.backups().size(), 1);
+    // Reopened as it was: the client added meanwhile, nothing of the plan.
+    ASSERT_EQ(test.session->state().kind(), AppLaunchState::Kind::Ready);
+    EXPECT_EQ(test.session->state().dependencies()->repository().importReviewList().batches.size(), 0);
+    test.expectKeptForAnotherTry(path, reviewed);
 }
 
 TEST(ImportWorkflowApply, WritesTheExportIntoTheImportReviewStoreOnce)
