@@ -275,6 +275,9 @@ QList<PairingFailureCase> pairingFailureCases()
          u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
          u"(invalid_response_400). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,
          {}, {}, pairAnswered(400, R"({"error":{"code":"bad_request"}})")},
+        {"certificate not the invitation's", Connect,
+         u"Das Zertifikat des Servers passt nicht zu dem der Einladung. Es wurde nichts gesendet."_s,
+         u"tlsAnchorSHA256"_s, JSONValue::fromArray({pairingText(QString(64, u'a'))})},
         {"locked keychain", Connect,
          u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde nicht gespeichert."_s,
          {}, {},
