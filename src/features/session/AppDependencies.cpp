@@ -26,8 +26,8 @@
 
 namespace {
 
-// A whole changes page of a slow connection fits in it.
-constexpr double appDependenciesSyncTimeoutSeconds = 60;
+// 30 s without data; the transport allows the whole request twice that.
+constexpr double appDependenciesSyncTimeoutSeconds = 30;
 
 } // namespace
 

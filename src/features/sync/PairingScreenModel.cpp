@@ -184,6 +184,8 @@ QString PairingScreenModel::failureText(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const SyncClientError &clientError) {
+        if (clientError.kind() == SyncClientError::Kind::serverTrustRefused)
+            return SyncPhase::forClientError(clientError).germanText();
         return u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet ("_s
             + SyncPhase::forClientError(clientError).germanText() + u"). Es wurde nichts gespeichert."_s;
     } catch (...) {

@@ -82,6 +82,10 @@ QString SyncPhase::germanText() const
         return u"Zugang erforderlich ("_s + text()
             + u"). Lokale Daten und Änderungen bleiben erhalten."_s;
     case Kind::Refused:
+        // A refused pin stopped the handshake, so the server never saw a request.
+        if (text() == SyncClientError::serverTrustRefused().codeText())
+            return u"Das Zertifikat des Servers passt nicht zu dem der Einladung. Es wurde nichts "
+                   u"gesendet."_s;
         return u"Vom Server abgelehnt ("_s + text() + u"). Lokale Daten bleiben erhalten."_s;
     case Kind::Failed:
         return u"Abgleich fehlgeschlagen ("_s + text() + u"). Lokale Daten bleiben erhalten."_s;

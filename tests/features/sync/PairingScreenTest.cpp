@@ -201,6 +201,14 @@ QList<PairingFailureCase> pairingFailureCases()
     const auto literally = [](const QString &text) {
         return [text](PairingScreenTest &) { return text; };
     };
+    const auto pairAnswered = [](int status, QByteArray body) {
+        return [status, body](PairingScreenTest &fixture) {
+            fixture.server.route(u"POST"_s, u"/api/v1/pair"_s, [status, body](const TestSyncRequest &) {
+                return TestSyncResponse::json(status, body);
+            });
+            return fixture.code();
+        };
+    };
     return {
         {"blanks", Check, pairingInvalidCode, {}, {}, literally(u"   "_s)},
         {"malformed", Check, pairingInvalidCode, {}, {}, literally(u"VelmoCRM1.%%%"_s)},
@@ -262,13 +270,14 @@ QList<PairingFailureCase> pairingFailureCases()
         {"server error", Connect,
          u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
          u"(invalid_response_500). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,
-         {}, {},
-         [](PairingScreenTest &fixture) {
-             fixture.server.route(u"POST"_s, u"/api/v1/pair"_s, [](const TestSyncRequest &) {
-                 return TestSyncResponse::json(500, R"({"error":{"code":"internal"}})");
-             });
-             return fixture.code();
-         }},
+         {}, {}, pairAnswered(500, R"({"error":{"code":"internal"}})")},
+        {"bad request", Connect,
+         u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
+         u"(invalid_response_400). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,
+         {}, {}, pairAnswered(400, R"({"error":{"code":"bad_request"}})")},
+        {"certificate not the invitation's", Connect,
+         u"Das Zertifikat des Servers passt nicht zu dem der Einladung. Es wurde nichts gesendet."_s,
+         u"tlsAnchorSHA256"_s, JSONValue::fromArray({pairingText(QString(64, u'a'))})},
         {"locked keychain", Connect,
          u"Der Schlüsselbund ist nicht erreichbar oder gesperrt. Der Gerätezugang wurde nicht gespeichert."_s,
          {}, {},

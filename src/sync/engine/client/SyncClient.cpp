@@ -91,12 +91,16 @@ SyncClientResult<T> syncClientDecoded(SyncClientResult<QByteArray> result, Decod
     }
 }
 
+// Our own refusals of an answer or a request come out the same on every send.
 bool syncClientRetries(const SyncClientResult<QByteArray> &result)
 {
     const auto *error = std::get_if<SyncClientError>(&result);
-    return error
-        && (error->kind() == SyncClientError::Kind::network
-            || error->kind() == SyncClientError::Kind::serverUnavailable);
+    if (!error)
+        return false;
+    if (error->kind() == SyncClientError::Kind::network)
+        return error->urlError() != SyncURLError::responseTooLarge
+            && error->urlError() != SyncURLError::invalidRequest;
+    return error->kind() == SyncClientError::Kind::serverUnavailable;
 }
 
 } // namespace

@@ -42,10 +42,13 @@ SyncURLError syncTransferError(QNetworkReply::NetworkError error)
     }
 }
 
-// Errors that only name the HTTP status: the answer itself goes back to the caller.
+// Errors that only name the HTTP status: the answer itself goes back to the caller. Qt names
+// 400 and 418 an invalid operation and 407 a proxy's demand, though the server sent them.
 bool syncTransferIsStatusError(QNetworkReply::NetworkError error)
 {
     return error == QNetworkReply::NoError
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError
         || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }

@@ -199,10 +199,11 @@ TEST_F(SyncClientTest, repeatsNetworkFailuresWithGrowingDelayAndStopsAtOtherFail
     EXPECT_EQ(transport->requests().size(), 3);
 }
 
-TEST_F(SyncClientTest, doesNotRepeatATrustRefusalOrAnUnreadableAnswer)
+TEST_F(SyncClientTest, doesNotRepeatATrustRefusalOurOwnRefusalsOrAnUnreadableAnswer)
 {
     for (const SyncTransport::Result &first :
-         {SyncTransport::Result(SyncURLError::serverTrustRefused), SyncTransport::Result(fakeSyncResponse(200, "{"))}) {
+         {SyncTransport::Result(SyncURLError::serverTrustRefused), SyncTransport::Result(SyncURLError::responseTooLarge),
+          SyncTransport::Result(SyncURLError::invalidRequest), SyncTransport::Result(fakeSyncResponse(200, "{"))}) {
         transport = std::make_shared<FakeSyncTransport>();
         transport->script(first);
         transport->script(fakeSyncResponse(200));

@@ -272,6 +272,22 @@ TEST_F(SyncOverTLSTest, repeatsAnUnavailableAnswerAtOnceWhenTheServerSaysSo)
     EXPECT_TRUE(waits->isEmpty());
 }
 
+TEST_F(SyncOverTLSTest, takesABadRequestAsTheServersAnswerNotAsALostConnection)
+{
+    const SyncClient sync = client(transport);
+    for (const QString &path : {u"/api/v1/identity-proof"_s, u"/api/v1/push"_s})
+        server.route(u"POST"_s, path, [](const TestSyncRequest &) {
+            return TestSyncResponse::json(400, R"({"error":{"code":"bad_request"}})");
+        });
+
+    EXPECT_EQ(prove(salon->enrollment(), transport),
+              SyncClientResult<ProvenSyncEndpoint>(SyncClientError::serverIdentityRejected(u"proof_unreadable"_s)));
+    EXPECT_EQ(push(sync, syncOverTLSBatch()),
+              SyncClientResult<PushResponse>(SyncClientError::invalidResponse(400)));
+    EXPECT_EQ(received(u"/api/v1/push"_s).size(), 1);
+    EXPECT_TRUE(waits->isEmpty());
+}
+
 TEST_F(SyncOverTLSTest, refusesAnUnpinnedServerBeforeAnyRequestReachesIt)
 {
     VelmoEnrollment pinnedElsewhere = salon->enrollment();

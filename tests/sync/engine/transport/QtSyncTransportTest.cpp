@@ -104,6 +104,43 @@ TEST_F(QtSyncTransportTest, SendsNoCookieTheServerSet)
     EXPECT_FALSE(server.requests().back().headers.contains(u"cookie"_s));
 }
 
+class QtSyncTransportStatus : public QtSyncTransportTest, public testing::WithParamInterface<int>
+{
+};
+
+// Qt names some statuses with network-like errors (400 and 418 as an invalid operation, 407 as
+// a proxy's demand); every one of them must still arrive as the server's answer.
+TEST_P(QtSyncTransportStatus, ReachesTheCallerWithItsBodyOnEveryEndpoint)
+{
+    const int status = GetParam();
+    const QByteArray body = R"({"error":{"code":"status_)" + QByteArray::number(status) + R"("}})";
+    const QList<std::pair<QString, QString>> endpoints = {
+        {u"POST"_s, u"/api/v1/push"_s},
+        {u"GET"_s, u"/api/v1/changes"_s},
+        {u"GET"_s, u"/api/v1/history"_s},
+        {u"GET"_s, u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s},
+        {u"POST"_s, u"/api/v1/pair"_s},
+        {u"POST"_s, u"/api/v1/identity-proof"_s},
+    };
+    QtSyncTransport transport(10, pinnedCA());
+    for (const auto &[method, path] : endpoints) {
+        server.route(method, path,
+                     [status, body](const TestSyncRequest &) { return TestSyncResponse::json(status, body); });
+        SyncHTTPRequest request = transportGet(server.url(path));
+        request.method = method;
+        if (method == u"POST"_s)
+            request.body = R"({"nonce":"n"})";
+
+        const SyncTransport::Result result = transportResultOf(transport, request);
+
+        ASSERT_EQ(transportOutcome(result), u"status %1"_s.arg(status)) << qPrintable(path);
+        EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, body) << qPrintable(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, QtSyncTransportStatus,
+                         testing::Values(400, 401, 403, 404, 407, 409, 413, 418, 426, 429, 500, 503));
+
 struct RefusedRequestRow
 {
     const char *what;
