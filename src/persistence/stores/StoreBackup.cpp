@@ -206,6 +206,8 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
 
 std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &error)
 {
+    if (StoreError::meansDiskFull(error.domain(), error.code()))
+        return Failure::diskFull();
     if (error.kind() == StoreError::Kind::Sqlite) {
         // Only writes: a failed read of the store is not the backup folder's fault.
         switch (error.systemCode()) {
@@ -218,8 +220,6 @@ std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &
             break;
         }
         switch (error.systemCode() & 0xff) {
-        case SQLITE_FULL:
-            return Failure::diskFull();
         case SQLITE_READONLY:
         case SQLITE_PERM:
             return Failure::folderNotWritable();
@@ -229,9 +229,6 @@ std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &
     }
     if (error.kind() == StoreError::Kind::FileSystem) {
         switch (error.systemCode()) {
-        case ENOSPC:
-        case EDQUOT:
-            return Failure::diskFull();
         case EACCES:
         case EPERM:
         case EROFS:
