@@ -193,9 +193,17 @@ void DataImportPageModel::reload()
             // Without a folder the list stays as it was.
         }
         if (root) {
-            QList<StoreBackup::Backup> backups = StoreBackup::list(*root);
-            if (backups != m_backups) {
+            QList<StoreBackup::Backup> backups;
+            std::optional<QString> backupsError;
+            try {
+                backups = StoreBackup::list(*root);
+            } catch (const StoreBackup::Failure &failure) {
+                // Shown in place of the list: a folder not read must not look empty.
+                backupsError = UserFacingMessage::text(failure);
+            }
+            if (backups != m_backups || backupsError != m_backupsError) {
                 m_backups = std::move(backups);
+                m_backupsError = std::move(backupsError);
                 changedSomething = true;
             }
         }

@@ -57,6 +57,8 @@ public:
 
     /** Newest first. */
     const QList<StoreBackup::Backup> &backups() const { return m_backups; }
+    /** Why the backup folder could not be read; the list is empty then. */
+    const std::optional<QString> &backupsError() const { return m_backupsError; }
     static QString backupDateText(const StoreBackup::Backup &backup);
     static QString backupSizeText(const StoreBackup::Backup &backup);
 
@@ -97,6 +99,7 @@ private:
     std::optional<ImportDataOverview> m_overview;
     std::optional<DataImportStore::LegacyCounts> m_legacy;
     QList<StoreBackup::Backup> m_backups;
+    std::optional<QString> m_backupsError;
     std::optional<QString> m_message;
     RevisionFollower *m_follower;
 };

@@ -261,7 +261,9 @@ void DataImportSettingsView::showBackups()
     if (!m_backupLayout)
         return;
     dataImportClearRows(*m_backupLayout);
-    if (m_model->backups().isEmpty())
+    if (const std::optional<QString> &error = m_model->backupsError())
+        m_backupLayout->addWidget(dataImportSecondaryLabel(*error, m_backupRows));
+    else if (m_model->backups().isEmpty())
         m_backupLayout->addWidget(dataImportSecondaryLabel(u"Noch keine Sicherung vorhanden."_s, m_backupRows));
     for (const StoreBackup::Backup &backup : m_model->backups()) {
         auto *line = new QWidget(m_backupRows);

@@ -3,6 +3,7 @@
 #include "base/app/AppIdentity.h"
 #include "domain/history/EditFieldLabel.h"
 #include "persistence/errors/PersistenceError.h"
+#include "persistence/store/StoreError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -154,9 +155,16 @@ std::optional<QString> CRMError::germanDescription() const
             + u") ist unvollständig. Es wurde nichts verändert."_s;
     case Kind::ModelMisconfigured:
         return u"Das Datenmodell ist fehlerhaft konfiguriert ("_s + m_text + u")."_s;
-    case Kind::SaveFailed:
+    case Kind::SaveFailed: {
+        const QString code = m_summary ? m_summary->text() : QString();
+        if (m_summary && StoreError::meansDiskFull(m_summary->domain, m_summary->code)) {
+            return u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht "
+                   u"genug Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: "_s
+                + code + u')';
+        }
         return u"Speichern fehlgeschlagen. Die Änderungen wurden nicht gespeichert. (Fehlercode: "_s
-            + (m_summary ? m_summary->text() : QString()) + u')';
+            + code + u')';
+    }
     case Kind::DemoDataNotAllowed:
         return u"Demo-Daten sind in dieser Datenbank nicht erlaubt."_s;
     case Kind::EditConflict: {

@@ -12,6 +12,7 @@ constexpr const char *kindNames[] = {
     "modelNotFound",             "productionStoreNotEnabled",
     "unsupportedStoreVersion",   "storeNotAvailableInThisApp",
     "productionStoreMissing",    "storeInUse",
+    "storeWriteProtected",
 };
 
 } // namespace
@@ -43,6 +44,13 @@ PersistenceError PersistenceError::environmentMismatch(StoreEnvironment expected
     PersistenceError error(Kind::EnvironmentMismatch);
     error.m_expected = expected;
     error.m_found = std::move(found);
+    return error;
+}
+
+PersistenceError PersistenceError::storeWriteProtected(QString folder)
+{
+    PersistenceError error(Kind::StoreWriteProtected);
+    error.m_found = std::move(folder);
     return error;
 }
 
@@ -88,6 +96,8 @@ std::optional<QString> PersistenceError::germanDescription() const
     case Kind::StoreInUse:
         // One wording for the refusal, wherever it is raised.
         return StoreError(StoreError::Kind::StoreInUse, QString()).germanDescription();
+    case Kind::StoreWriteProtected:
+        return StoreError::writeProtected(m_found).germanDescription();
     }
     return std::nullopt;
 }

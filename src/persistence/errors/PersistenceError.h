@@ -27,6 +27,8 @@ public:
         ProductionStoreMissing,
         /** Another running instance holds the store's folder. */
         StoreInUse,
+        /** The store's folder or file may not be written. */
+        StoreWriteProtected,
     };
 
     static PersistenceError storeDirectoryUnavailable(ErrorSummary summary);
@@ -51,13 +53,14 @@ public:
         return PersistenceError(Kind::ProductionStoreMissing);
     }
     static PersistenceError storeInUse() { return PersistenceError(Kind::StoreInUse); }
+    static PersistenceError storeWriteProtected(QString folder);
 
     Kind kind() const { return m_kind; }
     /** Set for the kinds that wrap an underlying failure. */
     const std::optional<ErrorSummary> &summary() const { return m_summary; }
     /** Set for EnvironmentMismatch. */
     std::optional<StoreEnvironment> expected() const { return m_expected; }
-    /** The environment text found in the store (EnvironmentMismatch), as stored. */
+    /** The environment text found in the store (EnvironmentMismatch), as stored; the folder of StoreWriteProtected. */
     const QString &found() const { return m_found; }
 
     /** Case name and values, for the log. */

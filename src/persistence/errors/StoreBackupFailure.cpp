@@ -30,6 +30,9 @@ std::optional<QString> StoreBackupFailure::germanDescription() const
     case Kind::BackupOutsideRoot:
         return u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
                u"verändert."_s;
+    case Kind::FolderUnreadable:
+        return u"Der Sicherungsordner konnte nicht gelesen werden ("_s + m_value
+            + u"). Es werden keine Sicherungen angezeigt."_s;
     }
     return std::nullopt;
 }

@@ -24,6 +24,8 @@ public:
         RestoreFailed,
         /** The folder given for a restore is not one of the backup root's own folders. */
         BackupOutsideRoot,
+        /** The backup root exists but its folders cannot be listed. */
+        FolderUnreadable,
     };
 
     static StoreBackupFailure backupExists(QString folderName)
@@ -59,8 +61,14 @@ public:
         return StoreBackupFailure(Kind::BackupOutsideRoot);
     }
 
+    /** `reason` is the German reason shown in brackets. */
+    static StoreBackupFailure folderUnreadable(QString reason)
+    {
+        return StoreBackupFailure(Kind::FolderUnreadable, std::move(reason));
+    }
+
     Kind kind() const { return m_kind; }
-    /** The folder name of BackupExists, the reason of VerificationFailed and RestoreFailed. */
+    /** The folder name of BackupExists, the reason of the cases that carry one. */
     const QString &value() const { return m_value; }
 
     std::optional<QString> germanDescription() const override;

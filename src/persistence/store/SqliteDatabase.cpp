@@ -63,10 +63,20 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
         flags |= SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
     } else {
         const QString folder = QFileInfo(path).absolutePath();
-        StoreFiles::createOwnerOnlyFolder(folder);
-        m_lock = std::make_unique<StoreFolderLock>(folder);
-        // Made before SQLite sees it: its WAL and shared-memory files copy the file's mode.
-        StoreFiles::createOwnerOnlyFile(path);
+        try {
+            StoreFiles::createOwnerOnlyFolder(folder);
+            m_lock = std::make_unique<StoreFolderLock>(folder);
+            // Made before SQLite sees it: its WAL and shared-memory files copy the file's mode.
+            StoreFiles::createOwnerOnlyFile(path);
+        } catch (const StoreError &error) {
+            m_lock.reset();
+            const bool refused = error.kind() == StoreError::Kind::FileSystem
+                && (error.systemCode() == EACCES || error.systemCode() == EPERM
+                    || error.systemCode() == EROFS);
+            if (refused)
+                throw StoreError::writeProtected(folder);
+            throw;
+        }
         flags |= SQLITE_OPEN_READWRITE;
     }
 
@@ -79,6 +89,13 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
         m_db = nullptr;
         m_lock.reset();
         throw StoreError::sqlite(code, u"open failed: "_s + message);
+    }
+    // SQLite opens a file it may not write read-only without a word; every save would fail.
+    if (mode == Mode::ReadWrite && !isInMemory() && sqlite3_db_readonly(m_db, "main") == 1) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_lock.reset();
+        throw StoreError::writeProtected(QFileInfo(path).absolutePath());
     }
     try {
         configure();
@@ -163,7 +180,7 @@ void SqliteDatabase::execute(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message);
         sqlite3_free(message);
-        throw StoreError::sqlite(sqlite3_extended_errcode(m_db), text + u" in: "_s + sql);
+        throw StoreError::lastOf(m_db, text + u" in: "_s + sql);
     }
 }
 
@@ -256,8 +273,7 @@ int SqliteDatabase::parameterLimit() const
 
 void SqliteDatabase::fail(const QString &what) const
 {
-    throw StoreError::sqlite(sqlite3_extended_errcode(m_db),
-                             what + u": "_s + QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throw StoreError::lastOf(m_db, what + u": "_s + QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 void SqliteDatabase::finalizeStatements()

@@ -16,9 +16,8 @@ const char *nonNull(const QByteArray &bytes)
 
 [[noreturn]] void throwStepError(sqlite3 *db, sqlite3_stmt *statement)
 {
-    throw StoreError::sqlite(sqlite3_extended_errcode(db),
-                             QString::fromUtf8(sqlite3_errmsg(db)) + u" in: "_s
-                                 + QString::fromUtf8(sqlite3_sql(statement)));
+    throw StoreError::lastOf(db, QString::fromUtf8(sqlite3_errmsg(db)) + u" in: "_s
+                                     + QString::fromUtf8(sqlite3_sql(statement)));
 }
 
 } // namespace

@@ -17,11 +17,13 @@ void logFailure(const char *what, const QString &detail)
     qCCritical(lcPersistence, "%s: %s", what, qUtf8Printable(detail));
 }
 
-/** The user learns plainly that another instance has the store; everything else is a code. */
+/** The user learns plainly of another instance and of a write-protected store; else a code. */
 PersistenceError openFailure(const StoreError &error)
 {
     if (error.kind() == StoreError::Kind::StoreInUse)
         return PersistenceError::storeInUse();
+    if (error.kind() == StoreError::Kind::WriteProtected)
+        return PersistenceError::storeWriteProtected(error.folder());
     return PersistenceError::storeOpenFailed(ErrorSummary::of(error));
 }
 

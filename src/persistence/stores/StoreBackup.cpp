@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -33,10 +34,41 @@ namespace {
 
 const QString folderNamePattern = u"yyyyMMdd-HHmmss"_s;
 
+const QString stagingSuffix = u".partial"_s;
+
+/** A dated name, with "-2", "-3" … for further backups in the same second. */
 bool hasFolderNameShape(const QString &name)
 {
-    static const QRegularExpression shape(u"^[0-9]{8}-[0-9]{6}$"_s);
+    static const QRegularExpression shape(u"^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?$"_s);
     return shape.match(name).hasMatch();
+}
+
+/**
+ * Removes the copies that backups cut off (killed, power lost) left under the root, each as
+ * large as the store; `own` is the running backup's.
+ */
+void removeLeftoverCopies(const QString &root, const QString &own)
+{
+    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (name != own && name.endsWith(stagingSuffix)
+            && hasFolderNameShape(name.chopped(stagingSuffix.size())))
+            QDir(QDir(root).filePath(name)).removeRecursively();
+    }
+}
+
+/** German reasons for a root that cannot be listed; errno stays in the log's detail. */
+QString unreadableReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return u"keine Berechtigung"_s;
+    case ENOTDIR:
+        return u"kein Ordner"_s;
+    default:
+        return u"Systemfehler "_s + QString::number(error);
+    }
 }
 
 /**
@@ -132,25 +164,30 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     if (comparablePath(root).startsWith(comparablePath(storeFolder)))
         throw Failure::backupInsideStoreFolder();
 
-    const QString name = folderName(now);
-    const QString backupFolder = QDir(root).filePath(name);
-    if (QFileInfo::exists(backupFolder))
-        throw Failure::backupExists(name);
-
     // The copy is made and verified under a name that is no backup's, and takes the dated name
     // only once verified: a failed or interrupted copy is never listed.
-    const QString staging = backupFolder + u".partial"_s;
+    QString name;
+    QString backupFolder;
+    QString staging;
     try {
         StoreFiles::createOwnerOnlyFolder(root);
-        // Made exclusively: two backups racing for the same second cannot share a folder.
-        if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                throw Failure::backupExists(name);
-            throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
+        // A second backup in the same second takes the next free number, so a retry just works.
+        // The copy's folder is made exclusively: two racing backups never share one.
+        for (int number = 1;; ++number) {
+            name = folderName(now) + (number > 1 ? u'-' + QString::number(number) : QString());
+            backupFolder = QDir(root).filePath(name);
+            staging = backupFolder + stagingSuffix;
+            if (QFileInfo::exists(backupFolder))
+                continue;
+            if (::mkdir(QFile::encodeName(staging).constData(), 0700) == 0)
+                break;
+            if (errno != EEXIST)
+                throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
         }
     } catch (const StoreError &error) {
         throwAsBackupFailure(error);
     }
+    removeLeftoverCopies(root, QFileInfo(staging).fileName());
     const QString storeFolderName = QFileInfo(storeFolder).fileName();
     try {
         copyFolder(storeFolder, QDir(staging).filePath(storeFolderName), storeFile.fileName(),
@@ -169,6 +206,8 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
 
 std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &error)
 {
+    if (StoreError::meansDiskFull(error.domain(), error.code()))
+        return Failure::diskFull();
     if (error.kind() == StoreError::Kind::Sqlite) {
         // Only writes: a failed read of the store is not the backup folder's fault.
         switch (error.systemCode()) {
@@ -181,8 +220,6 @@ std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &
             break;
         }
         switch (error.systemCode() & 0xff) {
-        case SQLITE_FULL:
-            return Failure::diskFull();
         case SQLITE_READONLY:
         case SQLITE_PERM:
             return Failure::folderNotWritable();
@@ -192,9 +229,6 @@ std::optional<StoreBackup::Failure> StoreBackup::writeFailure(const StoreError &
     }
     if (error.kind() == StoreError::Kind::FileSystem) {
         switch (error.systemCode()) {
-        case ENOSPC:
-        case EDQUOT:
-            return Failure::diskFull();
         case EACCES:
         case EPERM:
         case EROFS:
@@ -354,6 +388,14 @@ StoreBackup::EntityCounts StoreBackup::entityCounts(StoreContext &context)
 
 QList<StoreBackup::Backup> StoreBackup::list(const QString &root)
 {
+    // QDir lists an unreadable folder as empty; asked first, it says why it cannot be read.
+    const QFileInfo rootInfo(root);
+    if (rootInfo.exists() || rootInfo.isSymLink()) {
+        DIR *folder = ::opendir(QFile::encodeName(root).constData());
+        if (!folder)
+            throw Failure::folderUnreadable(unreadableReason(errno));
+        ::closedir(folder);
+    }
     QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     names.removeIf([](const QString &name) { return !hasFolderNameShape(name); });
     std::sort(names.begin(), names.end(), std::greater<>());
@@ -377,7 +419,7 @@ std::optional<QDateTime> StoreBackup::date(const QString &folderName)
         return std::nullopt;
     // Day and time apart: a whole parse would go through the machine's zone.
     const QDate day = QDate::fromString(folderName.left(8), folderNamePattern.left(8));
-    const QTime time = QTime::fromString(folderName.mid(9), folderNamePattern.mid(9));
+    const QTime time = QTime::fromString(folderName.mid(9, 6), folderNamePattern.mid(9));
     if (!day.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(day, time, SalonTime::timeZone());

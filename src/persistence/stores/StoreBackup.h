@@ -46,10 +46,12 @@ public:
     };
 
     /**
-     * Copies the folder of the store file at `storePath` into root/<folderName(now)>/ and
+     * Copies the folder of the store file at `storePath` into root/<folderName(now)>/ (with
+     * "-2", "-3" … when that name is taken) and
      * verifies the copy against `expectedCounts`, taken by entityCounts before the store was
      * closed. The copy gets its dated name only once verified; a copy that fails is removed, so
-     * only verified backups are ever listed. Throws Failure (also for a full disk or a folder
+     * only verified backups are ever listed. Copies that earlier backups left unfinished under
+     * the root are removed. Throws Failure (also for a full disk or a folder
      * that may not be written), or StoreError for other failures of the file system.
      * May run on any thread while nothing else uses the closed store.
      */
@@ -58,7 +60,10 @@ public:
                                     const Progress &progress = {});
     /** What a failed write of a backup means for the user; none for other store errors. */
     static std::optional<Failure> writeFailure(const StoreError &error);
-    /** The backups under the root, newest first; empty when the root cannot be read. */
+    /**
+     * The backups under the root, newest first; empty when there is no root. Throws
+     * Failure::folderUnreadable for a root that exists but cannot be listed.
+     */
     static QList<Backup> list(const QString &root);
     /** Every entity of the context's model with its row count. Throws StoreError. */
     static EntityCounts entityCounts(StoreContext &context);

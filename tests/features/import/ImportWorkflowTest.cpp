@@ -495,9 +495,11 @@ TEST_F(ImportWorkflowTest, AppliesAfterAVerifiedBackupAndPlansAgain)
     EXPECT_EQ(session->state().kind(), AppLaunchState::Kind::Ready);
     EXPECT_EQ(workflow->progress(), std::nullopt);
 
-    // A second apply in the same second finds its backup's name taken.
+    // A second apply in the same second gets a backup of its own.
     workflow->apply();
-    EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(StoreBackup::Failure::backupExists(backupID))));
+    ASSERT_EQ(backups().size(), 2);
+    EXPECT_EQ(backups().first().id, backupID + u"-2"_s);
+    EXPECT_EQ(workflow->phase(), ImportPhase::applied(store.result, backupID + u"-2"_s));
 }
 
 TEST(ImportWorkflowApply, RefusalsBeforeTheBackupLeaveTheStoreOpenAndUntouched)
@@ -544,13 +546,8 @@ TEST(ImportWorkflowApply, AFailedBackupReopensTheStoreAndAppliesNothing)
         const char *name;
         std::function<void(ImportWorkflowHarness &)> arrange;
         QString text;
-        bool arrangesABackup = false;
     };
-    const QString existing = StoreBackup::folderName(importWorkflowNow);
     const QList<Case> cases{
-        {"backup of this second exists",
-         [&](ImportWorkflowHarness &test) { QDir().mkpath(test.backupRoot + u'/' + existing); },
-         textOf(StoreBackup::Failure::backupExists(existing)), true},
         {"copy does not verify",
          [](ImportWorkflowHarness &test) {
              // A row the counts taken before closing do not know of.
@@ -585,8 +582,8 @@ TEST(ImportWorkflowApply, AFailedBackupReopensTheStoreAndAppliesNothing)
         EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(row.text)) << row.name;
         EXPECT_EQ(fresh.session->generation(), 1) << row.name;
         EXPECT_EQ(fresh.session->state().kind(), AppLaunchState::Kind::Ready) << row.name;
-        // Only the folder that was there before; no copy of this apply is listed.
-        EXPECT_EQ(fresh.backups().size(), row.arrangesABackup ? 1 : 0) << row.name;
+        // No copy of this apply is listed.
+        EXPECT_TRUE(fresh.backups().isEmpty()) << row.name;
         fresh.expectKeptForAnotherTry(path, reviewed);
     }
 }

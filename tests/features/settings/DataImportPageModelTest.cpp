@@ -347,6 +347,21 @@ TEST_F(DataImportPageModelTest, TheBackupsAreListedNewestFirstWithoutTheReplaced
     EXPECT_EQ(page.message(), std::nullopt);
 }
 
+TEST_F(DataImportPageModelTest, ABackupFolderThatCannotBeReadSaysSoInsteadOfAnEmptyList)
+{
+    session.root = backupRoot({u"20260301-101500"_s});
+    DataImportPageModel &page = shownModel(StoreEnvironment::ImportReview);
+    ASSERT_EQ(page.backups().size(), 1);
+    EXPECT_EQ(page.backupsError(), std::nullopt);
+
+    session.root = backups.filePath(u"20260301-101500/Importpruefung/Tandor-import.sqlite"_s);
+    store.commit();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.backups().isEmpty());
+    EXPECT_EQ(page.backupsError(), u"Der Sicherungsordner konnte nicht gelesen werden (kein Ordner). "
+                                   u"Es werden keine Sicherungen angezeigt."_s);
+}
+
 TEST_F(DataImportPageModelTest, ARefusedRestoreShowsWhyAndARestoreNamesItsBackupByID)
 {
     session.root = backupRoot({u"20260301-101500"_s, u"20260302-090000"_s});

@@ -28,6 +28,14 @@ TEST(CRMError, MessagesAndCodes)
          u"Das Datenmodell ist fehlerhaft konfiguriert (PendingMutation)."_s, 3},
         {CRMError::saveFailed({u"SQLite"_s, 1570}),
          u"Speichern fehlgeschlagen. Die Änderungen wurden nicht gespeichert. (Fehlercode: SQLite 1570)"_s, 4},
+        {CRMError::saveFailed({u"SQLite"_s, 13}),
+         u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht genug "
+         u"Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: SQLite 13)"_s, 4},
+        {CRMError::saveFailed({u"POSIX"_s, 28}),
+         u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht genug "
+         u"Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: POSIX 28)"_s, 4},
+        {CRMError::saveFailed({u"SQLite"_s, 778}),
+         u"Speichern fehlgeschlagen. Die Änderungen wurden nicht gespeichert. (Fehlercode: SQLite 778)"_s, 4},
         {CRMError::editConflict(SyncEntityType::Client, {u"displayName"_s, u"contact.rawValue"_s}),
          u"Nicht gespeichert: Kunde wurde inzwischen an anderer Stelle geändert (Name, Kontakt: Wert). "
          u"Es wurde nichts überschrieben, Ihre Eingaben bleiben in diesem Formular erhalten. Bitte "

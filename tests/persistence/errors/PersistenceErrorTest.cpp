@@ -48,6 +48,9 @@ TEST(PersistenceError, EveryKindHasItsGermanMessage)
          u"angelegt."_s},
         {PersistenceError::storeInUse(),
          *StoreError(StoreError::Kind::StoreInUse, QString()).germanDescription()},
+        {PersistenceError::storeWriteProtected(u"/daten/Tandor"_s),
+         u"Der Datenbankordner „/daten/Tandor“ ist schreibgeschützt. Die Datenbank wurde nicht "
+         u"geöffnet, es wurde nichts verändert."_s},
     };
     for (const MessageRow &row : rows)
         EXPECT_EQ(row.error.germanDescription(), row.message) << row.error.description().toStdString();

@@ -2,7 +2,10 @@
 
 #include "base/app/AppIdentity.h"
 #include "persistence/store/IntegrityError.h"
+#include "persistence/errors/CRMError.h"
+#include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreError.h"
+#include "support/FaultyDisk.h"
 #include "support/SaveFaultInjector.h"
 
 #include "support/TestSupport.h"
@@ -137,6 +140,29 @@ TEST_F(SaveFailure, FailedCommitKeepsTheChangesForAnotherTry)
     EXPECT_EQ(savedCount(store, u"Owner"_s), 2);
     EXPECT_EQ(savedCount(store, u"Visit"_s), 0); // went with the pet
     EXPECT_EQ(savedCount(store, u"Pet"_s), 0);
+}
+
+TEST(SaveFailureOnDisk, AFullDiskSaysSoAndKeepsTheChangesForAnotherTry)
+{
+    TempStore store;
+    FaultyDisk disk;
+    auto context = store.open();
+    insertOwner(*context, u"Anna"_s);
+    context->save();
+
+    disk.fillAfter(0);
+    insertOwner(*context, u"Ben"_s);
+    const auto error = thrownBy<StoreError>([&] { context->save(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), SQLITE_FULL);
+    EXPECT_EQ(UserFacingMessage::text(CRMError::wrap(std::make_exception_ptr(*error))),
+              u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht genug "
+              u"Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: SQLite 13)"_s);
+    EXPECT_TRUE(context->hasChanges());
+
+    disk.fillAfter(std::nullopt);
+    EXPECT_TRUE(context->save());
+    EXPECT_EQ(savedCount(store, u"Owner"_s), 2);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFolderLock.h"
+#include "support/FaultyDisk.h"
 
 #include "support/TestSupport.h"
 
@@ -39,6 +40,32 @@ TEST(StoreFile, SecondOpenOfTheSameFolderIsRefusedInGerman)
     EXPECT_EQ(store.open(SqliteDatabase::Mode::ReadOnly)->count(u"Owner"_s), 0);
     first->close();
     EXPECT_NO_THROW(store.open());
+}
+
+TEST(StoreFile, AWriteProtectedStoreIsRefusedNamingItsFolderInsteadOfOpenedReadOnly)
+{
+    TempStore store;
+    {
+        auto context = store.open();
+        insertOwner(*context, u"Anna"_s);
+        context->save();
+    }
+    {
+        // Holds for the superuser too, who may write any file.
+        FaultyDisk disk;
+        disk.writeProtect();
+        const auto error = thrownBy<StoreError>([&] { store.open(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), StoreError::Kind::WriteProtected);
+        EXPECT_EQ(error->germanDescription(),
+                  u"Der Datenbankordner „"_s + QFileInfo(store.path()).absolutePath()
+                      + u"“ ist schreibgeschützt. Die Datenbank wurde nicht geöffnet, es wurde "
+                        u"nichts verändert."_s);
+        // Reading is no writing: a read-only open still works.
+        EXPECT_EQ(store.open(SqliteDatabase::Mode::ReadOnly)->count(u"Owner"_s), 1);
+    }
+    // The refusal let go of the folder.
+    EXPECT_EQ(store.open()->count(u"Owner"_s), 1);
 }
 
 TEST(StoreFile, FoldersAndFilesAreOwnerOnly)

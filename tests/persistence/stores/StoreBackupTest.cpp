@@ -135,13 +135,59 @@ TEST(StoreBackup, AFailedVerificationLeavesNoFolderSoNothingUnverifiedIsListed)
     EXPECT_EQ(again, failure);
 }
 
-TEST(StoreBackup, ABackupInTheSameSecondIsRefusedAsExisting)
+TEST(StoreBackup, BackupsInTheSameSecondTakeTheNextNumber)
 {
     FilledStore filled;
     const StoreBackup::Backup first = filled.backup();
-    const auto again = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
-    EXPECT_EQ(again, StoreBackup::Failure::backupExists(first.id));
-    EXPECT_EQ(StoreBackup::list(filled.root()), QList<StoreBackup::Backup>{first});
+    const StoreBackup::Backup second = filled.backup();
+    // A copy cut off under the next name holds it no longer than until the next backup.
+    QDir().mkpath(filled.root() + u"/20250714-093005-3.partial"_s);
+    const StoreBackup::Backup third = filled.backup();
+
+    EXPECT_EQ(second.id, u"20250714-093005-2"_s);
+    EXPECT_EQ(third.id, u"20250714-093005-4"_s);
+    EXPECT_EQ(third.createdAt, filled.now);
+    EXPECT_EQ(StoreBackup::list(filled.root()), (QList<StoreBackup::Backup>{third, second, first}));
+    EXPECT_EQ(entriesOf(filled.root()), (QStringList{first.id, second.id, third.id}));
+
+    // A numbered backup restores as any other.
+    const QString aside = StoreBackup::restore(second, filled.root(), filled.store.path(), filled.now);
+    EXPECT_TRUE(QFileInfo(aside).isDir());
+}
+
+TEST(StoreBackup, ABackupRemovesCopiesThatEarlierBackupsLeftUnfinished)
+{
+    FilledStore filled;
+    const QStringList left{u"20250101-080000.partial"_s, u"20250101-080000-2.partial"_s};
+    for (const QString &name : left)
+        storeBackupWriteFile(filled.root() + u'/' + name + u"/Store/Tandor.sqlite"_s, "halb");
+    // Not a copy of ours: left alone.
+    QDir().mkpath(filled.root() + u"/Notizen.partial"_s);
+    EXPECT_TRUE(StoreBackup::list(filled.root()).isEmpty());
+
+    const StoreBackup::Backup backup = filled.backup();
+    EXPECT_EQ(entriesOf(filled.root()), (QStringList{u"20250714-093005"_s, u"Notizen.partial"_s}));
+}
+
+TEST(StoreBackup, ARootThatCannotBeReadIsReportedNotListedAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(u"Sicherungen"_s);
+    storeBackupWriteFile(root, "kein Ordner");
+    const auto failure = thrownBy<StoreBackup::Failure>([&] { StoreBackup::list(root); });
+    EXPECT_EQ(failure, StoreBackup::Failure::folderUnreadable(u"kein Ordner"_s));
+    EXPECT_EQ(failure->germanDescription(),
+              u"Der Sicherungsordner konnte nicht gelesen werden (kein Ordner). Es werden keine "
+              u"Sicherungen angezeigt."_s);
+
+    if (::geteuid() != 0) {
+        QFile::remove(root);
+        QDir().mkpath(root);
+        QFile::setPermissions(root, QFileDevice::WriteOwner);
+        EXPECT_EQ(thrownBy<StoreBackup::Failure>([&] { StoreBackup::list(root); }),
+                  StoreBackup::Failure::folderUnreadable(u"keine Berechtigung"_s));
+        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }
 
 TEST(StoreBackup, ReportsTheCopiedPagesUpToAll)
@@ -387,13 +433,15 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
 
     for (const QString &name : {u"20250114-080000"_s, u"20250314-080000"_s, u"20251314-080000"_s,
                                 u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s,
-                                u"20250314-090000.partial"_s})
+                                u"20250314-090000.partial"_s, u"20250314-080000-2"_s,
+                                u"20250314-080000-0"_s, u"20250314-080000-ersetzt"_s})
         QDir().mkpath(root + u'/' + name);
     storeBackupWriteFile(root + u"/20250314-080000/Store/Tandor.sqlite"_s, "12345");
     storeBackupWriteFile(root + u"/20250114-080000/.versteckt"_s, "12");
 
     const QList<StoreBackup::Backup> expected{
         {u"20251314-080000"_s, root + u"/20251314-080000"_s, std::nullopt, 0},
+        {u"20250314-080000-2"_s, root + u"/20250314-080000-2"_s, utc(2025, 3, 14, 7, 0, 0), 0},
         {u"20250314-080000"_s, root + u"/20250314-080000"_s, utc(2025, 3, 14, 7, 0, 0), 5},
         {u"20250114-080000"_s, root + u"/20250114-080000"_s, utc(2025, 1, 14, 7, 0, 0), 2},
     };

@@ -1,0 +1,191 @@
+#include "support/FaultyDisk.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+FaultyDisk *activeDisk = nullptr;
+sqlite3_vfs *realVfs = nullptr;
+sqlite3_vfs faultyVfs;
+
+/** Our file in front, the real file's bytes right behind it. */
+struct FaultyFile
+{
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+
+sqlite3_file *real(sqlite3_file *file)
+{
+    return reinterpret_cast<FaultyFile *>(file)->real;
+}
+
+int faultyClose(sqlite3_file *file)
+{
+    return real(file)->pMethods->xClose(real(file));
+}
+
+int faultyRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
+}
+
+int faultyWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    if (activeDisk && !activeDisk->takeBytes(amount))
+        return SQLITE_FULL;
+    return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
+}
+
+int faultyTruncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    return real(file)->pMethods->xTruncate(real(file), size);
+}
+
+int faultySync(sqlite3_file *file, int flags)
+{
+    return real(file)->pMethods->xSync(real(file), flags);
+}
+
+int faultyFileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return real(file)->pMethods->xFileSize(real(file), size);
+}
+
+int faultyLock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xLock(real(file), level);
+}
+
+int faultyUnlock(sqlite3_file *file, int level)
+{
+    return real(file)->pMethods->xUnlock(real(file), level);
+}
+
+int faultyCheckReservedLock(sqlite3_file *file, int *reserved)
+{
+    return real(file)->pMethods->xCheckReservedLock(real(file), reserved);
+}
+
+int faultyFileControl(sqlite3_file *file, int op, void *argument)
+{
+    return real(file)->pMethods->xFileControl(real(file), op, argument);
+}
+
+int faultySectorSize(sqlite3_file *file)
+{
+    return real(file)->pMethods->xSectorSize(real(file));
+}
+
+int faultyDeviceCharacteristics(sqlite3_file *file)
+{
+    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+}
+
+int faultyShmMap(sqlite3_file *file, int region, int size, int extend, void volatile **memory)
+{
+    return real(file)->pMethods->xShmMap(real(file), region, size, extend, memory);
+}
+
+int faultyShmLock(sqlite3_file *file, int offset, int count, int flags)
+{
+    return real(file)->pMethods->xShmLock(real(file), offset, count, flags);
+}
+
+void faultyShmBarrier(sqlite3_file *file)
+{
+    real(file)->pMethods->xShmBarrier(real(file));
+}
+
+int faultyShmUnmap(sqlite3_file *file, int deleteFlag)
+{
+    return real(file)->pMethods->xShmUnmap(real(file), deleteFlag);
+}
+
+int faultyFetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **pages)
+{
+    // No memory-mapped reads: every write goes through the budget.
+    (void)file;
+    (void)offset;
+    (void)amount;
+    *pages = nullptr;
+    return SQLITE_OK;
+}
+
+int faultyUnfetch(sqlite3_file *file, sqlite3_int64 offset, void *pages)
+{
+    (void)pages;
+    return real(file)->pMethods->xUnfetch(real(file), offset, nullptr);
+}
+
+const sqlite3_io_methods faultyMethods = {
+    3,
+    faultyClose,
+    faultyRead,
+    faultyWrite,
+    faultyTruncate,
+    faultySync,
+    faultyFileSize,
+    faultyLock,
+    faultyUnlock,
+    faultyCheckReservedLock,
+    faultyFileControl,
+    faultySectorSize,
+    faultyDeviceCharacteristics,
+    faultyShmMap,
+    faultyShmLock,
+    faultyShmBarrier,
+    faultyShmUnmap,
+    faultyFetch,
+    faultyUnfetch,
+};
+
+int faultyOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *own = reinterpret_cast<FaultyFile *>(file);
+    own->base.pMethods = nullptr;
+    own->real = reinterpret_cast<sqlite3_file *>(own + 1);
+    // What SQLite itself does when the file may not be written: open it read-only.
+    if (activeDisk && activeDisk->writeProtected() && (flags & SQLITE_OPEN_MAIN_DB)
+        && (flags & SQLITE_OPEN_READWRITE))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    const int rc = realVfs->xOpen(realVfs, name, own->real, flags, outFlags);
+    if (own->real->pMethods)
+        own->base.pMethods = &faultyMethods;
+    return rc;
+}
+
+} // namespace
+
+FaultyDisk::FaultyDisk()
+{
+    if (activeDisk)
+        throw std::logic_error("one FaultyDisk at a time");
+    realVfs = sqlite3_vfs_find(nullptr);
+    faultyVfs = *realVfs;
+    faultyVfs.zName = "tandor-faulty-disk";
+    faultyVfs.pNext = nullptr;
+    faultyVfs.szOsFile = int(sizeof(FaultyFile)) + realVfs->szOsFile;
+    faultyVfs.xOpen = faultyOpen;
+    activeDisk = this;
+    sqlite3_vfs_register(&faultyVfs, 1);
+}
+
+FaultyDisk::~FaultyDisk()
+{
+    sqlite3_vfs_unregister(&faultyVfs);
+    sqlite3_vfs_register(realVfs, 1);
+    activeDisk = nullptr;
+}
+
+bool FaultyDisk::takeBytes(qint64 bytes)
+{
+    if (!m_bytesLeft)
+        return true;
+    if (bytes > *m_bytesLeft)
+        return false;
+    *m_bytesLeft -= bytes;
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+#include <optional>
+
+struct sqlite3_vfs;
+
+/**
+ * A disk that says no, as SQLite sees it, for the superuser too: while it lives, a wrapping
+ * SQLite file system is the default for connections opened from then on. It can act as a
+ * write-protected store file (opened for writing, it opens read-only, as SQLite does with a
+ * file it may not write) and as a full disk (writes beyond a budget fail as SQLITE_FULL).
+ * One at a time.
+ */
+class FaultyDisk
+{
+public:
+    FaultyDisk();
+    ~FaultyDisk();
+    FaultyDisk(const FaultyDisk &) = delete;
+    FaultyDisk &operator=(const FaultyDisk &) = delete;
+
+    /** Store files opened from now on for writing open read-only. */
+    void writeProtect() { m_writeProtected = true; }
+    /** Writes fail once `bytes` more have been written; none means no limit. */
+    void fillAfter(std::optional<qint64> bytes) { m_bytesLeft = bytes; }
+
+    bool writeProtected() const { return m_writeProtected; }
+    /** Takes `bytes` from the budget; false when they do not fit. */
+    bool takeBytes(qint64 bytes);
+
+private:
+    sqlite3_vfs *m_real = nullptr;
+    bool m_writeProtected = false;
+    std::optional<qint64> m_bytesLeft;
+};
