@@ -129,11 +129,11 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     QSignalSpy reads(&model, &ImportPageModel::reviewChanged);
     model.choose(dispute.id, dispute.suggested);
     EXPECT_EQ(repository().importDecisions().choices.value(dispute.id), dispute.suggested);
-    waitForReview(model);
-    EXPECT_EQ(reads.count(), 1);
     // Planned again off the main thread; no apply of the outdated plan meanwhile.
     EXPECT_FALSE(model.canApply());
     waitUntilIdle();
+    waitForReview(model);
+    EXPECT_EQ(reads.count(), 1);
     EXPECT_GE(plans.count(), 2);
     EXPECT_TRUE(model.canApply());
     EXPECT_EQ(workflow->phase(), ImportPhase::ready());
