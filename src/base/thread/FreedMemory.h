@@ -11,6 +11,4 @@ public:
      * keeps such memory for later use unless told, so the process would stay at its peak.
      */
     static void release();
-    /** release() on a pool thread, after what that pool already runs. */
-    static void releaseInBackground();
 };

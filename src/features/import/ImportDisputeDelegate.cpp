@@ -4,6 +4,7 @@
 #include "features/import/ImportDisputesModel.h"
 #include "features/lists/ListRowPainting.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
@@ -185,8 +186,7 @@ bool ImportDisputeDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view
     if (!event || !view || !row || row->isHeading() || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     // Cut lines are read whole here; stored text never becomes markup.
-    QToolTip::showText(event->globalPos(),
-                       u"<p style='white-space:pre-wrap'>"_s + plainText(index).toHtmlEscaped() + u"</p>"_s,
-                       view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), PlainToolTip::html(plainText(index)), view->viewport(),
+                       option.rect);
     return true;
 }

@@ -31,11 +31,6 @@ QString ImportDisputesModel::Row::text() const
     return shown >= 0 && shown < content.entries.size() ? content.entries[shown].text : QString();
 }
 
-QString ImportDisputesModel::Row::key() const
-{
-    return isHeading() ? u"#"_s + ImportDispute::rawValue(*headingKind) : content.disputeID;
-}
-
 ImportDisputesModel::ImportDisputesModel(QObject *parent) : QAbstractListModel(parent) {}
 
 QString ImportDisputesModel::headingText(ImportDispute::Kind kind, int count)

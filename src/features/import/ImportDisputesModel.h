@@ -31,7 +31,6 @@ public:
         bool isHeading() const { return headingKind.has_value(); }
         /** The heading's text, or the entry the picker shows. */
         QString text() const;
-        QString key() const;
     };
 
     enum Role {

@@ -4,6 +4,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtCore/QStringListModel>
 #include <QtGui/QHelpEvent>
@@ -61,9 +62,7 @@ public:
     {
         if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QToolTip::showText(event->globalPos(),
-                           u"<p style='white-space:pre-wrap'>"_s + index.data().toString().toHtmlEscaped()
-                               + u"</p>"_s,
+        QToolTip::showText(event->globalPos(), PlainToolTip::html(index.data().toString()),
                            view->viewport(), option.rect);
         return true;
     }
@@ -75,7 +74,7 @@ private:
 } // namespace
 
 ImportLineList::ImportLineList(Look look, QWidget *parent)
-    : QListView(parent), m_look(look), m_model(new QStringListModel(this))
+    : QListView(parent), m_model(new QStringListModel(this))
 {
     setObjectName(look == Look::Warning ? u"summaryWarnings"_s : u"summaryNotes"_s);
     setModel(m_model);
@@ -97,9 +96,4 @@ void ImportLineList::setLines(const QStringList &lines)
     m_model->setStringList(lines);
     const int rows = std::min(int(lines.size()), lineListMaxRows);
     setFixedHeight(rows > 0 ? rows * sizeHintForRow(0) + 2 * frameWidth() : 0);
-}
-
-QStringList ImportLineList::lines() const
-{
-    return m_model->stringList();
 }

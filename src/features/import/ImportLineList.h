@@ -19,11 +19,8 @@ public:
 
     explicit ImportLineList(Look look, QWidget *parent = nullptr);
 
-    Look look() const { return m_look; }
     void setLines(const QStringList &lines);
-    QStringList lines() const;
 
 private:
-    Look m_look;
     QStringListModel *m_model;
 };

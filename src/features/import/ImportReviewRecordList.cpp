@@ -3,6 +3,7 @@
 #include "features/lists/ListRowPainting.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtGui/QHelpEvent>
@@ -110,9 +111,7 @@ public:
     {
         if (!event || !view || event->type() != QEvent::ToolTip || !ReviewRecordModel::recordAt(index))
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QToolTip::showText(event->globalPos(),
-                           u"<p style='white-space:pre-wrap'>"_s
-                               + index.data().toString().toHtmlEscaped() + u"</p>"_s,
+        QToolTip::showText(event->globalPos(), PlainToolTip::html(index.data().toString()),
                            view->viewport(), option.rect);
         return true;
     }
