@@ -15,6 +15,7 @@ public:
     std::optional<QSet<QString>> serverFeatures() const override;
     /** The store's recorded coverage; none while nothing is recorded or the store is closed. */
     std::optional<QSet<QString>> coverage() const override;
+    bool hasServer() const override { return true; }
 
 private:
     const SyncEngine &m_engine;

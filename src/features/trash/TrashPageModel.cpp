@@ -99,7 +99,7 @@ void TrashPageModel::makeRows()
     for (const TrashListItem &item : std::as_const(m_items)) {
         const std::optional<QString> hint = item.ownerHint();
         m_rows.append({item.entry.id, symbolName(item.entry.root), item.title, summary(item),
-                       dates(item, now), u"ID der Karte: "_s + uuidUpperText(item.entry.rootID),
+                       dates(item, now, m_sync.hasServer()), u"ID der Karte: "_s + uuidUpperText(item.entry.rootID),
                        hint,
                        hint ? *hint + u"."_s
                             : u"Wieder in die Listen – mit allem, was zusammen mit diesem "
@@ -113,14 +113,21 @@ QString TrashPageModel::summary(const TrashListItem &item)
     return item.detail ? kind + u" · "_s + *item.detail : kind;
 }
 
-QString TrashPageModel::dates(const TrashListItem &item, const QDateTime &now)
+bool TrashPageModel::hasServer() const
+{
+    return m_sync.hasServer();
+}
+
+QString TrashPageModel::dates(const TrashListItem &item, const QDateTime &now, bool hasServer)
 {
     QStringList parts{u"gelöscht am "_s + TimestampFormatting::display(item.entry.deletedAt)};
-    if (item.effectivePurgeDate <= now)
-        parts.append(u"wird in Kürze endgültig gelöscht"_s);
-    else
+    if (!hasServer)
+        parts.append(u"bleibt, bis er wiederhergestellt oder gelöscht wird"_s);
+    else if (item.effectivePurgeDate > now)
         parts.append(u"endgültig ab "_s + TimestampFormatting::display(item.effectivePurgeDate));
-    if (item.pendingTransfer)
+    else
+        parts.append(u"wird in Kürze endgültig gelöscht"_s);
+    if (item.pendingTransfer && hasServer)
         parts.append(u"wartet auf Übertragung"_s);
     return parts.join(u" · "_s);
 }
@@ -143,8 +150,15 @@ QString TrashPageModel::emptyText()
     return u"Der Papierkorb ist leer."_s;
 }
 
-QString TrashPageModel::footerText()
+QString TrashPageModel::footerText(bool hasServer)
 {
+    if (!hasServer)
+        return u"Gelöschte Kunden, Tiere und Besuche kommen in den Papierkorb – jeder als eigener "
+               u"Eintrag. „Wiederherstellen“ bringt einen Kunden mit allem zurück, was zusammen mit "
+               u"ihm gelöscht wurde; Tiere und Besuche, die schon vorher einzeln gelöscht wurden, "
+               u"bleiben eigene Einträge und lassen sich wiederherstellen, sobald ihr Kunde (oder "
+               u"ihr Tier) wieder da ist. Ohne Server wird nichts endgültig gelöscht: ein Eintrag "
+               u"bleibt, bis er wiederhergestellt oder gelöscht wird."_s;
     return u"Gelöschte Kunden, Tiere und Besuche bleiben 7 Tage im Papierkorb – jeder als "
            u"eigener Eintrag mit eigener Frist. „Wiederherstellen“ bringt einen Kunden mit allem "
            u"zurück, was zusammen mit ihm gelöscht wurde; Tiere und Besuche, die schon vorher "

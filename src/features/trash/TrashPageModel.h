@@ -54,6 +54,7 @@ public:
     /** A shown page reads when the revision moved since its last good load. */
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
+    bool hasServer() const;
     void reload();
     void restore(const QUuid &entryID);
     void dismissFailure();
@@ -62,10 +63,11 @@ public:
     const QTimer &minuteTimer() const { return m_minuteTimer; }
 
     static QString summary(const TrashListItem &item);
-    static QString dates(const TrashListItem &item, const QDateTime &now);
+    /** Without a server nothing purges the trash and nothing waits for a transfer. */
+    static QString dates(const TrashListItem &item, const QDateTime &now, bool hasServer);
     static QString symbolName(TrashRootType root);
     static QString emptyText();
-    static QString footerText();
+    static QString footerText(bool hasServer);
     static QString failureTitle();
 
 Q_SIGNALS:

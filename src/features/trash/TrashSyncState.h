@@ -16,6 +16,8 @@ public:
 
     virtual std::optional<QSet<QString>> serverFeatures() const = 0;
     virtual std::optional<QSet<QString>> coverage() const = 0;
+    /** Whether the store syncs with a server at all; only a server ever purges the trash. */
+    virtual bool hasServer() const { return false; }
 
     /** What every store reads until a sync engine runs: nothing known of any server. */
     static const TrashSyncState &notYetKnown();

@@ -61,7 +61,7 @@ TrashView::TrashView(CRMRepository &repository, const TrashSyncState &sync,
     m_rowLayout->addWidget(m_loadError);
     m_rowLayout->addWidget(m_empty);
 
-    auto *footer = new QLabel(TrashPageModel::footerText());
+    auto *footer = new QLabel(TrashPageModel::footerText(m_model->hasServer()));
     footer->setTextFormat(Qt::PlainText);
     footer->setWordWrap(true);
     footer->setFont(TextStyle::font(font(), TextStyle::Caption));

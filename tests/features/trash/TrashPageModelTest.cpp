@@ -42,23 +42,32 @@ TEST(TrashPageModel, SummaryAndDatesOfARow)
     struct Row
     {
         TrashListItem item;
+        bool hasServer;
         QString summary;
         QString dates;
     };
     const Row rows[] = {
-        {trashPageItem(TrashRootType::Client, std::nullopt, trashPageWeek + 60, false), u"Kunde"_s,
-         u"gelöscht am 01.03.2026, 10:32 · endgültig ab 08.03.2026, 10:33"_s},
-        {trashPageItem(TrashRootType::Pet, u"mit 2 Besuchen"_s, trashPageWeek, false),
+        {trashPageItem(TrashRootType::Client, std::nullopt, trashPageWeek + 60, false), true,
+         u"Kunde"_s, u"gelöscht am 01.03.2026, 10:32 · endgültig ab 08.03.2026, 10:33"_s},
+        {trashPageItem(TrashRootType::Pet, u"mit 2 Besuchen"_s, trashPageWeek, false), true,
          u"Tier · mit 2 Besuchen"_s,
          u"gelöscht am 01.03.2026, 10:32 · wird in Kürze endgültig gelöscht"_s},
-        {trashPageItem(TrashRootType::Visit, std::nullopt, 3600, true), u"Besuch"_s,
+        {trashPageItem(TrashRootType::Visit, std::nullopt, 3600, true), true, u"Besuch"_s,
          u"gelöscht am 01.03.2026, 10:32 · wird in Kürze endgültig gelöscht · wartet auf "
          u"Übertragung"_s},
+        // Without a server nothing purges the entry and nothing is ever transferred.
+        {trashPageItem(TrashRootType::Visit, std::nullopt, 3600, true), false, u"Besuch"_s,
+         u"gelöscht am 01.03.2026, 10:32 · bleibt, bis er wiederhergestellt oder gelöscht wird"_s},
+        {trashPageItem(TrashRootType::Client, std::nullopt, trashPageWeek + 60, true), false,
+         u"Kunde"_s, u"gelöscht am 01.03.2026, 10:32 · bleibt, bis er wiederhergestellt oder gelöscht wird"_s},
     };
     for (const Row &row : rows) {
         EXPECT_EQ(TrashPageModel::summary(row.item), row.summary);
-        EXPECT_EQ(TrashPageModel::dates(row.item, now), row.dates);
+        EXPECT_EQ(TrashPageModel::dates(row.item, now, row.hasServer), row.dates);
     }
+    EXPECT_TRUE(TrashPageModel::footerText(true).contains(u"löscht der Server endgültig"_s));
+    EXPECT_FALSE(TrashPageModel::footerText(false).contains(u"Server endgültig"_s));
+    EXPECT_TRUE(TrashPageModel::footerText(false).contains(u"Ohne Server wird nichts endgültig gelöscht"_s));
 }
 
 class TrashPageModelTest : public TrashScreenFixture

@@ -32,9 +32,11 @@ class TrashTestSync : public TrashSyncState
 public:
     std::optional<QSet<QString>> features;
     std::optional<QSet<QString>> capabilities;
+    bool server = true;
 
     std::optional<QSet<QString>> serverFeatures() const override { return features; }
     std::optional<QSet<QString>> coverage() const override { return capabilities; }
+    bool hasServer() const override { return server; }
 };
 
 /**
