@@ -199,6 +199,9 @@ QHash<QString, LegacyReviewChoice> CRMRepository::legacyBackfillDecisions() cons
         const std::optional<QString> choice = row->choice();
         if (!key || !choice)
             continue;
+        // Of rows sharing a key the first counts, the one setLegacyBackfillDecision() writes.
+        if (decisions.contains(*key))
+            continue;
         if (const auto known = enumFromRawValue<LegacyReviewChoice>(*choice))
             decisions.insert(*key, *known);
     }
@@ -212,13 +215,14 @@ void CRMRepository::setLegacyBackfillDecision(const QString &key,
         throw CRMError::legacyBackfillNotAllowed(u"Unbekannte Entscheidung."_s);
     performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         const QList<ImportDecisionMO *> rows = commit.context.fetch<ImportDecisionMO>(
-            FetchRequest(ImportDecisionMO::entityName, Condition::equals(u"key"_s, key), {}, 1));
-        ImportDecisionMO *row = rows.isEmpty() ? nullptr : rows.first();
+            FetchRequest(ImportDecisionMO::entityName, Condition::equals(u"key"_s, key)));
         if (!choice) {
-            if (row)
+            // Every row goes, so that no second row of the key comes forward.
+            for (ImportDecisionMO *row : rows)
                 commit.context.deleteObject(row);
             return;
         }
+        ImportDecisionMO *row = rows.isEmpty() ? nullptr : rows.first();
         if (!row) {
             row = &NewRow::insert<ImportDecisionMO>(commit.context);
             row->setKey(key);

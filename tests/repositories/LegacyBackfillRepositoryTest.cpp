@@ -140,6 +140,27 @@ TEST_F(LegacyBackfillRepository, ReviewAnswersAreKeptRemovedAndOnlyKnownOnesRead
                   u"Unbekannte Entscheidung. Es wurde nichts übernommen."_s);
 }
 
+TEST_F(LegacyBackfillRepository, RowsSharingAKeyAreReadAndWrittenThroughTheFirst)
+{
+    const QString key = u"stage7|rasse|k1"_s;
+    for (const char *choice : {"apply", "skip"}) {
+        auto *row = context().insert<ImportDecisionMO>(ImportDecisionMO::entityName);
+        row->setKey(key);
+        row->setChoice(QString::fromLatin1(choice));
+    }
+    ASSERT_TRUE(context().save());
+    EXPECT_EQ(repository.legacyBackfillDecisions().value(key), LegacyReviewChoice::Apply);
+
+    repository.setLegacyBackfillDecision(key, LegacyReviewChoice::Skip);
+    repository.setLegacyBackfillDecision(key, LegacyReviewChoice::Apply);
+    EXPECT_EQ(repository.legacyBackfillDecisions().value(key), LegacyReviewChoice::Apply);
+
+    // Removing the answer leaves no other row of the key to come forward.
+    repository.setLegacyBackfillDecision(key, std::nullopt);
+    EXPECT_TRUE(repository.legacyBackfillDecisions().isEmpty());
+    EXPECT_EQ(store.savedCount(ImportDecisionMO::entityName), 0);
+}
+
 TEST_F(LegacyBackfillRepository, WritesEachFactOnceWithItsCreateQueued)
 {
     const LegacyBackfillApplyResult result = repository.writeLegacyBackfillFacts(threeFacts());
