@@ -10,6 +10,7 @@
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/update/AppUpdater.h"
+#include "features/pets/photo/PetPhotoSource.h"
 #include "features/shared/widgets/FieldWheelGuard.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "platform/UpdateFramework.h"
@@ -28,6 +29,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
 {
     TextInputPolicy::install(application);
     FieldWheelGuard::install(application);
+    PetPhotoSource::installDecodeCeiling();
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);
     QApplication::setWindowIcon(AppIcon::icon());

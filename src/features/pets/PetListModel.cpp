@@ -108,7 +108,8 @@ QList<MenuEntry> PetListModel::photoEntries(const PetRowModel &row)
         return {};
     // The state as it stands; building the menu loads nothing.
     const bool hasPhoto = m_photos->state(row.id).isPhoto();
-    const bool enabled = !m_photos->changeBlockedReason();
+    // A change still running for this pet must end before the next one starts.
+    const bool enabled = !m_photos->changeBlockedReason() && !m_photos->isBusy(row.id);
     const QPointer<PetListModel> self(this);
     const auto asked = [self](PetPhotoRequest request) {
         return [self, request] {

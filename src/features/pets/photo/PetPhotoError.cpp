@@ -15,6 +15,8 @@ std::optional<QString> PetPhotoError::germanDescription() const
         return u"Die Datei ist zu groß."_s;
     case Kind::CannotEncode:
         return u"Das Bild konnte nicht als Foto (höchstens 1,5 MB) gespeichert werden."_s;
+    case Kind::PictureTooLarge:
+        return u"Das Bild ist zu groß (höchstens 100 Megapixel)."_s;
     case Kind::HeicUnsupported:
         return u"HEIC-Fotos kann Tandor unter Linux nicht lesen – bitte als JPEG oder PNG speichern."_s;
     }

@@ -6,7 +6,7 @@
 class PetPhotoError : public CaseError
 {
 public:
-    enum class Kind { Unreadable, TooSmall, FileTooLarge, CannotEncode, HeicUnsupported };
+    enum class Kind { Unreadable, TooSmall, FileTooLarge, CannotEncode, HeicUnsupported, PictureTooLarge };
 
     explicit PetPhotoError(Kind kind) : CaseError(int(kind)) {}
     Kind kind() const { return Kind(code()); }

@@ -11,23 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Qt's limit is process-wide; it only has to admit the largest image we accept (RGB32).
-constexpr int petPhotoSourceAllocationLimitMB = 512;
-
-void petPhotoSourceSetAllocationLimit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QImageReader::setAllocationLimit(
-            std::max(QImageReader::allocationLimit(), petPhotoSourceAllocationLimitMB));
-    });
-}
 
 // Qt on Linux has no HEIF decoder, so these files are named instead of called unreadable.
 bool petPhotoSourceIsHeif(const QByteArray &data)
@@ -55,7 +42,6 @@ struct PetPhotoSourceReader
 
     explicit PetPhotoSourceReader(const QByteArray &data, const QByteArray &format = {})
     {
-        petPhotoSourceSetAllocationLimit();
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
@@ -92,7 +78,7 @@ PetPhotoSource::PetPhotoSource(QByteArray data)
     if (stored.width() < 1 || stored.height() < 1 || m_typeIdentifier.isEmpty())
         throw PetPhotoError(PetPhotoError::Kind::Unreadable);
     if (qint64(stored.width()) * stored.height() > maximumPixelCount)
-        throw PetPhotoError(PetPhotoError::Kind::FileTooLarge);
+        throw PetPhotoError(PetPhotoError::Kind::PictureTooLarge);
     if (std::min(double(stored.width()), stored.height() * PetPhotoCrop::aspect) < 320)
         throw PetPhotoError(PetPhotoError::Kind::TooSmall);
     m_pixelWidth = stored.width();
@@ -135,4 +121,11 @@ QImage PetPhotoSource::orientedImage(int maxPixelSize) const
     if (std::max(image.width(), image.height()) > limit)
         image = image.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+void PetPhotoSource::installDecodeCeiling()
+{
+    // Qt knows only one limit for the whole process; it is set once here, before any decode
+    // thread runs, and each reader checks the size its header announces against its own cap.
+    QImageReader::setAllocationLimit(decodeCeilingMB);
 }

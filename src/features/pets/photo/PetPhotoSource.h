@@ -15,6 +15,10 @@ public:
     static constexpr qint64 maximumByteCount = 157'286'400;
     /** Larger images are refused from their header, before anything is decoded. */
     static constexpr qint64 maximumPixelCount = 100'000'000;
+    /** Room for the largest accepted image as RGB32. */
+    static constexpr int decodeCeilingMB = 512;
+    /** Sets Qt's process-wide decode limit; called once at start-up. */
+    static void installDecodeCeiling();
 
     /** Throws PetPhotoError. */
     explicit PetPhotoSource(QByteArray data);

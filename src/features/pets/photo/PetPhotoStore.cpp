@@ -22,6 +22,8 @@ namespace {
 
 const QString petPhotoStoreFeature = u"petPhotos"_s;
 
+constexpr qint64 maximumDisplayPixels = 64'000'000;
+
 // A cached or downloaded photo is never larger than what the client reads.
 QByteArray petPhotoStoreRead(const QString &path, qint64 limit)
 {
@@ -86,10 +88,9 @@ QImage PetPhotoStore::displayImage(const QByteArray &jpeg)
     buffer.setData(jpeg);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    // Far more than a photo the renderer makes; a hostile file cannot take the memory.
-    reader.setAllocationLimit(256);
     QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    // Far more than a photo the renderer makes; a hostile file cannot take the memory.
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumDisplayPixels)
         return {};
     if (size.width() > displaySize.width() || size.height() > displaySize.height())
         reader.setScaledSize(size.scaled(displaySize, Qt::KeepAspectRatio));
@@ -221,14 +222,17 @@ void PetPhotoStore::save(const QUuid &petID, const QByteArray &jpeg, Done done)
 void PetPhotoStore::uploaded(const QUuid &petID, quint64 generation, const QByteArray &jpeg,
                              const std::optional<QString> &etag, const Done &done)
 {
-    // The server has the photo: a cache that cannot be written only costs a download later.
-    if (writeCache(petID, jpeg, etag)) {
-        m_confirmed.insert(petID);
-    } else {
-        removeCache(petID);
-        m_confirmed.remove(petID);
+    // An answer overtaken by a newer change must not put its photo into the cache.
+    if (generation == m_generation.value(petID)) {
+        // The server has the photo: a cache that cannot be written only costs a download later.
+        if (writeCache(petID, jpeg, etag)) {
+            m_confirmed.insert(petID);
+        } else {
+            removeCache(petID);
+            m_confirmed.remove(petID);
+        }
+        m_asked.insert(petID);
     }
-    m_asked.insert(petID);
     runOffThread<QImage>(
         this, [jpeg] { return displayImage(jpeg); },
         [this, petID, generation, etag, done](std::optional<QImage> image, std::exception_ptr) {
@@ -273,6 +277,9 @@ void PetPhotoStore::remove(const QUuid &petID, Done done)
 std::shared_ptr<const PetPhotoService> PetPhotoStore::startChange(const QUuid &petID, Done &done)
 {
     std::optional<QString> refusal = changeBlockedReason();
+    // Two changes of one pet would race for the cache and the busy mark.
+    if (!refusal && m_busy.contains(petID))
+        refusal = u"Das Foto dieses Tiers wird gerade geändert. Bitte warten, bis das fertig ist."_s;
     std::shared_ptr<const PetPhotoService> client = refusal ? nullptr : m_engine.photoClient();
     if (!refusal && !client)
         refusal = petPhotoMessage(PetPhotoClientError::offline());

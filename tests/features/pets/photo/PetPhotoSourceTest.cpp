@@ -105,13 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
         PetPhotoSourceCase{"Tiff", [] { return petPhotoEncoded(petPhotoHalves(400, 300, Qt::red), "tiff"); },
                            std::nullopt, u"tiff"_s, 400, 300},
         PetPhotoSourceCase{"OverHundredMegapixels", [] { return petPhotoHugeBitmapHeader(12000, 9000); },
-                           PetPhotoSourceKind::FileTooLarge},
+                           PetPhotoSourceKind::PictureTooLarge},
         PetPhotoSourceCase{"ExactlyTheByteLimit",
                            [] { return QByteArray(PetPhotoSource::maximumByteCount, '\0'); }, PetPhotoSourceKind::Unreadable},
         PetPhotoSourceCase{"OverTheByteLimit",
                            [] { return QByteArray(PetPhotoSource::maximumByteCount + 1, '\0'); },
                            PetPhotoSourceKind::FileTooLarge}),
     [](const auto &row) { return std::string(row.param.label); });
+
+TEST(PetPhotoSourceFromData, APictureOverTheMegapixelLimitIsNamedByItsSizeNotItsFile)
+{
+    try {
+        PetPhotoSource source(petPhotoHugeBitmapHeader(12000, 9000));
+        ADD_FAILURE() << "accepted";
+    } catch (const PetPhotoError &error) {
+        EXPECT_EQ(error.germanDescription(), u"Das Bild ist zu groß (höchstens 100 Megapixel)."_s);
+    }
+}
 
 TEST(PetPhotoSourceFromFile, RefusesWhatIsNoRegularFileOrTooLarge)
 {

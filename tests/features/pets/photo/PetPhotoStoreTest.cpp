@@ -228,6 +228,29 @@ TEST_F(PetPhotoStoreTest, ASavedPhotoShowsOnceTheServerConfirmedIt)
     EXPECT_EQ(calls(PhotoCallKind::Fetch), 1);
 }
 
+TEST_F(PetPhotoStoreTest, ASecondChangeWhileTheFirstRunsIsRefused)
+{
+    bool firstDone = false;
+    store.save(pet, red, [&](const std::optional<QString> &failure) {
+        firstDone = true;
+        EXPECT_EQ(failure, std::nullopt);
+    });
+    ASSERT_TRUE(store.isBusy(pet));
+    for (const auto &start : std::initializer_list<std::function<void(PetPhotoStore::Done)>>{
+             [&](auto done) { store.save(pet, blue, done); },
+             [&](auto done) { store.remove(pet, done); }})
+        EXPECT_EQ(changed(start),
+                  u"Das Foto dieses Tiers wird gerade geändert. Bitte warten, bis das fertig ist."_s);
+    EXPECT_TRUE(store.isBusy(pet));
+    EXPECT_EQ(calls(PhotoCallKind::Upload), 1);
+    EXPECT_EQ(calls(PhotoCallKind::Remove), 0);
+
+    engine.service().answerUpload(std::optional(u"\"7\""_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstDone; }, 5000));
+    EXPECT_FALSE(store.isBusy(pet));
+    EXPECT_EQ(readFile(jpegFile()), red);
+}
+
 TEST_F(PetPhotoStoreTest, ALoadAnsweringAfterASaveDoesNotBringTheOldPhotoBack)
 {
     store.load(pet);
