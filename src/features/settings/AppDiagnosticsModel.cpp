@@ -7,6 +7,7 @@
 #include "features/settings/DiagnosticsEnvironment.h"
 #include "features/shared/navigation/RevisionFollower.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "platform/network/NetworkReachability.h"
 #include "repositories/CRMRepository.h"
 #include "sync/engine/SyncEngine.h"
 
@@ -75,8 +76,10 @@ AppDiagnosticsModel::AppDiagnosticsModel(StoreDisplayInfo storeInfo, CRMReposito
             &RevisionFollower::revisionChanged);
     connect(m_follower, &RevisionFollower::readDue, this, &AppDiagnosticsModel::reload);
     // The server rows follow the engine's sessions without waiting for a save.
-    if (m_engine)
+    if (m_engine) {
         connect(m_engine, &SyncEngine::changed, this, &AppDiagnosticsModel::changed);
+        m_reachabilityBackend = NetworkReachability::systemBackendLoads();
+    }
 }
 
 void AppDiagnosticsModel::setShown(bool shown)
@@ -201,7 +204,7 @@ qint64 AppDiagnosticsModel::pendingChanges() const
 DiagnosticsFacts AppDiagnosticsModel::facts() const
 {
     return DiagnosticsFacts::make(m_storeInfo, m_engine, m_updater, m_counts, m_backupStatus,
-                                  m_shop, m_clock());
+                                  m_shop, m_clock(), m_reachabilityBackend);
 }
 
 QString AppDiagnosticsModel::copyReport()

@@ -107,6 +107,7 @@ private:
     std::optional<QString> m_loadError;
     /** The shop is switched off in this build: never set. */
     std::optional<ShopDiagnosticsState> m_shop;
+    bool m_reachabilityBackend = true;
     bool m_copied = false;
 
     RevisionFollower *m_follower;

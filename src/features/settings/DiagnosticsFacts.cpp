@@ -93,6 +93,10 @@ void appendDiagnosticsSyncLines(QStringList &lines, const DiagnosticsFacts::Sync
         lines << u"  Vollständig empfangen: "_s
                 + (sync.coverage->isEmpty() ? u"–"_s : sync.coverage->join(u", "_s));
     }
+    if (!sync.reachabilityBackend) {
+        lines << u"  Netzwerkstatus: vom System nicht gemeldet (kein Backend) – ein Abgleich startet "
+                 u"nicht von selbst, wenn das Netz zurückkommt"_s;
+    }
     if (sync.bookingMode) {
         lines << u"  Terminübernahme: "_s + *sync.bookingMode + u" · "_s
                 + sync.bookingLevel.value_or(u"–"_s) + u" · letzter Lauf: "_s
@@ -129,7 +133,7 @@ DiagnosticsFacts DiagnosticsFacts::make(const StoreDisplayInfo &storeInfo, const
                                         const QList<DiagnosticsCount> &counts,
                                         const std::optional<BackupStatus> &backupStatus,
                                         const std::optional<ShopDiagnosticsState> &shop,
-                                        const QDateTime &now)
+                                        const QDateTime &now, bool reachabilityBackend)
 {
     DiagnosticsFacts facts;
     facts.appVersion = DiagnosticsEnvironment::appVersion();
@@ -141,8 +145,10 @@ DiagnosticsFacts DiagnosticsFacts::make(const StoreDisplayInfo &storeInfo, const
     facts.modelVersion = modelVersionText();
     facts.storeLocation = storeInfo.locationDescription;
     facts.counts = counts;
-    if (engine)
+    if (engine) {
         facts.sync = diagnosticsSyncFacts(*engine);
+        facts.sync->reachabilityBackend = reachabilityBackend;
+    }
     if (updater) {
         if (const std::optional<UpdateChannel> channel = updater->channel())
             facts.updateChannel =

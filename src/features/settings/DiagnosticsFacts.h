@@ -46,6 +46,8 @@ struct DiagnosticsFacts
         std::optional<QDateTime> bookingLastSuccess;
         std::optional<ProtocolRange> protocolRange;
         std::optional<QStringList> coverage;
+        /** False when the system tells nothing about the network, so no reconnect starts a sync. */
+        bool reachabilityBackend = true;
 
         friend bool operator==(const Sync &, const Sync &) = default;
     };
@@ -74,7 +76,7 @@ struct DiagnosticsFacts
                                  const AppUpdater *updater, const QList<DiagnosticsCount> &counts,
                                  const std::optional<BackupStatus> &backupStatus,
                                  const std::optional<ShopDiagnosticsState> &shop,
-                                 const QDateTime &now);
+                                 const QDateTime &now, bool reachabilityBackend = true);
 
     /** The report: German lines, each ending in a line feed. */
     QString text() const;

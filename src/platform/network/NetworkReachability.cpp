@@ -16,11 +16,9 @@ NetworkReachability::NetworkReachability(Backend backend, QObject *parent) : QOb
 {
     if (backend != Backend::System)
         return;
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    if (!systemBackendLoads())
         return;
     QNetworkInformation *information = QNetworkInformation::instance();
-    if (!information)
-        return;
     m_hasBackend = true;
     m_satisfied = networkReachabilitySatisfied(information->reachability());
     connect(information, &QNetworkInformation::reachabilityChanged, this,
@@ -30,6 +28,12 @@ NetworkReachability::NetworkReachability(Backend backend, QObject *parent) : QOb
 }
 
 NetworkReachability::~NetworkReachability() = default;
+
+bool NetworkReachability::systemBackendLoads()
+{
+    return QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)
+        && QNetworkInformation::instance();
+}
 
 void NetworkReachability::setSatisfied(bool satisfied)
 {

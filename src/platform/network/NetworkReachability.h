@@ -25,6 +25,9 @@ public:
     /** False when no system backend could be loaded; the value then never changes by itself. */
     bool hasBackend() const { return m_hasBackend; }
 
+    /** Whether the system offers a reachability backend at all; loads it on first ask. */
+    static bool systemBackendLoads();
+
     /** Announces the value only when it differs. */
     void setSatisfied(bool satisfied);
 

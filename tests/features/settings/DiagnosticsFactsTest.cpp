@@ -202,6 +202,11 @@ const DiagnosticsReportCase diagnosticsReportCases[] = {
      }),
      {},
      reportSyncLines({}, {u"  Vollständig empfangen: clients, pets"_s})},
+    {"no reachability backend",
+     reportWithSync([](DiagnosticsFacts::Sync &sync) { sync.reachabilityBackend = false; }),
+     {},
+     reportSyncLines({}, {u"  Netzwerkstatus: vom System nicht gemeldet (kein Backend) – ein Abgleich "
+                          u"startet nicht von selbst, wenn das Netz zurückkommt"_s})},
     {"booking takeover without a readable last run",
      reportWithSync([](DiagnosticsFacts::Sync &sync) { sync.bookingMode = u"aktiv"_s; }),
      {},
