@@ -198,8 +198,8 @@ QString LegacyBackfillTexts::confirmMessage(bool hasServer, int recordableReject
     } else if (localRejections > 0) {
         text += u" „Nicht übernehmen“ bleibt vorerst nur auf diesem Gerät gespeichert."_s;
     }
-    return text + u" Keine neuen Kunden, Tiere, Besuche oder Beträge. Vorher eine Sicherung "
-                  u"anlegen."_s;
+    // No advice to back up first: the stores this runs in have no backup the app could make.
+    return text + u" Keine neuen Kunden, Tiere, Besuche oder Beträge."_s;
 }
 
 QString LegacyBackfillTexts::confirmTitle(int plannedFacts, int recordableRejections)

@@ -119,8 +119,8 @@ QString TagManagementModel::sectionSymbol(const TagKind &kind)
 QString TagManagementModel::emptyText(const TagKind &kind)
 {
     return kind == TagKindValue::Group
-        ? u"Noch keine Gruppen – neu anlegen mit Rechtsklick → Gruppe › Neue Gruppe …."_s
-        : u"Noch keine Flags – neu anlegen mit Rechtsklick → Flags › Neues Flag …."_s;
+        ? u"Noch keine Gruppen – neu anlegen mit Rechtsklick → Gruppe › Neue Gruppe …"_s
+        : u"Noch keine Flags – neu anlegen mit Rechtsklick → Flags › Neues Flag …"_s;
 }
 
 bool TagManagementModel::offersPins() const

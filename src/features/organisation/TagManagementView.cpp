@@ -85,7 +85,7 @@ QWidget *TagManagementView::introSection()
     auto *section = new FormSection;
     section->addRow(managementViewText(
         u"Gruppen und Flags entstehen direkt am Kunden, Tier oder Besuch: Rechtsklick → Gruppe › "
-        u"Neue Gruppe … bzw. Flags › Neues Flag …. Hier werden sie umbenannt, geordnet, "
+        u"Neue Gruppe … bzw. Flags › Neues Flag … Hier werden sie umbenannt, geordnet, "
         u"archiviert oder gelöscht."_s,
         section));
     section->addRow(managementViewCallout(

@@ -72,7 +72,7 @@ TEST(LegacyBackfillTexts, SentencesClaimOnlyWhatHappens)
               u"1 Angaben übernommen (1 gültig, 0 als Vorschlag), 2× „nicht übernehmen“ festgehalten."_s);
 
     const QString start = u"Es werden nur datierte Angaben zu bestehenden Tieren angelegt (Quelle „aus Altdaten“)"_s;
-    const QString end = u" Keine neuen Kunden, Tiere, Besuche oder Beträge. Vorher eine Sicherung anlegen."_s;
+    const QString end = u" Keine neuen Kunden, Tiere, Besuche oder Beträge."_s;
     struct Row
     {
         bool server;

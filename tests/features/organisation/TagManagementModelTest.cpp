@@ -75,9 +75,9 @@ TEST_F(TagManagementModelTest, ListsGroupsAndFlagsWithTheirCardsAndMarksButNoCol
 
     const std::tuple<TagKindValue, QString, QString, QString> sections[] = {
         {TagKindValue::Group, u"Gruppen"_s, u"folder"_s,
-         u"Noch keine Gruppen – neu anlegen mit Rechtsklick → Gruppe › Neue Gruppe …."_s},
+         u"Noch keine Gruppen – neu anlegen mit Rechtsklick → Gruppe › Neue Gruppe …"_s},
         {TagKindValue::Flag, u"Flags"_s, u"flag"_s,
-         u"Noch keine Flags – neu anlegen mit Rechtsklick → Flags › Neues Flag …."_s},
+         u"Noch keine Flags – neu anlegen mit Rechtsklick → Flags › Neues Flag …"_s},
     };
     for (const auto &[kind, title, symbol, empty] : sections) {
         EXPECT_EQ(TagManagementModel::sectionTitle(kind), title);
