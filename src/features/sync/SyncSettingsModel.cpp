@@ -61,7 +61,11 @@ QString SyncSettingsModel::statusText() const
 
 QString SyncSettingsModel::restoreNotice() const
 {
-    const int undone = m_engine.restoresUndone();
+    return restoreNotice(m_engine.restoresUndone());
+}
+
+QString SyncSettingsModel::restoreNotice(int undone)
+{
     if (undone == 1)
         return u"Der Server hat eine Wiederherstellung aus dem Papierkorb nicht übernommen; der Eintrag liegt wieder im Papierkorb."_s;
     if (undone > 1)
