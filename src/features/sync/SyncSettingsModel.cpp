@@ -59,6 +59,21 @@ QString SyncSettingsModel::statusText() const
     return m_engine.phase().germanText();
 }
 
+QString SyncSettingsModel::restoreNotice() const
+{
+    return restoreNotice(m_engine.restoresUndone());
+}
+
+QString SyncSettingsModel::restoreNotice(int undone)
+{
+    if (undone == 1)
+        return u"Der Server hat eine Wiederherstellung aus dem Papierkorb nicht übernommen; der Eintrag liegt wieder im Papierkorb."_s;
+    if (undone > 1)
+        return u"Der Server hat %1 Wiederherstellungen aus dem Papierkorb nicht übernommen; die Einträge liegen wieder im Papierkorb."_s
+            .arg(undone);
+    return QString();
+}
+
 QString SyncSettingsModel::statusSymbol() const
 {
     return SyncPhaseStatus::statusSymbol(m_engine.phase());

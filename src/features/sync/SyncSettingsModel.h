@@ -47,6 +47,9 @@ public:
     QString statusText() const;
     QString statusSymbol() const;
     StatusTone statusTone() const;
+    /** Empty unless the server's trash took back restores of this device since the start. */
+    QString restoreNotice() const;
+    static QString restoreNotice(int restoresUndone);
     QList<Row> countRows() const;
     static QList<Row> countRows(const SyncCounts &counts);
     bool showsConflictsButton() const;

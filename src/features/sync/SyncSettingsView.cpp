@@ -99,6 +99,9 @@ FormSection *SyncSettingsView::statusSection()
     m_status = new StatusLine(m_model->statusText(), m_model->statusSymbol(), m_model->statusTone(), section);
     m_status->setObjectName(u"syncStatus"_s);
     section->addRow(m_status);
+    m_restoreNotice = new InlineNotice(InlineNotice::Kind::Warning, section);
+    m_restoreNotice->setObjectName(u"restoreNotice"_s);
+    section->addRow(m_restoreNotice);
     // Filled here: rows inserted into a form that was never laid out can come out flat.
     m_countRows = {section, section->formLayout()->rowCount(), {}};
     showRows(m_countRows, m_model->countRows());
@@ -173,6 +176,7 @@ FormSection *SyncSettingsView::tokenSection()
 void SyncSettingsView::showModel()
 {
     m_status->setStatus(m_model->statusText(), m_model->statusSymbol(), m_model->statusTone());
+    m_restoreNotice->setText(m_model->restoreNotice());
     showRows(m_countRows, m_model->countRows());
     m_conflicts->parentWidget()->setVisible(m_model->showsConflictsButton());
     const bool canRun = m_model->canRun();

@@ -68,4 +68,5 @@ private:
     QPushButton *m_cancel = nullptr;
     QLabel *m_message = nullptr;
     InlineNotice *m_provisioning = nullptr;
+    InlineNotice *m_restoreNotice = nullptr;
 };

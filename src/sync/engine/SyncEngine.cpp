@@ -66,6 +66,7 @@ void SyncEngine::setCounts(SyncCounts counts) { assign(m_counts, counts); }
 void SyncEngine::setOfflineChosen(bool chosen) { assign(m_offlineChosen, chosen); }
 void SyncEngine::setIdentity(std::optional<SyncIdentity> identity) { assign(m_identity, std::move(identity)); }
 void SyncEngine::setLastBackfill(QStringList names) { assign(m_lastBackfill, std::move(names)); }
+void SyncEngine::setRestoresUndone(int count) { assign(m_restoresUndone, count); }
 void SyncEngine::clearOfflinePrompt() { assign(m_offlinePromptRequested, false); }
 
 void SyncEngine::setSessionValues(std::optional<int> version, QSet<QString> features,

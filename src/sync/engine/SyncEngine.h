@@ -74,6 +74,11 @@ public:
     const std::optional<ProtocolRange> &serverProtocolRange() const { return m_serverProtocolRange; }
     /** Sorted; the capabilities the last completed backfill filled in. */
     const QStringList &lastBackfill() const { return m_lastBackfill; }
+    /**
+     * Trash entries this device restored that the server's trash took back since the engine
+     * started: their cards are in the trash again.
+     */
+    int restoresUndone() const { return m_restoresUndone; }
 
     const SyncEndpoint &endpoint() const { return m_endpoint; }
     CRMRepository &repository() const { return m_repository; }
@@ -155,6 +160,7 @@ private:
     void setSessionValues(std::optional<int> version, QSet<QString> features,
                           std::optional<ProtocolRange> range, std::optional<BookingHealth> health);
     void setLastBackfill(QStringList names);
+    void setRestoresUndone(int count);
     void setHasToken(const QUuid &storeID, bool hasToken);
     void readTokenPresence();
     /** The starter's part once its pass ended: follow-up and offline prompt. */
@@ -188,6 +194,7 @@ private:
     std::optional<BookingHealth> m_bookingHealth;
     std::optional<ProtocolRange> m_serverProtocolRange;
     QStringList m_lastBackfill;
+    int m_restoresUndone = 0;
 
     std::chrono::milliseconds m_afterSaveDelay{2000};
     int m_generation = 0;

@@ -5,8 +5,9 @@
 /**
  * Why the engine itself stopped a pass. staleSession: the engine, the store or its local store
  * id changed while the pass waited, so it stops without writing anything more; the phase stays.
- * cursorNotAdvancing: the server's page says there is more but does not move the cursor, so
- * asking again would loop; the pass ends with a data error.
+ * cursorNotAdvancing: the server's page moves the cursor backwards, or says there is more but
+ * does not move it, so asking again would loop or fetch old changes again; the pass ends with
+ * a data error.
  */
 class SyncEngineError
 {

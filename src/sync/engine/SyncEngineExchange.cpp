@@ -19,10 +19,11 @@ constexpr int exchangePageSize = 100;
 // Coverage is recorded and backfilled only from this protocol on.
 constexpr qint64 exchangeCoverageProtocol = 5;
 
-// A page that says there is more must move the cursor, or asking again would loop.
+// A page never moves the cursor backwards, and one that says there is more must move it
+// forwards, or asking again would loop.
 void exchangeRequireAdvance(const ChangesResponse &page, qint64 after)
 {
-    if (page.hasMore && page.nextCursor <= after)
+    if (page.nextCursor < after || (page.hasMore && page.nextCursor <= after))
         throw SyncEngineError::cursorNotAdvancing();
 }
 
@@ -162,8 +163,13 @@ void SyncEngine::Pass::applyPushAnswer(const PushResponse &response)
         m_exchange.excluded -= m_exchange.waitingOnTrash;
         m_exchange.waitingOnTrash.clear();
     }
+    if (summary.restoresUndone > 0)
+        m_engine->setRestoresUndone(m_engine->m_restoresUndone + summary.restoresUndone);
     ++m_exchange.pushRounds;
-    if (summary.retryLater || m_exchange.pushRounds >= exchangeMaxPushRounds)
+    // A server that stops part-way through a batch is given the rest in the next one, as long
+    // as each batch gets something settled.
+    const bool stalled = summary.notProcessed > 0 && summary.settled() == 0;
+    if (summary.retryLater || stalled || m_exchange.pushRounds >= exchangeMaxPushRounds)
         pull();
     else
         pushNext();

@@ -149,6 +149,15 @@ TEST_F(SyncSettingsModelTest, RunsOnlyWithATokenAndNotWhileAPassRuns)
     EXPECT_TRUE(model->canRun());
 }
 
+TEST(SyncSettingsModel, SaysWhenTheServersTrashTookBackRestoresMadeHere)
+{
+    EXPECT_EQ(SyncSettingsModel::restoreNotice(0), QString());
+    EXPECT_EQ(SyncSettingsModel::restoreNotice(1),
+              u"Der Server hat eine Wiederherstellung aus dem Papierkorb nicht übernommen; der Eintrag liegt wieder im Papierkorb."_s);
+    EXPECT_EQ(SyncSettingsModel::restoreNotice(3),
+              u"Der Server hat 3 Wiederherstellungen aus dem Papierkorb nicht übernommen; die Einträge liegen wieder im Papierkorb."_s);
+}
+
 struct SyncSettingsCountsCase
 {
     const char *name;

@@ -131,8 +131,13 @@ TestSyncResponse TestSalonDataset::push(const TestSyncRequest &request)
     }
     QList<JsonObjectWriter> results;
     try {
-        for (const JsonObjectReader &operation : operations)
-            results.append(answer(operation, device->deviceID));
+        for (const JsonObjectReader &operation : operations) {
+            if (m_takesPerPush && results.size() >= *m_takesPerPush)
+                results.append(salonDatasetResult(PushOperation::fromJson(operation).operationID,
+                                                  u"not_processed"_s));
+            else
+                results.append(answer(operation, device->deviceID));
+        }
     } catch (const DecodingError &) {
         // Operations answered before the bad one stay applied, as on the real server.
         return salonDatasetError(400, u"bad_request"_s);
@@ -204,28 +209,19 @@ JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QS
     if (expected >= record.revision)
         return applied(apply(record, entity, salonDatasetFieldNames(entity), u"update"_s,
                              operationID, origin, schema));
+    if (!m_mergesFields)
+        return conflict(record, u"revision_mismatch"_s);
     for (const QString &field : changedFields)
         if (record.fieldRevisions.value(field) > expected)
             return conflict(record, u"revision_mismatch"_s);
 
-    // Merged: only the operation's fields (and its bookkeeping) reach the stored record.
-    const JSONValue::Object pushed = salonDatasetMembers(entity);
+    // Merged: only the operation's fields (and its bookkeeping) reach the stored record, and
+    // the answer carries the record as it now is.
     QStringList fields = changedFields;
     for (const QString &member : salonDatasetBookkeeping)
         fields.append(member);
     const Applied done = apply(record, entity, fields, u"update"_s, operationID, origin, schema);
-    // The pushing device takes the echo of its own operation as done; a server change after
-    // it brings the fields it did not have.
-    QStringList differing;
-    for (const auto &[field, value] : salonDatasetMembers(record.entity))
-        if (!salonDatasetBookkeeping.contains(field) && pushed.count(field) && !(pushed.at(field) == value))
-            differing.append(field);
-    if (!differing.isEmpty()) {
-        record.revision += 1;
-        append(record, u"update"_s, salonDatasetUuidText(QUuid::createUuid()), QString(serverOrigin),
-               differing, schema);
-    }
-    return applied(done);
+    return applied(done).setValue(u"serverEntity", record.entity);
 }
 
 TestSyncResponse TestSalonDataset::changes(const TestSyncRequest &request) const

@@ -19,8 +19,10 @@ struct TestSyncResponse;
 /**
  * The salon's data as its sync server keeps it: the devices by their token, every record with
  * its revision and JSON, and an append-only change log whose cursors are positions in it.
- * Pushes are merged field by field the way the server does; the answers are the bodies of the
- * push and changes routes, so tests may call them without a connection.
+ * An update based on an older revision is a conflict, unless the dataset merges fields: then
+ * it is applied when no field it changes moved since, and its answer and echo carry the merged
+ * record. The answers are the bodies of the push and changes routes, so tests may call them
+ * without a connection.
  */
 class TestSalonDataset
 {
@@ -49,6 +51,12 @@ public:
     void addDevice(const QString &token, const QString &deviceID, const QString &label);
     /** The device of the request's bearer token, or none. */
     std::optional<Device> deviceOf(const TestSyncRequest &request) const;
+
+    /** Whether an update based on an older revision is merged field by field; off at first. */
+    void setMergesFields(bool merges) { m_mergesFields = merges; }
+
+    /** A busy server: each push takes only its first `count` operations, the rest not processed. */
+    void setTakesPerPush(int count) { m_takesPerPush = count; }
 
     /** POST body with operations in, results out; 401 for an unknown device. */
     TestSyncResponse push(const TestSyncRequest &request);
@@ -88,4 +96,6 @@ private:
     QHash<QString, Record> m_records;
     QHash<QUuid, Applied> m_operations;
     QList<ChangeEvent> m_log;
+    bool m_mergesFields = false;
+    std::optional<int> m_takesPerPush;
 };

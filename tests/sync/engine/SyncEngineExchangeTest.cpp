@@ -6,9 +6,11 @@
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/model/SyncStateMO.h"
+#include "persistence/store/Condition.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 #include "support/LogCapture.h"
+#include "support/sync/TestSalonDataset.h"
 #include "sync/engine/ledger/LedgerRows.h"
 #include "sync/engine/ledger/SyncLedger.h"
 
@@ -62,6 +64,14 @@ protected:
             queries.append(QUrlQuery(request.query).queryItems(QUrl::FullyDecoded));
         return queries;
     }
+    /** The number of operations of every push request, in order. */
+    QList<qsizetype> pushBatches() const
+    {
+        QList<qsizetype> batches;
+        for (const TestSyncRequest &request : harness.received(u"/api/v1/push"_s))
+            batches.append(JsonObjectReader::parse(request.body).requireObjectArray(u"operations").size());
+        return batches;
+    }
     QStringList paths() const
     {
         QStringList paths;
@@ -108,10 +118,7 @@ TEST_F(SyncEngineExchange, ManyPendingOperationsArePushedInBatchesOfFiftyBeforeT
 
     const SyncPhase phase = harness.run(false);
 
-    QList<qsizetype> batches;
-    for (const TestSyncRequest &request : harness.received(u"/api/v1/push"_s))
-        batches.append(JsonObjectReader::parse(request.body).requireObjectArray(u"operations").size());
-    EXPECT_EQ(batches, (QList<qsizetype>{50, 50, 20}));
+    EXPECT_EQ(pushBatches(), (QList<qsizetype>{50, 50, 20}));
     EXPECT_EQ(paths().mid(2), (QStringList{u"/api/v1/push"_s, u"/api/v1/push"_s, u"/api/v1/push"_s,
                                            u"/api/v1/changes"_s}));
     EXPECT_EQ(phase.kind(), SyncPhase::Kind::Synchronized);
@@ -157,13 +164,102 @@ TEST_F(SyncEngineExchange, FollowingPagesAskAfterTheLastCursorUntilTheLastWaterm
     EXPECT_EQ(ledger().identity().cursor, 40);
 }
 
-TEST_F(SyncEngineExchange, APageWithMoreThatDoesNotMoveTheCursorStopsThePass)
+struct ExchangeBadCursor
 {
-    servePages([](const TestSyncRequest &) { return page(0, 50, true); });
+    const char *name;
+    qint64 stored;
+    qint64 nextCursor;
+    bool hasMore;
+};
+
+class SyncEngineExchangeBadCursor : public SyncEngineExchange,
+                                    public testing::WithParamInterface<ExchangeBadCursor>
+{
+};
+
+TEST_P(SyncEngineExchangeBadCursor, StopsThePassAndKeepsTheCursor)
+{
+    const ExchangeBadCursor &bad = GetParam();
+    saveState([&](SyncStateMO &state) { state.setCursor(bad.stored); });
+    servePages([&](const TestSyncRequest &) { return page(bad.nextCursor, 50, bad.hasMore); });
 
     EXPECT_EQ(harness.run(false), SyncPhase::dataError(u"cursor_not_advancing"_s));
     EXPECT_EQ(pullQueries().size(), 1);
+    EXPECT_EQ(ledger().identity().cursor, bad.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SyncEngineExchangeBadCursor,
+    testing::Values(ExchangeBadCursor{"MoreWithoutMoving", 0, 0, true},
+                    ExchangeBadCursor{"LastPageBackwards", 20, 10, false}),
+    [](const testing::TestParamInfo<ExchangeBadCursor> &row) { return std::string(row.param.name); });
+
+TEST_F(SyncEngineExchange, CorruptOutboxRowsFailAndTheRestIsPushedAndPulled)
+{
+    for (int i = 0; i < 3; ++i)
+        harness.commitChange();
+    StoreContext &context = harness.store.context();
+    QList<PendingMutationMO *> rows = ledger().operations({});
+    ASSERT_EQ(rows.size(), 3);
+    rows[1]->setPayload("{not json");
+    PendingMutationMO &unknownKind = addLedgerOperation(context, u"notAKind"_s, u"pending"_s);
+    unknownKind.setBaseServerRevision(3);
+    ASSERT_TRUE(context.save());
+
+    const SyncPhase phase = harness.run(false);
+
+    EXPECT_EQ(pushBatches(), QList<qsizetype>{2});
+    EXPECT_EQ(pullQueries().size(), 1);
+    EXPECT_EQ(phase.kind(), SyncPhase::Kind::Incomplete);
+    EXPECT_EQ(ledger().counts().failed, 2);
+    const QHash<QUuid, SyncDeliveryMO *> deliveries = ledger().deliveryMap();
+    for (const PendingMutationMO *row : {rows[1], &unknownKind}) {
+        EXPECT_EQ(row->state(), u"failed"_s);
+        const SyncDeliveryMO *delivery = deliveries.value(*row->operationID());
+        ASSERT_NE(delivery, nullptr);
+        EXPECT_EQ(delivery->lastErrorCode(), u"corrupt_outbox_entry"_s);
+    }
+}
+
+struct ExchangeBusyServer
+{
+    const char *name;
+    int takesPerPush;
+    QList<qsizetype> batches;
+    SyncPhase::Kind ending;
+};
+
+class SyncEngineExchangeBusyServer : public SyncEngineExchange,
+                                     public testing::WithParamInterface<ExchangeBusyServer>
+{
+};
+
+// The server stops part-way through every batch and answers the rest "not_processed".
+TEST_P(SyncEngineExchangeBusyServer, PushesOnWhileEachBatchGetsSomethingDone)
+{
+    TestSalonDataset dataset;
+    dataset.addDevice(QString(EngineHarness::token), u"device-empfang"_s, u"Empfang"_s);
+    dataset.setTakesPerPush(GetParam().takesPerPush);
+    harness.salon->serveDataset(dataset);
+    harness.server.route(u"GET"_s, u"/api/v1/changes"_s, [&](const TestSyncRequest &request) {
+        return dataset.changes(request);
+    });
+    for (int i = 0; i < 120; ++i)
+        harness.commitChange();
+
+    const SyncPhase phase = harness.run(false);
+
+    EXPECT_EQ(pushBatches(), GetParam().batches);
+    EXPECT_EQ(phase.kind(), GetParam().ending) << phase.germanText().toStdString();
+    EXPECT_FALSE(pullQueries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, SyncEngineExchangeBusyServer,
+    testing::Values(ExchangeBusyServer{"TenPerPush", 10, {50, 50, 50, 50, 50, 50, 50, 50, 40, 30, 20, 10},
+                                       SyncPhase::Kind::Synchronized},
+                    ExchangeBusyServer{"NoneTaken", 0, {50}, SyncPhase::Kind::Incomplete}),
+    [](const testing::TestParamInfo<ExchangeBusyServer> &row) { return std::string(row.param.name); });
 
 TEST_F(SyncEngineExchange, ANewDataCapabilityIsBackfilledUpToTheStoreCursor)
 {

@@ -16,10 +16,23 @@ struct PushRoundSummary
     QSet<QUuid> dependencyMissing;
     /** Some operation went back to pending for a reason that another batch would meet too. */
     bool retryLater = false;
+    /**
+     * Answered "not processed": the server stopped early. The next batch may go on when others
+     * of this batch were settled.
+     */
+    int notProcessed = 0;
     /** Answered with a missing dependency because the record is in the server's trash. */
     QSet<QUuid> heldInTrash;
     /** A trash entry was acknowledged, or a record closed because the server deleted it. */
     bool trashChanged = false;
+    /** Local restores of trash entries that the server's version put back into the trash. */
+    int restoresUndone = 0;
+
+    /** Operations of the batch that got a final or a conflicting answer. */
+    int settled() const
+    {
+        return acknowledged + conflicts + rejected + int(dependencyMissing.size());
+    }
 
     friend bool operator==(const PushRoundSummary &, const PushRoundSummary &) = default;
 };

@@ -110,6 +110,11 @@ public:
     SyncDeliveryMO &insertDelivery(const QUuid &operationID);
     /** The record's shadow row, or null. */
     SyncShadowMO *fetchShadow(SyncEntityType type, const QUuid &id);
+    /**
+     * Writes the shadow's server state into the record when the record is here, and drops the
+     * shadow. A shadow the applier refuses or that does not read stays; false then.
+     */
+    bool applyShadow(SyncShadowMO &shadow, SyncEntityType type, const QUuid &id);
     /** Whether the record has an operation in state pending, sending, failed or conflict. */
     bool hasOpenOperations(SyncEntityType type, const QUuid &id);
     /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
@@ -129,7 +134,8 @@ public:
      * One commit: the next batch of at most `limit` operations in send order, frozen in their
      * delivery rows and marked sending. One operation per record; an update only after its
      * predecessor is acknowledged; a create only after the creates of its parents; nothing the
-     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). Reads the
+     * trash holds or the server cannot take yet (`heldTypes`, `allowedSchemas`). An operation
+     * that no longer reads is marked failed ("corrupt_outbox_entry") and the rest go on. Reads the
      * pending rows in pieces until the batch is full, and per row only its own record's
      * predecessor, parents and delivery, so a long outbox is not read whole for every batch.
      */
@@ -163,6 +169,14 @@ public:
      */
     void acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, qint64 revision,
                      qint64 cursor, SyncEntityType type, const QUuid &id, const QDateTime &now);
+
+    /**
+     * Inside a commit: after our own change came back at `revision` carrying the server's
+     * `entity`, writes that entity when it differs from the local record, no local operation of
+     * the record is open and the record holds no newer server state. Whether it was written.
+     */
+    bool adoptServerEntity(SyncEntityType type, const QUuid &id, qint64 revision,
+                           const JSONValue &entity, const QDateTime &now);
 
     // Failed operations (SyncLedgerFailed.cpp). A failed operation stays visible with its
     // reason until the user sends it again or lets it go; it never holds its record forever.
@@ -267,8 +281,8 @@ private:
 
     /**
      * One event: an echo acknowledges, a purge removes, a snapshot or field backfill is
-     * applied or deferred. What cannot be applied yet is parked (on a retry: thrown on) and
-     * later events of the same record wait behind it in `parkedKeys`.
+     * applied or deferred. What cannot be applied yet, on any of these paths, is parked (on a
+     * retry: thrown on) and later events of the same record wait behind it in `parkedKeys`.
      */
     void handle(const ChangeEvent &event, const QDateTime &now,
                 const std::optional<QString> &deviceID, QSet<QString> &parkedKeys,

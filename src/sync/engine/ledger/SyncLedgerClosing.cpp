@@ -45,14 +45,8 @@ std::optional<JSONValue> closingServerVersion(const SyncConflictMO &conflict)
 /** Applies the record's kept-aside server state when the record is in the store. */
 void closingApplyShadow(SyncLedger &ledger, SyncEntityType type, const QUuid &id)
 {
-    StoreContext &context = ledger.context();
-    SyncShadowMO *shadow = ledger.fetchShadow(type, id);
-    const std::optional<QByteArray> snapshot = shadow ? shadow->snapshot() : std::nullopt;
-    if (!snapshot || !SnapshotApplier::fetch(type, id, context))
-        return;
-    SnapshotApplier::apply(type, id, shadow->revision(), JsonReader::parse(*snapshot), context,
-                           false);
-    context.deleteObject(shadow);
+    if (SyncShadowMO *shadow = ledger.fetchShadow(type, id))
+        ledger.applyShadow(*shadow, type, id);
 }
 
 /** Whether a pet fact's local payload says it came from an import. */
@@ -73,7 +67,15 @@ bool SyncLedger::resolveIfIdentical(SyncConflictMO &conflict, SyncEntityType typ
 {
     // The server's trash wins whatever the conflict is about.
     if (type == SyncEntityType::TrashEntry) {
-        resolve(conflict, false, u"trashServerVersion"_s, commit);
+        // A server version the applier refuses leaves the conflict open for the user; the
+        // refusal comes before any write of the decision.
+        try {
+            resolve(conflict, false, u"trashServerVersion"_s, commit);
+        } catch (const SyncLedgerError &) {
+            return false;
+        } catch (const DecodingError &) {
+            return false;
+        }
         purgeIfPurged(id, commit.now);
         return true;
     }

@@ -155,6 +155,49 @@ void pullAcknowledge(SyncLedger &ledger, PendingMutationMO &operation, const Cha
                        *parseUuidText(event.entityID), now);
 }
 
+/**
+ * Our own change coming back. A server that merges fields sends more than we pushed: once no
+ * local operation of the record is open, its state is taken so another device's edit of a
+ * different field is not lost.
+ */
+void pullEcho(SyncLedger &ledger, PendingMutationMO &operation, const ChangeEvent &event,
+              const QDateTime &now, PullPageSummary &summary)
+{
+    const std::optional<MutationState> state =
+        enumFromRawValue<MutationState>(operation.state().value_or(QString()));
+    const bool open = !state || isOpen(*state);
+    if (open) {
+        pullAcknowledge(ledger, operation, event, now);
+        ++summary.acknowledged;
+    } else if (state != MutationState::Acknowledged) {
+        ++summary.skipped;
+        return;
+    }
+    const bool whole = !pullIsFieldsBackfill(event)
+        && (event.operation == enumRawValue(MutationOperation::Create)
+            || event.operation == enumRawValue(MutationOperation::Update));
+    const bool taken = whole
+        && ledger.adoptServerEntity(*enumFromRawValue<SyncEntityType>(event.entityType),
+                                    *parseUuidText(event.entityID), event.revision, event.entity,
+                                    now);
+    if (!open)
+        ++(taken ? summary.applied : summary.skipped);
+}
+
+/** Runs the echo or purge step; an event that does not read is refused like a bad snapshot. */
+template <typename Step>
+void pullUnlessUnreadable(const ChangeEvent &event, Step &&step)
+{
+    try {
+        step();
+    } catch (const DecodingError &) {
+        const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
+        if (!type)
+            throw SyncLedgerError::unknownEntityType(event.entityType);
+        throw SyncLedgerError::invalidSnapshot(*type);
+    }
+}
+
 /** The record an event names, once it is fit to be applied now. */
 std::pair<SyncEntityType, QUuid> pullTarget(const ChangeEvent &event,
                                             const QSet<QString> &parkedKeys, bool writesWhole)
@@ -228,22 +271,15 @@ void SyncLedger::handle(const ChangeEvent &event, const QDateTime &now,
             enumFromRawValue<SyncEntityType>(event.entityType);
         type && VelmoSyncScope::excludedTypes().contains(*type))
         throw SyncLedgerError::excludedEntityType(event.entityType);
-    if (event.operation == u"purge"_s) {
-        handlePurge(event, now, summary);
-        return;
-    }
-    if (PendingMutationMO *operation = pullOwnOperation(*this, event, deviceID)) {
-        const std::optional<MutationState> state =
-            enumFromRawValue<MutationState>(operation->state().value_or(QString()));
-        if (state && !isOpen(*state)) {
-            ++summary.skipped;
+    try {
+        if (event.operation == u"purge"_s) {
+            pullUnlessUnreadable(event, [&] { handlePurge(event, now, summary); });
             return;
         }
-        pullAcknowledge(*this, *operation, event, now);
-        ++summary.acknowledged;
-        return;
-    }
-    try {
+        if (PendingMutationMO *operation = pullOwnOperation(*this, event, deviceID)) {
+            pullUnlessUnreadable(event, [&] { pullEcho(*this, *operation, event, now, summary); });
+            return;
+        }
         if (!pullIsFieldsBackfill(event)) {
             pullApplySnapshot(*this, event, now, parkedKeys, summary);
             return;

@@ -3,6 +3,8 @@
 
 #include "sync/engine/ledger/SyncLedger.h"
 
+#include "base/app/Logging.h"
+#include "base/error/DecodingError.h"
 #include "domain/sync/MutationState.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashState.h"
@@ -38,6 +40,7 @@ struct PushPrepareCandidate
 {
     PendingMutationMO *row = nullptr;
     std::optional<qint64> expected;
+    PushOperation request;
 };
 
 QString pushPrepareState(MutationState state)
@@ -252,14 +255,40 @@ private:
         if (m_seen.contains(key))
             return;
         m_seen.insert(key);
-        const std::optional<std::optional<qint64>> expected = expectedRevision(row, *operationID);
-        if (!expected)
-            return;
-        if (!pushPrepareParentsReady(m_context, row, m_chosen)
-            || !pushPrepareShopOrderReady(m_ledger, row))
-            return;
-        m_candidates.append({&row, *expected});
-        m_chosen.insert(*operationID);
+        try {
+            const std::optional<std::optional<qint64>> expected = expectedRevision(row, *operationID);
+            if (!expected)
+                return;
+            if (!pushPrepareParentsReady(m_context, row, m_chosen)
+                || !pushPrepareShopOrderReady(m_ledger, row))
+                return;
+            m_candidates.append({&row, *expected, SyncLedger::makeRequest(row, *expected)});
+            m_chosen.insert(*operationID);
+        } catch (const DecodingError &) {
+            markCorrupt(row, *operationID);
+        } catch (const MutationEnvelope::DecodingFailure &) {
+            markCorrupt(row, *operationID);
+        } catch (const CRMError &error) {
+            if (error.kind() != CRMError::Kind::CorruptOutboxEntry)
+                throw;
+            markCorrupt(row, *operationID);
+        }
+    }
+
+    // One broken row must not hold up the rest of the outbox, nor the pull after it.
+    void markCorrupt(PendingMutationMO &row, const QUuid &operationID)
+    {
+        qCWarning(lcSync, "Sync outbox entry unreadable, marked failed");
+        markFailed(row, operationID, u"corrupt_outbox_entry"_s);
+    }
+
+    void markFailed(PendingMutationMO &row, const QUuid &operationID, const QString &code)
+    {
+        SyncDeliveryMO *delivery = m_deliveries.value(operationID);
+        SyncDeliveryMO &failed = delivery ? *delivery : m_ledger.insertDelivery(operationID);
+        m_deliveries.insert(operationID, &failed);
+        failed.setLastErrorCode(code);
+        row.setState(pushPrepareState(MutationState::Failed));
     }
 
     /** The revision the request expects; none when the row cannot go now. */
@@ -295,10 +324,7 @@ private:
         if (base)
             return std::optional<qint64>(base);
         // Nothing on the server to base this update on: it can never go.
-        SyncDeliveryMO &failed = delivery ? *delivery : m_ledger.insertDelivery(operationID);
-        m_deliveries.insert(operationID, &failed);
-        failed.setLastErrorCode(u"no_base_revision"_s);
-        row.setState(pushPrepareState(MutationState::Failed));
+        markFailed(row, operationID, u"no_base_revision"_s);
         return std::nullopt;
     }
 
@@ -324,18 +350,18 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         requireState(expectedStoreID);
         PushPrepareWalk walk(*this, excluding, heldTypes, allowedSchemas);
-        const QList<PushPrepareCandidate> candidates = walk.choose(limit);
+        QList<PushPrepareCandidate> candidates = walk.choose(limit);
         QList<QUuid> ids;
         for (const PushPrepareCandidate &candidate : candidates)
             ids.append(*candidate.row->operationID());
         const QHash<QUuid, SyncDeliveryMO *> deliveries = SyncDeliveryLookup::byOperation(context(), ids);
         QList<PushOperation> batch;
-        for (const PushPrepareCandidate &candidate : candidates) {
+        for (PushPrepareCandidate &candidate : candidates) {
             PendingMutationMO &row = *candidate.row;
             const QUuid operationID = *row.operationID();
             SyncDeliveryMO *found = deliveries.value(operationID);
             SyncDeliveryMO &delivery = found ? *found : insertDelivery(operationID);
-            PushOperation request = makeRequest(row, candidate.expected);
+            PushOperation request = std::move(candidate.request);
             // Frozen once: a retried request carries the same expected revision and hash.
             if (!delivery.frozenAt()) {
                 delivery.setExpectedRevision(candidate.expected);

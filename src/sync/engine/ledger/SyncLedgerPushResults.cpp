@@ -2,19 +2,23 @@
 
 #include "sync/engine/ledger/SyncLedger.h"
 
+#include "base/app/Logging.h"
 #include "base/json/JSONValue.h"
-#include "base/json/JsonReader.h"
 #include "domain/sync/MutationState.h"
+#include "domain/sync/VelmoSyncScope.h"
+#include "domain/trash/TrashState.h"
 #include "persistence/model/NewRow.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncConflictMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/TombstoneMO.h"
+#include "persistence/model/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 #include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/engine/ledger/SyncDeliveryLookup.h"
+#include "sync/engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/PushOperation.h"
 #include "sync/protocol/PushResult.h"
 
@@ -73,6 +77,8 @@ public:
             }
             m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
                                  m_commit.now);
+            if (result.serverEntity)
+                adopt(type, id, *result.revision, *result.serverEntity);
             ++m_summary.acknowledged;
             if (type == SyncEntityType::TrashEntry)
                 m_summary.trashChanged = true;
@@ -93,11 +99,14 @@ public:
             return;
         }
         case PushResult::Status::Error:
+            row.setState(pushResultState(MutationState::Pending));
+            delivery.setLastErrorCode(result.code.value_or(u"error"_s));
+            m_summary.retryLater = true;
+            return;
         case PushResult::Status::NotProcessed:
             row.setState(pushResultState(MutationState::Pending));
-            delivery.setLastErrorCode(result.code.value_or(
-                result.status == PushResult::Status::Error ? u"error"_s : u"not_processed"_s));
-            m_summary.retryLater = true;
+            delivery.setLastErrorCode(result.code.value_or(u"not_processed"_s));
+            ++m_summary.notProcessed;
             return;
         }
     }
@@ -143,10 +152,34 @@ private:
             shadow->setSnapshot(serverJson);
             shadow->setReceivedAt(m_commit.now);
         }
-        if (m_ledger.resolveIfIdentical(conflict, type, id, m_commit))
-            ++m_summary.acknowledged;
-        else
+        const bool restoredHere = isRestored(type, id);
+        if (!m_ledger.resolveIfIdentical(conflict, type, id, m_commit)) {
             ++m_summary.conflicts;
+            return;
+        }
+        ++m_summary.acknowledged;
+        if (restoredHere && !isRestored(type, id))
+            ++m_summary.restoresUndone;
+    }
+
+    /** A record the applier refuses is left for the echo, which parks it; the answer counts. */
+    void adopt(SyncEntityType type, const QUuid &id, qint64 revision, const JSONValue &entity)
+    {
+        try {
+            m_ledger.adoptServerEntity(type, id, revision, entity, m_commit.now);
+        } catch (const SyncLedgerError &error) {
+            qCWarning(lcSync, "Sync answer record not taken: %s", qUtf8Printable(error.reasonCode()));
+        }
+    }
+
+    /** Whether the record is a trash entry that this device restored. */
+    bool isRestored(SyncEntityType type, const QUuid &id)
+    {
+        if (type != SyncEntityType::TrashEntry)
+            return false;
+        const auto *entry =
+            m_ledger.context().fetchObject<TrashEntryMO>(TrashEntryMO::entityName, id);
+        return entry && entry->trashState() == TrashState::Restored;
     }
 
     void rejected(SyncEntityType type, const QUuid &id, const PushResult &result,
@@ -190,7 +223,8 @@ PushRoundSummary SyncLedger::applyPushResults(const QList<PushResult> &results,
         for (qsizetype position = 0; position < sent.size(); ++position) {
             const PushOperation &operation = sent[position];
             PendingMutationMO *row = fetchOperation(operation.operationID);
-            if (!row)
+            // Settled meanwhile, e.g. by the echo of an earlier answer that was lost.
+            if (!row || row->state() != pushResultState(MutationState::Sending))
                 continue;
             SyncDeliveryMO *delivery = deliveries.value(operation.operationID);
             if (!delivery) {
@@ -261,12 +295,41 @@ void SyncLedger::acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, q
     // now; other kinds keep the shadow for the pull side and for conflicts.
     const bool appliedHere = type == SyncEntityType::PetObservation
         || type == SyncEntityType::BookingIntake || type == SyncEntityType::TrashEntry;
-    const std::optional<QByteArray> snapshot = shadow->snapshot();
-    if (!appliedHere || !record || !snapshot || hasOpenOperations(type, id))
+    if (!appliedHere || !record || hasOpenOperations(type, id))
         return;
-    SnapshotApplier::apply(type, id, shadow->revision(), JsonReader::parse(*snapshot), context,
-                           false);
-    context.deleteObject(shadow);
+    if (applyShadow(*shadow, type, id) && type == SyncEntityType::TrashEntry)
+        purgeIfPurged(id, now);
+}
+
+bool SyncLedger::adoptServerEntity(SyncEntityType type, const QUuid &id, qint64 revision,
+                                   const JSONValue &entity, const QDateTime &now)
+{
+    if (VelmoSyncScope::excludedTypes().contains(type) || hasOpenOperations(type, id))
+        return false;
+    StoreContext &context = this->context();
+    StoredObject *record = SnapshotApplier::fetch(type, id, context);
+    if (!record)
+        return false;
+    const std::optional<qint64> current = SnapshotApplier::serverRevision(*record);
+    if (current && *current > revision)
+        return false;
+    const JSONValue::Object *server = entity.asObject();
+    if (!server)
+        return false;
+    // Only what the server names counts: a member it leaves out is one the applier keeps.
+    const JSONValue local = SnapshotApplier::localPayload(type, *record);
+    const JSONValue::Object *members = local.asObject();
+    JSONValue::Object named;
+    for (const auto &member : *server) {
+        if (!members)
+            break;
+        if (const auto found = members->find(member.first); found != members->end())
+            named.insert(*found);
+    }
+    if (differences(JSONValue::fromObject(std::move(named)), entity).isEmpty())
+        return false;
+    SnapshotApplier::apply(type, id, revision, entity, context, true);
     if (type == SyncEntityType::TrashEntry)
         purgeIfPurged(id, now);
+    return true;
 }

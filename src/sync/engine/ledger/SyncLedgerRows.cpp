@@ -2,6 +2,9 @@
 
 #include "sync/engine/ledger/SyncLedger.h"
 
+#include "base/app/Logging.h"
+#include "base/error/DecodingError.h"
+#include "base/json/JsonReader.h"
 #include "domain/sync/MutationState.h"
 #include "persistence/model/NewRow.h"
 #include "persistence/model/PendingMutationMO.h"
@@ -11,7 +14,9 @@
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
+#include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/engine/ledger/SyncDeliveryLookup.h"
+#include "sync/engine/ledger/SyncLedgerError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -99,4 +104,26 @@ void SyncLedger::supersedeOperations(const QList<PendingMutationMO *> &operation
         delivery->setSupersededAt(now);
         mark(*delivery);
     }
+}
+
+bool SyncLedger::applyShadow(SyncShadowMO &shadow, SyncEntityType type, const QUuid &id)
+{
+    StoreContext &context = this->context();
+    const std::optional<QByteArray> snapshot = shadow.snapshot();
+    if (!snapshot || !SnapshotApplier::fetch(type, id, context))
+        return false;
+    // The applier refuses before its first write, so a refused shadow leaves nothing half done;
+    // it stays for the pull side and the conflicts, and the answer it came with is recorded.
+    try {
+        SnapshotApplier::apply(type, id, shadow.revision(), JsonReader::parse(*snapshot), context,
+                               false);
+    } catch (const SyncLedgerError &error) {
+        qCWarning(lcSync, "Sync shadow kept: %s", qUtf8Printable(error.reasonCode()));
+        return false;
+    } catch (const DecodingError &) {
+        qCWarning(lcSync, "Sync shadow kept: unreadable");
+        return false;
+    }
+    context.deleteObject(&shadow);
+    return true;
 }

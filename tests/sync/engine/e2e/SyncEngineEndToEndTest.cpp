@@ -3,6 +3,11 @@
 
 #include "base/json/JsonObjectWriter.h"
 #include "domain/pets/PetDraft.h"
+#include "domain/trash/TrashGate.h"
+#include "domain/trash/TrashRootType.h"
+#include "domain/trash/TrashState.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStore.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/store/Condition.h"
@@ -10,6 +15,7 @@
 #include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSalonServer.h"
 #include "support/sync/TestSyncServer.h"
+#include "sync/SamplePayloads.h"
 #include "sync/engine/SyncEngine.h"
 #include "sync/engine/ledger/SyncLedger.h"
 #include "sync/enrollment/VelmoEnrollment.h"
@@ -54,6 +60,7 @@ protected:
 
 TEST_F(SyncEngineEndToEndTest, editsOfDifferentFieldsMergeOnBothDevices)
 {
+    dataset.setMergesFields(true);
     const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
     ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
@@ -90,6 +97,29 @@ TEST_F(SyncEngineEndToEndTest, editsOfTheSameFieldLeaveAConflictOnTheLaterDevice
     EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna Brandt"_s, u"Köln"_s));
     EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
               JSONValue::fromString(u"Anna Berg"_s));
+}
+
+TEST_F(SyncEngineEndToEndTest, aRestoreThatTheServersTrashTakesBackIsCounted)
+{
+    salon->setFeatures({u"trash"_s});
+    const TrashGate gate{StoreEnvironment::SyncTest, QSet<QString>{u"trash"_s}, {}};
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->store.repository.moveToTrash(TrashRootType::Client, anna, gate), SaveOutcome::Saved);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    const QList<TrashEntryMO *> entries = TrashStore::entries(salonRoom->store.context(), {TrashState::Trashed});
+    ASSERT_EQ(entries.size(), 1);
+    const QUuid entryID = *entries.first()->id();
+    // Meanwhile the entry changes on the server and stays in the trash there.
+    dataset.write(u"trashEntry"_s, entryID,
+                  sample::withMember(dataset.record(u"trashEntry"_s, entryID)->entity, u"deletedAt"_s,
+                                     JSONValue::fromString(u"2026-03-02T10:00:00Z"_s)));
+    ASSERT_EQ(salonRoom->store.repository.restoreFromTrash(entryID, gate), SaveOutcome::Saved);
+
+    EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    EXPECT_EQ(salonRoom->engine().restoresUndone(), 1);
+    EXPECT_EQ(TrashStore::entries(salonRoom->store.context(), {TrashState::Trashed}).size(), 1);
 }
 
 TEST_F(SyncEngineEndToEndTest, aPurgeRemovesTheSubtreeAndLeavesTombstones)

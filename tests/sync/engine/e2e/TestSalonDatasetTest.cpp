@@ -75,6 +75,17 @@ protected:
         return ChangesResponse::decode(response.body);
     }
 
+    /** Anna is renamed at revision 2; then an update of her city based on revision 1 arrives. */
+    PushResult movedAfterARename()
+    {
+        created();
+        push({datasetTestOperation(MutationOperation::Update, datasetTestClientJson(u"Anna Berg"_s, u"Köln"_s),
+                                   {u"displayName"_s}, 1)});
+        return push({datasetTestOperation(MutationOperation::Update, datasetTestClientJson(u"Anna"_s, u"Bonn"_s),
+                                          {u"city"_s}, 1)})
+            .value(0);
+    }
+
     PushResult created()
     {
         return push({datasetTestOperation(MutationOperation::Create, datasetTestClientJson(u"Anna"_s, u"Köln"_s),
@@ -140,14 +151,9 @@ TEST_F(TestSalonDatasetTest, answersWhatItCannotApply)
 
 TEST_F(TestSalonDatasetTest, mergesAnOlderUpdateOfOtherFieldsAndRefusesOneOfTheSameField)
 {
-    created();
-    push({datasetTestOperation(MutationOperation::Update, datasetTestClientJson(u"Anna Berg"_s, u"Köln"_s),
-                               {u"displayName"_s}, 1)});
+    dataset.setMergesFields(true);
 
-    const PushResult merged = push({datasetTestOperation(MutationOperation::Update,
-                                                         datasetTestClientJson(u"Anna"_s, u"Bonn"_s),
-                                                         {u"city"_s}, 1)})
-                                  .value(0);
+    const PushResult merged = movedAfterARename();
     const PushResult refused = push({datasetTestOperation(MutationOperation::Update,
                                                           datasetTestClientJson(u"Anna B."_s, u"Köln"_s),
                                                           {u"displayName"_s}, 1)})
@@ -155,16 +161,24 @@ TEST_F(TestSalonDatasetTest, mergesAnOlderUpdateOfOtherFieldsAndRefusesOneOfTheS
 
     EXPECT_EQ(merged.status, PushResult::Status::Applied);
     EXPECT_EQ(merged.revision, 3);
-    // The pusher lacked the new name: a server change at revision 4 brings it.
-    const ChangeEvent &followUp = dataset.log().last();
-    EXPECT_EQ(followUp.revision, 4);
-    EXPECT_EQ(followUp.originDeviceID, QString(TestSalonDataset::serverOrigin));
-    EXPECT_EQ(followUp.changedFields, QStringList{u"displayName"_s});
-    EXPECT_EQ(followUp.entity, datasetTestClientJson(u"Anna Berg"_s, u"Bonn"_s));
+    // The answer and the echo carry the merged record; nothing else is logged for it.
+    EXPECT_EQ(merged.serverEntity, datasetTestClientJson(u"Anna Berg"_s, u"Bonn"_s));
+    EXPECT_EQ(dataset.head(), 3);
+    EXPECT_EQ(dataset.log().last().changedFields, QStringList{u"city"_s});
+    EXPECT_EQ(dataset.log().last().entity, datasetTestClientJson(u"Anna Berg"_s, u"Bonn"_s));
     EXPECT_EQ(refused.status, PushResult::Status::Conflict);
     EXPECT_EQ(refused.code, u"revision_mismatch");
-    EXPECT_EQ(refused.serverRevision, 4);
+    EXPECT_EQ(refused.serverRevision, 3);
     EXPECT_EQ(refused.serverEntity, datasetTestClientJson(u"Anna Berg"_s, u"Bonn"_s));
+}
+
+TEST_F(TestSalonDatasetTest, withoutMergingAnyOlderUpdateIsAConflict)
+{
+    const PushResult refused = movedAfterARename();
+
+    EXPECT_EQ(refused.status, PushResult::Status::Conflict);
+    EXPECT_EQ(refused.serverRevision, 2);
+    EXPECT_EQ(dataset.head(), 2);
 }
 
 TEST_F(TestSalonDatasetTest, pagesTheLogUpToItsBound)

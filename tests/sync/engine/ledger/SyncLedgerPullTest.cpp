@@ -14,6 +14,8 @@
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/SyncStateMO.h"
+#include "sync/SamplePayloads.h"
+#include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/ChangesResponse.h"
 
@@ -241,6 +243,63 @@ TEST_F(SyncLedgerPull, AnEchoAcknowledgesItsOperationAndThePageGoesOn)
     EXPECT_EQ(localClient(anna)->serverRevision(), 4);
     EXPECT_EQ(state().cursor(), 5);
 }
+
+struct MergedEchoRow
+{
+    const char *name;
+    /** The push answer was recorded before the echo arrives. */
+    bool acknowledgedBefore;
+    /** Another change of the record is still waiting to be sent. */
+    bool openAfter;
+    JSONValue displayName;
+    QString expectedName;
+    PullPageSummary expected;
+};
+
+class SyncLedgerMergedEcho : public SyncLedgerPull, public testing::WithParamInterface<MergedEchoRow>
+{
+};
+
+// A server that merged another device's edit into ours sends the merged record back with the echo.
+TEST_P(SyncLedgerMergedEcho, TakesTheServerRecordOnceNothingLocalIsOpen)
+{
+    const MergedEchoRow &row = GetParam();
+    ClientDraft draft;
+    draft.displayName = u"Anna"_s;
+    const QUuid anna = store.repository.createClient(draft);
+    PendingMutationMO &own = *ledger.operations({}).constFirst();
+    if (row.acknowledgedBefore) {
+        own.setState(u"acknowledged"_s);
+        localClient(anna)->setServerRevision(4);
+        ASSERT_TRUE(context().save());
+    }
+    if (row.openAfter)
+        addOperation(u"client"_s, anna, u"pending"_s);
+    ChangeEvent echo = ledgerEvent(4, u"client"_s, uuidUpperText(anna));
+    echo.operationID = uuidUpperText(*own.operationID());
+    echo.originDeviceID = u"device-1"_s;
+    echo.entity = sample::withMember(SnapshotApplier::localPayload(SyncEntityType::Client, *localClient(anna)),
+                                     u"displayName"_s, row.displayName);
+
+    EXPECT_EQ(pull({echo}), row.expected);
+    EXPECT_EQ(own.state(), u"acknowledged"_s);
+    EXPECT_EQ(localClient(anna)->displayName(), row.expectedName);
+    EXPECT_EQ(state().cursor(), 4);
+    EXPECT_EQ(parked().size(), row.expected.parked);
+}
+
+// clang-format off
+const MergedEchoRow mergedEchoRows[] = {
+    {"acknowledgesAndTakes", false, false, JSONValue::fromString(u"Anna Berg"_s), u"Anna Berg"_s, {.acknowledged = 1}},
+    {"takesAfterTheAnswer", true, false, JSONValue::fromString(u"Anna Berg"_s), u"Anna Berg"_s, {.applied = 1}},
+    {"waitsForTheOpenChange", false, true, JSONValue::fromString(u"Anna Berg"_s), u"Anna"_s, {.acknowledged = 1}},
+    {"sameRecordChangesNothing", true, false, JSONValue::fromString(u"Anna"_s), u"Anna"_s, {.skipped = 1}},
+    {"unusableRecordIsParked", false, false, JSONValue::fromArray({}), u"Anna"_s, {.acknowledged = 1, .parked = 1}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, SyncLedgerMergedEcho, testing::ValuesIn(mergedEchoRows),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 struct EchoRow
 {

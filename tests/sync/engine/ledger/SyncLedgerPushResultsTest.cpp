@@ -2,7 +2,12 @@
 
 #include "PushLedgerStore.h"
 
+#include "domain/trash/TrashGate.h"
+#include "domain/trash/TrashRootType.h"
+#include "domain/trash/TrashState.h"
 #include "persistence/model/ClientMO.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStore.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetObservationMO.h"
@@ -47,6 +52,7 @@ struct PushOutcomeCase
     bool retryLater = false;
     bool dependencyMissing = false;
     bool heldInTrash = false;
+    int notProcessed = 0;
 };
 
 class SyncLedgerPushOutcome : public testing::TestWithParam<PushOutcomeCase>
@@ -77,6 +83,7 @@ TEST_P(SyncLedgerPushOutcome, RecordsTheAnswerOnTheOperation)
         expected.dependencyMissing = {id};
     if (outcome.heldInTrash)
         expected.heldInTrash = {id};
+    expected.notProcessed = outcome.notProcessed;
     EXPECT_EQ(summary, expected);
 }
 
@@ -100,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         PushOutcomeCase{"ErrorWithCode", pushAnswer(PushStatus::Error, u"busy"_s), u"pending"_s, u"busy"_s, 0,
                     true},
         PushOutcomeCase{"NotProcessedBare", pushAnswer(PushStatus::NotProcessed), u"pending"_s,
-                    u"not_processed"_s, 0, true},
+                    u"not_processed"_s, 0, false, false, false, 1},
         PushOutcomeCase{"AppliedWithoutCursor",
                     [] {
                         PushResult result = pushAnswer(PushStatus::Applied);
@@ -157,45 +164,149 @@ INSTANTIATE_TEST_SUITE_P(Revisions, SyncLedgerPushAcknowledge,
                                          PushAcknowledgeCase{std::nullopt, 0, std::nullopt},
                                          PushAcknowledgeCase{3, 7, 7}));
 
+/** A new fact of a pet the server holds, and the batch that carries it. */
+std::pair<QUuid, QList<PushOperation>> pushResultsPushedFact(PushLedgerStore &ledger)
+{
+    const QUuid pet = ledger.serverClientWithPet().second;
+    PetFactDraft draft;
+    draft.text = u"Ruhig"_s;
+    const QUuid fact = ledger.store.repository.recordFact(pet, draft);
+    return {fact, ledger.push()};
+}
+
+/** The server changed the fact again while its push was open: a shadow at revision 12. */
+void pushResultsShadowFact(PushLedgerStore &ledger, const QUuid &fact, const QByteArray &snapshot)
+{
+    ledger.commit([&] {
+        auto &shadow = *ledger.store.context().insert<SyncShadowMO>(SyncShadowMO::entityName);
+        shadow.setKey(TombstoneMO::keyFor(SyncEntityType::PetObservation, fact));
+        shadow.setEntityType(u"petObservation"_s);
+        shadow.setEntityID(fact);
+        shadow.setRevision(12);
+        shadow.setSnapshot(snapshot);
+    });
+}
+
+PushResult pushResultsApplied(qint64 revision, qint64 cursor)
+{
+    PushResult applied = pushAnswer(PushStatus::Applied);
+    applied.revision = revision;
+    applied.cursor = cursor;
+    return applied;
+}
+
 TEST(SyncLedgerPushResults, AcknowledgedFactTakesANewerShadowUnlessItHasOpenOperations)
 {
     for (const bool open : {false, true}) {
         PushLedgerStore ledger;
-        const QUuid client = ledger.client();
-        const QUuid pet = ledger.pet(client);
-        ledger.acknowledged(ledger.onlyRowOf(client), 1);
-        ledger.acknowledged(ledger.onlyRowOf(pet), 1);
-        PetFactDraft draft;
-        draft.text = u"Ruhig"_s;
-        const QUuid fact = ledger.store.repository.recordFact(pet, draft);
-        const QList<PushOperation> sent = ledger.push();
+        const auto [fact, sent] = pushResultsPushedFact(ledger);
         ASSERT_EQ(batchIDs(sent, &PushOperation::entityID), QList<QUuid>{fact});
         if (open)
             ledger.update(u"petObservation"_s, fact, 1);
-        StoreContext &context = ledger.store.context();
-        auto &record = *context.fetchObject<PetObservationMO>(PetObservationMO::entityName, fact);
-        ledger.commit([&] {
-            const JSONValue server =
-                sample::withMember(SnapshotApplier::localPayload(SyncEntityType::PetObservation, record),
-                                   u"note"_s, JSONValue::fromString(u"Vom Server"_s));
-            auto &shadow = *context.insert<SyncShadowMO>(SyncShadowMO::entityName);
-            shadow.setKey(TombstoneMO::keyFor(SyncEntityType::PetObservation, fact));
-            shadow.setEntityType(u"petObservation"_s);
-            shadow.setEntityID(fact);
-            shadow.setRevision(12);
-            shadow.setSnapshot(server.encoded());
-        });
-        PushResult applied = pushAnswer(PushStatus::Applied);
-        applied.revision = 10;
-        applied.cursor = 3;
+        auto &record = *ledger.store.context().fetchObject<PetObservationMO>(PetObservationMO::entityName, fact);
+        pushResultsShadowFact(ledger, fact,
+                              sample::withMember(SnapshotApplier::localPayload(SyncEntityType::PetObservation, record),
+                                                 u"note"_s, JSONValue::fromString(u"Vom Server"_s))
+                                  .encoded());
 
-        ledger.ledger().applyPushResults({applied}, sent, ledger.storeID);
+        ledger.ledger().applyPushResults({pushResultsApplied(10, 3)}, sent, ledger.storeID);
 
         const bool kept = ledger.ledger().fetchShadow(SyncEntityType::PetObservation, fact);
         EXPECT_EQ(kept, open);
         EXPECT_EQ(record.serverRevision(), open ? 10 : 12);
         EXPECT_EQ(record.note(), open ? std::nullopt : std::optional(u"Vom Server"_s));
     }
+}
+
+TEST(SyncLedgerPushResults, AShadowThatDoesNotApplyIsKeptAndTheAnswerRecorded)
+{
+    for (const QByteArray &snapshot : {QByteArray("{not json"), QByteArray("{\"note\":[]}")}) {
+        PushLedgerStore ledger;
+        const auto [fact, sent] = pushResultsPushedFact(ledger);
+        pushResultsShadowFact(ledger, fact, snapshot);
+
+        const PushRoundSummary summary =
+            ledger.ledger().applyPushResults({pushResultsApplied(10, 3)}, sent, ledger.storeID);
+
+        EXPECT_EQ(summary.acknowledged, 1) << snapshot.toStdString();
+        EXPECT_EQ(ledger.onlyRowOf(fact).state(), u"acknowledged"_s);
+        const SyncShadowMO *kept = ledger.ledger().fetchShadow(SyncEntityType::PetObservation, fact);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->snapshot(), snapshot);
+    }
+}
+
+TEST(SyncLedgerPushResults, AMergedRecordInTheAnswerIsTakenOnceNothingLocalIsOpen)
+{
+    for (const bool open : {false, true}) {
+        PushLedgerStore ledger;
+        const QUuid client = ledger.client(u"Anna"_s);
+        ledger.acknowledged(ledger.onlyRowOf(client), 1);
+        ledger.update(u"client"_s, client, 1);
+        const QList<PushOperation> sent = ledger.push();
+        if (open)
+            ledger.update(u"client"_s, client, 1);
+        auto &record = *ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client);
+        PushResult applied = pushResultsApplied(3, 3);
+        // Another device renamed the client; the server merged our change into that.
+        applied.serverEntity = sample::withMember(SnapshotApplier::localPayload(SyncEntityType::Client, record),
+                                                  u"displayName"_s, JSONValue::fromString(u"Anna Berg"_s));
+
+        ledger.ledger().applyPushResults({applied}, sent, ledger.storeID);
+
+        EXPECT_EQ(record.displayName(), open ? u"Anna"_s : u"Anna Berg"_s) << open;
+        EXPECT_EQ(record.serverRevision(), 3);
+    }
+}
+
+TEST(SyncLedgerPushResults, OnlyOperationsStillSendingTakeTheAnswer)
+{
+    PushLedgerStore ledger;
+    PendingMutationMO &sending = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
+    PendingMutationMO &settled = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
+    const QList<PushOperation> sent = ledger.push();
+    ledger.setState(settled, u"acknowledged"_s);
+
+    const PushRoundSummary summary = ledger.ledger().applyPushResults(
+        {pushAnswer(PushStatus::Rejected, u"invalid"_s), pushAnswer(PushStatus::Rejected, u"invalid"_s)},
+        sent, ledger.storeID);
+
+    EXPECT_EQ(summary.rejected, 1);
+    EXPECT_EQ(sending.state(), u"failed"_s);
+    EXPECT_EQ(settled.state(), u"acknowledged"_s);
+    EXPECT_EQ(ledger.delivery(settled)->lastErrorCode(), std::nullopt);
+}
+
+TEST(SyncLedgerPushResults, ARestoreThatTheServersTrashTakesBackIsCounted)
+{
+    PushLedgerStore ledger;
+    const auto [client, pet] = ledger.serverClientWithPet();
+    const TrashGate gate{StoreEnvironment::SyncTest, QSet<QString>{u"trash"_s}, {}};
+    ASSERT_EQ(ledger.store.repository.moveToTrash(TrashRootType::Client, client, gate), SaveOutcome::Saved);
+    TrashEntryMO &entry = *TrashStore::entries(ledger.store.context(), {TrashState::Trashed}).first();
+    const QUuid entryID = *entry.id();
+    ledger.acknowledged(ledger.onlyRowOf(entryID), 3);
+    ledger.commit([&] { entry.setServerRevision(3); });
+    const JSONValue stillTrashed = SnapshotApplier::localPayload(SyncEntityType::TrashEntry, entry);
+    ASSERT_EQ(ledger.store.repository.restoreFromTrash(entryID, gate), SaveOutcome::Saved);
+    ASSERT_EQ(entry.trashState(), TrashState::Restored);
+    const QList<PushOperation> sent = ledger.push();
+    QList<PushResult> results;
+    for (const PushOperation &operation : sent) {
+        PushResult result = pushResultsApplied(2, 5);
+        if (operation.entityID == entryID) {
+            result = pushAnswer(PushStatus::Conflict, u"revision_mismatch"_s);
+            result.serverRevision = 4;
+            result.serverEntity = stillTrashed;
+        }
+        results.append(result);
+    }
+
+    const PushRoundSummary summary = ledger.ledger().applyPushResults(results, sent, ledger.storeID);
+
+    EXPECT_EQ(summary.restoresUndone, 1);
+    EXPECT_EQ(summary.conflicts, 0);
+    EXPECT_EQ(entry.trashState(), TrashState::Trashed);
 }
 
 TEST(SyncLedgerPushResults, BareConflictIsKeptWithBothVersions)

@@ -4,7 +4,6 @@
 
 #include "domain/trash/TrashGate.h"
 #include "domain/trash/TrashState.h"
-#include "persistence/errors/CRMError.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/TrashStore.h"
@@ -309,31 +308,49 @@ TEST(SyncLedgerPush, RequestCarriesTheStoredEnvelope)
     EXPECT_EQ(SyncLedger::requestHash(request).size(), 64);
 }
 
-TEST(SyncLedgerPush, CorruptRowRollsTheBatchBack)
+struct PushCorruptRow
 {
-    PushLedgerStore ledger;
-    PendingMutationMO &good = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
-    PendingMutationMO &corrupt = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
-    ledger.commit([&] { corrupt.setValue(PendingMutationMO::Payload, StoreValue()); });
+    const char *name;
+    void (*spoil)(PendingMutationMO &row);
+};
 
-    const auto refused = thrownBy<CRMError>([&] { ledger.push(); });
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind(), CRMError::Kind::CorruptOutboxEntry);
-    EXPECT_EQ(good.state(), u"pending"_s);
-    EXPECT_EQ(ledger.store.savedCount(u"SyncDelivery"_s), 0);
-}
+class SyncLedgerPushCorrupt : public testing::TestWithParam<PushCorruptRow>
+{
+};
 
-TEST(SyncLedgerPush, UnreadableEnvelopeRollsTheBatchBack)
+// One row that no longer reads fails with a code; the rows around it still go.
+TEST_P(SyncLedgerPushCorrupt, FailsTheRowAndSendsTheRest)
 {
     PushLedgerStore ledger;
     PendingMutationMO &earlier = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
-    PendingMutationMO &create = ledger.onlyRowOf(ledger.client());
-    ledger.commit([&] { create.setPayload(R"({"schemaVersion":12})"); });
+    PendingMutationMO &corrupt = ledger.onlyRowOf(ledger.client());
+    PendingMutationMO &later = ledger.update(u"visit"_s, QUuid::createUuid(), 1);
+    ledger.commit([&] { GetParam().spoil(corrupt); });
 
-    EXPECT_ANY_THROW(ledger.push());
-    EXPECT_EQ(earlier.state(), u"pending"_s);
-    EXPECT_EQ(ledger.store.savedCount(u"SyncDelivery"_s), 0);
+    EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::operationID),
+              (QList<QUuid>{*earlier.operationID(), *later.operationID()}));
+    EXPECT_EQ(corrupt.state(), u"failed"_s);
+    ASSERT_TRUE(ledger.delivery(corrupt));
+    EXPECT_EQ(ledger.delivery(corrupt)->lastErrorCode(), u"corrupt_outbox_entry"_s);
+    EXPECT_TRUE(ledger.push().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SyncLedgerPushCorrupt,
+    testing::Values(PushCorruptRow{"NoPayload",
+                                   [](PendingMutationMO &row) {
+                                       row.setValue(PendingMutationMO::Payload, StoreValue());
+                                   }},
+                    PushCorruptRow{"UnsupportedEnvelope",
+                                   [](PendingMutationMO &row) {
+                                       row.setPayload(R"({"schemaVersion":12})");
+                                   }},
+                    PushCorruptRow{"NotJson", [](PendingMutationMO &row) { row.setPayload("{"); }},
+                    PushCorruptRow{"UnknownKind",
+                                   [](PendingMutationMO &row) {
+                                       row.setEntityType(u"boat"_s);
+                                   }}),
+    [](const testing::TestParamInfo<PushCorruptRow> &row) { return std::string(row.param.name); });
 
 TEST(SyncLedgerPush, AnotherStoreGetsNothingPrepared)
 {
