@@ -13,8 +13,11 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/MessageBox.h"
+#include "persistence/errors/UserFacingMessage.h"
+#include "persistence/stores/StoreBackup.h"
 
 #include "SessionFixture.h"
+#include "features/ViewShots.h"
 #include "support/TestSupport.h"
 
 #include <QtWidgets/QApplication>
@@ -73,6 +76,25 @@ TEST_F(RootViewTest, AnUnavailableStoreShowsItsMessageTheAdviceAndThePath)
                            u"prüfen, bevor Sie weiterarbeiten."_s,
                            u"/data/Tandor.sqlite"_s}));
     EXPECT_TRUE(error->findChildren<QPushButton *>().isEmpty());
+}
+
+TEST_F(RootViewTest, AStoreLeftAsideByARestoreSaysWhereItLies)
+{
+    const QString aside = u"/data/Importpruefung-Sicherungen/20250715-100000-ersetzt"_s;
+    const QString message = UserFacingMessage::text(StoreBackup::Failure::storeSetAside(aside));
+    startSession(AppLaunchState::storeUnavailable({message, aside}),
+                 StoreSelection::ImportReview, AppFlavor::Development);
+    const auto root = rootOf(session->state());
+    const auto *error = qobject_cast<StoreErrorView *>(root->content());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->panel()->texts(),
+              (QStringList{message,
+                           u"Es wurden keine Daten gelöscht, ersetzt oder in einen Ersatzspeicher "
+                           u"verschoben. Bitte beenden Sie die App und lassen Sie das Problem "
+                           u"prüfen, bevor Sie weiterarbeiten."_s,
+                           aside}));
+    root->resize(900, 600);
+    ViewShots::shoot(*root, u"store-left-aside"_s, false);
 }
 
 TEST_F(RootViewTest, ProductionSetupCreatesTheStoreOnlyAfterConfirmation)

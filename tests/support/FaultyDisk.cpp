@@ -1,7 +1,13 @@
 #include "support/FaultyDisk.h"
 
+#include "persistence/store/StoreFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -171,10 +177,25 @@ FaultyDisk::FaultyDisk()
     faultyVfs.xOpen = faultyOpen;
     activeDisk = this;
     sqlite3_vfs_register(&faultyVfs, 1);
+    StoreFiles::setFaultHook([this](StoreFiles::Operation operation, const QString &path) {
+        const auto clean = [](const QString &folder) {
+            return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        };
+        for (const QString &target : std::as_const(m_failedMoveTargets)) {
+            if (operation == StoreFiles::Operation::Rename && path == clean(target))
+                return EIO;
+        }
+        for (const QString &folder : std::as_const(m_protectedFolders)) {
+            if (path.startsWith(clean(folder) + u'/'))
+                return EACCES;
+        }
+        return 0;
+    });
 }
 
 FaultyDisk::~FaultyDisk()
 {
+    StoreFiles::setFaultHook({});
     sqlite3_vfs_unregister(&faultyVfs);
     sqlite3_vfs_register(realVfs, 1);
     activeDisk = nullptr;

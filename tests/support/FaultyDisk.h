@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QtGlobal>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -11,6 +12,8 @@ struct sqlite3_vfs;
  * SQLite file system is the default for connections opened from then on. It can act as a
  * write-protected store file (opened for writing, it opens read-only, as SQLite does with a
  * file it may not write) and as a full disk (writes beyond a budget fail as SQLITE_FULL).
+ * Folders and files of the store layer fail the same way (StoreFiles::setFaultHook): a folder
+ * may refuse to be written, and a folder may not be moved into a place.
  * One at a time.
  */
 class FaultyDisk
@@ -26,6 +29,11 @@ public:
     /** Writes fail once `bytes` more have been written; none means no limit. */
     void fillAfter(std::optional<qint64> bytes) { m_bytesLeft = bytes; }
 
+    /** Nothing can be made in or moved into `folder` or below it (EACCES). */
+    void writeProtectFolder(const QString &folder) { m_protectedFolders.append(folder); }
+    /** Moving a folder to exactly `path` fails (EIO), however often it is tried. */
+    void failMovesTo(const QString &path) { m_failedMoveTargets.append(path); }
+
     bool writeProtected() const { return m_writeProtected; }
     /** Takes `bytes` from the budget; false when they do not fit. */
     bool takeBytes(qint64 bytes);
@@ -34,4 +42,6 @@ private:
     sqlite3_vfs *m_real = nullptr;
     bool m_writeProtected = false;
     std::optional<qint64> m_bytesLeft;
+    QStringList m_protectedFolders;
+    QStringList m_failedMoveTargets;
 };

@@ -16,7 +16,7 @@
 std::unique_ptr<ImportStore> RepositoryImportStore::of(const AppSession &session)
 {
     const std::shared_ptr<AppDependencies> open = session.state().dependencies();
-    if (session.state().kind() != AppLaunchState::Kind::Ready || !open)
+    if (!session.isStoreOpen() || !open)
         throw CRMError::storeClosed();
     return std::make_unique<RepositoryImportStore>(open->repository(), session.flavor(),
                                                    session.clock());

@@ -1,6 +1,7 @@
 #include "features/session/AppSession.h"
 
 #include "base/app/AppIdentity.h"
+#include "base/thread/OffThread.h"
 #include "features/session/AppBootstrap.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/import/RepositoryImportStore.h"
@@ -11,6 +12,9 @@
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
 #include "sync/engine/SyncEngine.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 
 #include <utility>
 
@@ -69,6 +73,13 @@ void AppSession::setLastSection(std::optional<SidebarSection> section)
         return;
     m_lastSection = section;
     Q_EMIT lastSectionChanged();
+}
+
+bool AppSession::isStoreOpen() const
+{
+    const std::shared_ptr<AppDependencies> dependencies = m_state.dependencies();
+    return m_state.kind() == AppLaunchState::Kind::Ready && dependencies
+        && !dependencies->persistence().isClosed();
 }
 
 void AppSession::closeCurrentStore()
@@ -133,7 +144,8 @@ void AppSession::createProductionStore()
     raiseGeneration();
 }
 
-void AppSession::restoreImportBackup(const StoreBackup::Backup &backup)
+void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
+                                     const StoreBackup::Progress &progress)
 {
     const QString root = m_locateBackups();
     const QDateTime now = m_clock();
@@ -141,11 +153,33 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup)
     // From here on every way ends in a reopened store; a failure is told to the window built
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
+    const QPointer<AppSession> self(this);
+    const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
+        if (!progress)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, progress, done, total] {
+                if (self)
+                    progress(done, total);
+            },
+            Qt::QueuedConnection);
+    };
     try {
-        StoreBackup::restore(backup, root, m_locate(m_selection), now);
+        const QString storePath = m_locate(m_selection);
+        awaitOffThread<QString>([backup, root, storePath, now, report] {
+            return StoreBackup::restore(backup, root, storePath, now, report);
+        });
         // Nothing read or planned from the replaced store may reach the restored one.
         m_importWorkflow->reset();
         setLastSection(SidebarSection::Settings);
+    } catch (const StoreBackup::Failure &failure) {
+        if (failure.kind() == StoreBackup::Failure::Kind::StoreSetAside) {
+            setState(AppLaunchState::storeUnavailable({UserFacingMessage::text(failure), failure.value()}));
+            raiseGeneration();
+            return;
+        }
+        m_notice = UserFacingMessage::text(failure);
     } catch (...) {
         m_notice = UserFacingMessage::text(std::current_exception());
     }

@@ -75,7 +75,13 @@ public:
                UserDefaults &defaults, Options options, QObject *parent = nullptr);
     ~AppSession() override;
 
+    /**
+     * Stays Ready while the store is closed for a backup or a restore (the window is not
+     * rebuilt for that); isStoreOpen() tells.
+     */
     const AppLaunchState &state() const { return m_state; }
+    /** Whether a store is open: not while none is ready, nor while it is closed for work. */
+    bool isStoreOpen() const;
     StoreSelection selection() const { return m_selection; }
     int generation() const { return m_generation; }
     OpenFormRegistry &forms() const { return m_forms; }
@@ -109,11 +115,15 @@ public:
     /**
      * Puts an import-review backup in place of the open store and reopens it; the replaced
      * store folder is kept beside the backups. Throws, with nothing touched and nothing
-     * reopened, when the backup root cannot be located or the store cannot be closed; once
-     * closed, the store is always reopened, and a failure leaves it as it was and becomes
-     * notice().
+     * reopened, when the backup root cannot be located or the store cannot be closed. Once
+     * closed, the copy and its checks run on a pool thread while this thread runs its events
+     * without user input; `progress` hears of the copy here. Then the store is reopened, and
+     * a failure leaves it as it was and becomes notice(). Only when the replaced store could
+     * not be put back is nothing opened (opening would make a new, empty store): the state
+     * is unavailable and says where the store lies.
      */
-    void restoreImportBackup(const StoreBackup::Backup &backup);
+    void restoreImportBackup(const StoreBackup::Backup &backup,
+                             const StoreBackup::Progress &progress = {});
     /** A message for the window built after the last reopening; kept until taken. */
     const std::optional<QString> &notice() const { return m_notice; }
     std::optional<QString> takeNotice();

@@ -22,9 +22,10 @@ QString AppDataImportSession::backupRoot() const
     return m_session.locateBackups()();
 }
 
-void AppDataImportSession::restore(const StoreBackup::Backup &backup)
+void AppDataImportSession::restore(const StoreBackup::Backup &backup,
+                                   const StoreBackup::Progress &progress)
 {
-    m_session.restoreImportBackup(backup);
+    m_session.restoreImportBackup(backup, progress);
 }
 
 std::optional<QString> AppDataImportSession::takeNotice()

@@ -15,7 +15,7 @@ public:
     AppFlavor flavor() const override;
     void switchStore(StoreSelection target) override;
     QString backupRoot() const override;
-    void restore(const StoreBackup::Backup &backup) override;
+    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) override;
     std::optional<QString> takeNotice() override;
 
 private:

@@ -7,6 +7,9 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/stores/StoreLocator.h"
 
+#include <QtCore/QPointer>
+
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -215,7 +218,7 @@ void DataImportPageModel::reload()
 
 void DataImportPageModel::switchStore(StoreSelection target)
 {
-    if (!m_session)
+    if (!m_session || m_restoring)
         return;
     try {
         m_session->switchStore(target);
@@ -227,19 +230,37 @@ void DataImportPageModel::switchStore(StoreSelection target)
 
 void DataImportPageModel::restore(const QString &backupID)
 {
-    if (!m_session)
+    if (!m_session || m_restoring)
         return;
     const auto found = std::find_if(m_backups.cbegin(), m_backups.cend(),
                                     [&](const StoreBackup::Backup &backup) { return backup.id == backupID; });
     if (found == m_backups.cend())
         return;
     const StoreBackup::Backup backup = *found;
+    m_restoring = true;
+    m_restoreProgress.reset();
+    Q_EMIT changed();
+    // The window built after the reopening may replace this page before the call returns.
+    const QPointer<DataImportPageModel> self(this);
+    const StoreBackup::Progress progress = [self](qint64 done, qint64 total) {
+        if (!self || !self->m_restoring || total <= 0)
+            return;
+        self->m_restoreProgress = double(std::min(done, total)) / double(total);
+        Q_EMIT self->restoreProgressChanged();
+    };
+    std::optional<QString> failure;
     try {
-        m_session->restore(backup);
+        m_session->restore(backup, progress);
     } catch (...) {
-        setMessage(UserFacingMessage::text(std::current_exception()));
-        Q_EMIT changed();
+        failure = UserFacingMessage::text(std::current_exception());
     }
+    if (!self)
+        return;
+    m_restoring = false;
+    m_restoreProgress.reset();
+    if (failure)
+        setMessage(*failure);
+    Q_EMIT changed();
 }
 
 void DataImportPageModel::setMessage(const QString &text)
@@ -268,6 +289,11 @@ QString DataImportPageModel::backupsFooter()
 QString DataImportPageModel::restoreTitle()
 {
     return u"Sicherung wiederherstellen?"_s;
+}
+
+QString DataImportPageModel::restoringText()
+{
+    return u"Sicherung wird wiederhergestellt …"_s;
 }
 
 QString DataImportPageModel::restoreText()

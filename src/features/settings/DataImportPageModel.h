@@ -70,12 +70,21 @@ public:
 
     const std::optional<QString> &message() const { return m_message; }
 
+    /** While a restore runs, the page's actions are locked. */
+    bool isRestoring() const { return m_restoring; }
+    /** How far the restore's copy is, 0 to 1; none before the copy reports. */
+    const std::optional<double> &restoreProgress() const { return m_restoreProgress; }
+    static QString restoringText();
+
     void setShown(bool shown);
     bool isShown() const { return m_follower->isShown(); }
     void reload();
-    /** Refusals and failures end in message(); the store stays open then. */
+    /** Refusals and failures end in message(); the store stays open then. Not while restoring. */
     void switchStore(StoreSelection target);
-    /** The listed backup of this id; nothing when it is no longer listed. */
+    /**
+     * The listed backup of this id; nothing when it is no longer listed or a restore runs.
+     * Returns when the restore is done; the model may be gone by then.
+     */
     void restore(const QString &backupID);
 
     static QString backfillFooter();
@@ -87,6 +96,8 @@ public:
 Q_SIGNALS:
     /** Anything shown changed. */
     void changed();
+    /** Only restoreProgress() changed. */
+    void restoreProgressChanged();
 
 private:
     void setMessage(const QString &text);
@@ -101,5 +112,7 @@ private:
     QList<StoreBackup::Backup> m_backups;
     std::optional<QString> m_backupsError;
     std::optional<QString> m_message;
+    bool m_restoring = false;
+    std::optional<double> m_restoreProgress;
     RevisionFollower *m_follower;
 };

@@ -21,8 +21,11 @@ public:
     virtual void switchStore(StoreSelection target) = 0;
     /** The import-review backups folder; throws when it cannot be had. */
     virtual QString backupRoot() const = 0;
-    /** Puts the backup in place of the store and reopens it. */
-    virtual void restore(const StoreBackup::Backup &backup) = 0;
+    /**
+     * Puts the backup in place of the store and reopens it. Returns when done; this thread
+     * runs its events meanwhile, and `progress` hears of the copy on it.
+     */
+    virtual void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) = 0;
     /** A message left for the window built after the last reopening; gone once taken. */
     virtual std::optional<QString> takeNotice() = 0;
 };

@@ -19,7 +19,6 @@
 #include "features/trash/TrashView.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -31,16 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** The restore runs on the main thread; the cursor says so until it returns or throws. */
-class DataImportBusyCursor
-{
-public:
-    DataImportBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~DataImportBusyCursor() { QApplication::restoreOverrideCursor(); }
-    DataImportBusyCursor(const DataImportBusyCursor &) = delete;
-    DataImportBusyCursor &operator=(const DataImportBusyCursor &) = delete;
-};
 
 QLabel *dataImportPlainLabel(const QString &text, QWidget *parent)
 {
@@ -132,7 +121,16 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
         m_backupLayout = new QVBoxLayout(m_backupRows);
         m_backupLayout->setContentsMargins({});
         backups->addRow(m_backupRows);
+        m_restoreStatus = new QLabel(DataImportPageModel::restoringText(), backups);
+        m_restoreStatus->setTextFormat(Qt::PlainText);
+        backups->addRow(m_restoreStatus);
+        m_restoreProgress = new QProgressBar(backups);
+        m_restoreProgress->setObjectName(u"restoreProgress"_s);
+        m_restoreProgress->setTextVisible(false);
+        backups->addRow(m_restoreProgress);
         backups->addFooter(DataImportPageModel::backupsFooter());
+        connect(m_model, &DataImportPageModel::restoreProgressChanged, this,
+                &DataImportSettingsView::showRestoreProgress);
     }
 
     if (m_model->showsDatabase())
@@ -206,7 +204,6 @@ void DataImportSettingsView::confirmRestore(const QString &backupID)
                                u"Wiederherstellen"_s, u"Abbrechen"_s, [page, backupID](bool confirmed) {
                                    if (!confirmed || !page)
                                        return;
-                                   DataImportBusyCursor busy;
                                    page->m_model->restore(backupID);
                                });
 }
@@ -230,6 +227,16 @@ void DataImportSettingsView::showState()
         m_backfillCard->label().setSummary(m_model->legacySummary());
     showOverview();
     showBackups();
+    showRestoreProgress();
+    // Nothing else may start while a restore holds the store closed.
+    const bool idle = !m_model->isRestoring();
+    m_trashCard->setEnabled(idle);
+    if (m_backfillCard)
+        m_backfillCard->setEnabled(idle);
+    for (const StoreSelection target : m_model->switchTargets()) {
+        if (QPushButton *button = switchButton(target))
+            button->setEnabled(idle);
+    }
     const std::optional<QString> &message = m_model->message();
     m_warning->setStatus(message.value_or(QString()), u"exclamationmark.triangle"_s, StatusTone::Attention);
     m_warningSection->setVisible(message.has_value());
@@ -277,10 +284,24 @@ void DataImportSettingsView::showBackups()
         layout->addStretch(1);
         auto *restore = new QPushButton(u"Wiederherstellen"_s, line);
         restore->setAutoDefault(false);
+        restore->setEnabled(!m_model->isRestoring());
         restore->setProperty(dataImportBackupProperty.toUtf8().constData(), backup.id);
         // The handler holds the id: a reload may replace the row before the answer comes.
         connect(restore, &QPushButton::clicked, this, [this, id = backup.id] { confirmRestore(id); });
         layout->addWidget(restore, 0, Qt::AlignVCenter);
         m_backupLayout->addWidget(line);
     }
+}
+
+void DataImportSettingsView::showRestoreProgress()
+{
+    if (!m_restoreProgress)
+        return;
+    m_restoreStatus->setVisible(m_model->isRestoring());
+    m_restoreProgress->setVisible(m_model->isRestoring());
+    // Busy until the copy reports how far it is.
+    const std::optional<double> &progress = m_model->restoreProgress();
+    m_restoreProgress->setRange(0, progress ? 1000 : 0);
+    if (progress)
+        m_restoreProgress->setValue(int(*progress * 1000));
 }

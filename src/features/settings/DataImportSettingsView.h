@@ -10,6 +10,7 @@ class DataImportPageModel;
 class DataImportSession;
 class DataImportStore;
 class FormSection;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -36,6 +37,8 @@ public:
     FormSection *section(const QString &name) const;
     /** Shown only while loading the first overview. */
     QProgressBar *overviewProgress() const { return m_overviewProgress; }
+    /** Shown only while a restore runs; null outside the import review. */
+    QProgressBar *restoreProgress() const { return m_restoreProgress; }
     StatusLine *warningLine() const { return m_warning; }
     /** The switch button to this store, else null. */
     QPushButton *switchButton(StoreSelection target) const;
@@ -55,6 +58,7 @@ private:
     void showState();
     void showOverview();
     void showBackups();
+    void showRestoreProgress();
 
     SettingsContext m_context;
     std::unique_ptr<DataImportSession> m_session;
@@ -68,6 +72,8 @@ private:
     QVBoxLayout *m_overviewLayout = nullptr;
     QWidget *m_backupRows = nullptr;
     QVBoxLayout *m_backupLayout = nullptr;
+    QLabel *m_restoreStatus = nullptr;
+    QProgressBar *m_restoreProgress = nullptr;
     FormSection *m_warningSection = nullptr;
     StatusLine *m_warning = nullptr;
 };

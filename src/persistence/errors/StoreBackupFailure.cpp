@@ -33,6 +33,10 @@ std::optional<QString> StoreBackupFailure::germanDescription() const
     case Kind::FolderUnreadable:
         return u"Der Sicherungsordner konnte nicht gelesen werden ("_s + m_value
             + u"). Es werden keine Sicherungen angezeigt."_s;
+    case Kind::StoreSetAside:
+        return u"Die Sicherung konnte nicht wiederhergestellt werden, und die bisherige Datenbank "
+               u"ließ sich nicht an ihren Platz zurückbringen. Sie liegt vollständig im Ordner „"_s
+            + m_value + u"“. Es wurde nichts gelöscht und keine neue Datenbank angelegt."_s;
     }
     return std::nullopt;
 }

@@ -26,6 +26,11 @@ public:
         BackupOutsideRoot,
         /** The backup root exists but its folders cannot be listed. */
         FolderUnreadable,
+        /**
+         * A restore could neither put the copy in place nor the store folder back: the store
+         * lies whole in the aside folder, and there is no store where it belongs.
+         */
+        StoreSetAside,
     };
 
     static StoreBackupFailure backupExists(QString folderName)
@@ -67,8 +72,14 @@ public:
         return StoreBackupFailure(Kind::FolderUnreadable, std::move(reason));
     }
 
+    /** `folder` is the aside folder holding the store folder. */
+    static StoreBackupFailure storeSetAside(QString folder)
+    {
+        return StoreBackupFailure(Kind::StoreSetAside, std::move(folder));
+    }
+
     Kind kind() const { return m_kind; }
-    /** The folder name of BackupExists, the reason of the cases that carry one. */
+    /** The folder name of BackupExists, the folder of StoreSetAside, else the reason. */
     const QString &value() const { return m_value; }
 
     std::optional<QString> germanDescription() const override;

@@ -143,6 +143,7 @@ StoredObject *StoreContext::fetchObject(const QString &entityName, const QUuid &
     const QString &sql = m_sql[size_t(entity.index())].byId;
     if (sql.isEmpty())
         throw StoreError(StoreError::Kind::InvalidRequest, entity.name() + u": no id"_s);
+    checkOpen();
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     flush();
     auto statement = m_database->prepare(sql);
@@ -165,6 +166,7 @@ RowScan StoreContext::scanRows(QStringView entityName, const QStringList &proper
                                const QList<qint64> *rowIds)
 {
     const EntityDescription &entity = requireEntity(entityName);
+    checkOpen();
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     std::vector<RowScan::Column> columns;
     QStringList selected{SchemaSql::quoted(SchemaSql::rowIdColumn)};

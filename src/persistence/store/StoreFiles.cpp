@@ -15,13 +15,44 @@ using namespace Qt::StringLiterals;
 
 namespace StoreFiles {
 
+namespace {
+
+FaultHook &faultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
+
+} // namespace
+
+void setFaultHook(FaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+int injectedFault(Operation operation, const QString &path)
+{
+    const FaultHook &hook = faultHook();
+    const int fault = hook ? hook(operation, QDir::cleanPath(QFileInfo(path).absoluteFilePath())) : 0;
+    if (fault != 0)
+        errno = fault;
+    return fault;
+}
+
+bool makeFolder(const QString &path)
+{
+    if (injectedFault(Operation::CreateFolder, path) != 0)
+        return false;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
 void createOwnerOnlyFolder(const QString &path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (QFileInfo(absolute).isDir())
         return;
     createOwnerOnlyFolder(QFileInfo(absolute).path());
-    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) != 0 && errno != EEXIST)
+    if (!makeFolder(absolute) && errno != EEXIST)
         throw StoreError::fileSystem(errno, u"cannot create the store folder"_s);
     if (!QFileInfo(absolute).isDir())
         throw StoreError::fileSystem(ENOTDIR, u"the store folder is not a folder"_s);
@@ -29,6 +60,8 @@ void createOwnerOnlyFolder(const QString &path)
 
 bool createOwnerOnlyFile(const QString &path)
 {
+    if (injectedFault(Operation::CreateFile, path) != 0)
+        throw StoreError::fileSystem(errno, u"cannot create the store file"_s);
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -179,7 +179,7 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
             staging = backupFolder + stagingSuffix;
             if (QFileInfo::exists(backupFolder))
                 continue;
-            if (::mkdir(QFile::encodeName(staging).constData(), 0700) == 0)
+            if (StoreFiles::makeFolder(staging))
                 break;
             if (errno != EEXIST)
                 throw StoreError::fileSystem(errno, u"cannot create the backup folder"_s);
@@ -251,6 +251,8 @@ void StoreBackup::moveFolder(const QString &fromPath, const QString &toPath, con
 {
     const QByteArray from = QFile::encodeName(fromPath);
     const QByteArray to = QFile::encodeName(toPath);
+    if (StoreFiles::injectedFault(StoreFiles::Operation::Rename, toPath) != 0)
+        throw StoreError::fileSystem(errno, u"cannot move the folder"_s);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
     if (errno == EEXIST)
@@ -265,24 +267,29 @@ void StoreBackup::moveFolder(const QString &fromPath, const QString &toPath, con
 void StoreBackup::verify(const QString &backupFolder, const QString &storeFileName,
                          const EntityCounts &expectedCounts)
 {
-    if (storeCounts(backupFolder, storeFileName) != expectedCounts)
+    if (storeCounts(backupFolder, storeFileName).counts != expectedCounts)
         throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
 }
 
-StoreBackup::EntityCounts StoreBackup::storeCounts(const QString &folder,
-                                                   const QString &storeFileName)
+StoreBackup::CountedStore StoreBackup::storeCounts(const QString &folder,
+                                                   const QString &storeFileName, bool older)
 {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable())
         throw Failure::verificationFailed(u"Kopie nicht lesbar"_s);
 
-    // Read-only and in place: neither created nor upgraded, only a store of this model opens.
-    const std::shared_ptr<const StoreSchema> model = StoreModel::schema();
+    // Read-only and in place: neither created nor upgraded. Only a store of this model opens,
+    // or, when asked for, one of an older version that the upgrader knows.
+    std::shared_ptr<const StoreSchema> model = StoreModel::schema();
     std::unique_ptr<SqliteDatabase> store;
+    int version = 0;
     try {
         store = std::make_unique<SqliteDatabase>(QDir(folder).filePath(storeFileName),
                                                  SqliteDatabase::Mode::ReadOnly);
-        if (store->userVersion() != model->version())
+        version = store->userVersion();
+        if (older && version != model->version() && version >= model->oldestUpgradableVersion())
+            model = StoreModel::schemaAtVersion(version);
+        if (!model || version != model->version())
             throw StoreError(StoreError::Kind::UnsupportedSchemaVersion, QString());
         SchemaMigrator::verify(*store, *model);
     } catch (const StoreError &) {
@@ -292,14 +299,34 @@ StoreBackup::EntityCounts StoreBackup::storeCounts(const QString &folder,
     try {
         EntityCounts counts = tableCounts(*store, *model);
         store->close();
-        return counts;
+        return {version, std::move(counts)};
     } catch (const StoreError &) {
         throw Failure::verificationFailed(u"Datensätze nicht lesbar"_s);
     }
 }
 
+void StoreBackup::upgradeRestoreCopy(const QString &folder, const QString &storeFileName,
+                                     const EntityCounts &backupCounts)
+{
+    try {
+        SqliteDatabase store(QDir(folder).filePath(storeFileName), SqliteDatabase::Mode::ReadWrite);
+        SchemaMigrator::prepare(store, *StoreModel::schema());
+        store.close();
+    } catch (const StoreError &error) {
+        if (writeFailure(error))
+            throw;
+        throw Failure::verificationFailed(u"Datenbank lässt sich nicht aktualisieren"_s);
+    }
+    // The upgrade adds tables and columns; every row of the backup must still be there.
+    const EntityCounts upgraded = storeCounts(folder, storeFileName).counts;
+    for (auto it = backupCounts.cbegin(); it != backupCounts.cend(); ++it) {
+        if (upgraded.value(it.key(), -1) != it.value())
+            throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
+    }
+}
+
 QString StoreBackup::restore(const Backup &backup, const QString &root, const QString &storePath,
-                             const QDateTime &now)
+                             const QDateTime &now, const Progress &progress)
 {
     requireInsideRoot(backup, root);
     const QFileInfo storeFile(storePath);
@@ -313,15 +340,15 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         throw Failure::backupOutsideRoot();
     if (!sourceFile.isFile())
         throw Failure::restoreTargetMissing();
-    EntityCounts expected;
+    CountedStore expected;
     try {
-        expected = storeCounts(source, storeFileName);
+        expected = storeCounts(source, storeFileName, true);
     } catch (const Failure &failure) {
         throw Failure::restoreFailed(failure.value());
     }
 
-    // Copied and verified beside the store folder under a name that is never a store's, so
-    // that the store folder moves only once a whole copy is ready to take its place.
+    // Copied, upgraded and verified beside the store folder under a name that is never a
+    // store's, so that the store folder moves only once a whole copy is ready to take its place.
     const QString staging = storeFolder + u".wiederherstellung"_s;
     const QString asideName = folderName(now) + u"-ersetzt"_s;
     const QString aside = QDir(root).filePath(asideName);
@@ -329,11 +356,16 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         // Left by a restore that was cut off; it was never the store.
         removeRestoreCopy(staging);
         StoreFiles::createOwnerOnlyFolder(QFileInfo(storeFolder).absolutePath());
-        if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
+        if (!StoreFiles::makeFolder(staging))
             throw StoreError::fileSystem(errno, u"cannot create the restore's copy folder"_s);
-        copyFolder(source, staging, storeFileName);
+        copyFolder(source, staging, storeFileName, progress);
         try {
-            verify(staging, storeFileName, expected);
+            if (storeCounts(staging, storeFileName, true).counts != expected.counts)
+                throw Failure::verificationFailed(u"Anzahl der Datensätze weicht ab"_s);
+            // A backup from before the last model upgrade is brought up to date here, never
+            // in the live store's place.
+            if (expected.version != StoreModel::currentVersion)
+                upgradeRestoreCopy(staging, storeFileName, expected.counts);
         } catch (const Failure &failure) {
             throw Failure::restoreFailed(failure.value());
         }
@@ -348,10 +380,14 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         try {
             moveFolder(staging, storeFolder, storeFolderName);
         } catch (...) {
-            // Puts the store back; should even that fail, it stays whole in the aside folder.
-            if (liveMoved)
-                ::rename(QFile::encodeName(replaced).constData(),
-                         QFile::encodeName(storeFolder).constData());
+            // Puts the store back; should even that fail, it stays whole in the aside folder,
+            // and the user must learn where.
+            if (liveMoved
+                && (StoreFiles::injectedFault(StoreFiles::Operation::Rename, storeFolder) != 0
+                    || ::rename(QFile::encodeName(replaced).constData(),
+                                QFile::encodeName(storeFolder).constData())
+                        != 0))
+                throw Failure::storeSetAside(aside);
             throw;
         }
     } catch (const StoreError &error) {

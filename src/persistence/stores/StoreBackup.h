@@ -80,22 +80,37 @@ public:
     /**
      * Puts the backup's copy of the store folder in place of the folder of the closed store
      * file at `storePath`. The copy is made beside the store folder and verified against the
-     * rows of the backup's own store file before anything moves; then the store folder goes
-     * into root/<folderName(now)>-ersetzt/ and the copy takes its place. Any failure leaves
-     * the store folder as it was and the backup untouched; only the unfinished copy is
-     * removed. Returns the folder holding the replaced store folder. Throws Failure (also for
-     * a full disk or a folder that may not be written), or StoreError for other failures of
-     * the file system.
+     * rows of the backup's own store file before anything moves; a backup of an older model
+     * version is upgraded there and verified again. Then the store folder goes into
+     * root/<folderName(now)>-ersetzt/ and the copy takes its place. Any failure leaves the
+     * store folder as it was and the backup untouched; only the unfinished copy is removed.
+     * Should the store folder not even move back, Failure::storeSetAside names where it lies.
+     * Returns the folder holding the replaced store folder. Throws Failure (also for a full
+     * disk or a folder that may not be written), or StoreError for other failures of the file
+     * system. May run on any thread while nothing else uses the closed store; `progress`
+     * hears of the copy as backupClosedStore's does.
      */
     static QString restore(const Backup &backup, const QString &root, const QString &storePath,
-                           const QDateTime &now);
+                           const QDateTime &now, const Progress &progress = {});
 
 private:
     [[noreturn]] static void throwAsBackupFailure(const StoreError &error);
     /** Renames a folder, never over an existing one; one in the way fails as backupExists(name). */
     static void moveFolder(const QString &from, const QString &to, const QString &name);
-    /** Opens the store file read-only where it lies and counts every table's rows. */
-    static EntityCounts storeCounts(const QString &folder, const QString &storeFileName);
+    struct CountedStore
+    {
+        int version = 0;
+        EntityCounts counts;
+    };
+    /**
+     * Opens the store file read-only where it lies and counts every table's rows; `older`
+     * admits the older model versions the upgrader knows.
+     */
+    static CountedStore storeCounts(const QString &folder, const QString &storeFileName,
+                                    bool older = false);
+    /** Upgrades a restore's copy of an older store and proves that it kept every row. */
+    static void upgradeRestoreCopy(const QString &folder, const QString &storeFileName,
+                                   const EntityCounts &backupCounts);
     /** Throws BackupOutsideRoot unless the backup is a dated folder right inside the root. */
     static void requireInsideRoot(const Backup &backup, const QString &root);
     static std::optional<QDateTime> date(const QString &folderName);

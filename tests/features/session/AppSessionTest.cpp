@@ -2,9 +2,12 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/import/ImportWorkflow.h"
+#include "features/import/RepositoryImportStore.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
+#include "persistence/errors/CRMError.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
@@ -12,15 +15,19 @@
 
 #include "features/StoreSandbox.h"
 #include "import/NotionExportFixture.h"
+#include "support/FaultyDisk.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -185,12 +192,35 @@ TEST_F(AppSessionTest, ReopeningKeepsSelectionAndSectionAndRaisesTheGeneration)
 TEST_F(AppSessionTest, WorkOnTheClosedStoreReopensItOnEveryWayOut)
 {
     const std::shared_ptr<AppDependencies> old = session->state().dependencies();
+    addClient(old->persistence().context(), u"Anna"_s);
+    old->persistence().context().save();
+    const QUuid anna = *old->persistence().context().fetch<ClientMO>({ClientMO::entityName})[0]->id();
+    EXPECT_TRUE(session->isStoreOpen());
     const QString seen = session->withClosedStore([&](const QString &path) {
+        // Closed for the work, and said so: every read fails as a read of a closed store.
         EXPECT_TRUE(old->persistence().isClosed());
+        EXPECT_FALSE(session->isStoreOpen());
+        StoreContext &context = old->persistence().context();
+        const QList<std::pair<const char *, std::function<void()>>> reads{
+            {"fetchObject", [&] { context.fetchObject(ClientMO::entityName, anna); }},
+            {"scan", [&] { context.scan(ClientMO::entityName, {u"displayName"_s}); }},
+            {"count", [&] { context.count(ClientMO::entityName); }},
+            {"import store", [&] { RepositoryImportStore::of(*session); }},
+        };
+        for (const auto &[name, read] : reads) {
+            try {
+                read();
+                ADD_FAILURE() << name << " read a closed store";
+            } catch (const std::exception &error) {
+                EXPECT_EQ(UserFacingMessage::text(error), UserFacingMessage::text(CRMError::storeClosed()))
+                    << name;
+            }
+        }
         return path;
     });
     EXPECT_EQ(seen, sandbox.developmentPath());
     EXPECT_EQ(session->generation(), 1);
+    EXPECT_TRUE(session->isStoreOpen());
 
     EXPECT_THROW(session->withClosedStore([](const QString &) { throw std::runtime_error("copy"); }),
                  std::runtime_error);
@@ -303,7 +333,16 @@ TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
     workflow.load(exportFile());
     const int generation = session->generation();
 
-    session->restoreImportBackup(backup);
+    // The copy runs on a pool thread; its progress arrives here while the call waits.
+    QList<std::pair<qint64, qint64>> reports;
+    bool elsewhere = false;
+    session->restoreImportBackup(backup, [&](qint64 done, qint64 total) {
+        elsewhere |= QThread::currentThread() != QCoreApplication::instance()->thread();
+        reports.append({done, total});
+    });
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(reports.last().first, reports.last().second);
 
     ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
     EXPECT_EQ(session->generation(), generation + 1);
@@ -395,6 +434,26 @@ INSTANTIATE_TEST_SUITE_P(
             u"Eine Sicherung „20231114-231320-ersetzt“ existiert bereits. Bitte kurz warten und "
             u"erneut versuchen."_s}),
     [](const testing::TestParamInfo<AppSessionRestoreFailure> &row) { return row.param.name; });
+
+TEST_F(AppSessionRestoreTest, AStoreThatCannotBeMovedBackIsNamedAndNotReplacedByANewOne)
+{
+    const QString storeFolder = QFileInfo(sandbox.developmentPath()).absolutePath();
+    const QString aside = root() + u"/20231114-231320-ersetzt"_s;
+    const int generation = session->generation();
+    {
+        FaultyDisk disk;
+        disk.failMovesTo(storeFolder);
+        session->restoreImportBackup(backup);
+    }
+
+    ASSERT_EQ(session->state().kind(), AppSessionKind::StoreUnavailable);
+    EXPECT_EQ(*session->state().failure(),
+              (StoreOpenFailure{UserFacingMessage::text(StoreBackup::Failure::storeSetAside(aside)), aside}));
+    EXPECT_EQ(session->generation(), generation + 1);
+    EXPECT_FALSE(QFileInfo::exists(storeFolder));
+    EXPECT_EQ(savedClients(aside + u"/Development/Tandor-dev.sqlite"_s), clientsInBackup + 1);
+    EXPECT_EQ(session->notice(), std::nullopt);
+}
 
 TEST_F(AppSessionRestoreTest, RefusalsThrowWithNothingClosedOrTouched)
 {

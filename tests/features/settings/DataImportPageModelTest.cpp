@@ -93,8 +93,10 @@ public:
             throw CRMError::legacyBackfillNotAllowed(u"Kein Ordner."_s);
         return *root;
     }
-    void restore(const StoreBackup::Backup &backup) override
+    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) override
     {
+        if (whileRestoring)
+            whileRestoring(progress);
         if (restoreError)
             std::rethrow_exception(restoreError);
         restored.append(backup.id);
@@ -106,6 +108,8 @@ public:
     std::optional<QString> root;
     std::optional<QString> notice;
     std::exception_ptr restoreError;
+    /** Runs inside restore(), as the events of its wait would. */
+    std::function<void(const StoreBackup::Progress &)> whileRestoring;
     QList<StoreSelection> switches;
     QStringList restored;
 };
@@ -377,6 +381,38 @@ TEST_F(DataImportPageModelTest, ARefusedRestoreShowsWhyAndARestoreNamesItsBackup
     page.restore(u"20260302-090000"_s);
     EXPECT_EQ(page.message(),
               u"Es gibt noch nicht gespeicherte Änderungen. Bitte zuerst speichern oder verwerfen."_s);
+}
+
+TEST_F(DataImportPageModelTest, WhileARestoreRunsThePageIsLockedAndShowsHowFarTheCopyIs)
+{
+    session.root = backupRoot({u"20260301-101500"_s, u"20260302-090000"_s});
+    DataImportPageModel &page = shownModel(StoreEnvironment::ImportReview);
+    QList<std::pair<bool, std::optional<double>>> seen;
+    session.whileRestoring = [&](const StoreBackup::Progress &progress) {
+        seen.append({page.isRestoring(), page.restoreProgress()});
+        progress(1, 4);
+        seen.append({page.isRestoring(), page.restoreProgress()});
+        // Locked: neither a second restore nor a switch starts.
+        page.restore(u"20260302-090000"_s);
+        page.switchStore(StoreSelection::Development);
+    };
+    const AppSession::SwitchError refusal(AppSession::SwitchError::Kind::UncommittedChanges);
+    session.restoreError = std::make_exception_ptr(refusal);
+
+    page.restore(u"20260301-101500"_s);
+
+    EXPECT_EQ(seen, (QList<std::pair<bool, std::optional<double>>>{{true, std::nullopt}, {true, 0.25}}));
+    EXPECT_TRUE(session.switches.isEmpty());
+    EXPECT_FALSE(page.isRestoring());
+    EXPECT_EQ(page.restoreProgress(), std::nullopt);
+    EXPECT_EQ(page.message(),
+              u"Es gibt noch nicht gespeicherte Änderungen. Bitte zuerst speichern oder verwerfen."_s);
+
+    // Unlocked again.
+    session.whileRestoring = {};
+    session.restoreError = {};
+    page.restore(u"20260302-090000"_s);
+    EXPECT_EQ(session.restored, QStringList{u"20260302-090000"_s});
 }
 
 TEST_F(DataImportPageModelTest, TheNoticeOfAFailedRestoreReachesThePageBuiltAfterIt)

@@ -12,6 +12,7 @@
 #include "features/shared/widgets/StatusLine.h"
 #include "features/trash/TrashView.h"
 #include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreLocation.h"
 
 #include "features/StoreSandbox.h"
@@ -21,7 +22,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
@@ -145,11 +145,9 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
               (QList<MessageBox::Shown>{{u"Sicherung wiederherstellen?"_s, DataImportPageModel::restoreText(),
                                          {u"Wiederherstellen"_s, u"Abbrechen"_s}}}));
 
-    // Confirmed, the restore runs under a busy cursor that is gone once it returned.
     MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
     page->restoreButton(u"20260301-101500"_s)->click();
     EXPECT_EQ(MessageBox::takeShown().size(), 1);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(session->generation(), 1);
 
     // The backup holds no store, so the restore failed; the page built after it says why.
@@ -162,6 +160,39 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
     EXPECT_EQ(page->warningLine()->text(), *notice);
     EXPECT_EQ(session->notice(), std::nullopt);
     ViewShots::shoot(*page, u"data-import-restore-failed"_s, false);
+}
+
+TEST_F(DataImportSettingsViewTest, ARestoreLocksThePageAndShowsHowFarTheCopyIs)
+{
+    importReviewPage().reset();
+    const StoreBackup::EntityCounts counts =
+        StoreBackup::entityCounts(session->state().dependencies()->persistence().context());
+    const StoreBackup::Backup backup = session->withClosedStore([&](const QString &path) {
+        return StoreBackup::backupClosedStore(path, backups.path(), counts, dataImportViewNow.addSecs(-60));
+    });
+    std::unique_ptr<DataImportSettingsView> page = shownPage(
+        {{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(), nullptr, &stack});
+    EXPECT_TRUE(page->restoreProgress()->isHidden());
+
+    // The copy's progress arrives while the restore waits for it, and the page is painted.
+    int reports = 0;
+    QObject::connect(&page->model(), &DataImportPageModel::restoreProgressChanged, page.get(), [&] {
+        if (reports++ > 0)
+            return;
+        EXPECT_TRUE(page->restoreProgress()->isVisible());
+        EXPECT_FALSE(page->restoreButton(backup.id)->isEnabled());
+        EXPECT_FALSE(page->switchButton(StoreSelection::Development)->isEnabled());
+        EXPECT_FALSE(page->trashCard()->isEnabled());
+        ViewShots::shoot(*page, u"data-import-restoring"_s, false);
+    });
+    MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
+    page->restoreButton(backup.id)->click();
+
+    EXPECT_GT(reports, 0);
+    EXPECT_EQ(session->notice(), std::nullopt);
+    EXPECT_EQ(session->state().kind(), AppLaunchState::Kind::Ready);
+    EXPECT_TRUE(page->restoreProgress()->isHidden());
+    EXPECT_TRUE(page->trashCard()->isEnabled());
 }
 
 } // namespace

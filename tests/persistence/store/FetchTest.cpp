@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -146,6 +148,28 @@ TEST(FetchObject, FindsTheRowOfAnIdAsTheCommitSeesIt)
     EXPECT_EQ(context->fetchObject(ClientMO::entityName, QUuid::createUuid()), nullptr);
     EXPECT_THROW(context->fetchObject<PetMO>(ClientMO::entityName, *saved->id()), StoreError);
     EXPECT_THROW(context->fetchObject(StoreMetadataMO::entityName, *saved->id()), StoreError);
+}
+
+TEST(ClosedStore, EveryReadFailsAsClosed)
+{
+    StoreContext context(testSchema(), SqliteDatabase::inMemoryPath);
+    insertOwner(context, u"Anna"_s);
+    context.save();
+    context.close();
+
+    const QList<std::pair<const char *, std::function<void()>>> reads{
+        {"fetch", [&] { context.fetch({u"Owner"_s}); }},
+        {"fetchObject", [&] { context.fetchObject(u"Owner"_s, QUuid::createUuid()); }},
+        {"scan", [&] { context.scan(u"Owner", {u"name"_s}); }},
+        {"scan of rows", [&] { context.scan(u"Owner", {u"name"_s}, {1}); }},
+        {"count", [&] { context.count(u"Owner"_s); }},
+        {"countGrouped", [&] { context.countGrouped(u"Owner", {u"name"_s}); }},
+    };
+    for (const auto &[name, read] : reads) {
+        const auto error = thrownBy<StoreError>(read);
+        ASSERT_TRUE(error) << name;
+        EXPECT_EQ(error->kind(), StoreError::Kind::Closed) << name;
+    }
 }
 
 } // namespace

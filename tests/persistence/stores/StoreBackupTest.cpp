@@ -6,6 +6,7 @@
 #include "persistence/store/StoreError.h"
 #include "persistence/stores/StoreBackup.h"
 
+#include "support/FaultyDisk.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QDir>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -231,18 +233,17 @@ TEST(StoreBackup, AFullDiskOrAFolderThatMayNotBeWrittenHaveTheirOwnFailure)
 
 TEST(StoreBackup, ARootThatMayNotBeWrittenIsRefusedAsSuch)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere";
     FilledStore filled;
     const QString parent = filled.store.dir.filePath(u"Gesperrt"_s);
     QDir().mkpath(parent);
-    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+    FaultyDisk disk;
+    disk.writeProtectFolder(parent);
     const auto failure = thrownBy<StoreBackup::Failure>([&] {
         StoreBackup::backupClosedStore(filled.store.path(), parent + u"/Sicherungen"_s,
                                        filled.counts, filled.now);
     });
-    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(failure, StoreBackup::Failure::folderNotWritable());
+    EXPECT_TRUE(entriesOf(parent).isEmpty());
 }
 
 TEST(StoreBackup, RefusalsTouchNothing)
@@ -414,6 +415,11 @@ TEST(StoreBackup, FailuresSayWhatWasNotDoneInGerman)
         {StoreBackup::Failure::backupOutsideRoot(),
          u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
          u"verändert."_s},
+        {StoreBackup::Failure::storeSetAside(u"/daten/Sicherungen/20250715-100000-ersetzt"_s),
+         u"Die Sicherung konnte nicht wiederhergestellt werden, und die bisherige Datenbank ließ "
+         u"sich nicht an ihren Platz zurückbringen. Sie liegt vollständig im Ordner "
+         u"„/daten/Sicherungen/20250715-100000-ersetzt“. Es wurde nichts gelöscht und keine neue "
+         u"Datenbank angelegt."_s},
     };
     for (const auto &[failure, text] : cases)
         EXPECT_EQ(failure.germanDescription(), text);
@@ -480,6 +486,78 @@ qint64 restoredClientsIn(const QString &storeFile)
 {
     StoreContext store(StoreModel::schema(), storeFile, SqliteDatabase::Mode::ReadOnly);
     return store.count(u"Client"_s);
+}
+
+/** A backup under the scene's root of a store written by an older version: a client and its pet. */
+StoreBackup::Backup olderBackup(const StoreRestoreScene &scene, int version)
+{
+    const QString id = u"20250701-080000"_s;
+    {
+        StoreContext old(StoreModel::schemaAtVersion(version),
+                         scene.filled.root() + u'/' + id + u"/Store/"_s + storeFileName);
+        StoredObject *client = old.insert(u"Client");
+        client->setValue(u"id", QUuid::createUuid());
+        client->setValue(u"displayName", u"Anna"_s);
+        StoredObject *pet = old.insert(u"Pet");
+        pet->setValue(u"id", QUuid::createUuid());
+        pet->setRelated(u"client", client);
+        old.save();
+    }
+    for (const StoreBackup::Backup &backup : StoreBackup::list(scene.filled.root())) {
+        if (backup.id == id)
+            return backup;
+    }
+    ADD_FAILURE() << "the older backup is not listed";
+    return {};
+}
+
+class StoreBackupRestoreOlder : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(StoreBackupRestoreOlder, UpgradesTheCopyBeforeItTakesTheStoresPlace)
+{
+    StoreRestoreScene scene;
+    const StoreBackup::Backup older = olderBackup(scene, GetParam());
+    const QString olderFile = older.folderPath + u"/Store/"_s + storeFileName;
+    const QByteArray olderBytes = restoreFileBytes(olderFile);
+
+    const QString aside = scene.restore(older);
+
+    StoreContext restored(StoreModel::schema(), scene.filled.store.path(),
+                          SqliteDatabase::Mode::ReadOnly);
+    EXPECT_EQ(restored.storedSchemaVersion(), StoreModel::currentVersion);
+    EXPECT_EQ(restored.count(u"Client"_s), 1);
+    EXPECT_EQ(restored.count(u"Pet"_s), 1);
+    EXPECT_EQ(restoredClientsIn(aside + u"/Store/"_s + storeFileName), 3);
+    // The backup stays at its own version, to be restored again.
+    EXPECT_EQ(restoreFileBytes(olderFile), olderBytes);
+    EXPECT_FALSE(QFileInfo::exists(scene.staging()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOlderVersion, StoreBackupRestoreOlder,
+                         testing::Range(StoreModel::oldestVersion, StoreModel::currentVersion),
+                         [](const testing::TestParamInfo<int> &row) {
+                             return "Version" + std::to_string(row.param);
+                         });
+
+TEST(StoreBackupRestore, AStoreFolderThatCannotEvenMoveBackIsNamedWhereItLies)
+{
+    StoreRestoreScene scene;
+    const QString aside = scene.filled.root() + u'/' + scene.asideName;
+    std::optional<StoreBackup::Failure> failure;
+    {
+        FaultyDisk disk;
+        // Both the copy's move into place and the store folder's move back.
+        disk.failMovesTo(scene.filled.storeFolder());
+        failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
+    }
+
+    EXPECT_EQ(failure, StoreBackup::Failure::storeSetAside(aside));
+    EXPECT_FALSE(QFileInfo::exists(scene.filled.storeFolder()));
+    EXPECT_EQ(restoredClientsIn(aside + u"/Store/"_s + storeFileName), 3);
+    EXPECT_FALSE(QFileInfo::exists(scene.staging()));
+    EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup});
 }
 
 TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
@@ -592,6 +670,23 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
              return aside;
          },
          Failure::backupOutsideRoot()},
+        {"a backup of a newer version",
+         [&](StoreRestoreScene &scene) {
+             SqliteDatabase(scene.backupStoreFile(), SqliteDatabase::Mode::ReadWrite)
+                 .setUserVersion(StoreModel::currentVersion + 1);
+             return scene.backup;
+         },
+         Failure::restoreFailed(u"Datenbank lässt sich nicht öffnen"_s)},
+        // The next version's table is in the way as a view.
+        {"an older backup that cannot be upgraded",
+         [&](StoreRestoreScene &scene) {
+             const StoreBackup::Backup older = olderBackup(scene, 3);
+             SqliteDatabase(older.folderPath + u"/Store/"_s + storeFileName,
+                            SqliteDatabase::Mode::ReadWrite)
+                 .execute(u"CREATE VIEW TagDefinition AS SELECT 1 AS x"_s);
+             return older;
+         },
+         Failure::restoreFailed(u"Datenbank lässt sich nicht aktualisieren"_s)},
         // Two restores within one second: the first one's aside copy stays untouched.
         {"the aside folder holds a store folder already",
          [&](StoreRestoreScene &scene) {
@@ -622,8 +717,6 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
 
 TEST(StoreBackupRestore, AFolderThatMayNotBeWrittenIsRefusedAsSuch)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere";
     struct Case
     {
         const char *name;
@@ -640,10 +733,12 @@ TEST(StoreBackupRestore, AFolderThatMayNotBeWrittenIsRefusedAsSuch)
     for (const Case &row : cases) {
         StoreRestoreScene scene;
         const QByteArray storeBytes = restoreFileBytes(scene.filled.store.path());
-        const QString locked = row.folder(scene);
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-        const auto failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::optional<StoreBackup::Failure> failure;
+        {
+            FaultyDisk disk;
+            disk.writeProtectFolder(row.folder(scene));
+            failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
+        }
 
         EXPECT_EQ(failure, StoreBackup::Failure::restoreFailed(u"Ordner nicht beschreibbar"_s))
             << row.name;
