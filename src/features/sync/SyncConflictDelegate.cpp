@@ -45,6 +45,16 @@ QString SyncConflictDelegate::takeServerTitle()
     return u"Serverfassung übernehmen"_s;
 }
 
+QString SyncConflictDelegate::retryTitle()
+{
+    return u"Erneut senden"_s;
+}
+
+QString SyncConflictDelegate::discardTitle()
+{
+    return u"Verwerfen"_s;
+}
+
 QStringList SyncConflictDelegate::gridHeadings()
 {
     return {u"Feld"_s, u"Lokale Fassung"_s, u"Serverfassung"_s};
@@ -59,15 +69,17 @@ QSize SyncConflictDelegate::buttonSize(const QFont &font, const QString &text) c
     return m_view.style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, &m_view);
 }
 
-int SyncConflictDelegate::footerHeight(const QString &footer, int width, const QFont &body) const
+int SyncConflictDelegate::footerHeight(const SyncConflictsListModel::Row &row, int width,
+                                       const QFont &body) const
 {
-    if (!m_footerHeight || m_footerHeight->first != width) {
+    std::optional<std::pair<int, int>> &cached = m_footerHeight[row.isFailed() ? 1 : 0];
+    if (!cached || cached->first != width) {
         const QFontMetrics metrics(conflictDelegateCaption(body));
         const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
-                                                  Qt::TextWordWrap, footer);
-        m_footerHeight = std::pair{width, bounds.height()};
+                                                  Qt::TextWordWrap, row.footer);
+        cached = std::pair{width, bounds.height()};
     }
-    return m_footerHeight->second;
+    return cached->second;
 }
 
 SyncConflictDelegate::Parts SyncConflictDelegate::layout(const SyncConflictsListModel::Row &row,
@@ -87,29 +99,40 @@ SyncConflictDelegate::Parts SyncConflictDelegate::layout(const SyncConflictsList
     const int inner = width - 2 * conflictDelegatePadding;
     const int innerLeft = left + conflictDelegatePadding;
     const int labelWidth = inner * 26 / 100;
-    const int valueWidth = (inner - labelWidth - 2 * conflictDelegateColumnGap) / 2;
     const int lineHeight = bodyMetrics.height();
     y += conflictDelegatePadding;
-    for (qsizetype line = 0; line <= row.fields.size(); ++line) {
-        parts.cells.append(QRect(innerLeft, y, labelWidth, lineHeight));
-        parts.cells.append(QRect(innerLeft + labelWidth + conflictDelegateColumnGap, y, valueWidth,
-                                 lineHeight));
-        parts.cells.append(QRect(innerLeft + labelWidth + valueWidth + 2 * conflictDelegateColumnGap,
-                                 y, valueWidth, lineHeight));
-        y += lineHeight + conflictDelegateRowGap;
+    if (row.isFailed()) {
+        // Label and text, no heading row.
+        const int textWidth = inner - labelWidth - conflictDelegateColumnGap;
+        for (qsizetype line = 0; line < row.lines.size(); ++line) {
+            parts.cells.append(QRect(innerLeft, y, labelWidth, lineHeight));
+            parts.cells.append(QRect(innerLeft + labelWidth + conflictDelegateColumnGap, y,
+                                     textWidth, lineHeight));
+            y += lineHeight + conflictDelegateRowGap;
+        }
+    } else {
+        const int valueWidth = (inner - labelWidth - 2 * conflictDelegateColumnGap) / 2;
+        for (qsizetype line = 0; line <= row.fields.size(); ++line) {
+            parts.cells.append(QRect(innerLeft, y, labelWidth, lineHeight));
+            parts.cells.append(QRect(innerLeft + labelWidth + conflictDelegateColumnGap, y,
+                                     valueWidth, lineHeight));
+            parts.cells.append(QRect(innerLeft + labelWidth + valueWidth + 2 * conflictDelegateColumnGap,
+                                     y, valueWidth, lineHeight));
+            y += lineHeight + conflictDelegateRowGap;
+        }
     }
     y += 4;
-    const QSize keep = buttonSize(body, keepLocalTitle());
-    const QSize take = buttonSize(body, takeServerTitle());
-    const int buttonHeight = std::max(keep.height(), take.height());
-    parts.keepLocal = QRect(innerLeft, y, keep.width(), buttonHeight);
-    parts.takeServer = QRect(parts.keepLocal.right() + 1 + conflictDelegateButtonGap, y,
-                             take.width(), buttonHeight);
+    const QSize leftSize = buttonSize(body, row.isFailed() ? retryTitle() : keepLocalTitle());
+    const QSize rightSize = buttonSize(body, row.isFailed() ? discardTitle() : takeServerTitle());
+    const int buttonHeight = std::max(leftSize.height(), rightSize.height());
+    parts.leftButton = QRect(innerLeft, y, leftSize.width(), buttonHeight);
+    parts.rightButton = QRect(parts.leftButton.right() + 1 + conflictDelegateButtonGap, y,
+                              rightSize.width(), buttonHeight);
     y += buttonHeight + conflictDelegatePadding;
     parts.card = QRect(left, cardTop, width, y - cardTop);
 
     y += 5;
-    parts.footer = QRect(left, y, width, footerHeight(row.footer, width, body));
+    parts.footer = QRect(left, y, width, footerHeight(row, width, body));
     y = parts.footer.bottom() + 1 + conflictDelegateMargin;
     parts.height = y - rect.top();
     return parts;
@@ -168,34 +191,55 @@ void SyncConflictDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                             : QPen(option.palette.color(QPalette::Mid), 1));
     painter->drawPath(card);
 
-    QFont heading = option.font;
-    heading.setWeight(QFont::DemiBold);
-    const QFontMetrics headingMetrics(heading);
-    const QStringList headings = gridHeadings();
-    for (int column = 0; column < 3; ++column) {
-        painter->setFont(heading);
-        painter->setPen(primary);
-        const QRect cell = parts.cells.at(column);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          headingMetrics.elidedText(headings.at(column), Qt::ElideRight, cell.width()));
-    }
-    painter->setFont(option.font);
-    for (qsizetype line = 0; line < row->fields.size(); ++line) {
-        const SyncConflictsListModel::Field &field = row->fields.at(line);
-        const QString texts[3] = {field.label, field.local, field.server};
+    if (row->isFailed()) {
+        painter->setFont(option.font);
+        for (qsizetype line = 0; line < row->lines.size(); ++line) {
+            const SyncConflictsListModel::Line &shown = row->lines.at(line);
+            const QRect label = parts.cells.at(line * 2);
+            const QRect text = parts.cells.at(line * 2 + 1);
+            painter->setPen(secondary);
+            painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                              option.fontMetrics.elidedText(shown.label, Qt::ElideRight, label.width()));
+            painter->setPen(primary);
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                              option.fontMetrics.elidedText(shown.text, Qt::ElideRight, text.width()));
+        }
+    } else {
+        QFont heading = option.font;
+        heading.setWeight(QFont::DemiBold);
+        const QFontMetrics headingMetrics(heading);
+        const QStringList headings = gridHeadings();
         for (int column = 0; column < 3; ++column) {
-            const QRect cell = parts.cells.at((line + 1) * 3 + column);
-            painter->setPen(column == 0 ? secondary : primary);
+            painter->setFont(heading);
+            painter->setPen(primary);
+            const QRect cell = parts.cells.at(column);
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                              option.fontMetrics.elidedText(texts[column], Qt::ElideRight, cell.width()));
+                              headingMetrics.elidedText(headings.at(column), Qt::ElideRight, cell.width()));
+        }
+        painter->setFont(option.font);
+        for (qsizetype line = 0; line < row->fields.size(); ++line) {
+            const SyncConflictsListModel::Field &field = row->fields.at(line);
+            const QString texts[3] = {field.label, field.local, field.server};
+            for (int column = 0; column < 3; ++column) {
+                const QRect cell = parts.cells.at((line + 1) * 3 + column);
+                painter->setPen(column == 0 ? secondary : primary);
+                painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                                  option.fontMetrics.elidedText(texts[column], Qt::ElideRight, cell.width()));
+            }
         }
     }
 
-    const bool pressedHere = m_pressed && m_pressed->conflictID == row->conflictID;
-    drawButton(painter, option, parts.keepLocal, keepLocalTitle(), row->canKeepLocal,
-               pressedHere && m_pressed->button == Button::KeepLocal);
-    drawButton(painter, option, parts.takeServer, takeServerTitle(), true,
-               pressedHere && m_pressed->button == Button::TakeServer);
+    const std::optional<Action> pressed =
+        m_pressed && m_pressed->id == row->id() ? std::optional(m_pressed->action) : std::nullopt;
+    if (row->isFailed()) {
+        drawButton(painter, option, parts.leftButton, retryTitle(), true, pressed == Action::Retry);
+        drawButton(painter, option, parts.rightButton, discardTitle(), true, pressed == Action::Discard);
+    } else {
+        drawButton(painter, option, parts.leftButton, keepLocalTitle(), row->canKeepLocal,
+                   pressed == Action::KeepLocal);
+        drawButton(painter, option, parts.rightButton, takeServerTitle(), true,
+                   pressed == Action::TakeServer);
+    }
 
     painter->setFont(conflictDelegateCaption(option.font));
     painter->setPen(secondary);
@@ -203,15 +247,15 @@ void SyncConflictDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
-std::optional<SyncConflictDelegate::Button>
+std::optional<SyncConflictDelegate::Action>
 SyncConflictDelegate::buttonAt(const SyncConflictsListModel::Row &row, const QRect &rect,
                                const QFont &font, QPoint point) const
 {
     const Parts parts = layout(row, rect, font);
-    if (parts.keepLocal.contains(point) && row.canKeepLocal)
-        return Button::KeepLocal;
-    if (parts.takeServer.contains(point))
-        return Button::TakeServer;
+    if (parts.leftButton.contains(point) && (row.isFailed() || row.canKeepLocal))
+        return row.isFailed() ? Action::Retry : Action::KeepLocal;
+    if (parts.rightButton.contains(point))
+        return row.isFailed() ? Action::Discard : Action::TakeServer;
     return std::nullopt;
 }
 
@@ -227,23 +271,22 @@ bool SyncConflictDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const std::optional<Button> button = buttonAt(*row, option.rect, option.font, mouse->position().toPoint());
+    const std::optional<Action> button = buttonAt(*row, option.rect, option.font, mouse->position().toPoint());
     if (press) {
         m_pressed.reset();
         if (button)
-            m_pressed = Pressed{row->conflictID, *button};
+            m_pressed = Pressed{row->id(), *button};
         m_view.viewport()->update(option.rect);
         return button.has_value();
     }
     const std::optional<Pressed> pressed = std::exchange(m_pressed, std::nullopt);
     m_view.viewport()->update(option.rect);
-    if (!pressed || !button || pressed->conflictID != row->conflictID || pressed->button != *button)
+    if (!pressed || !button || pressed->id != row->id() || pressed->action != *button)
         return button.has_value();
     // The choice rewrites the list; it runs after the view has finished with this event.
-    const QUuid conflictID = row->conflictID;
-    const bool keepLocal = *button == Button::KeepLocal;
-    QMetaObject::invokeMethod(this, [this, conflictID, keepLocal] { m_choose(conflictID, keepLocal); },
-                              Qt::QueuedConnection);
+    const QUuid id = row->id();
+    const Action action = *button;
+    QMetaObject::invokeMethod(this, [this, id, action] { m_choose(id, action); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -254,17 +297,23 @@ bool SyncConflictDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (!row || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const Parts parts = layout(*row, option.rect, option.font);
-    for (qsizetype line = 0; line < row->fields.size(); ++line) {
-        const SyncConflictsListModel::Field &field = row->fields.at(line);
-        const QString texts[2] = {field.local, field.server};
-        for (int column = 1; column < 3; ++column) {
-            const QRect cell = parts.cells.at((line + 1) * 3 + column);
-            const QString &text = texts[column - 1];
-            if (!cell.contains(event->pos()) || option.fontMetrics.horizontalAdvance(text) <= cell.width())
-                continue;
-            QToolTip::showText(event->globalPos(), PlainToolTip::html(text), view);
-            return true;
+    // The cut texts: a failed operation's second column, a conflict's two value columns.
+    QList<std::pair<QRect, QString>> texts;
+    if (row->isFailed()) {
+        for (qsizetype line = 0; line < row->lines.size(); ++line)
+            texts.append({parts.cells.at(line * 2 + 1), row->lines.at(line).text});
+    } else {
+        for (qsizetype line = 0; line < row->fields.size(); ++line) {
+            const SyncConflictsListModel::Field &field = row->fields.at(line);
+            texts.append({parts.cells.at((line + 1) * 3 + 1), field.local});
+            texts.append({parts.cells.at((line + 1) * 3 + 2), field.server});
         }
+    }
+    for (const auto &[cell, text] : std::as_const(texts)) {
+        if (!cell.contains(event->pos()) || option.fontMetrics.horizontalAdvance(text) <= cell.width())
+            continue;
+        QToolTip::showText(event->globalPos(), PlainToolTip::html(text), view);
+        return true;
     }
     QToolTip::hideText();
     event->ignore();

@@ -56,8 +56,13 @@ const SyncConflictsListModel::Row *SyncConflictsListModel::rowOf(const QModelInd
 
 int SyncConflictsListModel::rowOfConflict(const QUuid &conflictID) const
 {
+    return conflictID.isNull() ? -1 : rowOfID(conflictID);
+}
+
+int SyncConflictsListModel::rowOfID(const QUuid &id) const
+{
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).conflictID == conflictID)
+        if (m_rows.at(i).id() == id)
             return int(i);
     }
     return -1;
@@ -80,16 +85,31 @@ QString SyncConflictsListModel::copyText(const QUuid &conflictID) const
 void SyncConflictsListModel::rebuild()
 {
     QList<Row> rows;
-    rows.reserve(m_conflicts.conflicts().size());
+    rows.reserve(m_conflicts.conflicts().size() + m_conflicts.failedOperations().size());
     for (const SyncConflictRecord &conflict : m_conflicts.conflicts()) {
-        Row row{conflict.id, SyncConflictsModel::header(conflict), {}, conflict.canKeepLocal,
-                SyncConflictsModel::footer(conflict)};
+        Row row;
+        row.conflictID = conflict.id;
+        row.header = SyncConflictsModel::header(conflict);
+        row.canKeepLocal = conflict.canKeepLocal;
+        row.footer = SyncConflictsModel::footer(conflict);
         row.fields.reserve(conflict.fields.size());
         for (const SyncConflictRecord::Field &field : conflict.fields) {
             row.fields.append({SyncConflictsModel::label(field.name),
                                conflictsListOneLine(SyncConflictsModel::value(field.name, field.local)),
                                conflictsListOneLine(SyncConflictsModel::value(field.name, field.server))});
         }
+        rows.append(std::move(row));
+    }
+    for (const SyncConflictsModel::FailedOperation &failed : m_conflicts.failedOperations()) {
+        const SyncFailedOperation &operation = failed.operation;
+        Row row;
+        row.operationID = operation.operationID;
+        row.header = SyncConflictsModel::header(operation);
+        if (!failed.record.isEmpty())
+            row.lines.append({u"Eintrag"_s, conflictsListOneLine(failed.record)});
+        row.lines.append({u"Änderung"_s, SyncConflictsModel::changeText(operation)});
+        row.lines.append({u"Fehler"_s, conflictsListOneLine(SyncConflictsModel::errorText(operation.errorCode))});
+        row.footer = SyncConflictsModel::footer(operation);
         rows.append(std::move(row));
     }
     beginResetModel();

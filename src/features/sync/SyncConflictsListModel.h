@@ -8,8 +8,8 @@
 class SyncConflictsModel;
 
 /**
- * One row per open conflict, its texts made once per read of the conflicts so that painting
- * and measuring a row only draws them.
+ * One row per open conflict, then one per failed operation, their texts made once per read so
+ * that painting and measuring a row only draws them.
  */
 class SyncConflictsListModel : public QAbstractListModel
 {
@@ -24,13 +24,29 @@ public:
         QString server;
     };
 
+    /** A label and its text, on one line like the fields. */
+    struct Line
+    {
+        QString label;
+        QString text;
+    };
+
     struct Row
     {
+        /** Null on the row of a failed operation. */
         QUuid conflictID;
+        /** Null on the row of a conflict. */
+        QUuid operationID;
         QString header;
+        /** A conflict's differing fields. */
         QList<Field> fields;
+        /** A failed operation's record, change and error. */
+        QList<Line> lines;
         bool canKeepLocal = false;
         QString footer;
+
+        bool isFailed() const { return !operationID.isNull(); }
+        const QUuid &id() const { return isFailed() ? operationID : conflictID; }
     };
 
     explicit SyncConflictsListModel(SyncConflictsModel &conflicts, QObject *parent = nullptr);
@@ -42,6 +58,8 @@ public:
     static const Row *rowOf(const QModelIndex &index);
     /** The row of the conflict, or -1. */
     int rowOfConflict(const QUuid &conflictID) const;
+    /** The row of the conflict or failed operation with that id, or -1. */
+    int rowOfID(const QUuid &id) const;
     /** Every field of the conflict as lines of label, local and server value, tab-separated. */
     QString copyText(const QUuid &conflictID) const;
 

@@ -1,16 +1,20 @@
 #include "features/sync/SyncConflictsModel.h"
 
 #include "base/app/Logging.h"
+#include "base/error/DecodingError.h"
 #include "base/text/UuidText.h"
 #include "domain/calendar/TimestampFormatting.h"
+#include "domain/sync/PendingMutationRecord.h"
 #include "domain/sync/SyncEntityType.h"
 #include "domain/visits/DurationInput.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
+#include "sync/MutationEnvelope.h"
 #include "sync/engine/SyncEngine.h"
 #include "sync/engine/ledger/SyncLedger.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +71,40 @@ std::optional<qint64> conflictsModelWholeNumber(const QString &text)
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
+/** The failed operations with their records named as the change history names them. */
+QList<SyncConflictsModel::FailedOperation>
+conflictsModelFailed(const CRMRepository &repository, const QList<SyncFailedOperation> &operations)
+{
+    QList<PendingMutationRecord> records;
+    QList<qsizetype> named;
+    for (qsizetype i = 0; i < operations.size(); ++i) {
+        const SyncFailedOperation &operation = operations.at(i);
+        if (!operation.entityType)
+            continue;
+        PendingMutationRecord record;
+        record.operationID = operation.operationID;
+        record.entityType = *operation.entityType;
+        record.entityID = operation.entityID;
+        record.payload = operation.payload;
+        records.append(record);
+        named.append(i);
+    }
+    const QList<ChangeHistoryPresentation::LocalNames> names = repository.localHistoryNames(records);
+    QList<SyncConflictsModel::FailedOperation> failed;
+    failed.reserve(operations.size());
+    for (const SyncFailedOperation &operation : operations)
+        failed.append({operation, {}});
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const ChangeHistoryPresentation::LocalNames &name = names.at(i);
+        QStringList parts;
+        if (name.subject)
+            parts.append(*name.subject);
+        parts.append(name.related);
+        failed[named.at(i)].record = parts.join(u", "_s);
+    }
+    return failed;
+}
+
 } // namespace
 
 SyncConflictsModel::SyncConflictsModel(SyncEngine &engine, QObject *parent)
@@ -105,9 +143,12 @@ void SyncConflictsModel::reload()
 {
     const qint64 revision = m_engine.repository().revision();
     QList<SyncConflictRecord> conflicts;
+    QList<FailedOperation> failed;
     std::optional<QString> message;
     try {
-        conflicts = SyncLedger(m_engine.repository()).conflicts(false);
+        SyncLedger ledger(m_engine.repository());
+        conflicts = ledger.conflicts(false);
+        failed = conflictsModelFailed(m_engine.repository(), ledger.failedOperations());
     } catch (...) {
         qCWarning(lcApp, "The sync conflicts could not be read");
         message = UserFacingMessage::text(std::current_exception());
@@ -118,31 +159,63 @@ void SyncConflictsModel::reload()
     } else {
         m_loadedRevision = revision;
     }
-    const bool listChanged = !message && conflicts != m_conflicts;
+    const bool listChanged = !message && (conflicts != m_conflicts || failed != m_failed);
     if (!listChanged && message == m_message)
         return;
-    if (listChanged)
+    if (listChanged) {
         m_conflicts = std::move(conflicts);
+        m_failed = std::move(failed);
+    }
     m_message = std::move(message);
     Q_EMIT changed();
 }
 
-void SyncConflictsModel::resolve(const QUuid &conflictID, bool keepLocal)
+bool SyncConflictsModel::decide(const std::function<bool()> &decision)
 {
+    std::optional<QString> failure;
     try {
-        SyncLedger(m_engine.repository()).resolve(conflictID, keepLocal);
+        if (decision())
+            return true;
+        // A pass or another window dealt with it since the list was read.
+        reload();
+        failure = u"Die Änderung ist nicht mehr fehlgeschlagen. Es wurde nichts geändert."_s;
     } catch (...) {
-        const QString text = UserFacingMessage::text(std::current_exception());
-        if (m_message != text) {
-            m_message = text;
-            Q_EMIT changed();
-        }
-        return;
+        failure = UserFacingMessage::text(std::current_exception());
     }
+    if (m_message != failure) {
+        m_message = std::move(failure);
+        Q_EMIT changed();
+    }
+    return false;
+}
+
+void SyncConflictsModel::decided()
+{
     m_engine.refreshCounts();
     reload();
-    // A kept local version is sent at once; the engine joins a pass that already runs.
+    // What the decision queued is sent at once; the engine joins a pass that already runs.
     m_engine.run(false, false);
+}
+
+void SyncConflictsModel::resolve(const QUuid &conflictID, bool keepLocal)
+{
+    if (decide([&] {
+            SyncLedger(m_engine.repository()).resolve(conflictID, keepLocal);
+            return true;
+        }))
+        decided();
+}
+
+void SyncConflictsModel::retryFailed(const QUuid &operationID)
+{
+    if (decide([&] { return SyncLedger(m_engine.repository()).retryFailed(operationID); }))
+        decided();
+}
+
+void SyncConflictsModel::discardFailed(const QUuid &operationID)
+{
+    if (decide([&] { return SyncLedger(m_engine.repository()).discardFailed(operationID); }))
+        decided();
 }
 
 QString SyncConflictsModel::label(const QString &fieldName)
@@ -171,4 +244,54 @@ QString SyncConflictsModel::footer(const SyncConflictRecord &conflict)
     return u"Erkannt: "_s + TimestampFormatting::display(conflict.detectedAt)
         + u". „Lokale Fassung behalten“ sendet eine neue Änderung, die erneut geprüft wird; "
           u"ändert jemand den Datensatz inzwischen wieder, erscheint ein neuer Konflikt."_s;
+}
+
+QString SyncConflictsModel::errorText(const QString &code)
+{
+    if (code.isEmpty())
+        return u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s;
+    if (code == u"no_base_revision")
+        return u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s;
+    // The server's code and, after a colon, the field it refused.
+    const qsizetype colon = code.indexOf(u':');
+    if (colon < 0)
+        return u"Vom Server abgelehnt ("_s + code + u")."_s;
+    return u"Vom Server abgelehnt ("_s + code.left(colon) + u"), Feld „"_s
+        + label(code.mid(colon + 1)) + u"“."_s;
+}
+
+QString SyncConflictsModel::header(const SyncFailedOperation &operation)
+{
+    const QString kind = operation.entityType ? germanLabel(*operation.entityType) : u"Eintrag"_s;
+    return kind + u" · Nr. "_s + uuidUpperText(operation.entityID).left(4)
+        + u" · nicht übertragen"_s;
+}
+
+QString SyncConflictsModel::changeText(const SyncFailedOperation &operation)
+{
+    if (operation.operation == u"create")
+        return u"Neu angelegt"_s;
+    QStringList fields;
+    try {
+        fields = MutationEnvelope::decodeStored(operation.payload).changedFields;
+    } catch (const DecodingError &) {
+    } catch (const MutationEnvelope::DecodingFailure &) {
+    }
+    if (fields.isEmpty())
+        return u"nicht lesbar"_s;
+    QStringList labels;
+    for (const QString &field : std::as_const(fields))
+        labels.append(label(field));
+    return labels.join(u", "_s);
+}
+
+QString SyncConflictsModel::footer(const SyncFailedOperation &operation)
+{
+    QString text;
+    if (operation.failedAt)
+        text = u"Fehlgeschlagen: "_s + TimestampFormatting::display(*operation.failedAt) + u". "_s;
+    return text
+        + u"„Erneut senden“ schickt dieselbe Änderung noch einmal. „Verwerfen“ gibt sie auf und "
+          u"sendet nur die darin geänderten Felder mit ihrem jetzigen Wert neu; Änderungen "
+          u"anderer Geräte bleiben unberührt."_s;
 }

@@ -28,8 +28,8 @@ SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent)
     setMinimumSize(560, 380);
     resize(680, 560);
 
-    m_delegate = new SyncConflictDelegate(*m_list, [this](const QUuid &conflictID, bool keepLocal) {
-        m_model->resolve(conflictID, keepLocal);
+    m_delegate = new SyncConflictDelegate(*m_list, [this](const QUuid &id, SyncConflictDelegate::Action action) {
+        act(id, action);
     });
     m_list->setObjectName(u"conflicts"_s);
     m_list->setAccessibleName(u"Konflikte"_s);
@@ -71,11 +71,11 @@ SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent)
 
     connect(m_listModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(m_list->currentIndex());
-        m_current = row ? row->conflictID : QUuid();
+        m_current = row ? row->id() : QUuid();
     });
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] {
         // The Menu key needs a current conflict even before the first click.
-        const int row = m_listModel->rowOfConflict(m_current);
+        const int row = m_listModel->rowOfID(m_current);
         if (row >= 0 || m_listModel->rowCount() > 0)
             m_list->setCurrentIndex(m_listModel->index(std::max(row, 0)));
     });
@@ -87,31 +87,52 @@ SyncConflictsSheet::~SyncConflictsSheet() = default;
 
 void SyncConflictsSheet::showModel()
 {
-    const bool empty = m_model->conflicts().isEmpty();
+    const bool empty = m_model->conflicts().isEmpty() && m_model->failedOperations().isEmpty();
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
     m_message->setText(m_model->message().value_or(QString()));
     m_message->setVisible(m_model->message().has_value());
 }
 
-QMenu *SyncConflictsSheet::makeMenu(const QUuid &conflictID, QWidget *parent)
+void SyncConflictsSheet::act(const QUuid &id, SyncConflictDelegate::Action action)
 {
+    using Action = SyncConflictDelegate::Action;
+    switch (action) {
+    case Action::KeepLocal:
+    case Action::TakeServer:
+        m_model->resolve(id, action == Action::KeepLocal);
+        return;
+    case Action::Retry:
+        m_model->retryFailed(id);
+        return;
+    case Action::Discard:
+        m_model->discardFailed(id);
+        return;
+    }
+}
+
+QMenu *SyncConflictsSheet::makeMenu(const QUuid &id, QWidget *parent)
+{
+    using Action = SyncConflictDelegate::Action;
     auto *menu = new QMenu(parent);
-    const int row = m_listModel->rowOfConflict(conflictID);
     const SyncConflictsListModel::Row *shown =
-        SyncConflictsListModel::rowOf(m_listModel->index(row));
-    QAction *keep = menu->addAction(SyncConflictDelegate::keepLocalTitle(), this, [this, conflictID] {
-        m_model->resolve(conflictID, true);
-    });
-    keep->setObjectName(u"keepLocal"_s);
-    keep->setEnabled(shown && shown->canKeepLocal);
-    QAction *take = menu->addAction(SyncConflictDelegate::takeServerTitle(), this, [this, conflictID] {
-        m_model->resolve(conflictID, false);
-    });
-    take->setObjectName(u"takeServer"_s);
+        SyncConflictsListModel::rowOf(m_listModel->index(m_listModel->rowOfID(id)));
+    const auto add = [&](const QString &title, const QString &name, Action action) {
+        QAction *item = menu->addAction(title, this, [this, id, action] { act(id, action); });
+        item->setObjectName(name);
+        return item;
+    };
+    if (shown && shown->isFailed()) {
+        add(SyncConflictDelegate::retryTitle(), u"retry"_s, Action::Retry);
+        add(SyncConflictDelegate::discardTitle(), u"discard"_s, Action::Discard);
+        return menu;
+    }
+    add(SyncConflictDelegate::keepLocalTitle(), u"keepLocal"_s, Action::KeepLocal)
+        ->setEnabled(shown && shown->canKeepLocal);
+    add(SyncConflictDelegate::takeServerTitle(), u"takeServer"_s, Action::TakeServer);
     menu->addSeparator();
-    QAction *copy = menu->addAction(u"Werte kopieren"_s, this, [this, conflictID] {
-        QGuiApplication::clipboard()->setText(m_listModel->copyText(conflictID));
+    QAction *copy = menu->addAction(u"Werte kopieren"_s, this, [this, id] {
+        QGuiApplication::clipboard()->setText(m_listModel->copyText(id));
     });
     copy->setObjectName(u"copyValues"_s);
     return menu;
@@ -122,7 +143,7 @@ void SyncConflictsSheet::popupMenu(const QModelIndex &index, const QPoint &globa
     const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
     if (!row)
         return;
-    QMenu *menu = makeMenu(row->conflictID, this);
+    QMenu *menu = makeMenu(row->id(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

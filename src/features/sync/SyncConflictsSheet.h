@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/sync/SyncConflictDelegate.h"
+
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 
@@ -8,16 +10,16 @@ class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
-class SyncConflictDelegate;
 class SyncConflictsListModel;
 class SyncConflictsModel;
 class SyncEngine;
 
 /**
  * "Konflikte": the open sync conflicts with both versions of every differing field, and per
- * conflict "Lokale Fassung behalten" or "Serverfassung übernehmen". The buttons are drawn in
- * the list; the context menu (also by the Menu key, for the current conflict) offers both and
- * "Werte kopieren". Open it with open().
+ * conflict "Lokale Fassung behalten" or "Serverfassung übernehmen"; below them the failed
+ * operations with their record, change and error, and per operation "Erneut senden" or
+ * "Verwerfen". The buttons are drawn in the list; the context menu (also by the Menu key, for
+ * the current row) offers them, for a conflict with "Werte kopieren". Open it with open().
  */
 class SyncConflictsSheet : public QDialog
 {
@@ -34,14 +36,15 @@ public:
     ContentUnavailableView *emptyState() const { return m_empty; }
     QLabel *messageLabel() const { return m_message; }
     QPushButton *doneButton() const { return m_done; }
-    /** The actions for the conflict, made anew; the caller owns the menu. */
-    QMenu *makeMenu(const QUuid &conflictID, QWidget *parent);
+    /** The actions for the conflict or failed operation, made anew; the caller owns the menu. */
+    QMenu *makeMenu(const QUuid &id, QWidget *parent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showModel();
+    void act(const QUuid &id, SyncConflictDelegate::Action action);
     void popupMenu(const QModelIndex &index, const QPoint &globalPos);
 
     SyncConflictsModel *m_model;
@@ -51,6 +54,6 @@ private:
     ContentUnavailableView *m_empty;
     QLabel *m_message;
     QPushButton *m_done;
-    /** The current conflict across a new read of the list. */
+    /** The current row's id across a new read of the list. */
     QUuid m_current;
 };

@@ -105,7 +105,9 @@ QList<SyncSettingsModel::Row> SyncSettingsModel::countRows(const SyncCounts &cou
 
 bool SyncSettingsModel::showsConflictsButton() const
 {
-    return m_engine.counts().conflicts >= 1;
+    // The sheet also lists the failed changes, the only place where they can be sent again or let go.
+    const SyncCounts &counts = m_engine.counts();
+    return counts.conflicts + counts.failed >= 1;
 }
 
 bool SyncSettingsModel::canRun() const

@@ -39,7 +39,9 @@ SyncTestBadge::SyncTestBadge(SyncEngine &engine, AppSession *session, QWidget *p
       m_serverText(new QLabel(m_status)),
       m_profileText(new QLabel(m_status)),
       m_phaseSymbol(new SymbolLabel(m_status)),
-      m_phaseText(new LineLimitedLabel(2, m_status))
+      m_phaseText(new LineLimitedLabel(2, m_status)),
+      m_failedSymbol(new SymbolLabel(m_status)),
+      m_failedText(new LineLimitedLabel(2, m_status))
 {
     const QFont footnote = TextStyle::font(font(), syncTestBadgeFootnote);
     m_serverText->setFont(TextStyle::font(font(), syncTestBadgeFootnote, QFont::DemiBold));
@@ -47,6 +49,8 @@ SyncTestBadge::SyncTestBadge(SyncEngine &engine, AppSession *session, QWidget *p
     m_profileText->setFont(footnote);
     m_phaseText->setFont(TextStyle::font(font(), TextStyle::Caption));
     m_phaseSymbol->setFont(m_phaseText->font());
+    m_failedText->setFont(m_phaseText->font());
+    m_failedSymbol->setFont(m_phaseText->font());
     for (QLabel *label : {m_serverText, m_profileText}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -61,6 +65,7 @@ SyncTestBadge::SyncTestBadge(SyncEngine &engine, AppSession *session, QWidget *p
     status->addLayout(syncTestBadgeRow(m_serverSymbol, m_serverText));
     status->addWidget(m_profileText);
     status->addLayout(syncTestBadgeRow(m_phaseSymbol, m_phaseText));
+    status->addLayout(syncTestBadgeRow(m_failedSymbol, m_failedText));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 8);
@@ -80,6 +85,8 @@ QColor SyncTestBadge::lineColor(SyncTestBadgeModel::Tone tone, const QPalette &p
         return SystemColor::isDark(palette) ? QColor(0xda, 0x8f, 0xff) : QColor(0x89, 0x44, 0xab);
     case SyncTestBadgeModel::Tone::Secondary:
         return SystemColor::secondary(palette);
+    case SyncTestBadgeModel::Tone::Warning:
+        return SystemColor::warningText(palette);
     case SyncTestBadgeModel::Tone::Default:
         break;
     }
@@ -106,6 +113,12 @@ void SyncTestBadge::refresh()
     m_phaseText->setFullText(phase.text);
     // The whole sentence, also when the line is cut.
     m_phaseText->setToolTip(PlainToolTip::html(phase.text));
+    const std::optional<SyncTestBadgeModel::Line> failed = m_model.failedLine();
+    m_failedSymbol->setSymbol(failed ? failed->symbolName : QString());
+    m_failedText->setFullText(failed ? failed->text : QString());
+    m_failedText->setToolTip(failed ? PlainToolTip::html(failed->text) : QString());
+    m_failedSymbol->setVisible(failed.has_value());
+    m_failedText->setVisible(failed.has_value());
     m_status->setAccessibleName(m_model.statusAccessibleText());
     paintLines();
 }
@@ -123,4 +136,5 @@ void SyncTestBadge::paintLines()
     paint(m_serverText, m_serverSymbol, m_model.serverLine().tone);
     paint(m_profileText, nullptr, SyncTestBadgeModel::Tone::Default);
     paint(m_phaseText, m_phaseSymbol, m_model.phaseLine().tone);
+    paint(m_failedText, m_failedSymbol, SyncTestBadgeModel::Tone::Warning);
 }

@@ -13,7 +13,8 @@ class SyncEngine;
 
 /**
  * The foot of the sidebar while the store syncs: the quick-sync button, then which server the
- * store talks to (on the test server with the open profile) and what the engine is doing.
+ * store talks to (on the test server with the open profile), what the engine is doing and how
+ * many changes failed.
  */
 class SyncTestBadge : public QWidget
 {
@@ -29,6 +30,8 @@ public:
     QLabel *serverText() const { return m_serverText; }
     QLabel *profileText() const { return m_profileText; }
     LineLimitedLabel *phaseText() const { return m_phaseText; }
+    /** Hidden while no change failed. */
+    LineLimitedLabel *failedText() const { return m_failedText; }
 
     /** A line's colour, readable on the sidebar of the palette. */
     static QColor lineColor(SyncTestBadgeModel::Tone tone, const QPalette &palette);
@@ -48,4 +51,6 @@ private:
     QLabel *m_profileText;
     SymbolLabel *m_phaseSymbol;
     LineLimitedLabel *m_phaseText;
+    SymbolLabel *m_failedSymbol;
+    LineLimitedLabel *m_failedText;
 };

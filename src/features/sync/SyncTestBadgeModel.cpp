@@ -3,6 +3,7 @@
 #include "features/session/AppSession.h"
 #include "features/sync/StoreProfileLabel.h"
 #include "sync/engine/SyncEngine.h"
+#include "sync/engine/ledger/SyncCounts.h"
 
 #include <QtCore/QStringList>
 
@@ -40,12 +41,25 @@ SyncTestBadgeModel::Line SyncTestBadgeModel::phaseLine() const
     return {m_engine.phase().germanText(), m_engine.phase().systemImage(), Tone::Secondary};
 }
 
+std::optional<SyncTestBadgeModel::Line> SyncTestBadgeModel::failedLine() const
+{
+    // A failed change never goes by itself; the phase alone would only say "unvollständig".
+    const int failed = m_engine.counts().failed;
+    if (failed < 1)
+        return std::nullopt;
+    return Line{QString::number(failed)
+                    + u" fehlerhafte Änderung(en) – Einstellungen › Synchronisation"_s,
+                u"exclamationmark.triangle"_s, Tone::Warning};
+}
+
 QString SyncTestBadgeModel::statusAccessibleText() const
 {
     QStringList parts{serverLine().text};
     if (const std::optional<QString> profile = profileText())
         parts.append(*profile);
     parts.append(phaseLine().text);
+    if (const std::optional<Line> failed = failedLine())
+        parts.append(failed->text);
     return parts.join(u", "_s);
 }
 

@@ -11,7 +11,8 @@ class SyncEngine;
 
 /**
  * What the sidebar's sync block shows: which server the store talks to, the open profile on
- * the test server, the engine's phase, and the quick-sync button's label and state. Everything
+ * the test server, the engine's phase, the failed changes that wait for the user, and the
+ * quick-sync button's label and state. Everything
  * is read from the engine and the session when asked, so it is never stale; changed() follows
  * the engine's and the selection's changes.
  */
@@ -21,7 +22,7 @@ class SyncTestBadgeModel : public QObject
 
 public:
     /** The colour role a line is drawn in. */
-    enum class Tone { Default, Purple, Secondary };
+    enum class Tone { Default, Purple, Secondary, Warning };
 
     struct Line
     {
@@ -40,6 +41,8 @@ public:
     /** The open profile; only on the test server and with a session. */
     std::optional<QString> profileText() const;
     Line phaseLine() const;
+    /** While changes failed: how many, and where they are sent again or let go. */
+    std::optional<Line> failedLine() const;
     /** All lines of the status block, top to bottom, as one sentence for screen readers. */
     QString statusAccessibleText() const;
 

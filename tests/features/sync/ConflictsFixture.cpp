@@ -3,6 +3,11 @@
 #include "base/json/JSONValue.h"
 #include "domain/clients/ClientDraft.h"
 #include "persistence/model/ClientMO.h"
+#include "persistence/model/NewRow.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/store/Condition.h"
+#include "repositories/CRMRepository.h"
 #include "persistence/model/SyncConflictMO.h"
 #include "sync/engine/applier/SnapshotApplier.h"
 
@@ -56,6 +61,41 @@ QUuid ConflictsFixture::addImportBatchConflict()
     const JSONValue::Object server{{u"sourceFileName"_s, JSONValue::fromString(u"Kunden.xlsx"_s)}};
     return conflictsFixtureRow(harness.store.context(), SyncEntityType::ImportBatch,
                                QUuid::createUuid(), JSONValue::fromObject(server));
+}
+
+QUuid ConflictsFixture::addFailedClientChange(const QString &name, const QString &newName,
+                                              const QString &code, bool serverKnowsIt)
+{
+    CRMRepository &repository = harness.store.repository;
+    const QUuid clientID = repository.createClient(ClientDraft{name, {}, {}, {}});
+    StoreContext &context = harness.store.context();
+    const auto rows = [&] {
+        return context.fetch<PendingMutationMO>(FetchRequest(
+            PendingMutationMO::entityName, Condition::equals(u"entityID"_s, clientID),
+            {SortKey{u"localSequence"_s, true}}));
+    };
+    if (serverKnowsIt) {
+        PendingMutationMO &create = *rows().constFirst();
+        create.setState(u"acknowledged"_s);
+        auto &acknowledgement = NewRow::insert<SyncDeliveryMO>(context);
+        acknowledgement.setOperationID(create.operationID());
+        acknowledgement.setAttemptCount(1);
+        acknowledgement.setAckRevision(3);
+        context.fetchObject<ClientMO>(ClientMO::entityName, clientID)->setServerRevision(3);
+        context.save();
+    }
+    const ClientDraft baseline{name, {}, {}, {}};
+    repository.updateClient(clientID, ClientDraft{newName, {}, {}, {}}, baseline);
+    // The edit, or the create the edit waits behind.
+    PendingMutationMO &refused = serverKnowsIt ? *rows().constLast() : *rows().constFirst();
+    refused.setState(u"failed"_s);
+    auto &delivery = NewRow::insert<SyncDeliveryMO>(context);
+    delivery.setOperationID(refused.operationID());
+    delivery.setAttemptCount(1);
+    delivery.setLastAttemptAt(QDateTime(QDate(2026, 3, 5), QTime(13, 7), QTimeZone::utc()));
+    delivery.setLastErrorCode(code);
+    context.save();
+    return *refused.operationID();
 }
 
 void ConflictsFixture::awaitPass()

@@ -1,5 +1,7 @@
 #include "features/sync/SyncConflictsModel.h"
 
+#include "features/sync/SyncConflictsListModel.h"
+
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/SyncConflictMO.h"
@@ -11,7 +13,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimeZone>
+#include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -92,9 +97,89 @@ TEST(SyncConflictsText, HeaderNamesKindRecordAndRevisionFooterTheTimeFound)
               u"ein neuer Konflikt."_s);
 }
 
+TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
+{
+    const std::pair<QString, QString> reasons[] = {
+        {u""_s, u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s},
+        {u"no_base_revision"_s, u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s},
+        {u"invalid:displayName"_s, u"Vom Server abgelehnt (invalid), Feld „Name“."_s},
+        {u"too_long:weightGrams"_s, u"Vom Server abgelehnt (too_long), Feld „weightGrams“."_s},
+        {u"forbidden"_s, u"Vom Server abgelehnt (forbidden)."_s},
+    };
+    for (const auto &[code, text] : reasons)
+        EXPECT_EQ(SyncConflictsModel::errorText(code), text) << code.toStdString();
+
+    SyncFailedOperation operation{QUuid(u"abcd1234-0000-4000-8000-000000000001"_s),
+                                  SyncEntityType::Pet, QUuid(u"abcd1234-0000-4000-8000-000000000001"_s),
+                                  u"update"_s, u"invalid"_s,
+                                  QDateTime(QDate(2026, 3, 5), QTime(13, 7), QTimeZone::utc()),
+                                  "{}"};
+    EXPECT_EQ(SyncConflictsModel::header(operation), u"Tier · Nr. ABCD · nicht übertragen"_s);
+    EXPECT_EQ(SyncConflictsModel::changeText(operation), u"nicht lesbar"_s);
+    EXPECT_EQ(SyncConflictsModel::footer(operation),
+              u"Fehlgeschlagen: 05.03.2026, 14:07. „Erneut senden“ schickt dieselbe Änderung noch "
+              u"einmal. „Verwerfen“ gibt sie auf und sendet nur die darin geänderten Felder mit "
+              u"ihrem jetzigen Wert neu; Änderungen anderer Geräte bleiben unberührt."_s);
+    operation.operation = u"create"_s;
+    EXPECT_EQ(SyncConflictsModel::changeText(operation), u"Neu angelegt"_s);
+}
+
 class SyncConflictsModelTest : public ConflictsFixture
 {
 };
+
+TEST_F(SyncConflictsModelTest, ListsFailedChangesAfterTheConflictsWithRecordChangeAndReason)
+{
+    const QUuid conflict = addClientConflict(u"Carla"_s, u"Karla"_s);
+    const QUuid edit = addFailedClientChange(u"Anna"_s, u"Anna Berger"_s, u"invalid:displayName"_s);
+    const QUuid create = addFailedClientChange(u"Bernd"_s, u"Bernd Kurz"_s, QString(), false);
+
+    SyncConflictsModel model(engine);
+    SyncConflictsListModel list(model);
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    ASSERT_EQ(model.failedOperations().size(), 2);
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.rowOfConflict(conflict), 0);
+    const auto lines = [&](const QUuid &operationID) {
+        const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(list.index(list.rowOfID(operationID)));
+        EXPECT_TRUE(row && row->isFailed());
+        QStringList texts;
+        for (const SyncConflictsListModel::Line &line : row->lines)
+            texts.append(line.label + u": "_s + line.text);
+        return texts;
+    };
+    EXPECT_EQ(lines(edit), (QStringList{u"Eintrag: Kunde: Anna Berger"_s, u"Änderung: Name"_s,
+                                        u"Fehler: Vom Server abgelehnt (invalid), Feld „Name“."_s}));
+    EXPECT_EQ(lines(create), (QStringList{u"Eintrag: Kunde: Bernd Kurz"_s, u"Änderung: Neu angelegt"_s,
+                                          u"Fehler: Vom Server abgelehnt, ohne Angabe eines Grundes."_s}));
+}
+
+TEST_F(SyncConflictsModelTest, ARetriedOrDiscardedChangeLeavesTheListTheCountersFollowAndAPassStarts)
+{
+    const QUuid retried = addFailedClientChange(u"Anna"_s, u"Anna Berger"_s, u"invalid:displayName"_s);
+    const QUuid discarded = addFailedClientChange(u"Bernd"_s, u"Bernd Kurz"_s, u"forbidden"_s);
+    engine.refreshCounts();
+    ASSERT_EQ(engine.counts().failed, 2);
+    SyncConflictsModel model(engine);
+
+    for (const auto &[operationID, retry, left] : {std::tuple{retried, true, 1}, std::tuple{discarded, false, 0}}) {
+        retry ? model.retryFailed(operationID) : model.discardFailed(operationID);
+        EXPECT_EQ(engine.counts().failed, left);
+        EXPECT_EQ(model.failedOperations().size(), left);
+        EXPECT_FALSE(model.message().has_value());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(engine.isRunning());
+        awaitPass();
+    }
+    EXPECT_EQ(harness.received(u"/api/v1/push"_s).size(), 2);
+
+    // A row read before a pass dealt with it: nothing happens, and the user is told.
+    model.retryFailed(retried);
+    EXPECT_EQ(model.message(), u"Die Änderung ist nicht mehr fehlgeschlagen. Es wurde nichts geändert."_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine.isRunning());
+}
 
 TEST_F(SyncConflictsModelTest, ListsTheOpenConflictsWithTheirDifferingFields)
 {

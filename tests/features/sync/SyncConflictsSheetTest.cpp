@@ -45,15 +45,29 @@ protected:
         return sheet;
     }
 
-    /** The centre of the drawn button of the conflict, in the list's viewport. */
-    QPoint buttonCentre(SyncConflictsSheet &sheet, const QUuid &conflictID, bool keepLocal)
+    /** The menu the Menu key opens on the row of the conflict or failed operation, or null. */
+    QMenu *pressMenuKeyOn(SyncConflictsSheet &sheet, const QUuid &id)
     {
         QListView *list = sheet.listView();
-        const QModelIndex index = sheet.listModel().index(sheet.listModel().rowOfConflict(conflictID));
+        list->setFocus();
+        list->setCurrentIndex(sheet.listModel().index(sheet.listModel().rowOfID(id)));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(list, &menuKey);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+
+    /**
+     * The centre of a drawn button of the conflict or failed operation, in the list's
+     * viewport: the left one ("Lokale Fassung behalten", "Erneut senden") or the right one.
+     */
+    QPoint buttonCentre(SyncConflictsSheet &sheet, const QUuid &id, bool left)
+    {
+        QListView *list = sheet.listView();
+        const QModelIndex index = sheet.listModel().index(sheet.listModel().rowOfID(id));
         list->scrollTo(index);
         const SyncConflictDelegate::Parts parts = sheet.delegate().layout(
             *SyncConflictsListModel::rowOf(index), list->visualRect(index), list->font());
-        return (keepLocal ? parts.keepLocal : parts.takeServer).center();
+        return (left ? parts.leftButton : parts.rightButton).center();
     }
 };
 
@@ -119,12 +133,7 @@ TEST_F(SyncConflictsSheetTest, TheMenuKeyOffersTheCurrentConflictAndAFailureShow
     EXPECT_TRUE(sheet->messageLabel()->isVisible());
     EXPECT_EQ(sheet->messageLabel()->text(), *sheet->model().message());
 
-    QListView *list = sheet->listView();
-    list->setFocus();
-    list->setCurrentIndex(sheet->listModel().index(sheet->listModel().rowOfConflict(client)));
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(list, &menuKey);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = pressMenuKeyOn(*sheet, client);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(conflictsSheetAction(*menu, u"keepLocal"_s)->isEnabled());
     EXPECT_EQ(conflictsSheetAction(*menu, u"copyValues"_s)->text(), u"Werte kopieren"_s);
@@ -149,4 +158,34 @@ TEST_F(SyncConflictsSheetTest, LongValuesShowCutOnOneLineAndCopyWhole)
     EXPECT_TRUE(shown.startsWith(u"Zeile eins x"_s));
     EXPECT_LT(shown.size(), 500);
     EXPECT_TRUE(sheet->listModel().copyText(conflictID).endsWith(u"Anna\t"_s + note));
+}
+
+TEST_F(SyncConflictsSheetTest, FailedChangesAreSentAgainOrLetGoFromTheirRowsAndTheMenuKey)
+{
+    addClientConflict(u"Carla Vogt"_s, u"Karla Vogt"_s);
+    const QUuid discarded = addFailedClientChange(u"Anna"_s, u"Anna Berger"_s, u"invalid:displayName"_s);
+    const QUuid retried = addFailedClientChange(u"Bernd"_s, u"Bernd Kurz"_s, u"forbidden"_s, false);
+    const auto sheet = openSheet();
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        SyncConflictsSheet shown(engine);
+        shown.resize(640, 620);
+        ViewShots::shoot(shown, u"sync-conflicts-failed"_s + suffix, false);
+    });
+    EXPECT_FALSE(sheet->emptyState()->isVisible());
+    EXPECT_EQ(sheet->listModel().rowCount(), 3);
+
+    QTest::mouseClick(sheet->listView()->viewport(), Qt::LeftButton, {}, buttonCentre(*sheet, discarded, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->model().failedOperations().size() == 1; }));
+    EXPECT_EQ(sheet->model().failedOperations().first().operation.operationID, retried);
+    awaitPass();
+
+    QMenu *menu = pressMenuKeyOn(*sheet, retried);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(conflictsSheetAction(*menu, u"discard"_s)->text(), u"Verwerfen"_s);
+    EXPECT_EQ(conflictsSheetAction(*menu, u"copyValues"_s), nullptr);
+    conflictsSheetAction(*menu, u"retry"_s)->trigger();
+    menu->close();
+
+    EXPECT_TRUE(sheet->model().failedOperations().isEmpty());
+    EXPECT_EQ(sheet->listModel().rowCount(), 1);
 }

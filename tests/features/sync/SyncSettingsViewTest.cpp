@@ -163,6 +163,22 @@ TEST_F(SyncSettingsViewTest, RefreshesTheCountersWhenShownAndOffersTheConflicts)
     EXPECT_EQ(requests.count(), 1);
 }
 
+TEST_F(SyncSettingsViewTest, OffersTheConflictsSheetForFailedChangesAlone)
+{
+    harness.configure();
+    harness.commitChange();
+    StoreContext &context = harness.store.context();
+    context.fetchFirst(FetchRequest(u"PendingMutation"_s))->setValue(u"state", u"failed"_s);
+    ASSERT_TRUE(context.save());
+
+    makeView();
+    view->show();
+
+    EXPECT_EQ(rows(u"statusSection"_s),
+              "Ausstehende Änderungen: 0\nFehlerhafte Änderungen: 1\nOffene Konflikte: 0");
+    EXPECT_TRUE(shows(u"showConflicts"_s));
+}
+
 TEST_F(SyncSettingsViewTest, ShowsAProvisioningProblemOnlyWhileThereIsOne)
 {
     makeView();

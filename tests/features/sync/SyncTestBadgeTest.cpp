@@ -11,6 +11,8 @@
 #include "features/trash/SidebarBottomBlock.h"
 
 #include "base/json/JsonObjectWriter.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoredObject.h"
 
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
@@ -247,5 +249,38 @@ TEST(SyncTestBadge, SidebarFootPictures)
         shoot(u"sidebar-sync-badge-running"_s + suffix);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.engine().isRunning(); }, 20000));
         shoot(u"sidebar-sync-badge-done"_s + suffix);
+    });
+}
+
+TEST(SyncTestBadge, CountsTheFailedChangesAndSaysWhereTheyAreDecided)
+{
+    SyncTestBadgeFixture fixture(u"test"_s, true);
+    const SyncTestBadge before(fixture.engine(), nullptr);
+    EXPECT_EQ(before.model().failedLine(), std::nullopt);
+    EXPECT_FALSE(before.failedText()->isVisibleTo(&before));
+
+    fixture.harness.commitChange();
+    fixture.harness.commitChange();
+    StoreContext &context = fixture.harness.store.context();
+    for (StoredObject *operation : context.fetch(FetchRequest(u"PendingMutation"_s)))
+        operation->setValue(u"state", u"failed"_s);
+    ASSERT_TRUE(context.save());
+    fixture.engine().refreshCounts();
+
+    const QString line = u"2 fehlerhafte Änderung(en) – Einstellungen › Synchronisation"_s;
+    EXPECT_EQ(before.model().failedLine(),
+              (SyncTestBadgeModel::Line{line, u"exclamationmark.triangle"_s, SyncTestBadgeModel::Tone::Warning}));
+    EXPECT_TRUE(before.failedText()->isVisibleTo(&before));
+    EXPECT_EQ(before.failedText()->fullText(), line);
+    EXPECT_TRUE(before.statusBlock()->accessibleName().endsWith(line));
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        SidebarBottomBlock block(StoreEnvironment::SyncTest, &fixture.engine(), nullptr);
+        block.setAutoFillBackground(true);
+        QPalette ground = block.palette();
+        ground.setColor(QPalette::Window, AppPalette::sidebarBackground(ground));
+        block.setPalette(ground);
+        block.resize(210, std::max(block.sizeHint().height(), block.heightForWidth(210)));
+        block.layout()->activate();
+        ViewShots::shoot(block, u"sidebar-sync-badge-failed"_s + suffix, false);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "domain/sync/SyncEntityType.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -22,6 +23,8 @@ struct SyncFailedOperation
     QString errorCode;
     /** The last batch that carried it, else when the change was made. */
     std::optional<QDateTime> failedAt;
+    /** The stored envelope: which record it concerns and which fields it changed; may not read. */
+    QByteArray payload;
 
     friend bool operator==(const SyncFailedOperation &, const SyncFailedOperation &) = default;
 };

@@ -189,9 +189,10 @@ public:
      */
     bool retryFailed(const QUuid &operationID);
     /**
-     * One commit: the failed operation is superseded ("discarded") and the record as it is
-     * now is queued afresh: an update of all updatable fields based on its server revision,
-     * or a create when the server never had it. False, writing nothing, when it is not failed.
+     * One commit: the failed operation is superseded ("discarded") and what it changed is
+     * queued afresh from the record as it is now: an update of the updatable fields it changed,
+     * based on the record's server revision, or a create when the server never had it. No other
+     * field goes out, so other devices' edits stay. False, writing nothing, when it is not failed.
      */
     bool discardFailed(const QUuid &operationID);
 

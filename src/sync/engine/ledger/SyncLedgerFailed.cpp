@@ -2,6 +2,7 @@
 
 #include "sync/engine/ledger/SyncLedger.h"
 
+#include "base/error/DecodingError.h"
 #include "base/json/JSONValue.h"
 #include "base/json/JsonObjectReader.h"
 #include "domain/sync/MutationState.h"
@@ -13,6 +14,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/engine/applier/SnapshotApplier.h"
 #include "sync/engine/applier/SyncFieldRules.h"
+#include "sync/MutationEnvelope.h"
 #include "sync/engine/ledger/SyncDeliveryLookup.h"
 
 #include <QtCore/QStringList>
@@ -30,8 +32,9 @@ PendingMutationMO *failedOperationRow(SyncLedger &ledger, const QUuid &operation
     return row;
 }
 
-/** The fields a fresh change of the record carries: all it has, or all an update may change. */
-QStringList failedOperationFields(SyncEntityType type, const JSONValue &payload, bool create)
+/** The fields the discarded operations changed, for an update only those the kind may change. */
+QStringList failedOperationFields(SyncEntityType type, const JSONValue &payload, bool create,
+                                  const QList<PendingMutationMO *> &discarded)
 {
     QStringList fields;
     if (create) {
@@ -39,22 +42,39 @@ QStringList failedOperationFields(SyncEntityType type, const JSONValue &payload,
             for (const auto &member : *object)
                 fields.append(member.first);
         }
-    } else {
-        const QSet<QString> &updatable = SyncFieldRules::updatable(type);
-        fields = QStringList(updatable.cbegin(), updatable.cend());
+        fields.sort();
+        return fields;
     }
+    // Only what this device changed goes out again: the rest of the local copy may be older
+    // than the server's and would undo other devices' edits.
+    const QSet<QString> &updatable = SyncFieldRules::updatable(type);
+    QSet<QString> changed;
+    for (const PendingMutationMO *operation : discarded) {
+        try {
+            for (const QString &field :
+                 MutationEnvelope::decodeStored(operation->payload().value_or(QByteArray()))
+                     .changedFields) {
+                if (updatable.contains(field))
+                    changed.insert(field);
+            }
+        } catch (const DecodingError &) {
+        } catch (const MutationEnvelope::DecodingFailure &) {
+        }
+    }
+    fields = QStringList(changed.cbegin(), changed.cend());
     fields.sort();
     return fields;
 }
 
 /** Queues the record as it is now, so that later changes no longer wait behind the failed one. */
 void failedOperationRequeue(SyncEntityType type, const StoredObject &record,
-                            const CommitContext &commit)
+                            const QList<PendingMutationMO *> &discarded, const CommitContext &commit)
 {
     const std::optional<qint64> revision = SnapshotApplier::serverRevision(record);
     const JSONValue payload = SnapshotApplier::localPayload(type, record);
-    const QStringList fields = failedOperationFields(type, payload, !revision);
-    // A kind that never changes after creation has nothing to send once the server has it.
+    const QStringList fields = failedOperationFields(type, payload, !revision, discarded);
+    // Nothing this device changed is left to send: a kind that never changes after creation,
+    // or an operation whose fields cannot be read any more.
     if (fields.isEmpty())
         return;
     const qint64 localVersion = record.value(u"localVersion").toInt64().value_or(0);
@@ -89,7 +109,8 @@ QList<SyncFailedOperation> SyncLedger::failedOperations()
                        row->entityID().value_or(QUuid()),
                        row->operationType().value_or(QString()),
                        delivery ? delivery->lastErrorCode().value_or(QString()) : QString(),
-                       failedAt});
+                       failedAt,
+                       row->payload().value_or(QByteArray())});
     }
     return failed;
 }
@@ -144,7 +165,7 @@ bool SyncLedger::discardFailed(const QUuid &operationID)
             operation->setState(enumRawValue(MutationState::Superseded));
         }
         if (record)
-            failedOperationRequeue(*type, *record, commit);
+            failedOperationRequeue(*type, *record, discarded, commit);
         return true;
     });
 }

@@ -1,6 +1,8 @@
 #include "SalonDevice.h"
 #include "support/sync/SalonServerTest.h"
 
+#include "base/json/JSONValue.h"
+#include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
 #include "domain/pets/PetDraft.h"
 #include "domain/trash/TrashGate.h"
@@ -15,10 +17,12 @@
 #include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSalonServer.h"
 #include "support/sync/TestSyncServer.h"
+#include "sync/MutationEnvelope.h"
 #include "sync/SamplePayloads.h"
 #include "sync/engine/SyncEngine.h"
 #include "sync/engine/ledger/SyncLedger.h"
 #include "sync/enrollment/VelmoEnrollment.h"
+#include "sync/protocol/PushOperation.h"
 
 #include <QtTest/QTest>
 
@@ -184,6 +188,62 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     EXPECT_EQ(counts(*empfang).acknowledged, 1);
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
+}
+
+/** Every operation of the push refused for its name, as a server's validation would. */
+TestSyncResponse failedChangeRefusal(const TestSyncRequest &request)
+{
+    const qsizetype sent = JsonObjectReader::parse(request.body).requireObjectArray(u"operations").size();
+    const QList<JsonObjectWriter> results(sent, JsonObjectWriter()
+                                                    .setString(u"status", u"rejected"_s)
+                                                    .setString(u"code", u"invalid"_s)
+                                                    .setString(u"field", u"displayName"_s));
+    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
+}
+
+/** The changed fields of each operation of a push, as they went over the wire. */
+QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
+{
+    QList<QStringList> fields;
+    for (const JsonObjectReader &json : JsonObjectReader::parse(request.body).requireObjectArray(u"operations")) {
+        const QByteArray envelope = QByteArray::fromBase64(PushOperation::fromJson(json).payload.toLatin1());
+        fields.append(MutationEnvelope::decode(envelope).changedFields);
+    }
+    return fields;
+}
+
+TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheOtherDevicesEdit)
+{
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, failedChangeRefusal);
+    empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
+    const QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().errorCode, u"invalid:displayName"_s);
+
+    // Meanwhile the other computer moves Anna to Bonn; this one keeps its stale Köln, since
+    // the server's version waits behind the failed change.
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    salonRoom->editClient(anna, u"Anna"_s, u"Bonn"_s);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    empfang->sync();
+    ASSERT_EQ(empfang->client(anna), std::pair(u"Anna Berg"_s, u"Köln"_s));
+
+    ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
+    const qsizetype pushesBefore = received(u"/api/v1/push"_s).size();
+    empfang->sync();
+
+    const QList<TestSyncRequest> pushes = received(u"/api/v1/push"_s).mid(pushesBefore);
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(failedChangeFieldsSent(pushes.first()), QList<QStringList>{{u"displayName"_s}});
+    const JSONValue::Object stored = *dataset.record(u"client"_s, anna)->entity.asObject();
+    EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna Berg"_s));
+    EXPECT_EQ(stored.at(u"city"_s), JSONValue::fromString(u"Bonn"_s));
+    EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending + counts(*empfang).conflicts, 0);
 }
 
 struct EndToEndFault

@@ -2,6 +2,7 @@
 
 #include "PushLedgerStore.h"
 
+#include "domain/clients/ClientDraft.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
@@ -25,6 +26,18 @@ void refuse(PushLedgerStore &ledger, const QList<PushOperation> &sent)
     ledger.ledger().applyPushResults({refusal}, sent, ledger.storeID);
 }
 
+/** The client's edit through the repository, as the card's form saves it; its outbox row. */
+PendingMutationMO &failedTestEdit(PushLedgerStore &ledger, const QUuid &client,
+                          const std::function<void(ClientDraft &)> &change)
+{
+    const auto *row = ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client);
+    const ClientDraft baseline = ClientDraft::fromRecord(row->makeRecord());
+    ClientDraft draft = baseline;
+    change(draft);
+    ledger.store.repository.updateClient(client, draft, baseline);
+    return *ledger.rowsOf(client).last();
+}
+
 /** Sends the row alone and has the server refuse it. */
 PendingMutationMO &refusedOnce(PushLedgerStore &ledger, PendingMutationMO &row)
 {
@@ -45,7 +58,8 @@ TEST(SyncLedgerFailed, ListsFailedOperationsWithTheirReasonButNotShopOnes)
     const QList<SyncFailedOperation> failed = ledger.ledger().failedOperations();
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed[0], (SyncFailedOperation{*refused.operationID(), SyncEntityType::Visit, visit,
-                                              u"update"_s, u"invalid:name"_s, ledger.store.now}));
+                                              u"update"_s, u"invalid:name"_s, ledger.store.now,
+                                              *refused.payload()}));
     EXPECT_EQ(failed[1].operationID, *unbased.operationID());
     EXPECT_EQ(failed[1].errorCode, u"no_base_revision"_s);
     EXPECT_EQ(failed[1].failedAt, unbased.enqueuedAt()) << "never sent: when it was made";
@@ -70,7 +84,7 @@ TEST(SyncLedgerFailed, RetrySendsTheFrozenRequestAgain)
     EXPECT_EQ(ledger.store.repository.revision(), revision);
 }
 
-TEST(SyncLedgerFailed, DiscardQueuesTheRecordAfreshSoLaterChangesGo)
+TEST(SyncLedgerFailed, DiscardQueuesOnlyTheFieldsItChangedSoLaterChangesGo)
 {
     PushLedgerStore ledger;
     const QUuid client = ledger.client();
@@ -78,8 +92,9 @@ TEST(SyncLedgerFailed, DiscardQueuesTheRecordAfreshSoLaterChangesGo)
     ledger.commit([&] {
         ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)->setServerRevision(5);
     });
-    PendingMutationMO &refused = refusedOnce(ledger, ledger.update(u"client"_s, client, 5));
-    PendingMutationMO &later = ledger.update(u"client"_s, client, 5);
+    PendingMutationMO &refused = refusedOnce(
+        ledger, failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.displayName = u"Anna Berger"_s; }));
+    PendingMutationMO &later = failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.city = u"Bonn"_s; });
     EXPECT_EQ(ledger.push(), QList<PushOperation>{}) << "held behind the failed one";
 
     ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
@@ -92,11 +107,29 @@ TEST(SyncLedgerFailed, DiscardQueuesTheRecordAfreshSoLaterChangesGo)
     const PendingMutationMO &fresh = *rows.last();
     EXPECT_EQ(fresh.operationType(), u"update"_s);
     EXPECT_EQ(fresh.baseServerRevision(), 5);
-    EXPECT_FALSE(MutationEnvelope::decode(*fresh.payload()).changedFields.isEmpty());
+    const MutationEnvelope envelope = MutationEnvelope::decode(*fresh.payload());
+    EXPECT_EQ(envelope.changedFields, QStringList{u"displayName"_s}) << "not the note nor the city";
     EXPECT_EQ(ledger.ledger().counts().failed, 0);
     EXPECT_EQ(ledger.ledger().counts().pending, 2);
     EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::operationID),
               QList<QUuid>{*later.operationID()});
+}
+
+TEST(SyncLedgerFailed, DiscardOfAnOperationWhoseFieldsDoNotReadQueuesNothing)
+{
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client();
+    ledger.acknowledged(ledger.onlyRowOf(client), 5);
+    ledger.commit([&] {
+        ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)->setServerRevision(5);
+    });
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.update(u"client"_s, client, 5));
+
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+
+    EXPECT_EQ(refused.state(), u"superseded"_s);
+    EXPECT_EQ(ledger.rowsOf(client).size(), 2);
+    EXPECT_EQ(ledger.ledger().counts(), SyncCounts{.acknowledged = 1});
 }
 
 TEST(SyncLedgerFailed, DiscardedCreateIsQueuedAgainWithTheChangesThatWaitedForIt)
