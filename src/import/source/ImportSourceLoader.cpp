@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <future>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,8 +85,10 @@ ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, cons
 {
     Loaded loaded;
     loaded.info.fileName = fileName;
-    loaded.info.sha256 = SHA256::hexDigest(data);
     loaded.info.byteCount = data.size();
+    // The fingerprint reads the same bytes on a second core while the export is read; the
+    // future waits for it even when the read throws.
+    std::future<QString> digest = std::async(std::launch::async, [data] { return SHA256::hexDigest(data); });
 
     report(progress, Step::OpeningArchive);
     const ZipArchive archive(data, limits);
@@ -92,6 +96,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, cons
 
     report(progress, Step::ReadingExport);
     loaded.parsedExport = NotionExportReader::read(entries);
+    loaded.info.sha256 = digest.get();
     return loaded;
 }
 

@@ -11,7 +11,12 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <exception>
+#include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +130,33 @@ std::optional<PageContent> readPageContent(const QString &path, const HTMLElemen
     return page;
 }
 
+/** One page read on its own: the tree of an overview candidate, or a record page's content. */
+struct ParsedPage
+{
+    std::unique_ptr<HTMLElement> overview;
+    const HTMLElement *table = nullptr;
+    const HTMLElement *article = nullptr;
+    std::optional<PageContent> content;
+};
+
+constexpr qsizetype pageBatchSize = 512;
+constexpr qsizetype maxPageWorkers = 4;
+
+ParsedPage parsePage(const ZipArchive::Entry &entry)
+{
+    ParsedPage page;
+    std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
+    // An overview candidate holds the record table and an article; such a page is never
+    // a record page, since a second candidate fails the read.
+    page.table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
+    page.article = root->first(named(u"article"_s));
+    if (page.table && page.article)
+        page.overview = std::move(root);
+    else
+        page.content = readPageContent(entry.path(), *root);
+    return page;
+}
+
 class Reading
 {
 public:
@@ -165,30 +197,56 @@ Reading::Reading(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 {
+    QList<const ZipArchive::Entry *> pages;
     for (const ZipArchive::Entry &entry : entries) {
         const QString lower = entry.path().toLower();
         if (lower.endsWith(u".csv")) {
             m_csvFiles.append(&entry);
             ++m_csvEntryCount;
-            continue;
+        } else if (lower.endsWith(u".html") || lower.endsWith(u".htm")) {
+            pages.append(&entry);
         }
-        if (!lower.endsWith(u".html") && !lower.endsWith(u".htm"))
-            continue;
-        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
-        // An overview candidate holds the record table and an article; such a page is never
-        // a record page, since a second candidate fails the read.
-        const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
-        const HTMLElement *article = root->first(named(u"article"_s));
-        if (table && article) {
-            if (++m_overviewCandidates == 1) {
-                m_table = table;
-                m_article = article;
-                m_overview = std::move(root);
+    }
+    // Pages are parsed on several cores, a batch at a time so that few trees are alive at once,
+    // and taken in archive order.
+    const qsizetype cores = qsizetype(std::thread::hardware_concurrency());
+    const qsizetype workers = std::clamp(cores, qsizetype(1), maxPageWorkers);
+    for (qsizetype batchStart = 0; batchStart < pages.size(); batchStart += pageBatchSize) {
+        const qsizetype batchSize = std::min(pageBatchSize, pages.size() - batchStart);
+        std::vector<ParsedPage> parsed(static_cast<size_t>(batchSize));
+        const qsizetype share = (batchSize + workers - 1) / workers;
+        std::vector<std::future<void>> running;
+        for (qsizetype from = 0; from < batchSize; from += share) {
+            const qsizetype to = std::min(batchSize, from + share);
+            running.push_back(std::async(from == 0 ? std::launch::deferred : std::launch::async, [&, from, to] {
+                for (qsizetype i = from; i < to; ++i)
+                    parsed[size_t(i)] = parsePage(*pages[batchStart + i]);
+            }));
+        }
+        // In order, so that the first page that fails is the one reported; every worker is
+        // waited for before the batch goes out of scope.
+        std::exception_ptr failure;
+        for (std::future<void> &worker : running) {
+            try {
+                worker.get();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
             }
-            continue;
         }
-        if (std::optional<PageContent> content = readPageContent(entry.path(), *root))
-            m_pageContents.append(*std::move(content));
+        if (failure)
+            std::rethrow_exception(failure);
+        for (ParsedPage &page : parsed) {
+            if (page.overview) {
+                if (++m_overviewCandidates == 1) {
+                    m_table = page.table;
+                    m_article = page.article;
+                    m_overview = std::move(page.overview);
+                }
+            } else if (page.content) {
+                m_pageContents.append(*std::move(page.content));
+            }
+        }
     }
     if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
