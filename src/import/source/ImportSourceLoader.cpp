@@ -9,6 +9,9 @@
 
 #include <future>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,6 +73,20 @@ qint64 openExportFile(QFile &file, const ZipArchive::Limits &limits)
     return size;
 }
 
+/**
+ * Asks for huge pages under a large buffer before it is filled: a few dozen page faults
+ * instead of one per 4 KiB page, which on a virtual machine cost more than the copy itself.
+ * Only a hint; where it is refused nothing changes.
+ */
+void preferHugePages(QByteArray &buffer)
+{
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr start = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.size())) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::Step step,
             qint64 done = 0, qint64 total = 0)
 {
@@ -107,6 +124,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
     QFile file(path);
     const qint64 size = openExportFile(file, limits);
     QByteArray data(size, Qt::Uninitialized);
+    preferHugePages(data);
     qint64 done = 0;
     report(progress, Step::ReadingFile, done, size);
     while (done < size) {

@@ -11,12 +11,7 @@
 
 #include <QtCore/QSet>
 
-#include <algorithm>
-#include <exception>
-#include <future>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -130,33 +125,6 @@ std::optional<PageContent> readPageContent(const QString &path, const HTMLElemen
     return page;
 }
 
-/** One page read on its own: the tree of an overview candidate, or a record page's content. */
-struct ParsedPage
-{
-    std::unique_ptr<HTMLElement> overview;
-    const HTMLElement *table = nullptr;
-    const HTMLElement *article = nullptr;
-    std::optional<PageContent> content;
-};
-
-constexpr qsizetype pageBatchSize = 512;
-constexpr qsizetype maxPageWorkers = 4;
-
-ParsedPage parsePage(const ZipArchive::Entry &entry)
-{
-    ParsedPage page;
-    std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
-    // An overview candidate holds the record table and an article; such a page is never
-    // a record page, since a second candidate fails the read.
-    page.table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
-    page.article = root->first(named(u"article"_s));
-    if (page.table && page.article)
-        page.overview = std::move(root);
-    else
-        page.content = readPageContent(entry.path(), *root);
-    return page;
-}
-
 class Reading
 {
 public:
@@ -178,6 +146,8 @@ private:
     int m_overviewCandidates = 0;
     const HTMLElement *m_article = nullptr;
     const HTMLElement *m_table = nullptr;
+    QString m_collectionKey;
+    QString m_collectionTitle;
     QList<PageContent> m_pageContents;
 
     QStringList m_headers;
@@ -197,56 +167,30 @@ Reading::Reading(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 {
-    QList<const ZipArchive::Entry *> pages;
     for (const ZipArchive::Entry &entry : entries) {
         const QString lower = entry.path().toLower();
         if (lower.endsWith(u".csv")) {
             m_csvFiles.append(&entry);
             ++m_csvEntryCount;
-        } else if (lower.endsWith(u".html") || lower.endsWith(u".htm")) {
-            pages.append(&entry);
+            continue;
         }
-    }
-    // Pages are parsed on several cores, a batch at a time so that few trees are alive at once,
-    // and taken in archive order.
-    const qsizetype cores = qsizetype(std::thread::hardware_concurrency());
-    const qsizetype workers = std::clamp(cores, qsizetype(1), maxPageWorkers);
-    for (qsizetype batchStart = 0; batchStart < pages.size(); batchStart += pageBatchSize) {
-        const qsizetype batchSize = std::min(pageBatchSize, pages.size() - batchStart);
-        std::vector<ParsedPage> parsed(static_cast<size_t>(batchSize));
-        const qsizetype share = (batchSize + workers - 1) / workers;
-        std::vector<std::future<void>> running;
-        for (qsizetype from = 0; from < batchSize; from += share) {
-            const qsizetype to = std::min(batchSize, from + share);
-            running.push_back(std::async(from == 0 ? std::launch::deferred : std::launch::async, [&, from, to] {
-                for (qsizetype i = from; i < to; ++i)
-                    parsed[size_t(i)] = parsePage(*pages[batchStart + i]);
-            }));
-        }
-        // In order, so that the first page that fails is the one reported; every worker is
-        // waited for before the batch goes out of scope.
-        std::exception_ptr failure;
-        for (std::future<void> &worker : running) {
-            try {
-                worker.get();
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
+        if (!lower.endsWith(u".html") && !lower.endsWith(u".htm"))
+            continue;
+        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
+        // An overview candidate holds the record table and an article; such a page is never
+        // a record page, since a second candidate fails the read.
+        const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
+        const HTMLElement *article = root->first(named(u"article"_s));
+        if (table && article) {
+            if (++m_overviewCandidates == 1) {
+                m_table = table;
+                m_article = article;
+                m_overview = std::move(root);
             }
+            continue;
         }
-        if (failure)
-            std::rethrow_exception(failure);
-        for (ParsedPage &page : parsed) {
-            if (page.overview) {
-                if (++m_overviewCandidates == 1) {
-                    m_table = page.table;
-                    m_article = page.article;
-                    m_overview = std::move(page.overview);
-                }
-            } else if (page.content) {
-                m_pageContents.append(*std::move(page.content));
-            }
-        }
+        if (std::optional<PageContent> content = readPageContent(entry.path(), *root))
+            m_pageContents.append(*std::move(content));
     }
     if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
@@ -354,9 +298,8 @@ void Reading::buildRecords()
         m_records.append(record);
     }
 
-    const QString collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
     for (auto page = m_recordPages.cbegin(); page != m_recordPages.cend(); ++page) {
-        if (usedIDs.contains(page.key()) || page.key() == collectionKey)
+        if (usedIDs.contains(page.key()) || page.key() == m_collectionKey)
             continue;
         if (page->values.isCompletelyEmpty() && !page->body) {
             m_emptyPageIDs.append(page.key());
@@ -388,6 +331,12 @@ ParsedExport Reading::result()
 {
     readHeaders();
     readOverviewRows();
+    m_collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
+    const HTMLElement *heading = m_article->first(named(u"h1"_s));
+    m_collectionTitle = heading ? heading->text().trimmed() : QString();
+    // The overview's tree is let go before the CSV is read, so that both are never held at once.
+    m_table = m_article = nullptr;
+    m_overview.reset();
     readRecordPages();
     buildRecords();
 
@@ -414,9 +363,8 @@ ParsedExport Reading::result()
         std::sort(spaces.begin(), spaces.end());
         parsed.spaceID = spaces.front();
     }
-    parsed.collectionID = idKey((*m_article)[u"id"_s].value_or(QString()));
-    const HTMLElement *heading = m_article->first(named(u"h1"_s));
-    parsed.collectionTitle = heading ? heading->text().trimmed() : QString();
+    parsed.collectionID = m_collectionKey;
+    parsed.collectionTitle = m_collectionTitle;
     parsed.records = m_records;
     std::sort(m_emptyPageIDs.begin(), m_emptyPageIDs.end());
     parsed.emptyPageIDs = m_emptyPageIDs;
