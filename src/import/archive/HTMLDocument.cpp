@@ -174,15 +174,29 @@ public:
 private:
     QString intern(const QString &name)
     {
-        const auto known = m_names.constFind(name);
-        if (known != m_names.cend())
+        // A page uses a few dozen names: a short list serves them faster than a hash, which
+        // only takes over for a page of many names.
+        if (m_names.isEmpty()) {
+            const auto known = std::find(m_recent.cbegin(), m_recent.cend(), name);
+            if (known != m_recent.cend())
+                return *known;
+        } else if (const auto known = m_names.constFind(name); known != m_names.cend()) {
             return *known;
+        }
         // A copy of its own, so that the reused buffer never shares it.
         QString kept(name.constData(), name.size());
-        m_names.insert(kept);
+        if (m_names.isEmpty() && m_recent.size() < shortListSize) {
+            m_recent.push_back(kept);
+        } else {
+            if (m_names.isEmpty())
+                m_names = QSet<QString>(m_recent.cbegin(), m_recent.cend());
+            m_names.insert(kept);
+        }
         return kept;
     }
 
+    static constexpr size_t shortListSize = 48;
+    std::vector<QString> m_recent;
     QSet<QString> m_names;
     QString m_key;
 };
