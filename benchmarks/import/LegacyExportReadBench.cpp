@@ -5,6 +5,9 @@
 // peak_growth_MB is how far the resident memory rose above what the process held before the
 // read (the peak is reset before every read), peak_per_unpacked its share of the unpacked size
 // (target: ≤ 2); heap_kept_MB what the result still holds on the heap after the read.
+// With the argument 1 every read starts from a heap given back to the system, as the first
+// read of a session does, and pays a page fault for every page it touches; with 0 it reuses
+// the heap of the read before, which shows the reader's own work.
 //   tandor_import_bench --benchmark_filter=LegacyExportRead
 #include "ImportBenchExport.h"
 
@@ -52,7 +55,8 @@ void BM_LegacyExportReadAgainstUnzip(benchmark::State &state)
         }
         unzipSeconds += double(unzipTimer.nsecsElapsed()) / 1e9;
 
-        malloc_trim(0);
+        if (state.range(0) == 1)
+            malloc_trim(0);
         const double before = importBenchMemory("VmRSS");
         const double heapBefore = double(mallinfo2().uordblks);
         importBenchResetPeak();
@@ -80,4 +84,4 @@ void BM_LegacyExportReadAgainstUnzip(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LegacyExportReadAgainstUnzip)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_LegacyExportReadAgainstUnzip)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
