@@ -1,8 +1,11 @@
 # make run  — installs what is missing, builds and starts Tandor on the development store.
 # make test — installs what is missing, builds and runs every test.
+# make install — builds Tandor and installs it with its menu entry, to ~/.local (as root to
+#                /usr/local); make uninstall removes what it installed.
 JOBS ?= $(shell nproc)
+PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
-.PHONY: run test deps build-release build-debug bench clean
+.PHONY: run test deps build-release build-debug bench clean install uninstall
 
 deps:
 	./scripts/install-deps.sh
@@ -22,6 +25,17 @@ run: build-release
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+
+# Under sudo the build stays its owner's, so that make run still writes into it afterwards.
+install:
+	@if [ -n "$${SUDO_USER:-}" ]; then sudo -u "$$SUDO_USER" $(MAKE) build-release; else $(MAKE) build-release; fi
+	cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	@if [ ! -f build/release/install_manifest.txt ]; then \
+	  echo "Keine Installation gefunden (build/release/install_manifest.txt fehlt)." >&2; exit 1; fi
+	xargs -d '\n' rm -fv < build/release/install_manifest.txt
+	rm -f build/release/install_manifest.txt
 
 bench: deps
 	cmake --preset bench

@@ -52,39 +52,54 @@ QList<CSVTable::Row> CSVTable::rows(QByteArrayView bytes)
 
 QList<CSVTable::Row> CSVTable::rows(QStringView text)
 {
-    // Delimiters are all ASCII, so walking UTF-16 units treats every scalar as the scalar walk would.
+    // Delimiters are all ASCII, so walking UTF-16 units treats every scalar as the scalar walk
+    // would; runs of plain text between them are copied whole.
     RowBuilder builder;
     bool inQuotes = false;
     const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        const QChar c = text[i];
+    qsizetype i = 0;
+    while (i < length) {
         if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < length && text[i + 1] == u'"') {
-                    builder.cell.append(u'"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
+            const qsizetype quote = text.indexOf(u'"', i);
+            if (quote < 0) {
+                builder.cell.append(text.sliced(i));
+                break;
+            }
+            builder.cell.append(text.sliced(i, quote - i));
+            if (quote + 1 < length && text[quote + 1] == u'"') {
+                builder.cell.append(u'"');
+                i = quote + 2;
             } else {
-                builder.cell.append(c);
+                inQuotes = false;
+                i = quote + 1;
             }
             continue;
         }
+        const QChar c = text[i];
         if (c == u'\r') {
             if (i + 1 < length && text[i + 1] == u'\n')
                 ++i;
             builder.endRow();
+            ++i;
         } else if (c == u'\n') {
             builder.endRow();
+            ++i;
         } else if (c == u'"' && !builder.cellStarted && builder.cell.isEmpty()) {
             inQuotes = true;
             builder.cellStarted = true;
+            ++i;
         } else if (c == u',') {
             builder.endCell();
+            ++i;
         } else {
-            builder.cell.append(c);
+            // A quote after the cell has begun is plain text.
+            qsizetype end = i + 1;
+            while (end < length && text[end] != u',' && text[end] != u'\r' && text[end] != u'\n'
+                   && text[end] != u'"')
+                ++end;
+            builder.cell.append(text.sliced(i, end - i));
             builder.cellStarted = true;
+            i = end;
         }
     }
     if (inQuotes)

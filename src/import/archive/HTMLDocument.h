@@ -17,14 +17,14 @@ class HTMLDocument
 {
 public:
     /** Never opened as containers. */
-    static constexpr std::array<std::u32string_view, 13> voidElements{
-        U"area", U"base", U"br", U"col", U"embed", U"hr", U"img",
-        U"input", U"link", U"meta", U"source", U"track", U"wbr"};
+    static constexpr std::array<std::u16string_view, 13> voidElements{
+        u"area", u"base", u"br", u"col", u"embed", u"hr", u"img",
+        u"input", u"link", u"meta", u"source", u"track", u"wbr"};
     /** Content skipped unread up to the matching end tag. */
-    static constexpr std::array<std::u32string_view, 2> rawTextElements{U"script", U"style"};
-    static constexpr std::array<std::pair<std::u32string_view, char32_t>, 6> namedReferences{{
-        {U"amp", U'&'}, {U"lt", U'<'}, {U"gt", U'>'},
-        {U"quot", U'"'}, {U"apos", U'\''}, {U"nbsp", U'\u00A0'}}};
+    static constexpr std::array<std::u16string_view, 2> rawTextElements{u"script", u"style"};
+    static constexpr std::array<std::pair<std::u16string_view, char16_t>, 6> namedReferences{{
+        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'},
+        {u"quot", u'"'}, {u"apos", u'\''}, {u"nbsp", u'\u00A0'}}};
 
     /**
      * Open elements nested deeper than this are still kept, but further start tags become

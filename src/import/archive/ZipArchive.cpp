@@ -339,7 +339,9 @@ QByteArray ZipArchive::Entry::data() const
         return {};
     // The buffer has the declared size and is never grown.
     QByteArray output(m_size, Qt::Uninitialized);
-    Inflater inflater;
+    // Setting a decoder up costs more than inflating a small page, and a reader asks for
+    // thousands of them in a row: one per thread, reset for every entry.
+    thread_local Inflater inflater;
     // The same bytes decoded without fault when the archive was read.
     if (!inflater.inflateInto(QByteArrayView(m_source).sliced(m_offset, m_storedSize), output.data(), m_size))
         fail(Kind::CorruptEntry, m_path);

@@ -7,6 +7,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <future>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,6 +73,20 @@ qint64 openExportFile(QFile &file, const ZipArchive::Limits &limits)
     return size;
 }
 
+/**
+ * Asks for huge pages under a large buffer before it is filled: a few dozen page faults
+ * instead of one per 4 KiB page, which on a virtual machine cost more than the copy itself.
+ * Only a hint; where it is refused nothing changes.
+ */
+void preferHugePages(QByteArray &buffer)
+{
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr start = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.size())) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::Step step,
             qint64 done = 0, qint64 total = 0)
 {
@@ -83,8 +102,10 @@ ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, cons
 {
     Loaded loaded;
     loaded.info.fileName = fileName;
-    loaded.info.sha256 = SHA256::hexDigest(data);
     loaded.info.byteCount = data.size();
+    // The fingerprint reads the same bytes on a second core while the export is read; the
+    // future waits for it even when the read throws.
+    std::future<QString> digest = std::async(std::launch::async, [data] { return SHA256::hexDigest(data); });
 
     report(progress, Step::OpeningArchive);
     const ZipArchive archive(data, limits);
@@ -92,6 +113,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, cons
 
     report(progress, Step::ReadingExport);
     loaded.parsedExport = NotionExportReader::read(entries);
+    loaded.info.sha256 = digest.get();
     return loaded;
 }
 
@@ -102,6 +124,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
     QFile file(path);
     const qint64 size = openExportFile(file, limits);
     QByteArray data(size, Qt::Uninitialized);
+    preferHugePages(data);
     qint64 done = 0;
     report(progress, Step::ReadingFile, done, size);
     while (done < size) {

@@ -146,6 +146,8 @@ private:
     int m_overviewCandidates = 0;
     const HTMLElement *m_article = nullptr;
     const HTMLElement *m_table = nullptr;
+    QString m_collectionKey;
+    QString m_collectionTitle;
     QList<PageContent> m_pageContents;
 
     QStringList m_headers;
@@ -296,9 +298,8 @@ void Reading::buildRecords()
         m_records.append(record);
     }
 
-    const QString collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
     for (auto page = m_recordPages.cbegin(); page != m_recordPages.cend(); ++page) {
-        if (usedIDs.contains(page.key()) || page.key() == collectionKey)
+        if (usedIDs.contains(page.key()) || page.key() == m_collectionKey)
             continue;
         if (page->values.isCompletelyEmpty() && !page->body) {
             m_emptyPageIDs.append(page.key());
@@ -330,6 +331,12 @@ ParsedExport Reading::result()
 {
     readHeaders();
     readOverviewRows();
+    m_collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
+    const HTMLElement *heading = m_article->first(named(u"h1"_s));
+    m_collectionTitle = heading ? heading->text().trimmed() : QString();
+    // The overview's tree is let go before the CSV is read, so that both are never held at once.
+    m_table = m_article = nullptr;
+    m_overview.reset();
     readRecordPages();
     buildRecords();
 
@@ -356,9 +363,8 @@ ParsedExport Reading::result()
         std::sort(spaces.begin(), spaces.end());
         parsed.spaceID = spaces.front();
     }
-    parsed.collectionID = idKey((*m_article)[u"id"_s].value_or(QString()));
-    const HTMLElement *heading = m_article->first(named(u"h1"_s));
-    parsed.collectionTitle = heading ? heading->text().trimmed() : QString();
+    parsed.collectionID = m_collectionKey;
+    parsed.collectionTitle = m_collectionTitle;
     parsed.records = m_records;
     std::sort(m_emptyPageIDs.begin(), m_emptyPageIDs.end());
     parsed.emptyPageIDs = m_emptyPageIDs;
