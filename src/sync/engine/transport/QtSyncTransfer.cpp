@@ -19,6 +19,8 @@ SyncURLError syncTransferError(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return SyncURLError::cannotConnectToHost;
     case QNetworkReply::RemoteHostClosedError:
+    // Qt's try to send the request again over a new connection, which the one-read body stops.
+    case QNetworkReply::ContentReSendError:
         return SyncURLError::networkConnectionLost;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
