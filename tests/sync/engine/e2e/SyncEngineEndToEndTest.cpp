@@ -3,6 +3,7 @@
 
 #include "base/json/JsonObjectWriter.h"
 #include "domain/pets/PetDraft.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/store/Condition.h"
@@ -14,6 +15,7 @@
 #include "sync/engine/ledger/SyncLedger.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,43 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     EXPECT_EQ(counts(*empfang).acknowledged, 1);
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
+}
+
+TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)
+{
+    const QList<std::pair<QString, QString>> clients = {
+        {u"Anna"_s, u"Köln"_s}, {u"Bruno"_s, u"Bonn"_s}, {u"Carla"_s, u"Aachen"_s}};
+    QList<QUuid> ids;
+    for (const auto &[name, city] : clients)
+        ids.append(empfang->createClient(name, city));
+    // The server takes the batch; the process dies before the answer, leaving its files as
+    // they are on disk while it waits.
+    QTemporaryDir killedAt;
+    const QString leftOnDisk = killedAt.filePath(u"Tandor.sqlite"_s);
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        salon->push(request);
+        RepositoryStore::copyFiles(empfang->store.files.path(), leftOnDisk);
+        return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
+    });
+    empfang->engine().run(false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received(u"/api/v1/push"_s).isEmpty(); }, 60'000));
+    empfang.reset();
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    SalonDevice restarted(enrollment, endToEndTokenEmpfang, leftOnDisk);
+    EXPECT_EQ(restarted.sync().kind(), SyncPhase::Kind::Synchronized);
+    salonRoom->sync();
+
+    EXPECT_EQ(counts(restarted).pending, 0);
+    EXPECT_EQ(counts(restarted).failed, 0);
+    EXPECT_EQ(dataset.head(), clients.size());
+    EXPECT_EQ(restarted.store.context().count(ClientMO::entityName), clients.size());
+    EXPECT_EQ(salonRoom->store.context().count(ClientMO::entityName), clients.size());
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        EXPECT_EQ(dataset.record(u"client"_s, ids[index])->revision, 1) << index;
+        EXPECT_EQ(restarted.client(ids[index]), clients[index]) << index;
+        EXPECT_EQ(salonRoom->client(ids[index]), clients[index]) << index;
+    }
 }
 
 struct EndToEndFault
