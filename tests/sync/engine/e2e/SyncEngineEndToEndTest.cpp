@@ -126,6 +126,8 @@ TEST_F(SyncEngineEndToEndTest, aPushWhoseAnswerIsLostIsFinishedByTheNextPass)
     });
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Offline);
     EXPECT_EQ(counts(*empfang).pending, 1);
+    // The retry rule's three attempts, none sent again by the transport on its own.
+    EXPECT_EQ(received(u"/api/v1/push"_s).size(), 3);
 
     server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
