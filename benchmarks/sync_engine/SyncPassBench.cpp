@@ -178,4 +178,22 @@ void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)
 }
 BENCHMARK(BM_PullTenThousandEventsIntoAFreshDevice)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// A pass of a computer with 10,000 synchronized clients and nothing new on either side; the
+// requests counter shows the round trips the time includes.
+void BM_PassWithNothingToDo(benchmark::State &state)
+{
+    SyncPassBenchSalon salon;
+    SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
+    empfang.createClients(syncPassBenchRecords);
+    syncPassBenchRequireSynchronized(state, empfang.sync());
+    const qsizetype requestsBefore = salon.server.requests().size();
+
+    for (auto _ : state)
+        syncPassBenchRequireSynchronized(state, empfang.sync());
+
+    state.counters["requests"] = benchmark::Counter(
+        double(salon.server.requests().size() - requestsBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PassWithNothingToDo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

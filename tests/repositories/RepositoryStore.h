@@ -16,6 +16,14 @@ class RepositoryStore
 public:
     /** A production store is opened as the production build opens it. */
     explicit RepositoryStore(StoreEnvironment environment = StoreEnvironment::Development);
+    /**
+     * Opens a copy of the database at `storeFile` and its write-ahead log, as an app started
+     * again finds the files its killed process left.
+     */
+    RepositoryStore(StoreEnvironment environment, const QString &storeFile);
+
+    /** Copies the database at `storeFile` and its write-ahead log to `to` as they are on disk. */
+    static void copyFiles(const QString &storeFile, const QString &to);
 
     StoreContext &context() { return persistence.context(); }
     /** Saves the tag definition as an important one. */

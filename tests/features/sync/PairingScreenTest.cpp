@@ -267,6 +267,19 @@ QList<PairingFailureCase> pairingFailureCases()
                  [](const VelmoInvitation &) { return std::make_shared<PairingOfflineTransport>(); });
              return fixture.code();
          }},
+        {"answer lost after the invitation was redeemed", Connect,
+         u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Keine Internetverbindung. "
+         u"Sie können mit dem lokal gespeicherten Datenstand weiterarbeiten.). Es wurde nichts "
+         u"gespeichert."_s,
+         {}, {},
+         [](PairingScreenTest &fixture) {
+             // Sent again, the redeemed invitation would be refused as used.
+             fixture.server.route(u"POST"_s, u"/api/v1/pair"_s, [&fixture](const TestSyncRequest &request) {
+                 fixture.salon->pair(request);
+                 return TestSyncResponse::failing(TestSyncResponse::Fault::dropConnection);
+             });
+             return fixture.code();
+         }},
         {"server error", Connect,
          u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
          u"(invalid_response_500). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,

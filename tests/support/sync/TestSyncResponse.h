@@ -12,7 +12,7 @@ struct TestSyncResponse
 {
     enum class Fault {
         none,
-        /** Closes the connection without a word. */
+        /** Closes the connection without a word once the request is read whole. */
         dropConnection,
         /** Keeps the connection open and never answers. */
         neverAnswer,

@@ -16,6 +16,19 @@ QString testSyncServerRouteKey(const QString &method, const QString &path)
     return method + u' ' + path;
 }
 
+// The method, path and query of "GET /path?query HTTP/1.1".
+TestSyncRequest testSyncServerRequestLine(const QByteArray &line)
+{
+    const QList<QByteArray> requestLine = line.trimmed().split(' ');
+    TestSyncRequest request;
+    request.method = QString::fromLatin1(requestLine.value(0));
+    const QString target = QString::fromLatin1(requestLine.value(1));
+    const qsizetype question = target.indexOf(u'?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QString() : target.mid(question + 1);
+    return request;
+}
+
 // The request at the head of `buffer` once it has fully arrived, taken out of the buffer.
 std::optional<TestSyncRequest> testSyncServerTakeRequest(QByteArray &buffer)
 {
@@ -23,13 +36,7 @@ std::optional<TestSyncRequest> testSyncServerTakeRequest(QByteArray &buffer)
     if (headEnd < 0)
         return std::nullopt;
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    TestSyncRequest request;
-    request.method = QString::fromLatin1(requestLine.value(0));
-    const QString target = QString::fromLatin1(requestLine.value(1));
-    const qsizetype question = target.indexOf(u'?');
-    request.path = question < 0 ? target : target.left(question);
-    request.query = question < 0 ? QString() : target.mid(question + 1);
+    TestSyncRequest request = testSyncServerRequestLine(lines.value(0));
     for (qsizetype index = 1; index < lines.size(); ++index) {
         const qsizetype colon = lines[index].indexOf(':');
         if (colon > 0)
@@ -129,6 +136,14 @@ void TestSyncServer::accept()
 void TestSyncServer::read(QTcpSocket *socket)
 {
     m_buffers[socket] += socket->readAll();
+    if (m_dropsUnreadRequests) {
+        const qsizetype lineEnd = m_buffers[socket].indexOf('\n');
+        if (lineEnd >= 0) {
+            m_requests.append(testSyncServerRequestLine(m_buffers[socket].left(lineEnd)));
+            socket->abort();
+        }
+        return;
+    }
     while (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(m_buffers[socket])) {
         answer(socket, *request);
         // A kept connection may carry the next request; an aborted one is gone from the buffers.

@@ -41,6 +41,11 @@ public:
      * tests of many passes save a handshake per request. Faults still end the connection.
      */
     void setKeepsConnections(bool keeps) { m_keepsConnections = keeps; }
+    /**
+     * Closes each connection as soon as a request line arrives, before the rest of the request
+     * is read; requests() keeps the request with its method, path and query.
+     */
+    void setDropsUnreadRequests(bool drops) { m_dropsUnreadRequests = drops; }
 
 private:
     void accept();
@@ -52,4 +57,5 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<TestSyncRequest> m_requests;
     bool m_keepsConnections = false;
+    bool m_dropsUnreadRequests = false;
 };

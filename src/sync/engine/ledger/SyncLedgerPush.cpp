@@ -32,8 +32,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Pending rows are read in pieces of this size until the batch is full.
-constexpr qint64 pushPrepareChunk = 256;
+// Pending rows are read in pieces of what the batch still lacks, but not fewer than this: most
+// rows go, and rows read beyond the batch would be read again for the next one.
+constexpr qint64 pushPrepareMinChunk = 32;
 constexpr qint64 pushPrepareMaxAttempts = 32767;
 
 struct PushPrepareCandidate
@@ -208,7 +209,8 @@ public:
             Condition pending = Condition::equals(u"state"_s, pushPrepareState(MutationState::Pending));
             if (from)
                 pending = pending && Condition::greaterOrEqual(u"localSequence"_s, *from);
-            const qint64 asked = pushPrepareChunk + lookedAtFrom.size();
+            const qint64 asked = std::max(qint64(limit - m_candidates.size()), pushPrepareMinChunk)
+                + lookedAtFrom.size();
             const QList<PendingMutationMO *> rows = m_context.fetch<PendingMutationMO>(
                 FetchRequest(PendingMutationMO::entityName, pending,
                              {SortKey{u"localSequence"_s, true}}, asked));

@@ -19,6 +19,8 @@ SyncURLError syncTransferError(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return SyncURLError::cannotConnectToHost;
     case QNetworkReply::RemoteHostClosedError:
+    // Qt's try to send the request again over a new connection, which the one-read body stops.
+    case QNetworkReply::ContentReSendError:
         return SyncURLError::networkConnectionLost;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:
@@ -78,15 +80,17 @@ void QtSyncTransfer::watch(QNetworkReply *reply, const SyncPinnedTrust &trust,
                              return;
                          const QList<QSslCertificate> chain =
                              self->m_reply->sslConfiguration().peerCertificateChain();
-                         if (pinned->accepts(chain, host))
+                         if (pinned->accepts(chain, host)) {
+                             self->m_chainAccepted = true;
                              self->m_reply->ignoreSslErrors(errors);
-                         else
+                         } else {
                              self->finish(SyncURLError::serverTrustRefused);
+                         }
                      });
     // A handshake without errors must still show the pinned chain.
     QObject::connect(reply, &QNetworkReply::encrypted, reply, [weak, pinned, host] {
         const std::shared_ptr<QtSyncTransfer> self = weak.lock();
-        if (!self || self->m_ended || !pinned)
+        if (!self || self->m_ended || !pinned || self->m_chainAccepted)
             return;
         if (!pinned->accepts(self->m_reply->sslConfiguration().peerCertificateChain(), host))
             self->finish(SyncURLError::serverTrustRefused);

@@ -36,4 +36,6 @@ private:
     std::unique_ptr<QTimer> m_wholeRequestTimer;
     QByteArray m_body;
     bool m_ended = false;
+    /** The pinned check passed on sslErrors, so the handshake's end need not repeat it. */
+    bool m_chainAccepted = false;
 };

@@ -3,6 +3,7 @@
 #include "sync/engine/transport/QtSyncTransfer.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
+#include <QtCore/QIODevice>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkCookie>
 #include <QtNetwork/QNetworkCookieJar>
@@ -25,6 +26,40 @@ public:
 
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+// Qt sends a request again on a new connection when the old one drops before the answer, and
+// to do so it first rewinds the body. This body reads once and cannot rewind, so such a second
+// send ends the request with an error instead; the server sees each request at most once.
+class QtSyncTransportOnceReadBody final : public QIODevice
+{
+public:
+    explicit QtSyncTransportOnceReadBody(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 bytesAvailable() const override
+    {
+        return m_bytes.size() - m_read + QIODevice::bytesAvailable();
+    }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_read);
+        std::copy_n(m_bytes.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
 };
 
 bool qtSyncTransportHeaderTextAllowed(const QString &text)
@@ -97,13 +132,18 @@ std::shared_ptr<SyncTransfer> QtSyncTransport::send(const SyncHTTPRequest &reque
         configuration.setCaCertificates({});
         networkRequest.setSslConfiguration(configuration);
     }
+    // Over HTTP/2 a dropped connection takes another path; the one-read body guards HTTP/1.1.
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name.toUtf8(), value.toUtf8());
 
-    const QByteArray verb = request.method.toLatin1();
-    QNetworkReply *reply = request.body
-        ? m_manager->sendCustomRequest(networkRequest, verb, *request.body)
-        : m_manager->sendCustomRequest(networkRequest, verb);
+    // A request without a body gets an empty one-read body too, so it goes with "Content-Length: 0".
+    auto body = std::make_unique<QtSyncTransportOnceReadBody>(request.body.value_or(QByteArray()));
+    networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply *reply =
+        m_manager->sendCustomRequest(networkRequest, request.method.toLatin1(), body.get());
+    body.release()->setParent(reply);
     m_running.push_back(transfer);
     transfer->watch(reply, *m_trust, 2 * m_timeoutMs);
     return transfer;

@@ -14,7 +14,8 @@ class SyncPinnedTrust;
 
 /**
  * HTTPS to the sync server over its own network manager: nothing kept between requests, no
- * redirect followed and, with trust anchors, only a chain verified against pinned certificates.
+ * redirect followed, each request sent at most once and, with trust anchors, only a chain
+ * verified against pinned certificates.
  */
 class QtSyncTransport final : public SyncTransport
 {

@@ -46,6 +46,28 @@ bool SyncPinnedTrust::accepts(const QList<QSslCertificate> &chain, const QString
 {
     if (chain.isEmpty() || host.isEmpty())
         return false;
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    key.addData(host.toUtf8());
+    QDateTime validFrom;
+    QDateTime validUntil;
+    for (const QSslCertificate &certificate : chain) {
+        key.addData(QCryptographicHash::hash(certificate.toDer(), QCryptographicHash::Sha256));
+        validFrom = std::max(validFrom, certificate.effectiveDate());
+        validUntil = validUntil.isValid() ? std::min(validUntil, certificate.expiryDate())
+                                          : certificate.expiryDate();
+    }
+    // The clock the full verification reads too.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (const auto known = m_verified.constFind(key.result()); known != m_verified.cend())
+        return known->first <= now && now <= known->second;
+    if (!verifies(chain, host))
+        return false;
+    m_verified.insert(key.result(), {validFrom, validUntil});
+    return true;
+}
+
+bool SyncPinnedTrust::verifies(const QList<QSslCertificate> &chain, const QString &host) const
+{
 
     std::vector<SyncPinnedTrustX509> certificates;
     std::vector<bool> pinned;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -24,5 +27,12 @@ public:
     static QString digest(const QSslCertificate &certificate);
 
 private:
+    bool verifies(const QList<QSslCertificate> &chain, const QString &host) const;
+
     QSet<QString> m_anchors;
+    /**
+     * Chains (with their host) that verified, each until the first of its certificates expires:
+     * every request shows the same chain, and parsing it anew costs more than its handshake.
+     */
+    mutable QHash<QByteArray, std::pair<QDateTime, QDateTime>> m_verified;
 };

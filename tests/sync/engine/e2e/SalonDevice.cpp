@@ -33,8 +33,9 @@ RetryPolicy salonDeviceRetry()
 
 } // namespace
 
-SalonDevice::SalonDevice(const VelmoEnrollment &enrollment, const QString &token)
-    : m_enrollment(enrollment), m_token(token)
+SalonDevice::SalonDevice(const VelmoEnrollment &enrollment, const QString &token,
+                         const QString &storeFile)
+    : store(StoreEnvironment::SyncTest, storeFile), m_enrollment(enrollment), m_token(token)
 {
     replaceEngine();
     configure();

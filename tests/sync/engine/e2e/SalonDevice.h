@@ -21,7 +21,8 @@ struct VelmoEnrollment;
 class SalonDevice
 {
 public:
-    SalonDevice(const VelmoEnrollment &enrollment, const QString &token);
+    /** With `storeFile`, the store is a copy of that file, as the app finds it started again. */
+    SalonDevice(const VelmoEnrollment &enrollment, const QString &token, const QString &storeFile = {});
     ~SalonDevice();
     SalonDevice(const SalonDevice &) = delete;
     SalonDevice &operator=(const SalonDevice &) = delete;
@@ -38,7 +39,7 @@ public:
 
     SyncEngine &engine() { return *m_engine; }
 
-    RepositoryStore store{StoreEnvironment::SyncTest};
+    RepositoryStore store;
 
 private:
     void configure();

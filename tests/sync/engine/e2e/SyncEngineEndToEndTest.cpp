@@ -8,6 +8,7 @@
 #include "domain/trash/TrashGate.h"
 #include "domain/trash/TrashRootType.h"
 #include "domain/trash/TrashState.h"
+#include "persistence/model/ClientMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/TrashStore.h"
 #include "persistence/model/PetMO.h"
@@ -24,6 +25,7 @@
 #include "sync/enrollment/VelmoEnrollment.h"
 #include "sync/protocol/PushOperation.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,8 @@ TEST_F(SyncEngineEndToEndTest, aPushWhoseAnswerIsLostIsFinishedByTheNextPass)
     });
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Offline);
     EXPECT_EQ(counts(*empfang).pending, 1);
+    // The retry rule's three attempts, none sent again by the transport on its own.
+    EXPECT_EQ(received(u"/api/v1/push"_s).size(), 3);
 
     server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
@@ -244,6 +248,43 @@ TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheO
     EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna Berg"_s));
     EXPECT_EQ(stored.at(u"city"_s), JSONValue::fromString(u"Bonn"_s));
     EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending + counts(*empfang).conflicts, 0);
+}
+
+TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)
+{
+    const QList<std::pair<QString, QString>> clients = {
+        {u"Anna"_s, u"Köln"_s}, {u"Bruno"_s, u"Bonn"_s}, {u"Carla"_s, u"Aachen"_s}};
+    QList<QUuid> ids;
+    for (const auto &[name, city] : clients)
+        ids.append(empfang->createClient(name, city));
+    // The server takes the batch; the process dies before the answer, leaving its files as
+    // they are on disk while it waits.
+    QTemporaryDir killedAt;
+    const QString leftOnDisk = killedAt.filePath(u"Tandor.sqlite"_s);
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        salon->push(request);
+        RepositoryStore::copyFiles(empfang->store.files.path(), leftOnDisk);
+        return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
+    });
+    empfang->engine().run(false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received(u"/api/v1/push"_s).isEmpty(); }, 60'000));
+    empfang.reset();
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    SalonDevice restarted(enrollment, endToEndTokenEmpfang, leftOnDisk);
+    EXPECT_EQ(restarted.sync().kind(), SyncPhase::Kind::Synchronized);
+    salonRoom->sync();
+
+    EXPECT_EQ(counts(restarted).pending, 0);
+    EXPECT_EQ(counts(restarted).failed, 0);
+    EXPECT_EQ(dataset.head(), clients.size());
+    EXPECT_EQ(restarted.store.context().count(ClientMO::entityName), clients.size());
+    EXPECT_EQ(salonRoom->store.context().count(ClientMO::entityName), clients.size());
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        EXPECT_EQ(dataset.record(u"client"_s, ids[index])->revision, 1) << index;
+        EXPECT_EQ(restarted.client(ids[index]), clients[index]) << index;
+        EXPECT_EQ(salonRoom->client(ids[index]), clients[index]) << index;
+    }
 }
 
 struct EndToEndFault

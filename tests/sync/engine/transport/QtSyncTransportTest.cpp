@@ -12,6 +12,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every route of the sync server, with its method.
+const QList<std::pair<QString, QString>> transportTestEndpoints = {
+    {u"POST"_s, u"/api/v1/identity-proof"_s},
+    {u"POST"_s, u"/api/v1/session"_s},
+    {u"POST"_s, u"/api/v1/push"_s},
+    {u"GET"_s, u"/api/v1/changes"_s},
+    {u"GET"_s, u"/api/v1/history"_s},
+    {u"GET"_s, u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s},
+    {u"PUT"_s, u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s},
+    {u"POST"_s, u"/api/v1/pair"_s},
+};
+
+SyncHTTPRequest transportTestRequest(const QString &method, const QUrl &url)
+{
+    SyncHTTPRequest request = transportGet(url);
+    request.method = method;
+    if (method != u"GET"_s)
+        request.body = R"({"nonce":"n"})";
+    return request;
+}
+
 class QtSyncTransportTest : public testing::Test
 {
 protected:
@@ -114,24 +135,13 @@ TEST_P(QtSyncTransportStatus, ReachesTheCallerWithItsBodyOnEveryEndpoint)
 {
     const int status = GetParam();
     const QByteArray body = R"({"error":{"code":"status_)" + QByteArray::number(status) + R"("}})";
-    const QList<std::pair<QString, QString>> endpoints = {
-        {u"POST"_s, u"/api/v1/push"_s},
-        {u"GET"_s, u"/api/v1/changes"_s},
-        {u"GET"_s, u"/api/v1/history"_s},
-        {u"GET"_s, u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s},
-        {u"POST"_s, u"/api/v1/pair"_s},
-        {u"POST"_s, u"/api/v1/identity-proof"_s},
-    };
     QtSyncTransport transport(10, pinnedCA());
-    for (const auto &[method, path] : endpoints) {
+    for (const auto &[method, path] : transportTestEndpoints) {
         server.route(method, path,
                      [status, body](const TestSyncRequest &) { return TestSyncResponse::json(status, body); });
-        SyncHTTPRequest request = transportGet(server.url(path));
-        request.method = method;
-        if (method == u"POST"_s)
-            request.body = R"({"nonce":"n"})";
 
-        const SyncTransport::Result result = transportResultOf(transport, request);
+        const SyncTransport::Result result =
+            transportResultOf(transport, transportTestRequest(method, server.url(path)));
 
         ASSERT_EQ(transportOutcome(result), u"status %1"_s.arg(status)) << qPrintable(path);
         EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, body) << qPrintable(path);
@@ -206,10 +216,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureRow{"body over the cap", TestSyncResponse::oversized(64 * 1024), "response_too_large"},
         FailureRow{"no answer", TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer),
-                   "timed_out", 0.3},
-        FailureRow{"connection dropped",
-                   TestSyncResponse::failing(TestSyncResponse::Fault::dropConnection),
-                   "network_connection_lost"}));
+                   "timed_out", 0.3}));
+
+struct DroppedConnectionRow
+{
+    const char *what;
+    bool beforeTheRequestIsRead;
+};
+
+class QtSyncTransportDroppedConnection : public QtSyncTransportTest,
+                                         public testing::WithParamInterface<DroppedConnectionRow>
+{
+};
+
+// Qt would send the request again over a new connection: a redeemed invitation or a taken push
+// would then be refused or taken twice. The server sees it once and the caller a network error.
+TEST_P(QtSyncTransportDroppedConnection, SendsTheRequestOnceAndReportsTheLostConnection)
+{
+    const DroppedConnectionRow &row = GetParam();
+    server.setDropsUnreadRequests(row.beforeTheRequestIsRead);
+    QtSyncTransport transport(10, pinnedCA());
+    for (const auto &[method, path] : transportTestEndpoints) {
+        server.route(method, path, [](const TestSyncRequest &) {
+            return TestSyncResponse::failing(TestSyncResponse::Fault::dropConnection);
+        });
+        const qsizetype sentBefore = server.requests().size();
+
+        const SyncTransport::Result result =
+            transportResultOf(transport, transportTestRequest(method, server.url(path)));
+
+        EXPECT_EQ(transportOutcome(result), u"network_connection_lost"_s)
+            << row.what << ' ' << qPrintable(path);
+        EXPECT_EQ(server.requests().size() - sentBefore, 1) << row.what << ' ' << qPrintable(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QtSyncTransportDroppedConnection,
+                         testing::Values(DroppedConnectionRow{"before the request is read", true},
+                                         DroppedConnectionRow{"after the request is read", false}));
 
 TEST_F(QtSyncTransportTest, ReportsARefusedConnection)
 {

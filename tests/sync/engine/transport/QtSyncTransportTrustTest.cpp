@@ -55,12 +55,15 @@ TEST_P(QtSyncTransportTrust, AcceptsOnlyAChainThatVerifiesAgainstAPinnedCertific
     ASSERT_TRUE(server.listen());
     QtSyncTransport transport(10, anchors(row.anchor, row.leaf));
 
-    const SyncTransport::Result result =
-        transportResultOf(transport, transportGet(server.url(u"/api/v1/ping"_s)));
+    // The second request meets the chain the first one verified (or refused) again.
+    for (int request = 1; request <= 2; ++request) {
+        const SyncTransport::Result result =
+            transportResultOf(transport, transportGet(server.url(u"/api/v1/ping"_s)));
 
-    EXPECT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what;
-    if (transportOutcome(result) != u"status 200"_s) {
-        EXPECT_TRUE(server.requests().isEmpty()) << row.what;
+        EXPECT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what << request;
+        if (transportOutcome(result) != u"status 200"_s) {
+            EXPECT_TRUE(server.requests().isEmpty()) << row.what << request;
+        }
     }
 }
 
