@@ -3,7 +3,8 @@
 // as at a start of the program, and the window walks the sidebar from top to bottom, then the
 // settings' pages and the change history. <section>_ms is the time from the click to the page
 // shown and settled (target: 150 ms each); rss_MB is the process's size after the walk (target:
-// 150 MB), rss_open_MB its size with the window first shown.
+// 150 MB), rss_open_MB its size with the window first shown. peak_MB holds the apply's peak too,
+// which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "ImportBenchExport.h"
 
@@ -35,6 +36,8 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+
+#include <malloc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +97,8 @@ void BM_SectionWalk(benchmark::State &state)
             return;
         }
         settleWalk();
+        // What the apply freed goes back to the system, so the walk's figures are its own.
+        malloc_trim(0);
 
         OpenFormRegistry forms;
         const std::unique_ptr<AppSession> session = walkSession(sandbox, forms);
