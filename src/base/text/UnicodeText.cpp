@@ -33,6 +33,12 @@ const QCollator &germanCollator()
     return collator;
 }
 
+const QCollator &germanNumericCollator()
+{
+    thread_local const QCollator collator = makeGermanCollator(true);
+    return collator;
+}
+
 } // namespace
 
 int UnicodeText::germanCompare(QStringView a, QStringView b)
@@ -47,8 +53,12 @@ QCollatorSortKey UnicodeText::germanSortKey(const QString &text)
 
 int UnicodeText::germanNumericCompare(QStringView a, QStringView b)
 {
-    thread_local const QCollator collator = makeGermanCollator(true);
-    return collator.compare(a, b);
+    return germanNumericCollator().compare(a, b);
+}
+
+QCollatorSortKey UnicodeText::germanNumericSortKey(const QString &text)
+{
+    return germanNumericCollator().sortKey(text);
 }
 
 qsizetype UnicodeText::graphemeCount(const QString &text)

@@ -20,6 +20,8 @@ public:
     static QCollatorSortKey germanSortKey(const QString &text);
     /** As germanCompare, with runs of digits by value ("Datei 2" before "Datei 10"): file-manager order. */
     static int germanNumericCompare(QStringView a, QStringView b);
+    /** The key of germanNumericCompare's order, as germanSortKey is of germanCompare's. */
+    static QCollatorSortKey germanNumericSortKey(const QString &text);
 
     /** User-perceived characters (grapheme clusters), not code units. */
     static qsizetype graphemeCount(const QString &text);

@@ -24,7 +24,8 @@ namespace {
 struct KeptSortKeys
 {
     static constexpr qsizetype limit = 200'000;
-    QHash<QString, QCollatorSortKey> keys;
+    QHash<QString, QCollatorSortKey> alphabetical;
+    QHash<QString, QCollatorSortKey> numeric;
 };
 
 KeptSortKeys &keptSortKeys()
@@ -33,25 +34,28 @@ KeptSortKeys &keptSortKeys()
     return kept;
 }
 
-QCollatorSortKey keptGermanSortKey(const QString &text)
+QCollatorSortKey keptGermanSortKey(const QString &text, GermanOrder order)
 {
-    QHash<QString, QCollatorSortKey> &keys = keptSortKeys().keys;
+    const bool numeric = order == GermanOrder::Numeric;
+    QHash<QString, QCollatorSortKey> &keys = numeric ? keptSortKeys().numeric : keptSortKeys().alphabetical;
     const auto found = keys.constFind(text);
     if (found != keys.cend())
         return *found;
     if (keys.size() >= KeptSortKeys::limit)
         keys.clear();
-    return *keys.insert(text, UnicodeText::germanSortKey(text));
+    return *keys.insert(text, numeric ? UnicodeText::germanNumericSortKey(text)
+                                      : UnicodeText::germanSortKey(text));
 }
 
 } // namespace
 
 void forgetKeptSortKeys()
 {
-    keptSortKeys().keys.clear();
+    keptSortKeys().alphabetical.clear();
+    keptSortKeys().numeric.clear();
 }
 
-std::vector<int> germanRanks(const QStringList &texts)
+std::vector<int> germanRanks(const QStringList &texts, GermanOrder collation)
 {
     QHash<QString, int> distinctSlots;
     QStringList distinct;
@@ -71,7 +75,7 @@ std::vector<int> germanRanks(const QStringList &texts)
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(distinct.size()));
     for (const QString &text : std::as_const(distinct))
-        keys.push_back(keptGermanSortKey(text));
+        keys.push_back(keptGermanSortKey(text, collation));
     const auto compare = [&](int a, int b) {
         const bool aEmpty = distinct[a].isEmpty();
         const bool bEmpty = distinct[b].isEmpty();

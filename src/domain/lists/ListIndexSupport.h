@@ -43,12 +43,20 @@ struct InstantKey
 };
 InstantKey instantKey(const QDateTime &instant);
 
+/** Which German comparison a ranking follows. */
+enum class GermanOrder {
+    /** UnicodeText::germanCompare. */
+    Alphabetical,
+    /** UnicodeText::germanNumericCompare: runs of digits by their value. */
+    Numeric,
+};
+
 /**
  * For each text its place in German alphabetical order ignoring case: two texts get the same
- * rank exactly when UnicodeText::germanCompare finds them equal, and a smaller rank exactly
- * when it finds the text smaller. Each distinct text is collated once (through its sort key).
+ * rank exactly when the order's comparison finds them equal, and a smaller rank exactly when
+ * it finds the text smaller. Each distinct text is collated once (through its sort key).
  */
-std::vector<int> germanRanks(const QStringList &texts);
+std::vector<int> germanRanks(const QStringList &texts, GermanOrder collation = GermanOrder::Alphabetical);
 /**
  * germanRanks keeps the sort keys of the texts it ranked, per thread, so that the indexes of
  * the next dataset revision collate only the texts that changed. This forgets them (for

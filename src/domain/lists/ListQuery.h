@@ -96,7 +96,8 @@ QList<VisitRowGroup> group(const RowList<VisitRowModel> &rows, VisitGroupingMode
 /**
  * The ascending order of one column as negative, 0 or positive. Date: undated first, then by
  * day; amount and tip: unknown first, then by cents (an unknown amount never meets a stored
- * -1); texts (pet, owner, service, payment, status, markers) by germanCompare of their keys.
+ * -1); texts (pet, owner, service, payment, status, markers) by germanNumericCompare of their
+ * keys, so "Paket 9" comes before "Paket 10".
  */
 int compareVisitColumn(const VisitRowModel &a, const VisitRowModel &b, VisitColumn column);
 /**

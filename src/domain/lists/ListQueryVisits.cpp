@@ -156,21 +156,21 @@ int ListQuery::compareVisitColumn(const VisitRowModel &a, const VisitRowModel &b
     case VisitColumn::Date:
         return compareValues(a.dateOrder(), b.dateOrder());
     case VisitColumn::Pet:
-        return UnicodeText::germanCompare(a.petName, b.petName);
+        return UnicodeText::germanNumericCompare(a.petName, b.petName);
     case VisitColumn::Owner:
-        return UnicodeText::germanCompare(a.ownerName, b.ownerName);
+        return UnicodeText::germanNumericCompare(a.ownerName, b.ownerName);
     case VisitColumn::Service:
-        return UnicodeText::germanCompare(a.serviceKey(), b.serviceKey());
+        return UnicodeText::germanNumericCompare(a.serviceKey(), b.serviceKey());
     case VisitColumn::Amount:
         return compareValues(a.amountOrder(), b.amountOrder());
     case VisitColumn::Tip:
         return compareValues(a.tipOrder(), b.tipOrder());
     case VisitColumn::Payment:
-        return UnicodeText::germanCompare(a.paymentKey(), b.paymentKey());
+        return UnicodeText::germanNumericCompare(a.paymentKey(), b.paymentKey());
     case VisitColumn::Status:
-        return UnicodeText::germanCompare(a.statusKey(), b.statusKey());
+        return UnicodeText::germanNumericCompare(a.statusKey(), b.statusKey());
     case VisitColumn::Markers:
-        return UnicodeText::germanCompare(a.markerKey(), b.markerKey());
+        return UnicodeText::germanNumericCompare(a.markerKey(), b.markerKey());
     }
     return 0;
 }

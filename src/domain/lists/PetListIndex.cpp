@@ -20,6 +20,7 @@ struct PetListIndex::Facts
 
     CRMDataset data;
     TagSlots tagSlots;
+    /** The pet's own search fields; its owner's are the owner's, matched once per owner. */
     std::vector<SearchNormalizer::PreparedFields> search;
     std::vector<SpeciesClass> species;
     DayLists visitDays;
@@ -32,6 +33,7 @@ struct PetListIndex::Facts
     TagLists ownerFlags;
     /** The owner's name as the row shows it. */
     QStringList ownerNames;
+    std::vector<SearchNormalizer::PreparedFields> ownerSearch;
 
     PetRowModel row(qsizetype position) const;
 };
@@ -146,14 +148,9 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
         const auto ownerIt = data.clientsByID().constFind(pet.clientID);
         const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
 
-        // The search fields of ListQuery::pets.
-        fields.clear();
-        fields << pet.name.value_or(QString()) << pet.breed.value_or(QString());
-        fields << (owner ? owner->displayName : QString());
-        fields << (owner ? owner->city.value_or(QString()) : QString());
-        if (owner)
-            fields.append(owner->contactValues);
-        facts->search.push_back(SearchNormalizer::prepare(fields));
+        // The search fields of ListQuery::pets: the pet's here, its owner's below.
+        facts->search.push_back(
+            SearchNormalizer::prepare({pet.name.value_or(QString()), pet.breed.value_or(QString())}));
         facts->species.push_back(speciesClass(pet.species));
 
         const auto visits = data.visitsByPet().constFind(pet.id);
@@ -171,6 +168,12 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             facts->ownerTags.add(ownerTags, facts->tagSlots);
             facts->ownerFlags.add(ownerTags, facts->tagSlots, true);
             facts->ownerNames.append(DisplayText::clientName(owner ? owner->displayName : QString()));
+            fields.clear();
+            fields << (owner ? owner->displayName : QString());
+            fields << (owner ? owner->city.value_or(QString()) : QString());
+            if (owner)
+                fields.append(owner->contactValues);
+            facts->ownerSearch.push_back(SearchNormalizer::prepare(fields));
         }
         facts->owner.push_back(*ownerSlot);
     }
@@ -196,14 +199,36 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
     const std::vector<char> ownerGroups = facts.tagSlots.mask(filter.ownerGroups);
     const bool anyOwnerGroup =
         std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
-    const QStringList words = SearchNormalizer::queryWords(filter.query);
+    const WordMasks words(SearchNormalizer::queryWords(filter.query));
+    // An owner's fields are matched the first time one of its pets needs them.
+    const auto chunks = std::size_t(words.chunks());
+    std::vector<quint64> petMask(chunks);
+    const std::vector<quint64> none(chunks);
+    std::vector<quint64> ownerMasks;
+    std::vector<char> ownerMasked;
+    if (!words.isEmpty()) {
+        ownerMasks.resize(facts.ownerSearch.size() * chunks);
+        ownerMasked.resize(facts.ownerSearch.size());
+    }
+    const auto wordsMatch = [&](std::size_t at) {
+        words.mask(facts.search[at], petMask.data());
+        if (words.complete(petMask.data(), none.data()))
+            return true;
+        const auto owner = std::size_t(facts.owner[at]);
+        quint64 *ownerMask = &ownerMasks[owner * chunks];
+        if (!ownerMasked[owner]) {
+            words.mask(facts.ownerSearch[owner], ownerMask);
+            ownerMasked[owner] = 1;
+        }
+        return words.complete(petMask.data(), ownerMask);
+    };
 
     // The steps of ListQuery::pets on the prepared facts, in the kept order of the sort.
     QList<int> passed;
     int undatedCount = 0;
     for (const int i : state.order(filter.petSort)) {
         const auto at = std::size_t(i);
-        if (!words.isEmpty() && !SearchNormalizer::matches(words, facts.search[at]))
+        if (!words.isEmpty() && !wordsMatch(at))
             continue;
         if (!speciesClassMatches(filter.species, facts.species[at]))
             continue;

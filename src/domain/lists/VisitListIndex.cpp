@@ -222,7 +222,7 @@ const std::vector<int> &VisitListIndex::State::ranks(VisitColumn column)
     }
     std::vector<int> ranks;
     if (slotOf) {
-        const std::vector<int> slotRanks = germanRanks(texts);
+        const std::vector<int> slotRanks = germanRanks(texts, GermanOrder::Numeric);
         ranks.reserve(facts->visits.size());
         for (const VisitFact &visit : facts->visits)
             ranks.push_back(slotRanks[std::size_t(visit.*slotOf)]);

@@ -1,5 +1,7 @@
 #include "domain/statistics/StatisticsEngine.h"
 
+#include "domain/statistics/StatisticsIndex.h"
+
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
 #include "domain/dataset/CRMDataset.h"
@@ -88,15 +90,10 @@ void engineCount(StatisticsRow &row, const DatasetVisit &visit)
 void engineSortRows(QList<StatisticsRow> &rows, bool sortByRevenue)
 {
     std::sort(rows.begin(), rows.end(), [sortByRevenue](const StatisticsRow &a, const StatisticsRow &b) {
-        if (sortByRevenue) {
-            // An overflowed sum has no usable cents: it goes first, as the largest.
-            if (a.revenue.overflow != b.revenue.overflow)
-                return a.revenue.overflow;
-            if (!a.revenue.overflow && a.revenue.cents != b.revenue.cents)
-                return a.revenue.cents > b.revenue.cents;
-        }
-        if (a.completed != b.completed)
-            return a.completed > b.completed;
+        if (const int byFigures = StatisticsEngine::compareFigures(a.revenue, a.completed, b.revenue,
+                                                                   b.completed, sortByRevenue);
+            byFigures != 0)
+            return byFigures < 0;
         if (const int byLabel = UnicodeText::germanCompare(a.label, b.label); byLabel != 0)
             return byLabel < 0;
         return a.id < b.id;
@@ -141,105 +138,6 @@ private:
     QHash<Key, qsizetype> m_slots;
     QList<StatisticsRow> m_rows;
 };
-
-/** Service rows; each distinct stored text is normalised once. */
-class EngineServiceTally
-{
-public:
-    void add(const DatasetVisit &visit)
-    {
-        const QString &text = visit.serviceText ? *visit.serviceText : m_noText;
-        auto slot = m_byText.constFind(text);
-        if (slot == m_byText.cend()) {
-            const QString key = StatisticsEngine::serviceKey(visit.serviceText);
-            auto row = m_byKey.constFind(key);
-            if (row == m_byKey.cend()) {
-                row = m_byKey.insert(key, m_rows.size());
-                m_rows.append(StatisticsRow{key, key.isEmpty() ? u"Keine Leistung eingetragen"_s : key, 0, {}, {}});
-            }
-            slot = m_byText.insert(text, *row);
-        }
-        engineCount(m_rows[*slot], visit);
-    }
-
-    QList<StatisticsRow> sorted()
-    {
-        engineSortRows(m_rows, true);
-        return std::move(m_rows);
-    }
-
-private:
-    const QString m_noText;
-    QHash<QString, qsizetype> m_byText;
-    QHash<QString, qsizetype> m_byKey;
-    QList<StatisticsRow> m_rows;
-};
-
-/** The species rows by SpeciesClass: key, label and the key of petsBySpecies. */
-struct EngineSpeciesRow
-{
-    QStringView key;
-    QStringView label;
-    SpeciesFilter filter;
-};
-constexpr std::array<EngineSpeciesRow, speciesClassCount> engineSpeciesRows = {{
-    {u"dog", u"Hunde", SpeciesFilter::Dog},
-    {u"cat", u"Katzen", SpeciesFilter::Cat},
-    {u"other", u"Unbekannt / Sonstige", SpeciesFilter::Other},
-}};
-
-/** Older data stores "none" for a visit without a recorded method. */
-bool engineHasPayment(const DatasetVisit &visit)
-{
-    return visit.paymentMethod
-        && (visit.paymentMethod->isRecognized() || visit.paymentMethod->unrecognizedText() != u"none"_s);
-}
-
-QString enginePaymentKey(const DatasetVisit &visit)
-{
-    return engineHasPayment(visit) ? visit.paymentMethod->rawValue() : u"none"_s;
-}
-
-/**
- * The payment row of a visit as a number, so that only unknown texts are hashed: the known
- * methods by their value, then "none", then each unknown text in the order met.
- */
-int enginePaymentCode(const DatasetVisit &visit, QHash<QString, int> &unknownCodes)
-{
-    constexpr int none = int(std::size(EnumTexts<PaymentMethodValue>::table));
-    if (!engineHasPayment(visit))
-        return none;
-    if (const auto value = visit.paymentMethod->known())
-        return int(*value);
-    const QString text = visit.paymentMethod->unrecognizedText();
-    auto code = unknownCodes.constFind(text);
-    if (code == unknownCodes.cend())
-        code = unknownCodes.insert(text, none + 1 + int(unknownCodes.size()));
-    return *code;
-}
-
-QString enginePaymentLabel(const QString &key)
-{
-    if (key == u"none"_s)
-        return PaymentMethod::germanLabel(std::nullopt);
-    return PaymentMethod::fromRawValue(key).germanLabel();
-}
-
-QString engineClientLabel(const CRMDataset &data, const QUuid &clientID)
-{
-    const auto client = data.clientsByID().constFind(clientID);
-    return client == data.clientsByID().cend() ? DisplayText::unnamed()
-                                               : DisplayText::clientName(client->displayName);
-}
-
-QString enginePetLabel(const CRMDataset &data, const DatasetPet *pet)
-{
-    if (!pet)
-        return DisplayText::unnamed() + DisplayText::separator;
-    const auto owner = data.clientsByID().constFind(pet->clientID);
-    return pet->displayName() + DisplayText::separator
-        + DisplayText::clientName(owner == data.clientsByID().cend() ? QString() : owner->displayName);
-}
 
 /** Where a day falls among the bars: computed from its day number, not searched. */
 class EngineBucketGrid
@@ -474,162 +372,12 @@ QList<StatisticsRow> engineGroupRows(const EngineVisits &visits, const TagIndex 
     return rows;
 }
 
-BucketGranularity engineGranularity(const DayRange &span)
-{
-    const qint64 length = span.dayCount();
-    if (length < 32)
-        return BucketGranularity::Day;
-    if (length < 187)
-        return BucketGranularity::Week;
-    return BucketGranularity::Month;
-}
-
-/** The fixed order of the known statuses in the status counts. */
-constexpr std::array<VisitStatusValue, 4> engineStatusOrder = {
-    VisitStatusValue::NeedsReview, VisitStatusValue::Completed, VisitStatusValue::Cancelled,
-    VisitStatusValue::NoShow};
-
 } // namespace
 
 StatisticsResult StatisticsEngine::compute(const CRMDataset &data, const StatisticsFilter &filter,
                                            CalendarDate today)
 {
-    StatisticsResult result;
-    const std::optional<DayRange> range = filter.period.range(today);
-    result.range = range;
-
-    EngineVisits completed;
-    qint64 undatedInScope = 0;
-    qint64 withoutPayment = 0;
-    std::array<qint64, 4> knownStatuses{};
-    // Unknown raw texts in plain text order, each with the status of its first visit.
-    QMap<QString, StatusCount> unknownStatuses;
-    for (const DatasetVisit &visit : data.visits()) {
-        if (!engineVisitMatches(data, filter.species, visit))
-            continue;
-        if (range) {
-            if (!visit.date) {
-                ++result.excludedUndated;
-                continue;
-            }
-            if (!engineContains(*range, *visit.date))
-                continue;
-        }
-        ++result.visitsInScope;
-        if (!visit.date)
-            ++undatedInScope;
-
-        const std::optional<VisitStatusValue> status = visit.status.known();
-        if (!status) {
-            ++result.unknownStatus;
-            auto tally = unknownStatuses.find(visit.status.rawValue());
-            if (tally == unknownStatuses.end())
-                tally = unknownStatuses.insert(visit.status.rawValue(), StatusCount{visit.status, 0});
-            ++tally->count;
-            continue;
-        }
-        ++knownStatuses[std::size_t(*status)];
-        switch (*status) {
-        case VisitStatusValue::Cancelled:
-            ++result.cancelled;
-            break;
-        case VisitStatusValue::NoShow:
-            ++result.noShow;
-            break;
-        case VisitStatusValue::NeedsReview:
-            ++result.needsReview;
-            break;
-        case VisitStatusValue::Completed:
-            ++result.completed;
-            result.revenue.add(visit.amountCents);
-            result.tips.add(visit.tipCents);
-            result.duration.add(visit.durationMinutes);
-            if (!visit.date)
-                ++result.undatedCompletedIncluded;
-            if (!engineHasPayment(visit))
-                ++withoutPayment;
-            completed.push_back(&visit);
-            break;
-        }
-    }
-
-    for (const VisitStatusValue status : engineStatusOrder) {
-        if (const qint64 count = knownStatuses[std::size_t(status)]; count > 0)
-            result.statusCounts.append(StatusCount{status, count});
-    }
-    for (const StatusCount &unknown : std::as_const(unknownStatuses))
-        result.statusCounts.append(unknown);
-
-    result.firstVisitsInDataset = firstVisits(data, filter, range);
-
-    const std::optional<DayRange> span = range ? range : engineFullSpan(completed);
-    result.granularity = span ? engineGranularity(*span) : BucketGranularity::Month;
-    result.buckets = engineBuckets(completed, span, result.granularity, !range);
-
-    // The breakdowns in one pass over the completed visits; each distinct pet and client is
-    // looked up once, when its row is made, and gives the distinct counts too.
-    EngineRowTally<SpeciesClass> bySpecies;
-    EngineRowTally<int> byPayment;
-    QHash<QString, int> unknownPayments;
-    EngineRowTally<EngineID> byClient;
-    EngineRowTally<EngineID> byPet;
-    std::vector<SpeciesClass> petSpecies;
-    std::vector<qsizetype> petSlots;
-    petSlots.reserve(completed.size());
-    EngineServiceTally byService;
-    for (const DatasetVisit *visit : completed) {
-        const qsizetype petSlot = byPet.slot(EngineID(visit->petID), [&](StatisticsRow &row) {
-            const auto pet = data.petsByID().constFind(visit->petID);
-            const bool known = pet != data.petsByID().cend();
-            petSpecies.push_back(known ? speciesClass(pet->species) : SpeciesClass::Other);
-            row.id = uuidUpperText(visit->petID);
-            row.label = enginePetLabel(data, known ? &*pet : nullptr);
-        });
-        byPet.count(petSlot, *visit);
-        petSlots.push_back(petSlot);
-        const SpeciesClass species = petSpecies[std::size_t(petSlot)];
-        bySpecies.count(species, *visit, [&](StatisticsRow &row) {
-            row.id = engineSpeciesRows[std::size_t(species)].key.toString();
-            row.label = engineSpeciesRows[std::size_t(species)].label.toString();
-        });
-        byPayment.count(enginePaymentCode(*visit, unknownPayments), *visit, [&](StatisticsRow &row) {
-            row.id = enginePaymentKey(*visit);
-            row.label = enginePaymentLabel(row.id);
-        });
-        byClient.count(EngineID(visit->clientID), *visit, [&](StatisticsRow &row) {
-            row.id = uuidUpperText(visit->clientID);
-            row.label = engineClientLabel(data, visit->clientID);
-        });
-        byService.add(*visit);
-    }
-    result.clients = byClient.size();
-    result.pets = byPet.size();
-    for (const SpeciesClass species : petSpecies)
-        ++result.petsBySpecies[engineSpeciesRows[std::size_t(species)].filter];
-    result.bySpecies = bySpecies.sorted(false);
-    result.byPayment = byPayment.sorted(true);
-    result.byClient = byClient.sorted(true);
-    result.byPet = byPet.sorted(true);
-    result.byService = byService.sorted();
-    result.byGroup = engineGroupRows(completed, data.tags(), petSlots);
-
-    result.quality.visitsWithoutDate = range ? result.excludedUndated : undatedInScope;
-    result.quality.completedWithoutAmount = result.revenue.unknownCount;
-    result.quality.completedWithoutPayment = withoutPayment;
-    for (const DatasetPet &pet : data.pets()) {
-        if (speciesClass(pet.species) == SpeciesClass::Other)
-            ++result.quality.petsWithUnknownSpecies;
-    }
-    result.quality.needsReview = result.needsReview;
-    result.quality.unknownStatus = result.unknownStatus;
-
-    if (const auto comparison = filter.period.comparison(today)) {
-        const auto [currentRevenue, currentCompleted] = completedSum(data, filter.species, comparison->current);
-        const auto [previousRevenue, previousCompleted] = completedSum(data, filter.species, comparison->previous);
-        result.comparison = StatisticsComparison{comparison->label, comparison->previous, currentRevenue,
-                                                 previousRevenue, currentCompleted, previousCompleted};
-    }
-    return result;
+    return StatisticsIndex(data).compute(filter, today);
 }
 
 qint64 StatisticsEngine::firstVisits(const CRMDataset &data, const StatisticsFilter &filter,
@@ -718,6 +466,21 @@ std::pair<KnownSum, qint64> StatisticsEngine::completedSum(const CRMDataset &dat
         sum.add(visit.amountCents);
     }
     return {sum, count};
+}
+
+int StatisticsEngine::compareFigures(const KnownSum &revenueA, qint64 completedA, const KnownSum &revenueB,
+                                     qint64 completedB, bool sortByRevenue)
+{
+    if (sortByRevenue) {
+        // An overflowed sum has no usable cents: it goes first, as the largest.
+        if (revenueA.overflow != revenueB.overflow)
+            return revenueA.overflow ? -1 : 1;
+        if (!revenueA.overflow && revenueA.cents != revenueB.cents)
+            return revenueA.cents > revenueB.cents ? -1 : 1;
+    }
+    if (completedA != completedB)
+        return completedA > completedB ? -1 : 1;
+    return 0;
 }
 
 QString StatisticsEngine::serviceKey(const std::optional<QString> &serviceText)

@@ -16,8 +16,9 @@ struct DatasetVisit;
 
 /**
  * Every visit figure of the statistics page and the overview, computed in memory from the
- * dataset snapshot; nothing is aggregated in the store. Pure: a few linear passes over the
- * visits, so pages run it on the main thread after each revision or filter change.
+ * dataset snapshot; nothing is aggregated in the store. compute() reads the dataset whole;
+ * pages keep a StatisticsIndex per revision instead, which computes the same figures from
+ * numbers on each filter change.
  */
 class StatisticsEngine
 {
@@ -57,6 +58,12 @@ public:
     /** Completed, dated visits of the species inside `range`, over the whole snapshot: their amounts and count. */
     static std::pair<KnownSum, qint64> completedSum(const CRMDataset &data, SpeciesFilter species,
                                                     const DayRange &range);
+    /**
+     * The breakdowns' order of two rows by their figures: by revenue first when asked (an
+     * overflowed sum as the largest), then by count, larger first; negative, 0 or positive.
+     */
+    static int compareFigures(const KnownSum &revenueA, qint64 completedA, const KnownSum &revenueB,
+                              qint64 completedB, bool sortByRevenue);
     /** The service key: whitespace runs as one blank, trimmed; empty when absent or blank. */
     static QString serviceKey(const std::optional<QString> &serviceText);
 };

@@ -6,7 +6,7 @@
 #include "domain/navigation/DetailRoute.h"
 #include "domain/navigation/SidebarSection.h"
 #include "domain/statistics/KnownSumText.h"
-#include "domain/statistics/StatisticsEngine.h"
+#include "domain/statistics/StatisticsIndex.h"
 #include "domain/statistics/StatisticsFilter.h"
 #include "features/lists/ListStateStore.h"
 #include "features/shared/navigation/MainNavigation.h"
@@ -177,8 +177,8 @@ void OverviewModel::recompute()
     }
     const CRMDataset &data = m_loader->data();
     m_today = m_loader->today();
-    m_month = StatisticsEngine::compute(data, {PeriodSelection(PeriodPreset::Month), SpeciesFilter::All},
-                                        m_today);
+    m_month = m_loader->statistics().compute({PeriodSelection(PeriodPreset::Month), SpeciesFilter::All},
+                                             m_today);
     m_recentVisits = ListQuery::newestDatedVisits(data, recentVisitLimit);
 
     m_importantFlags.clear();

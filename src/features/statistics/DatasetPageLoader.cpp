@@ -30,6 +30,13 @@ void DatasetPageLoader::setShown(bool shown)
         refresh();
 }
 
+const StatisticsIndex &DatasetPageLoader::statistics() const
+{
+    if (!m_statistics)
+        m_statistics.emplace(m_data);
+    return *m_statistics;
+}
+
 void DatasetPageLoader::invalidate()
 {
     m_pending = true;
@@ -51,6 +58,7 @@ void DatasetPageLoader::refresh()
     if (m_loadedRevision != revision) {
         try {
             m_data = m_repository.dataset();
+            m_statistics.reset();
             m_loadError.reset();
             m_loadedRevision = revision;
         } catch (...) {

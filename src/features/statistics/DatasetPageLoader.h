@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/dataset/CRMDataset.h"
+#include "domain/statistics/StatisticsIndex.h"
 #include "features/shared/time/SalonDayClock.h"
 
 #include <QtCore/QObject>
@@ -29,6 +30,8 @@ public:
 
     /** The last good read; the empty dataset before the first. */
     const CRMDataset &data() const { return m_data; }
+    /** The figures' index of data(), made on first use once per read. */
+    const StatisticsIndex &statistics() const;
     /** Why the last read failed; cleared by the next good one. */
     const std::optional<QString> &loadError() const { return m_loadError; }
     /** The salon's day the figures are computed for; moves only at a recompute. */
@@ -49,6 +52,7 @@ private:
     CRMRepository &m_repository;
     SalonDayClock *m_clock;
     CRMDataset m_data;
+    mutable std::optional<StatisticsIndex> m_statistics;
     std::optional<QString> m_loadError;
     CalendarDate m_today;
     std::optional<qint64> m_loadedRevision;

@@ -1,7 +1,7 @@
 #include "features/statistics/StatisticsPageModel.h"
 
 #include "domain/statistics/KnownSumText.h"
-#include "domain/statistics/StatisticsEngine.h"
+#include "domain/statistics/StatisticsIndex.h"
 #include "domain/values/Money.h"
 #include "domain/visits/DurationInput.h"
 #include "features/lists/ListStateStore.h"
@@ -95,9 +95,9 @@ const std::optional<QString> &StatisticsPageModel::loadError() const
 void StatisticsPageModel::recompute()
 {
     // After a failed read this page shows the figures of an empty store, not old ones.
-    static const CRMDataset empty = CRMDataset::empty();
-    const CRMDataset &data = m_loader->loadError() ? empty : m_loader->data();
-    m_result = StatisticsEngine::compute(data, filter(), m_loader->today());
+    static const StatisticsIndex empty;
+    const StatisticsIndex &index = m_loader->loadError() ? empty : m_loader->statistics();
+    m_result = index.compute(filter(), m_loader->today());
     m_selectedBucket.reset();
     ++m_computeCount;
     Q_EMIT recomputed();

@@ -346,22 +346,31 @@ TEST(PreparedIndexAgreement, EmptyIndexes)
     EXPECT_TRUE(VisitListIndex().sortedForTable({}, {{VisitColumn::Pet, true}}).isEmpty());
 }
 
-TEST(GermanRanks, RankAsGermanCompareOrders)
+TEST(GermanRanks, RankAsTheirComparisonOrders)
 {
+    using ListIndexing::GermanOrder;
     const QStringList texts{u"Zebra"_s, u""_s, u"\u200B"_s, u"a"_s, u"A"_s, u"ä"_s, u"Ä"_s,
                             u"ae"_s, u"b"_s, u" "_s, u"Öl"_s, u"ß"_s, u"ss"_s, u"Ohne Namen"_s,
-                            u"ohne namen"_s, u"Bello · Pudel"_s, u"bello · pudel"_s, u""_s, u"1"_s};
-    const std::vector<int> ranks = ListIndexing::germanRanks(texts);
-    ASSERT_EQ(ranks.size(), std::size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        for (qsizetype j = 0; j < texts.size(); ++j) {
-            const int compared = UnicodeText::germanCompare(texts[i], texts[j]);
-            const int ranked = ranks[std::size_t(i)] - ranks[std::size_t(j)];
-            EXPECT_EQ(compared < 0, ranked < 0) << i << ' ' << j;
-            EXPECT_EQ(compared == 0, ranked == 0) << i << ' ' << j;
+                            u"ohne namen"_s, u"Bello · Pudel"_s, u"bello · pudel"_s, u""_s, u"1"_s,
+                            u"Paket 10"_s, u"Paket 9"_s, u"paket 9"_s, u"Paket 09"_s, u"Paket 9a"_s,
+                            u"10"_s, u"9"_s};
+    for (const GermanOrder order : {GermanOrder::Alphabetical, GermanOrder::Numeric}) {
+        const std::vector<int> ranks = ListIndexing::germanRanks(texts, order);
+        ASSERT_EQ(ranks.size(), std::size_t(texts.size()));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = 0; j < texts.size(); ++j) {
+                const int compared = order == GermanOrder::Numeric
+                                         ? UnicodeText::germanNumericCompare(texts[i], texts[j])
+                                         : UnicodeText::germanCompare(texts[i], texts[j]);
+                const int ranked = ranks[std::size_t(i)] - ranks[std::size_t(j)];
+                EXPECT_EQ(compared < 0, ranked < 0) << i << ' ' << j;
+                EXPECT_EQ(compared == 0, ranked == 0) << i << ' ' << j;
+            }
         }
+        EXPECT_EQ(ranks[1], 0);
+        // "Paket 9" before "Paket 10" only by value.
+        EXPECT_EQ(ranks[20] < ranks[19], order == GermanOrder::Numeric);
     }
-    EXPECT_EQ(ranks[1], 0);
     EXPECT_LT(UnicodeText::germanSortKey(u"Öl"_s).compare(UnicodeText::germanSortKey(u"Zebra"_s)), 0);
 }
 

@@ -328,3 +328,25 @@ TEST(VisitTableOrder, DatesTextsAndSeveralKeys)
     EXPECT_EQ(sortedBy({{VisitColumn::Service, false}}).first(), u"5 markiert"_s);
     EXPECT_EQ(sortedBy({}), newestFirst);
 }
+
+TEST(VisitTableOrder, TextColumnsOrderRunsOfDigitsByValue)
+{
+    GroupingData d;
+    const QUuid client = d.data.client(u"Kundin 10"_s);
+    d.visit(d.data.pet(client, u"Bello 10"_s), u"Paket 10"_s, day(2025, 1, 3));
+    d.visit(d.data.pet(d.data.client(u"Kundin 9"_s), u"Bello 9"_s), u"paket 9"_s, day(2025, 1, 2));
+    d.visit(d.data.pet(client, u"Bello 100"_s), u"Paket 100"_s, day(2025, 1, 1));
+    const CRMDataset built = d.data.build();
+    const VisitListIndex index(built);
+    const RowList<VisitRowModel> rows = index.query({}, testToday()).rows;
+    const QStringList byValue{u"paket 9"_s, u"Paket 10"_s, u"Paket 100"_s};
+    for (const VisitColumn column : {VisitColumn::Service, VisitColumn::Pet, VisitColumn::Owner}) {
+        const RowList<VisitRowModel> sorted = index.sortedForTable(rows, {{column, true}});
+        EXPECT_EQ(sorted, ListQuery::sortedForTable(ListQuery::visits(built, {}, testToday()).rows,
+                                                    {{column, true}}));
+        if (column != VisitColumn::Owner)
+            EXPECT_EQ(serviceTexts(sorted), byValue);
+        else
+            EXPECT_EQ(serviceTexts(sorted).first(), u"paket 9"_s);
+    }
+}

@@ -1,5 +1,7 @@
 #include "domain/lists/ListTestData.h"
 #include "domain/statistics/StatisticsEngine.h"
+#include "domain/pets/SpeciesClass.h"
+#include "domain/statistics/StatisticsIndex.h"
 
 #include "support/TestSupport.h"
 
@@ -442,6 +444,56 @@ TEST(StatisticsEngine, ComparisonSumsTheSpanSoFarAgainstTheEarlierSpan)
     EXPECT_EQ(result.revenue.cents, 12400);
     EXPECT_EQ(result.comparison->revenueChangePercent(), 25.0);
     EXPECT_FALSE(engineCompute(dataset, engineFilter(PeriodSelection::all())).comparison);
+}
+
+TEST(StatisticsIndex, OneIndexAgreesWithThePartsForEveryFilter)
+{
+    DatasetBuilder data;
+    const QUuid regulars = data.tag(TagKindValue::Group, u"Stammkunden"_s);
+    const QUuid cats = data.tag(TagKindValue::Group, u"Katzenfreunde"_s);
+    const QUuid anna = data.client(u"Anna"_s);
+    const QUuid bert = data.client(u"Bert"_s);
+    const QUuid bello = data.pet(anna, u"Bello"_s, PetSpeciesValue::Dog);
+    const QUuid mimi = data.pet(bert, u"Mimi"_s, PetSpeciesValue::Cat);
+    const QUuid hoppel = data.pet(bert, u"Hoppel"_s, PetSpecies::fromRawValue(u"rabbit"_s));
+    data.assign(regulars, SectionOwner::client(anna));
+    data.assign(cats, SectionOwner::pet(mimi));
+    data.assign(regulars, SectionOwner::visit(data.visit(mimi, day(2025, 3, 2), engineAmount(3000, 100))));
+    data.visit(bello, day(2025, 3, 1), engineAmount(1000, 200));
+    data.visit(bello, day(2025, 2, 27), engineAmount(std::nullopt));
+    data.visit(bello, day(2024, 11, 5), engineAmount(4000));
+    data.visit(mimi, std::nullopt, engineAmount(500));
+    data.visit(hoppel, day(2025, 1, 15), engineStatus(u"noShow"_s));
+    data.visit(hoppel, day(2025, 3, 4), engineStatus(u"archiviert"_s));
+    data.visit(testID(0xB0FF), day(2025, 3, 3), engineAmount(800));
+    const CRMDataset dataset = data.build();
+    const StatisticsIndex index(dataset);
+
+    for (const PeriodSelection &period :
+         {PeriodSelection::all(), PeriodSelection(PeriodPreset::Month), PeriodSelection(PeriodPreset::Year),
+          PeriodSelection(PeriodPreset::Custom, day(2025, 2, 20), day(2025, 3, 3))}) {
+        for (const SpeciesFilter species :
+             {SpeciesFilter::All, SpeciesFilter::Dog, SpeciesFilter::Cat, SpeciesFilter::Other}) {
+            const StatisticsFilter filter{period, species};
+            const StatisticsResult result = index.compute(filter, testToday());
+            EXPECT_EQ(result, engineCompute(dataset, filter));
+
+            const std::optional<DayRange> range = period.range(testToday());
+            QList<DatasetVisit> completed;
+            for (const DatasetVisit &visit : dataset.visits()) {
+                const auto pet = dataset.petsByID().constFind(visit.petID);
+                const PetSpecies kind = pet != dataset.petsByID().cend() ? pet->species : PetSpeciesValue::Unknown;
+                if (visit.status == VisitStatusValue::Completed && speciesClassMatches(species, speciesClass(kind))
+                    && (!range || (visit.date && range->start() <= *visit.date && *visit.date <= range->end())))
+                    completed.append(visit);
+            }
+            EXPECT_EQ(result.completed, completed.size());
+            EXPECT_EQ(result.byGroup, StatisticsEngine::groupRows(completed, dataset));
+            EXPECT_EQ(result.buckets, StatisticsEngine::buckets(completed, range ? range : StatisticsEngine::fullSpan(completed),
+                                                                result.granularity, !range));
+            EXPECT_EQ(result.firstVisitsInDataset, StatisticsEngine::firstVisits(dataset, filter, range));
+        }
+    }
 }
 
 } // namespace
