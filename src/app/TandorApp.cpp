@@ -12,6 +12,7 @@
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/widgets/FieldWheelGuard.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/widgets/ToolButtonReturnKey.h"
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
 
@@ -28,6 +29,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
 {
     TextInputPolicy::install(application);
     FieldWheelGuard::install(application);
+    ToolButtonReturnKey::install(application);
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);
     QApplication::setWindowIcon(AppIcon::icon());
