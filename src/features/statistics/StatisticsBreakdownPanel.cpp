@@ -2,7 +2,9 @@
 
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/BrandSectionTitle.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/widgets/CaptionLabel.h"
+#include "features/statistics/StatisticsChartColors.h"
 #include "features/statistics/StatisticsTable.h"
 
 #include <QtCharts/QBarCategoryAxis>
@@ -49,6 +51,8 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
         m_chartView = new QChartView(chart, this);
         m_chartView->setRenderHint(QPainter::Antialiasing);
         m_chartView->setStyleSheet(u"background: transparent"_s);
+        // The panel, not the view: the view's style sheet keeps its palette from changing.
+        PaletteTint::follow(this, [chart](const QPalette &base) { StatisticsChartColors::apply(*chart, base); });
         layout->addWidget(m_chartView);
     }
     layout->addWidget(m_table);
