@@ -52,7 +52,8 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     if (index.data(SidebarModel::ErrorRole).toBool()) {
         // Why the groups may be out of date, wrapped into the rows it is given.
-        const QColor textColor = palette.color(QPalette::WindowText);
+        // The row is disabled, but its words must read as well as any other.
+        const QColor textColor = palette.color(QPalette::Active, QPalette::WindowText);
         const QRect iconRect(row.left() + innerPadding, row.top() + 4, errorIconSize, errorIconSize);
         SymbolIcon::icon(index.data(SidebarModel::SymbolNameRole).toString(), textColor)
             .paint(painter, iconRect);
