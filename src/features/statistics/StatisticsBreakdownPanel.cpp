@@ -52,7 +52,13 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
         m_chartView->setRenderHint(QPainter::Antialiasing);
         m_chartView->setStyleSheet(u"background: transparent"_s);
         // The panel, not the view: the view's style sheet keeps its palette from changing.
-        PaletteTint::follow(this, [chart](const QPalette &base) { StatisticsChartColors::apply(*chart, base); });
+        QBarSet *bars = m_bars;
+        PaletteTint::follow(this, [chart, bars](const QPalette &base) {
+            StatisticsChartColors::apply(*chart, base);
+            const QColor petrol = Brand::color(Brand::Color::Petrol, Brand::appearanceOf(base));
+            bars->setColor(petrol);
+            bars->setBorderColor(petrol);
+        });
         layout->addWidget(m_chartView);
     }
     layout->addWidget(m_table);
@@ -88,8 +94,6 @@ void StatisticsBreakdownPanel::setRows(const QList<StatisticsRow> &rows)
         highest = lowest + 100;
     m_values->setRange(lowest, highest);
     m_values->applyNiceNumbers();
-    m_bars->setColor(Brand::petrol());
-    m_bars->setBorderColor(Brand::petrol());
     if (m_bars->count() > 0)
         m_bars->remove(0, m_bars->count());
     m_bars->append(values);

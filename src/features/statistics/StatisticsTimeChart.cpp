@@ -93,7 +93,11 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_chartView->setStyleSheet(u"background: transparent"_s);
     QChart *chart = m_chart;
     // The content, not the view: the view's style sheet keeps its palette from changing.
-    PaletteTint::follow(m_content, [chart](const QPalette &base) { StatisticsChartColors::apply(*chart, base); });
+    PaletteTint::follow(m_content, [this, chart](const QPalette &base) {
+        StatisticsChartColors::apply(*chart, base);
+        // The bars take the brand colours of the palette in force.
+        paintBars();
+    });
 
     m_selection->setTextFormat(Qt::PlainText);
     m_open->setAutoDefault(true);
