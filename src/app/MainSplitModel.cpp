@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 UserDefaults *mainSplitListStateDefaults(AppSession *session, const StoreDisplayInfo &storeInfo)
@@ -186,11 +188,16 @@ void MainSplitModel::scheduleRefresh()
 void MainSplitModel::refresh()
 {
     try {
-        m_pinnedGroups = mainSplitPinnedGroups(
-            m_listState->pinnedGroups(), m_dependencies->repository().tagDefinitions(true, false));
-    } catch (const std::exception &) {
+        const QList<QUuid> &pinned = m_listState->pinnedGroups();
+        m_pinnedGroups = pinned.isEmpty()
+            ? QList<TagDefinitionRecord>()
+            : mainSplitPinnedGroups(pinned, m_dependencies->repository().tagDefinitions(true, false));
+        m_pinnedGroupsError.reset();
+    } catch (...) {
+        // The last groups read stay, marked as possibly out of date.
         qCDebug(lcApp, "Sidebar refresh could not read the tag definitions");
-        m_pinnedGroups.clear();
+        m_pinnedGroupsError = u"Gruppen konnten nicht gelesen werden: "_s
+            + UserFacingMessage::text(std::current_exception());
     }
     try {
         m_trashCount = m_dependencies->repository().trashCount();
@@ -213,7 +220,7 @@ void MainSplitModel::refresh()
         qCDebug(lcApp, "Sidebar refresh could not count shop products: %s", error.what());
         m_hasShopData = false;
     }
-    m_sidebar->setPinnedGroups(m_pinnedGroups);
+    m_sidebar->setPinnedGroups(m_pinnedGroups, m_pinnedGroupsError);
     Q_EMIT refreshed();
 }
 

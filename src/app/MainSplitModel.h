@@ -96,7 +96,9 @@ public:
     int trashCount() const { return m_trashCount; }
     const std::optional<QString> &trashCountError() const { return m_trashCountError; }
     bool hasShopData() const { return m_hasShopData; }
+    /** The groups of the last successful read; pinnedGroupsError() says when a later one failed. */
     const QList<TagDefinitionRecord> &pinnedGroups() const { return m_pinnedGroups; }
+    const std::optional<QString> &pinnedGroupsError() const { return m_pinnedGroupsError; }
     /** The shop is switched off in this product. */
     bool shopOpen() const { return false; }
 
@@ -130,6 +132,7 @@ private:
     SidebarModel *m_sidebar;
     ListStateStore *m_listState;
     QList<TagDefinitionRecord> m_pinnedGroups;
+    std::optional<QString> m_pinnedGroupsError;
     std::optional<int> m_keptSidebarWidth;
     std::optional<int> m_keptListWidth;
     bool m_hasShopData = false;

@@ -58,6 +58,12 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
         new SyncOfflineAlert(*engine, this);
     m_sidebar = new SidebarView(*m_model, m_splitter);
     m_splitter->addWidget(m_sidebar);
+    connect(m_sidebar, &SidebarView::sectionChosen, this, [this](SidebarSection section) {
+        // Choosing the settings again leaves an open sub-page for the overview.
+        if (section == SidebarSection::Settings)
+            if (auto *settings = qobject_cast<SettingsPage *>(m_mainColumn))
+                settings->showOverview();
+    });
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(MainSplitModel::dividerWidth);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int divider) {

@@ -1,6 +1,7 @@
 #include "app/NoticePanel.h"
 
 #include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/menus/MenuEntry.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtWidgets/QHBoxLayout>
@@ -70,7 +71,7 @@ NoticePanel::NoticePanel(const QString &title, const QString &symbolName,
 
 QPushButton *NoticePanel::addAction(const QString &text)
 {
-    auto *button = new QPushButton(text, this);
+    auto *button = new QPushButton(MenuEntry::menuText(text), this);
     m_column->addSpacing(8);
     m_column->addWidget(button, 0, Qt::AlignHCenter);
     return button;

@@ -20,6 +20,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/menus/MenuEntry.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
@@ -241,7 +242,7 @@ void SettingsPage::push(const QString &title, MakePage make)
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(20, 8, 20, 0);
     bar->setSpacing(12);
-    auto *backButton = new QPushButton(SymbolIcon::icon(u"chevron.left"_s), below, frame);
+    auto *backButton = new QPushButton(SymbolIcon::icon(u"chevron.left"_s), MenuEntry::menuText(below), frame);
     backButton->setAutoDefault(false);
     backButton->setToolTip(u"Zurück zu „%1“"_s.arg(below.toHtmlEscaped()));
     connect(backButton, &QPushButton::clicked, this, &SettingsPage::back);

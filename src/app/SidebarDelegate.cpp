@@ -4,12 +4,41 @@
 #include "features/shared/navigation/SidebarModel.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractItemView>
 
 namespace {
 
 constexpr int sideMargin = 8;
 constexpr int innerPadding = 8;
 constexpr int iconSize = 18;
+constexpr int errorIconSize = 14;
+constexpr int errorLines = 3;
+
+QFont errorFont(const QFont &font)
+{
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() * 0.85);
+    return small;
+}
+
+// At most errorLines lines, the last one elided; the tooltip holds the whole text.
+QString errorLinesText(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    const QRect all = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
+                                           Qt::TextWordWrap, text);
+    if (all.height() <= errorLines * metrics.lineSpacing())
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    QString shortened = text;
+    while (shortened.size() > 1
+           && metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap,
+                                   shortened + ellipsis)
+                   .height()
+               > errorLines * metrics.lineSpacing())
+        shortened.chop(std::max<qsizetype>(1, shortened.size() / 10));
+    return shortened + ellipsis;
+}
 
 } // namespace
 
@@ -20,6 +49,24 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setRenderHint(QPainter::Antialiasing);
     const QPalette &palette = option.palette;
     const QRect row = option.rect.adjusted(sideMargin, 1, -sideMargin, -1);
+
+    if (index.data(SidebarModel::ErrorRole).toBool()) {
+        // Why the groups may be out of date, wrapped into the rows it is given.
+        // The row is disabled, but its words must read as well as any other.
+        const QColor textColor = palette.color(QPalette::Active, QPalette::WindowText);
+        const QRect iconRect(row.left() + innerPadding, row.top() + 4, errorIconSize, errorIconSize);
+        SymbolIcon::icon(index.data(SidebarModel::SymbolNameRole).toString(), textColor)
+            .paint(painter, iconRect);
+        const QFont font = errorFont(option.font);
+        painter->setFont(font);
+        painter->setPen(textColor);
+        const QRect textRect = row.adjusted(2 * innerPadding + errorIconSize, 2, -innerPadding, -2);
+        const QString text = errorLinesText(index.data(Qt::DisplayRole).toString(), font,
+                                            textRect.width());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        painter->restore();
+        return;
+    }
 
     if (!(index.flags() & Qt::ItemIsEnabled)) {
         // The "Gruppen" header.
@@ -84,6 +131,16 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (index.data(SidebarModel::ErrorRole).toBool()) {
+        const QFont font = errorFont(option.font);
+        const int width = 2 * sideMargin + 3 * innerPadding + errorIconSize;
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const int textWidth = (view ? view->viewport()->width() : 200) - width;
+        const QString text = errorLinesText(index.data(Qt::DisplayRole).toString(), font, textWidth);
+        const QRect bounds = QFontMetrics(font).boundingRect(
+            QRect(0, 0, std::max(textWidth, 1), 100000), Qt::TextWordWrap, text);
+        return {width, bounds.height() + 8};
+    }
     const int height = std::max(option.fontMetrics.height(), iconSize) + 12;
     const int width = 2 * sideMargin + 3 * innerPadding + iconSize
         + option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());

@@ -86,9 +86,10 @@ void SidebarView::paintEvent(QPaintEvent *)
 
 void SidebarView::rowActivated(int row)
 {
-    if (const auto section = m_model.sidebar().sectionAt(row))
+    if (const auto section = m_model.sidebar().sectionAt(row)) {
         m_model.navigation().selectSection(*section, false);
-    else if (const auto group = m_model.sidebar().groupAt(row))
+        Q_EMIT sectionChosen(*section);
+    } else if (const auto group = m_model.sidebar().groupAt(row))
         m_model.openPinned(*group);
     showNavigation();
 }

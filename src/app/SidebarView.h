@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/navigation/SidebarSection.h"
+
 #include <QtWidgets/QWidget>
 
 class MainSplitModel;
@@ -20,6 +22,10 @@ public:
 
     QListView *list() const { return m_list; }
     SidebarBottomBlock *bottomBlock() const { return m_bottom; }
+
+Q_SIGNALS:
+    /** A section row was chosen, also the one already shown. */
+    void sectionChosen(SidebarSection section);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

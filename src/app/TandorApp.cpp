@@ -13,6 +13,7 @@
 #include "features/pets/photo/PetPhotoSource.h"
 #include "features/shared/widgets/FieldWheelGuard.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/widgets/ToolButtonReturnKey.h"
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
 
@@ -29,6 +30,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
 {
     TextInputPolicy::install(application);
     FieldWheelGuard::install(application);
+    ToolButtonReturnKey::install(application);
     PetPhotoSource::installDecodeCeiling();
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);

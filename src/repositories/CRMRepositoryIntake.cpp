@@ -1,6 +1,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "base/error/EncodingError.h"
+#include "domain/intake/BookingSnapshotView.h"
 #include "domain/pets/PetSex.h"
 #include "domain/sync/MutationState.h"
 #include "domain/values/DisplayText.h"
@@ -50,14 +51,11 @@ QHash<QUuid, T *> intakeRepoRowsByID(StoreContext &context, const QSet<QUuid> &i
     return rows;
 }
 
+// A blank booked text reads as nothing, so a blank name or animal type is not shown as one.
 std::optional<QString> intakeRepoSnapshotText(const BookingIntakeRecord &record, const QString &key)
 {
-    if (!record.snapshot || !record.snapshot->asObject())
-        return std::nullopt;
-    const auto found = record.snapshot->asObject()->find(key);
-    if (found == record.snapshot->asObject()->end() || !found->second.asString())
-        return std::nullopt;
-    return *found->second.asString();
+    const std::optional<BookingSnapshotView> snapshot = BookingSnapshotView::of(record.snapshot);
+    return snapshot ? snapshot->text(key) : std::nullopt;
 }
 
 QList<StoreValue> intakeRepoStateTexts(const QList<MutationState> &states)

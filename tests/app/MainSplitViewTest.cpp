@@ -486,11 +486,21 @@ TEST_F(MainSplitViewTest, PinnedGroupsAppearUnderTheirHeaderAndStayPinnedWhenGon
               u"Schnellfilter: Stammkunden"_s);
     EXPECT_EQ(listState.pinnedGroups().size(), 4);
 
-    // A failed read shows no groups until the next refresh that reads.
+    // A failed read keeps the groups last read and says why they may be out of date.
     session->state().dependencies()->persistence().close();
     view->model().refresh();
-    EXPECT_EQ(rows.rowCount(), sections);
+    const QStringList shown = sidebarTexts(rows).mid(sections);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], u"Gruppen"_s);
+    EXPECT_TRUE(shown[1].startsWith(u"Gruppen konnten nicht gelesen werden: "_s)) << shown[1].toStdString();
+    EXPECT_TRUE(rows.index(sections + 1).data(SidebarModel::ErrorRole).toBool());
+    EXPECT_EQ(rows.index(sections + 1).flags(), Qt::NoItemFlags);
+    EXPECT_EQ(shown.mid(2), (QStringList{u"Früher"_s, u"Stammkunden"_s}));
+    EXPECT_EQ(rows.groupAt(sections + 3)->id, stamm);
     EXPECT_EQ(listState.pinnedGroups().size(), 4);
+    view->resize(1000, 700);
+    view->show();
+    ViewShots::shoot(*view->sidebar(), u"sidebar-groups-error"_s, false);
 }
 
 TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListState)
@@ -517,6 +527,17 @@ TEST_F(MainSplitViewTest, TheSettingsSectionOpensOrganisationOverTheWindowsListS
 
     settings->backButton()->click();
     EXPECT_EQ(settings->currentIndex(), 0);
+
+    // Choosing "Einstellungen" in the sidebar again returns from a sub-page to the overview.
+    view->show();
+    settings->openOrganisation();
+    ASSERT_NE(settings->organisationPage(), nullptr);
+    QListView *sidebarList = view->sidebar()->list();
+    const QModelIndex settingsRow = view->model().sidebar().index(view->model().sidebar().rowOf(S::Settings));
+    QTest::mouseClick(sidebarList->viewport(), Qt::LeftButton, {}, sidebarList->visualRect(settingsRow).center());
+    EXPECT_EQ(qobject_cast<SettingsPage *>(view->mainColumn()), settings);
+    EXPECT_EQ(settings->currentIndex(), 0);
+    EXPECT_EQ(settings->depth(), 0);
 
     ViewShots::shootLightAndDark([&](const QString &suffix) {
         MainSplitView shown(new MainSplitModel({StoreEnvironment::Development, u"/tmp/x"_s},
@@ -561,7 +582,8 @@ TEST_F(MainSplitViewTest, TheSettingsSectionShowsTheChangeHistoryAboveTheAppPage
     EXPECT_EQ(settings->currentWidget()->findChild<ChangeHistoryView *>(), history);
     // This store has no sync engine.
     EXPECT_EQ(history->model().engine(), nullptr);
-    EXPECT_EQ(settings->backButton()->text(), AppDiagnosticsView::navigationTitle());
+    // "&" in a button text is a character, not a shortcut mark.
+    EXPECT_EQ(settings->backButton()->text(), u"App && Diagnose"_s);
 }
 
 TEST_F(MainSplitViewTest, OnlyASyncedStoreOffersToFillInOldPetData)

@@ -132,6 +132,11 @@ TEST_F(SettingsPageTest, PagesStackWithABackBarNamingThePageBelowAndKeysGoBack)
     settings.openOrganisation();
     QTest::keySequence(settings.currentWidget(), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
     EXPECT_EQ(settings.depth(), 0);
+
+    // A page title with "&" names the page below as written, not as a shortcut letter.
+    settings.openPage(u"App & Diagnose"_s);
+    settings.push(u"Unterseite"_s, [](QWidget *parent) { return new QLineEdit(parent); });
+    EXPECT_EQ(settings.backButton()->text(), u"App && Diagnose"_s);
 }
 
 TEST_F(SettingsPageTest, TheOverviewSummariesFollowTheChoicesMadeOnThePages)

@@ -54,6 +54,19 @@ TEST_F(IntakeOverviewReads, BookingDataIsKeptAsData)
     EXPECT_EQ(item.species, PetSpecies(PetSpeciesValue::Cat));
 }
 
+TEST_F(IntakeOverviewReads, BlankBookedTextsReadAsNothing)
+{
+    booking(1, std::nullopt, {{u"customerName"_s, JSONValue::fromString(u" \n"_s)},
+                              {u"animalName"_s, JSONValue::fromString(u"Bello"_s)},
+                              {u"animalType"_s, JSONValue::fromString(u"\t"_s)}});
+    context().save();
+
+    const IntakeListItem item = repository.intakeOverview().items.first();
+    EXPECT_EQ(item.clientName, std::nullopt);
+    EXPECT_EQ(item.petName, u"Bello"_s);
+    EXPECT_EQ(item.species, std::nullopt);
+}
+
 TEST_F(IntakeOverviewReads, SpeciesFromBooking)
 {
     EXPECT_EQ(CRMRepository::species(std::nullopt), std::nullopt);

@@ -58,20 +58,23 @@ std::optional<QString> stringMember(const JSONValue::Object &object, const QStri
 }
 
 /**
- * Keys the history never lists: ids, links and bookkeeping. "localVersion" is bookkeeping like
- * the time stamps; every payload carries it, so every create would otherwise list it.
+ * Keys the history never lists: ids, links, hashes and bookkeeping. "localVersion" is
+ * bookkeeping like the time stamps; every payload carries it, so every create would otherwise
+ * list it. Of the ids only those a person can look up elsewhere are shown: the original id of an
+ * imported visit and the booking number.
  */
-bool isTechnicalKey(const QString &name, SyncEntityType type)
+bool isTechnicalKey(const QString &name, const QString &type)
 {
     static const QLatin1StringView technical[] = {
         "id"_L1,         "createdAt"_L1,    "updatedAt"_L1,   "isDemoRecord"_L1, "sortIndex"_L1,
-        "clientID"_L1,   "petID"_L1,        "visitID"_L1,     "ownerType"_L1,    "ownerID"_L1,
-        "definitionID"_L1, "saleID"_L1,     "productID"_L1,   "intakeID"_L1,     "rootType"_L1,
-        "rootID"_L1,     "connectorID"_L1,  "sectionID"_L1,   "currencyCode"_L1, "localVersion"_L1,
+        "ownerType"_L1,  "rootType"_L1,     "currencyCode"_L1, "localVersion"_L1,
+        "contentHash"_L1, "sourceFileSHA256"_L1, "pendingChangeHash"_L1,
     };
     if (std::find(std::begin(technical), std::end(technical), name) != std::end(technical))
         return true;
-    return type == SyncEntityType::Contact && name == "normalizedValue"_L1;
+    if (name.endsWith("ID"_L1))
+        return name != "sourceRecordID"_L1 && name != "sourceBookingID"_L1;
+    return type == "contact"_L1 && name == "normalizedValue"_L1;
 }
 
 /** A create lists only what it filled in: false, 0 and {} count, blanks and empty lists not. */
@@ -324,8 +327,7 @@ ChangeHistoryEntry ChangeHistoryPresentation::entry(const ChangeHistoryEvent &ev
     made.link = names.link();
 
     for (const ChangeHistoryField &field : event.fields) {
-        if (field.name == "createdAt"_L1 || field.name == "updatedAt"_L1
-            || (type == "contact"_L1 && field.name == "normalizedValue"_L1))
+        if (isTechnicalKey(field.name, type))
             continue;
         made.fields.append(serverFieldChange(field, type));
     }
@@ -450,7 +452,7 @@ ChangeHistoryEntry ChangeHistoryPresentation::localEntry(const PendingMutationRe
     entry.note = localNote(record.state);
 
     for (const QString &name : fieldNames(record, envelope, entity)) {
-        if (isTechnicalKey(name, record.entityType))
+        if (isTechnicalKey(name, type))
             continue;
         const std::optional<JSONValue> value = member(entity, name);
         if (create && !isFilled(value))

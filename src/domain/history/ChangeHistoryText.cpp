@@ -77,6 +77,25 @@ const Label labels[] = {
     {{}, "reason"_L1, u"Grund"_s},
     {{}, "occurredAt"_L1, u"Zeitpunkt"_s},
     {"shopProduct"_L1, "isActive"_L1, u"Aktiv"_s},
+    // Keys without a word of the general labels; a raw key is no label.
+    {"trashEntry"_L1, "state"_L1, u"Stand"_s},
+    {{}, "deletedAt"_L1, u"Gelöscht am"_s},
+    {{}, "restoredAt"_L1, u"Wiederhergestellt am"_s},
+    {{}, "purgedAt"_L1, u"Endgültig gelöscht am"_s},
+    {{}, "sourceSystem"_L1, u"Herkunft"_s},
+    {{}, "sourceNamespace"_L1, u"Quellbereich"_s},
+    {"importBatch"_L1, "sourceFileName"_L1, u"Datei"_s},
+    {"importBatch"_L1, "sourceFileSize"_L1, u"Dateigröße (Bytes)"_s},
+    {"importBatch"_L1, "appliedAt"_L1, u"Übernommen am"_s},
+    {"importBatch"_L1, "summary"_L1, u"Zusammenfassung"_s},
+    {"importBatch"_L1, "decisions"_L1, u"Entscheidungen"_s},
+    {"importSourceRecord"_L1, "sourceKey"_L1, u"Eintrag der Quelle"_s},
+    {"importSourceRecord"_L1, "collectionTitle"_L1, u"Sammlung"_s},
+    {"importSourceRecord"_L1, "originals"_L1, u"Originaldaten"_s},
+    {"importSourceRecord"_L1, "interpretation"_L1, u"Auslegung"_s},
+    {"importSourceRecord"_L1, "resolution"_L1, u"Ergebnis"_s},
+    {"importSourceRecord"_L1, "deferReason"_L1, u"Grund der Zurückstellung"_s},
+    {"importSourceRecord"_L1, "pendingChange"_L1, u"Offene Änderung"_s},
 };
 
 bool isOneOf(const QString &field, std::initializer_list<QLatin1StringView> names)
@@ -103,6 +122,16 @@ const Wording petFactStatusWords[] = {
     {"proposed"_L1, u"Abweichung prüfen"_s},
     {"rejected"_L1, u"verworfen"_s},
     {"withdrawn"_L1, u"in der Buchung entfernt"_s},
+};
+const Wording trashStateWords[] = {
+    {"trashed"_L1, u"im Papierkorb"_s},
+    {"restored"_L1, u"wiederhergestellt"_s},
+    {"purged"_L1, u"endgültig gelöscht"_s},
+};
+const Wording importResolutionWords[] = {
+    {"imported"_L1, u"übernommen"_s},
+    {"deferred"_L1, u"zurückgestellt"_s},
+    {"emptyPage"_L1, u"leere Seite"_s},
 };
 const Wording petFactSourceWords[] = {
     {"booking"_L1, u"Buchung"_s},
@@ -146,6 +175,10 @@ std::optional<QString> enumerationText(const QString &text, const QString &field
         return TagColor::fromRawValue(text).germanLabel();
     if (type == "bookingIntake"_L1 && field == "state"_L1)
         return IntakeState::fromRawValue(text).germanLabel();
+    if (type == "trashEntry"_L1 && field == "state"_L1)
+        return worded(text, trashStateWords);
+    if (type == "importSourceRecord"_L1 && field == "resolution"_L1)
+        return worded(text, importResolutionWords);
     return std::nullopt;
 }
 
@@ -257,7 +290,7 @@ QString ChangeHistoryText::token(const QString &text, const QString &field, cons
         return day ? day->germanDisplay() : text;
     }
     if (isOneOf(field, {"deletedAt"_L1, "restoredAt"_L1, "purgedAt"_L1, "startAt"_L1, "endAt"_L1,
-                        "voidedAt"_L1, "occurredAt"_L1})) {
+                        "voidedAt"_L1, "occurredAt"_L1, "appliedAt"_L1})) {
         const auto instant = IsoInstant::parseAllowingFraction(text);
         return instant ? TimestampFormatting::display(*instant) : text;
     }

@@ -1,6 +1,7 @@
 #include "features/backfill/LegacyBackfillReviewRow.h"
 
 #include "features/backfill/LegacyBackfillTexts.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 
@@ -41,9 +42,7 @@ LegacyBackfillReviewRow::LegacyBackfillReviewRow(const LegacyFactItem &item,
     column->addWidget(m_weight);
     if (item.reviewReason) {
         m_reason = plainLabel(*item.reviewReason, this);
-        QPalette palette = m_reason->palette();
-        palette.setColor(QPalette::WindowText, SystemColor::warningText(palette));
-        m_reason->setPalette(palette);
+        PaletteTint::set(m_reason, QPalette::WindowText, [](const QPalette &base) { return SystemColor::warningText(base); });
         column->addWidget(m_reason);
     }
     if (item.context) {

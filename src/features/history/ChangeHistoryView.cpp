@@ -8,6 +8,7 @@
 #include "features/history/ChangeHistoryModel.h"
 #include "features/history/ChangeHistoryRow.h"
 #include "features/history/ChangeHistoryStatus.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
@@ -36,9 +37,7 @@ QLabel *historyViewText(const QString &text, TextStyle::Style style, QWidget *pa
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(TextStyle::font(parent->font(), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, SystemColor::secondary(palette));
-    label->setPalette(palette);
+    PaletteTint::set(label, QPalette::WindowText, [](const QPalette &base) { return SystemColor::secondary(base); });
     return label;
 }
 
@@ -177,12 +176,13 @@ void ChangeHistoryView::showState()
     m_statusSymbol->setSymbol(status.symbol);
     m_spinner->setVisible(status.busy);
     m_statusText->setText(status.text);
-    QPalette palette = m_statusText->palette();
-    const QColor tone = status.tone == ChangeHistoryStatus::Tone::Warning ? SystemColor::warningText(palette)
-                                                                          : SystemColor::secondary(palette);
-    palette.setColor(QPalette::WindowText, tone);
-    m_statusText->setPalette(palette);
-    m_statusSymbol->setColor(tone);
+    const bool warning = status.tone == ChangeHistoryStatus::Tone::Warning;
+    const auto tone = [warning](const QPalette &base) {
+        return warning ? SystemColor::warningText(base) : SystemColor::secondary(base);
+    };
+    PaletteTint::set(m_statusText, QPalette::WindowText, tone);
+    SymbolLabel *symbol = m_statusSymbol;
+    PaletteTint::follow(symbol, [symbol, tone](const QPalette &base) { symbol->setColor(tone(base)); });
     m_sync->setVisible(status.offersSync);
 
     m_reload->setEnabled(m_model->serverState().kind() != ChangeHistoryModel::ServerState::Kind::Loading);

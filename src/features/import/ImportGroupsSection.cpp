@@ -5,7 +5,6 @@
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/DisclosureGroup.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
@@ -42,7 +41,6 @@ ImportGroupsSection::ImportGroupsSection(QWidget *parent)
         m_model->setQuery(text);
         fitListHeight();
     });
-    m_search->installEventFilter(this);
 
     m_list->setObjectName(u"groupsList"_s);
     m_list->setModel(m_model);
@@ -74,17 +72,6 @@ void ImportGroupsSection::focusSearch()
 {
     m_group->setExpanded(true);
     m_search->focusSearch();
-}
-
-bool ImportGroupsSection::eventFilter(QObject *watched, QEvent *event)
-{
-    // Esc empties a search first; an empty field lets it go on to the page.
-    if (watched == m_search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
-        m_search->clear();
-        return true;
-    }
-    return FormSection::eventFilter(watched, event);
 }
 
 void ImportGroupsSection::fitListHeight()

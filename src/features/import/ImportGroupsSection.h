@@ -32,9 +32,6 @@ public:
     /** Shown instead of the list while a search matches no group. */
     QLabel *noMatchLabel() const { return m_noMatch; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fitListHeight();
 

@@ -2,6 +2,7 @@
 
 #include "features/import/ImportReviewRecordList.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -26,11 +27,9 @@ QLabel *reviewLabel(const QString &text, QWidget *owner, TextStyle::Style style,
     return label;
 }
 
-void reviewTint(QLabel *label, const QColor &color)
+void reviewTint(QLabel *label, const PaletteTint::Color &color)
 {
-    QPalette tinted = label->palette();
-    tinted.setColor(QPalette::WindowText, color);
-    label->setPalette(tinted);
+    PaletteTint::set(label, QPalette::WindowText, color);
 }
 
 /** Inserts the line as row `at`; record lines go to the record list instead. */
@@ -46,7 +45,7 @@ void insertReviewLine(QFormLayout &rows, int at, const ReviewLine &line, QWidget
     }
     case ReviewLine::Kind::Note: {
         QLabel *note = reviewLabel(line.text, owner, TextStyle::Body);
-        reviewTint(note, SystemColor::secondary(owner->palette()));
+        reviewTint(note, [](const QPalette &base) { return SystemColor::secondary(base); });
         rows.insertRow(at, note);
         return;
     }

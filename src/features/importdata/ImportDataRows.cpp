@@ -1,5 +1,6 @@
 #include "features/importdata/ImportDataRows.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -21,11 +22,9 @@ QLabel *importPlainLabel(const QString &text, QWidget *owner)
     return label;
 }
 
-void importTint(QLabel *label, const QColor &color)
+void importTint(QLabel *label, const PaletteTint::Color &color)
 {
-    QPalette tinted = label->palette();
-    tinted.setColor(QPalette::WindowText, color);
-    label->setPalette(tinted);
+    PaletteTint::set(label, QPalette::WindowText, color);
 }
 
 } // namespace
@@ -45,7 +44,7 @@ QWidget *ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (row.style == ImportRowLook::Note) {
         value->setFont(TextStyle::font(owner->font(), TextStyle::Callout));
-        importTint(value, SystemColor::secondary(owner->palette()));
+        importTint(value, [](const QPalette &base) { return SystemColor::secondary(base); });
         layout.addRow(value);
         return value;
     }
@@ -59,7 +58,7 @@ QWidget *ImportDataRows::add(QFormLayout &layout, const ImportDataContent::Row &
         mono.setPointSizeF(owner->font().pointSizeF() * TextStyle::scale(TextStyle::Caption));
         value->setFont(mono);
     } else if (row.style == ImportRowLook::Highlighted) {
-        const QColor orange = SystemColor::warningText(owner->palette());
+        const auto orange = [](const QPalette &base) { return SystemColor::warningText(base); };
         importTint(label, orange);
         importTint(value, orange);
     }

@@ -157,16 +157,19 @@ void IntakeCardModel::reload()
     }
 
     m_cards = IntakeLinkedCards();
+    m_cardsError.reset();
     m_candidates.clear();
     m_candidatesError.reset();
     m_currentFacts.clear();
     m_nextStep.reset();
     if (m_item) {
-        // The linked cards and the client choices only add to the card; a failed read leaves them empty.
+        // Without its linked cards the identity rows would read as cards gone, so the error is shown.
         try {
             m_cards = m_repository.intakeLinkedCards(m_item->record);
         } catch (...) {
             qCWarning(lcApp, "The intake card could not read the linked cards");
+            m_cardsError = u"Verknüpfte Karten konnten nicht geladen werden: "_s
+                + UserFacingMessage::text(std::current_exception());
         }
         try {
             m_candidates = m_repository.intakeCandidates(m_item->record);

@@ -45,6 +45,8 @@ public:
     /** The failed overview read's German text; the card then says so instead of "not found". */
     const std::optional<QString> &loadError() const { return m_loadError; }
     const IntakeLinkedCards &cards() const { return m_cards; }
+    /** The failed linked-cards read; the identity section says so above its rows. */
+    const std::optional<QString> &cardsError() const { return m_cardsError; }
     const QList<IntakeCandidateCard> &candidates() const { return m_candidates; }
     /** The failed candidates read; the assignment section shows it in place of the candidates. */
     const std::optional<QString> &candidatesError() const { return m_candidatesError; }
@@ -145,6 +147,7 @@ private:
     std::optional<IntakeListItem> m_item;
     std::optional<QString> m_loadError;
     IntakeLinkedCards m_cards;
+    std::optional<QString> m_cardsError;
     QList<IntakeCandidateCard> m_candidates;
     std::optional<QString> m_candidatesError;
     QList<OwnerChoice> m_clientChoices;

@@ -9,6 +9,7 @@
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/widgets/DisclosureGroup.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/InlineNotice.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
@@ -50,12 +51,17 @@ FormSection *intakeSectionsDisclosure(const QString &title, const QList<IntakeCa
 } // namespace
 
 FormSection *IntakeCardSections::identity(const IntakeListItem &item, const IntakeLinkedCards &cards,
-                                          QWidget *parent)
+                                          const std::optional<QString> &cardsError, QWidget *parent)
 {
     const auto identity = IntakeCardContent::identity(item, cards);
     if (!identity)
         return nullptr;
     auto *section = new FormSection(identity->header, parent);
+    if (cardsError) {
+        auto *notice = new InlineNotice(InlineNotice::Kind::Warning, section);
+        notice->setText(*cardsError);
+        section->addRow(notice);
+    }
     for (const IntakeCardContent::IdentityEntry &entry : identity->entries) {
         auto *row = new IntakeIdentityRow(entry.line);
         if (entry.route) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
+#include <optional>
 
 class DisclosureGroup;
 class FormSection;
@@ -17,8 +20,9 @@ public:
 
     using Toggled = std::function<void(bool open)>;
 
-    /** Null when the card shows no identity section. */
-    static FormSection *identity(const IntakeListItem &item, const IntakeLinkedCards &cards, QWidget *parent);
+    /** Null when the card shows no identity section; a failed read of the cards leads it. */
+    static FormSection *identity(const IntakeListItem &item, const IntakeLinkedCards &cards,
+                                 const std::optional<QString> &cardsError, QWidget *parent);
     /** The booking-data disclosure, or the "Buchungsdaten" line without booking data. */
     static FormSection *booking(const IntakeListItem &item, bool open, Toggled toggled, QWidget *parent);
     static FormSection *technical(const BookingIntakeRecord &record, bool open, Toggled toggled, QWidget *parent);

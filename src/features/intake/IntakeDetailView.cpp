@@ -151,10 +151,11 @@ void IntakeDetailView::showSections()
 {
     const IntakeListItem &item = *m_model->item();
     const bool sameRead = m_shownItem == item && m_shownCards == m_model->cards()
-        && m_shownLocked == m_model->decisionsLocked();
+        && m_shownCardsError == m_model->cardsError() && m_shownLocked == m_model->decisionsLocked();
     if (!sameRead) {
         m_shownItem = item;
         m_shownCards = m_model->cards();
+        m_shownCardsError = m_model->cardsError();
         m_shownLocked = m_model->decisionsLocked();
 
         auto *headerSection = new FormSection({}, m_scroll->widget());
@@ -183,7 +184,8 @@ void IntakeDetailView::showSections()
         replaceSection(m_status, status, StatusSlot);
 
         replaceSection(m_identity,
-                       IntakeCardSections::identity(item, m_model->cards(), m_scroll->widget()), IdentitySlot);
+                       IntakeCardSections::identity(item, m_model->cards(), m_model->cardsError(),
+                                                    m_scroll->widget()), IdentitySlot);
 
         // The technical data belongs to the booking; it is built with the other read values.
         IntakeCardModel *model = m_model;

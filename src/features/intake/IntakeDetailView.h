@@ -101,6 +101,7 @@ private:
     /** What the sections were last built from; an equal read builds nothing. */
     std::optional<IntakeListItem> m_shownItem;
     IntakeLinkedCards m_shownCards;
+    std::optional<QString> m_shownCardsError;
     bool m_shownLocked = false;
     QString m_title;
 };

@@ -1,6 +1,7 @@
 #include "features/organisation/TagManagementRow.h"
 
 #include "features/organisation/TagDisplayColor.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
@@ -100,9 +101,7 @@ TagManagementRow::TagManagementRow(const TagManagementModel::Row &row, TagManage
         nameLine->addWidget(managementRowCaption(u"archiviert"_s, this));
     if (row.isImportant) {
         QLabel *important = managementRowLabel(u"Wichtig"_s, TextStyle::font(font(), TextStyle::Caption), this);
-        QPalette orange = important->palette();
-        orange.setColor(QPalette::WindowText, SystemColor::warningText(palette()));
-        important->setPalette(orange);
+        PaletteTint::set(important, QPalette::WindowText, [](const QPalette &base) { return SystemColor::warningText(base); });
         nameLine->addWidget(important);
     }
     nameLine->addStretch(1);

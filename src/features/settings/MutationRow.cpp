@@ -2,6 +2,7 @@
 
 #include "domain/calendar/TimestampFormatting.h"
 #include "features/history/ChangeHistoryRowContent.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 
@@ -21,11 +22,8 @@ QLabel *mutationRowLabel(const QString &text, bool small, bool dimmed, bool tabu
     if (small)
         font = TextStyle::font(font, TextStyle::Caption);
     label->setFont(font);
-    if (dimmed) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, SystemColor::secondary(palette));
-        label->setPalette(palette);
-    }
+    if (dimmed)
+        PaletteTint::set(label, QPalette::WindowText, [](const QPalette &base) { return SystemColor::secondary(base); });
     return label;
 }
 

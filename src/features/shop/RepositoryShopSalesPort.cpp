@@ -8,13 +8,24 @@
 
 RepositoryShopSalesPort::RepositoryShopSalesPort(CRMRepository &repository, ShopGate gate)
     : m_repository(repository)
+{
+    setGate(gate);
+}
+
+RepositoryShopSalesPort::RepositoryShopSalesPort(CRMRepository &repository, GateSource gate)
+    : m_repository(repository)
     , m_gate(std::move(gate))
 {
 }
 
+void RepositoryShopSalesPort::setGate(const ShopGate &gate)
+{
+    m_gate = [gate] { return gate; };
+}
+
 bool RepositoryShopSalesPort::isShopOpen()
 {
-    return m_repository.isShopOpen(m_gate);
+    return m_repository.isShopOpen(m_gate());
 }
 
 QList<ShopProductStock> RepositoryShopSalesPort::products()
@@ -108,12 +119,12 @@ ShopStatistics RepositoryShopSalesPort::statistics(CalendarDate today)
 
 QUuid RepositoryShopSalesPort::sell(const ShopSaleDraft &draft, CalendarDate today)
 {
-    return m_repository.sellShop(draft, m_gate, today);
+    return m_repository.sellShop(draft, m_gate(), today);
 }
 
 void RepositoryShopSalesPort::voidSale(const QUuid &saleID, const QString &note)
 {
-    m_repository.voidShopSale(saleID, note, m_gate);
+    m_repository.voidShopSale(saleID, note, m_gate());
 }
 
 std::optional<qint64> RepositoryShopSalesPort::previewTotal(const ShopSaleDraft &draft) const

@@ -3,17 +3,23 @@
 #include "domain/shop/ShopGate.h"
 #include "features/shop/ShopSalesPort.h"
 
+#include <functional>
+
 class CRMRepository;
 struct ShopSaleDetail;
 
-/** The sales screens' port over the repository's shop reads and gated writes, with one gate. */
+/** The sales screens' port over the repository's shop reads and gated writes. */
 class RepositoryShopSalesPort : public ShopSalesPort
 {
 public:
+    /** Asked for the gate at every gated call, so a page follows the sync session it lives in. */
+    using GateSource = std::function<ShopGate()>;
+
     RepositoryShopSalesPort(CRMRepository &repository, ShopGate gate);
+    RepositoryShopSalesPort(CRMRepository &repository, GateSource gate);
 
     /** A card rebuilds its gate on every reload, so it follows the sync session. */
-    void setGate(const ShopGate &gate) { m_gate = gate; }
+    void setGate(const ShopGate &gate);
 
     bool isShopOpen() override;
     QList<ShopProductStock> products() override;
@@ -34,5 +40,5 @@ public:
 
 private:
     CRMRepository &m_repository;
-    ShopGate m_gate;
+    GateSource m_gate;
 };

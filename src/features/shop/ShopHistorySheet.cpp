@@ -1,5 +1,6 @@
 #include "features/shop/ShopHistorySheet.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/FormSection.h"
@@ -24,11 +25,14 @@ QLabel *shopHistoryLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-void shopHistoryColor(QLabel *label, const QColor &color)
+void shopHistoryColor(QLabel *label, const PaletteTint::Color &color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    PaletteTint::set(label, QPalette::WindowText, color);
+}
+
+QColor shopHistorySecondary(const QPalette &base)
+{
+    return SystemColor::secondary(base);
 }
 
 } // namespace
@@ -48,7 +52,9 @@ ShopHistorySheet::ShopHistorySheet(ShopStore &store, const QUuid &productID, QWi
     summary->addRow(u"Bestand dieses Geräts"_s, m_stock);
     m_loadError = shopHistoryLabel(QString(), summary);
     m_loadError->setWordWrap(true);
-    shopHistoryColor(m_loadError, SystemColor::color(SystemColor::Red, SystemColor::isDark(palette())));
+    shopHistoryColor(m_loadError, [](const QPalette &base) {
+        return SystemColor::color(SystemColor::Red, SystemColor::isDark(base));
+    });
     summary->addRow(m_loadError);
     column->addWidget(summary);
 
@@ -101,7 +107,7 @@ void ShopHistorySheet::showModel()
     QWidget *list = m_movements->parentWidget();
     if (rows.isEmpty()) {
         QLabel *empty = shopHistoryLabel(u"Noch keine Bewegungen."_s, list);
-        shopHistoryColor(empty, SystemColor::secondary(palette()));
+        shopHistoryColor(empty, shopHistorySecondary);
         m_movements->addWidget(empty);
         m_rows.append(empty);
         return;
@@ -117,13 +123,13 @@ void ShopHistorySheet::showModel()
         texts->addWidget(shopHistoryLabel(row.reason, line));
         QLabel *detail = shopHistoryLabel(row.detail, line);
         detail->setFont(caption);
-        shopHistoryColor(detail, SystemColor::secondary(palette()));
+        shopHistoryColor(detail, shopHistorySecondary);
         texts->addWidget(detail);
         across->addLayout(texts);
         across->addStretch(1);
         QLabel *quantity = shopHistoryLabel(row.quantity, line);
-        shopHistoryColor(quantity, SystemColor::color(row.isNegative ? SystemColor::Red
-                                                                     : SystemColor::Green, SystemColor::isDark(palette())));
+        const SystemColor::Name tone = row.isNegative ? SystemColor::Red : SystemColor::Green;
+        shopHistoryColor(quantity, [tone](const QPalette &base) { return SystemColor::color(tone, SystemColor::isDark(base)); });
         across->addWidget(quantity, 0, Qt::AlignTop);
         m_movements->addWidget(line);
         m_rows.append(line);

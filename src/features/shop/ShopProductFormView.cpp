@@ -1,5 +1,6 @@
 #include "features/shop/ShopProductFormView.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
@@ -73,9 +74,7 @@ QWidget *ShopProductFormView::makeContent()
     m_duplicateHint->setTextFormat(Qt::PlainText);
     m_duplicateHint->setWordWrap(true);
     m_duplicateHint->setFont(TextStyle::font(font(), TextStyle::Callout));
-    QPalette hintPalette = m_duplicateHint->palette();
-    hintPalette.setColor(QPalette::WindowText, SystemColor::warningText(hintPalette));
-    m_duplicateHint->setPalette(hintPalette);
+    PaletteTint::set(m_duplicateHint, QPalette::WindowText, [](const QPalette &base) { return SystemColor::warningText(base); });
     hintLine->addWidget(hintSymbol, 0, Qt::AlignTop);
     hintLine->addWidget(m_duplicateHint, 1);
     product->addRow(m_duplicateHintRow);

@@ -1,5 +1,6 @@
 #include "features/shop/ShopProductsView.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
@@ -9,7 +10,6 @@
 #include "features/shop/ShopProductTable.h"
 #include "features/shop/ShopProductsModel.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QHBoxLayout>
@@ -37,9 +37,7 @@ ShopProductsView::ShopProductsView(ShopStore &store, std::function<ShopGate()> g
     m_new->setToolTip(u"Neues Produkt anlegen"_s);
     m_count->setTextFormat(Qt::PlainText);
     m_count->setFont(TextStyle::font(font(), TextStyle::Callout));
-    QPalette dimmed = m_count->palette();
-    dimmed.setColor(QPalette::WindowText, SystemColor::secondary(dimmed));
-    m_count->setPalette(dimmed);
+    PaletteTint::set(m_count, QPalette::WindowText, [](const QPalette &base) { return SystemColor::secondary(base); });
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 16, 8);
@@ -63,7 +61,6 @@ ShopProductsView::ShopProductsView(ShopStore &store, std::function<ShopGate()> g
     connect(m_model, &ShopProductsModel::failureChanged, this, [this] {
         m_table->menuHost().showFailure(std::exchange(m_model->failureSlot(), std::nullopt));
     });
-    m_search->installEventFilter(this);
     showState();
 }
 
@@ -84,17 +81,6 @@ void ShopProductsView::hideEvent(QHideEvent *event)
 {
     m_model->setShown(false);
     QWidget::hideEvent(event);
-}
-
-bool ShopProductsView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
-        m_search->clear();
-        m_table->table()->setFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ShopProductsView::showState()

@@ -43,8 +43,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    /** Esc in the search clears it and goes back to the table. */
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showState();

@@ -4,6 +4,7 @@
 #include "domain/values/Money.h"
 #include "features/shared/brand/BrandPanel.h"
 #include "features/shared/brand/BrandSectionTitle.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/widgets/StatusTone.h"
 #include "features/shop/ShopSalesSummaryTexts.h"
 
@@ -103,9 +104,8 @@ ShopSalesSummary::ShopSalesSummary(const ShopStatistics &statistics, std::functi
         shopSummaryRow(u"Unter Mindestbestand"_s, shopSummaryLabel(QString::number(statistics.belowMinimum), hints)));
     QLabel *belowZero = shopSummaryLabel(QString::number(statistics.belowZero), hints);
     if (statistics.belowZero > 0) {
-        QPalette red = belowZero->palette();
-        red.setColor(QPalette::WindowText, statusToneColor(StatusTone::Problem, red));
-        belowZero->setPalette(red);
+        PaletteTint::set(belowZero, QPalette::WindowText,
+                         [](const QPalette &base) { return statusToneColor(StatusTone::Problem, base); });
     }
     hints->contentLayout()->addLayout(shopSummaryRow(u"Bestand unter 0"_s, belowZero));
     m_hints = new QPushButton(u"Hinweise anzeigen"_s, hints);

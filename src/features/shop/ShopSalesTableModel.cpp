@@ -15,6 +15,7 @@ ShopSalesTableModel::ShopSalesTableModel(CalendarDate today, QObject *parent)
     : QAbstractTableModel(parent)
     , m_sortOrder{SortKey{DateColumn, Qt::DescendingOrder}}
     , m_period(PeriodPreset::Month)
+    , m_today(today)
     , m_range(m_period.range(today))
 {
 }
@@ -62,7 +63,22 @@ void ShopSalesTableModel::setPeriod(const PeriodSelection &period, CalendarDate 
 {
     beginResetModel();
     m_period = period;
+    m_today = today;
     m_range = period.range(today);
+    refilter();
+    endResetModel();
+}
+
+void ShopSalesTableModel::setToday(CalendarDate today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    const std::optional<DayRange> range = m_period.range(today);
+    if (range == m_range)
+        return;
+    beginResetModel();
+    m_range = range;
     refilter();
     endResetModel();
 }

@@ -48,6 +48,8 @@ public:
     void setSales(const QList<ShopSaleFacts> &sales, const QHash<QUuid, QString> &clientNames);
     void setQuery(const QString &query);
     void setPeriod(const PeriodSelection &period, CalendarDate today);
+    /** A new day moves the period's range ("Heute" is then the new day). */
+    void setToday(CalendarDate today);
 
     const QString &query() const { return m_query; }
     const PeriodSelection &period() const { return m_period; }
@@ -95,5 +97,6 @@ private:
     QList<SortKey> m_sortOrder;
     QString m_query;
     PeriodSelection m_period;
+    CalendarDate m_today;
     std::optional<DayRange> m_range;
 };

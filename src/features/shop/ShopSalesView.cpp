@@ -13,11 +13,11 @@
 #include "features/shop/ShopSalesTableModel.h"
 #include "persistence/errors/UserFacingMessage.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -125,7 +125,11 @@ ShopSalesView::ShopSalesView(ShopSalesPort &port, Today today, SyncStatusSource 
         m_model->setQuery(text);
         refreshChrome();
     });
-    m_search->installEventFilter(this);
+    // "Heute" and "Dieser Monat" move on at midnight also while nothing is saved.
+    auto *dayWatch = new QTimer(this);
+    dayWatch->setInterval(std::chrono::minutes(1));
+    connect(dayWatch, &QTimer::timeout, this, &ShopSalesView::followToday);
+    dayWatch->start();
     refreshChrome();
 }
 
@@ -147,8 +151,15 @@ void ShopSalesView::setOpenStockHints(std::function<void()> open)
     m_openStockHints = std::move(open);
 }
 
+void ShopSalesView::followToday()
+{
+    m_model->setToday(m_today());
+    refreshChrome();
+}
+
 void ShopSalesView::reload()
 {
+    m_model->setToday(m_today());
     try {
         const QList<ShopSaleFacts> sales = m_port.sales();
         m_statistics = m_port.statistics(m_today());
@@ -201,16 +212,6 @@ void ShopSalesView::showRowMenu(const QPoint &position)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(u"Öffnen"_s, this, [this, saleID] { openSale(saleID); });
     menu->popup(m_table->viewport()->mapToGlobal(m_table->visualRect(index).center()));
-}
-
-bool ShopSalesView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
-        m_search->clear();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ShopSalesView::refreshChrome()

@@ -49,6 +49,8 @@ public:
     void setOpenStockHints(std::function<void()> open);
     /** Shows the sale in its sheet. */
     void openSale(const QUuid &saleID);
+    /** Moves the period to a new day; runs on its own each minute and on every reload. */
+    void followToday();
 
     ShopSalesTableModel &model() const { return *m_model; }
     QTableView *table() const { return m_table; }
@@ -59,10 +61,6 @@ public:
     ShopSaleSheet *openSheet() const;
     QWidget *summary() const { return m_summary; }
     ShopFreshnessNote *freshnessNote() const { return m_freshness; }
-
-protected:
-    /** Esc in the search field clears it. */
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshChrome();

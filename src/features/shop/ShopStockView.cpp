@@ -1,5 +1,6 @@
 #include "features/shop/ShopStockView.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shop/ShopFreshnessNote.h"
@@ -33,9 +34,7 @@ ShopStockView::ShopStockView(ShopStore &store, std::function<ShopGate()> gate,
 
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setFont(TextStyle::font(font(), TextStyle::Callout));
-    QPalette dimmed = m_summary->palette();
-    dimmed.setColor(QPalette::WindowText, SystemColor::secondary(dimmed));
-    m_summary->setPalette(dimmed);
+    PaletteTint::set(m_summary, QPalette::WindowText, [](const QPalette &base) { return SystemColor::secondary(base); });
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);

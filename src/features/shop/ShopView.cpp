@@ -115,11 +115,11 @@ QWidget *ShopView::makePage(ShopTab tab)
     }
     case ShopTab::Sale:
         if (m_salePage)
-            return m_salePage(gate(), this);
+            return m_salePage(currentGate, this);
         break;
     case ShopTab::Sales:
         if (m_salesPage)
-            return m_salesPage(gate(), m_status, [this] { openStockHints(); }, this);
+            return m_salesPage(currentGate, m_status, [this] { openStockHints(); }, this);
         break;
     }
     return new ContentUnavailableView(ShopTabs::label(tab), u"bag"_s,

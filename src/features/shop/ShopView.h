@@ -24,13 +24,15 @@ class ShopView : public QWidget
     Q_OBJECT
 
 public:
+    /** Asks the section for its gate as things stand at the moment of asking. */
+    using GateSource = std::function<ShopGate()>;
     /** Makes the sale form's page with the section's gate. */
-    using SalePage = std::function<QWidget *(const ShopGate &gate, QWidget *parent)>;
+    using SalePage = std::function<QWidget *(GateSource gate, QWidget *parent)>;
     /**
      * Makes the sales list's page; status feeds its freshness note, openStockHints shows the
      * stock tab narrowed to hints.
      */
-    using SalesPage = std::function<QWidget *(const ShopGate &gate, SyncStatusSource &status,
+    using SalesPage = std::function<QWidget *(GateSource gate, SyncStatusSource &status,
                                               std::function<void()> openStockHints,
                                               QWidget *parent)>;
 

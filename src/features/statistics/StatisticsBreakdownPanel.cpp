@@ -2,7 +2,9 @@
 
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/BrandSectionTitle.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/widgets/CaptionLabel.h"
+#include "features/statistics/StatisticsChartColors.h"
 #include "features/statistics/StatisticsTable.h"
 
 #include <QtCharts/QBarCategoryAxis>
@@ -49,6 +51,14 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
         m_chartView = new QChartView(chart, this);
         m_chartView->setRenderHint(QPainter::Antialiasing);
         m_chartView->setStyleSheet(u"background: transparent"_s);
+        // The panel, not the view: the view's style sheet keeps its palette from changing.
+        QBarSet *bars = m_bars;
+        PaletteTint::follow(this, [chart, bars](const QPalette &base) {
+            StatisticsChartColors::apply(*chart, base);
+            const QColor petrol = Brand::color(Brand::Color::Petrol, Brand::appearanceOf(base));
+            bars->setColor(petrol);
+            bars->setBorderColor(petrol);
+        });
         layout->addWidget(m_chartView);
     }
     layout->addWidget(m_table);
@@ -84,8 +94,6 @@ void StatisticsBreakdownPanel::setRows(const QList<StatisticsRow> &rows)
         highest = lowest + 100;
     m_values->setRange(lowest, highest);
     m_values->applyNiceNumbers();
-    m_bars->setColor(Brand::petrol());
-    m_bars->setBorderColor(Brand::petrol());
     if (m_bars->count() > 0)
         m_bars->remove(0, m_bars->count());
     m_bars->append(values);

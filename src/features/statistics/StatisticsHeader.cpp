@@ -1,6 +1,7 @@
 #include "features/statistics/StatisticsHeader.h"
 
 #include "features/shared/brand/Brand.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/menus/MenuEntry.h"
@@ -28,9 +29,9 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setFont(TextStyle::font(font(), TextStyle::Title2));
-    QPalette petrol = title->palette();
-    petrol.setColor(QPalette::WindowText, Brand::petrol());
-    title->setPalette(petrol);
+    PaletteTint::set(title, QPalette::WindowText, [](const QPalette &base) {
+        return Brand::color(Brand::Color::Petrol, Brand::appearanceOf(base));
+    });
 
     m_period->setIcon(SymbolIcon::icon(u"calendar"_s));
     m_period->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

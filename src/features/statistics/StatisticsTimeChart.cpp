@@ -2,10 +2,12 @@
 
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/BrandSectionTitle.h"
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/DisclosureGroup.h"
+#include "features/statistics/StatisticsChartColors.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTable.h"
 
@@ -89,6 +91,13 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setFixedHeight(220);
     m_chartView->setStyleSheet(u"background: transparent"_s);
+    QChart *chart = m_chart;
+    // The content, not the view: the view's style sheet keeps its palette from changing.
+    PaletteTint::follow(m_content, [this, chart](const QPalette &base) {
+        StatisticsChartColors::apply(*chart, base);
+        // The bars take the brand colours of the palette in force.
+        paintBars();
+    });
 
     m_selection->setTextFormat(Qt::PlainText);
     m_open->setAutoDefault(true);

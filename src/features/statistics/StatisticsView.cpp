@@ -1,10 +1,11 @@
 #include "features/statistics/StatisticsView.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
-#include "features/statistics/DataFreshnessNote.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
+#include "features/statistics/DataFreshnessNote.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsBreakdownPanel.h"
 #include "features/statistics/StatisticsHeader.h"
@@ -28,15 +29,13 @@ constexpr int statisticsViewMaximumWidth = 1400;
 constexpr int statisticsViewTileWidth = 210;
 
 /** A text after its symbol, in one colour. */
-QLabel *statisticsViewNotice(const QString &symbol, const QColor &color, QWidget *parent)
+QLabel *statisticsViewNotice(const QString &symbol, const PaletteTint::Color &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setProperty("symbol", symbol);
-    QPalette tinted = label->palette();
-    tinted.setColor(QPalette::WindowText, color);
-    label->setPalette(tinted);
+    PaletteTint::set(label, QPalette::WindowText, color);
     return label;
 }
 
@@ -81,10 +80,12 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
     auto *page = new QWidget;
     page->setMaximumWidth(statisticsViewMaximumWidth);
     m_header = new StatisticsHeader(*m_model, page);
-    m_error = statisticsViewNotice(u"exclamationmark.triangle"_s, SystemColor::color(SystemColor::Red), page);
+    m_error = statisticsViewNotice(u"exclamationmark.triangle"_s,
+                                   [](const QPalette &) { return SystemColor::color(SystemColor::Red); }, page);
     QWidget *errorRow = statisticsViewNoticeRow(m_error, u"exclamationmark.triangle"_s,
                                                 SystemColor::color(SystemColor::Red), page);
-    m_empty = statisticsViewNotice(u"calendar.badge.minus"_s, SystemColor::secondary(palette()), page);
+    m_empty = statisticsViewNotice(u"calendar.badge.minus"_s,
+                                   [](const QPalette &base) { return SystemColor::secondary(base); }, page);
     m_empty->setText(u"Keine Besuche im gewählten Zeitraum."_s);
     QWidget *emptyRow = statisticsViewNoticeRow(m_empty, u"calendar.badge.minus"_s,
                                                 SystemColor::secondary(palette()), page);

@@ -159,6 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                   }),
                   ChangeHistoryAction::Update,
                   {{u"name"_s, u"Name"_s, Old::known(u"Rex …"_s), u"Bello …"_s}}, std::nullopt},
+        ServerEventCase{"IdsAndHashesOnlyWhereAPersonCanLookThemUp",
+                  withChange(serverEvent(u"importSourceRecord"_s, u"create"_s), [](auto &e) {
+                      e.fields = {serverField(u"collectionID"_s, serverBello), serverField(u"contentHash"_s, serverBello),
+                                  serverField(u"clientID"_s, serverBello), serverField(u"collectionTitle"_s, serverBello)};
+                  }),
+                  ChangeHistoryAction::Create,
+                  {{u"collectionTitle"_s, u"Sammlung"_s, Old::none(), u"Bello"_s}}, std::nullopt},
+        ServerEventCase{"TheOriginalIdOfAnImportedVisitStays",
+                  withChange(serverEvent(u"visit"_s, u"update"_s), [](auto &e) {
+                      e.fields = {serverField(u"sourceRecordID"_s, serverBello)};
+                  }),
+                  ChangeHistoryAction::Update,
+                  {{u"sourceRecordID"_s, u"Ursprüngliche ID"_s, Old::none(), u"Bello"_s}}, std::nullopt},
         ServerEventCase{"ContactWithoutNormalizedValue",
                   withChange(serverEvent(u"contact"_s, u"update"_s), [](auto &e) {
                       e.fields = {serverField(u"normalizedValue"_s), serverField(u"rawValue"_s, serverBello)};

@@ -29,6 +29,10 @@ TEST(ChangeHistoryText, FieldLabels)
         {u"kind", u"contact", u"Kontaktart"},
         {u"displayName", u"gadget", u"Name"}, // an unknown kind takes the client's labels
         {u"colour", u"client", u"colour"},
+        {u"state", u"trashEntry", u"Stand"},
+        {u"restoredAt", u"trashEntry", u"Wiederhergestellt am"},
+        {u"collectionTitle", u"importSourceRecord", u"Sammlung"},
+        {u"appliedAt", u"importBatch", u"Übernommen am"},
     };
     for (const auto &row : table) {
         EXPECT_EQ(ChangeHistoryText::fieldLabel(QString::fromUtf16(row.field),
@@ -84,6 +88,9 @@ TEST(ChangeHistoryText, DisplayValues)
         {R"("flag")", u"kind", u"tagDefinition", u"Flag"},
         {R"("needs_match")", u"state", u"bookingIntake", u"Zuordnung wählen"},
         {R"("cash")", u"paymentMethod", u"shopSale", u"Bar"},
+        {R"("restored")", u"state", u"trashEntry", u"wiederhergestellt"},
+        {R"("deferred")", u"resolution", u"importSourceRecord", u"zurückgestellt"},
+        {R"("2026-03-01T09:30:00Z")", u"appliedAt", u"importBatch", u"01.03.2026, 10:30"},
     };
     for (const ValueCase &row : table) {
         const std::optional<JSONValue> value =

@@ -76,6 +76,13 @@ TEST(ImportDataSection, Screenshots)
             for (OriginalValuesDisclosure *disclosure : card.findChildren<OriginalValuesDisclosure *>())
                 disclosure->setExpanded(disclosure == card.findChild<OriginalValuesDisclosure *>());
             QCoreApplication::sendPostedEvents();
+            const QList<OriginalValuesDisclosure *> disclosures = card.findChildren<OriginalValuesDisclosure *>();
+            // Bello's visits bring originals to the visit card; the first one is shown open.
+            EXPECT_EQ(disclosures.isEmpty(), scope != ImportDataSection::Scope::Visit) << name.toStdString();
+            if (!disclosures.isEmpty()) {
+                EXPECT_TRUE(disclosures.first()->isExpanded());
+                EXPECT_TRUE(disclosures.first()->details()->isVisibleTo(&card));
+            }
             const int height = card.heightForWidth(560);
             card.resize(560, height > 0 ? height : card.sizeHint().height());
             ViewShots::shoot(card, name + suffix, false);

@@ -198,6 +198,8 @@ TEST(IntakeAssignSectionTest, Screenshots)
     IntakeAssignCard card;
     card.open();
     card.clients()->setCurrentIndex(1);
+    EXPECT_TRUE(card.model->showsAssignSection());
+    EXPECT_TRUE(card.model->chosenClient().has_value());
     IntakeCardStore::shootSection(u"intake-assign"_s, [&](QWidget *frame) { return new IntakeAssignSection(*card.model, frame); });
 }
 

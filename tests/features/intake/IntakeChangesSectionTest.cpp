@@ -156,6 +156,7 @@ TEST(IntakeChangesSectionTest, Screenshots)
 {
     IntakeChangesCard card;
     card.open();
+    EXPECT_TRUE(card.model->showsChangesSection());
     IntakeCardStore::shootSection(u"intake-changes"_s, [&](QWidget *frame) { return new IntakeChangesSection(*card.model, frame); });
 }
 

@@ -213,6 +213,28 @@ TEST_F(IntakeDetailViewTest, PlaceholdersBeforeTheFirstLoadForAMissingBookingAnd
     ViewShots::shoot(window, u"intake-card-failed-read"_s, false);
 }
 
+TEST_F(IntakeDetailViewTest, AFailedReadOfTheLinkedCardsIsSaidAboveTheirRows)
+{
+    const QUuid id = addBooking([this](BookingIntakePayloadV5 &payload) {
+        payload.state = u"linked"_s;
+        linkAll(payload);
+    });
+    IntakeDetailView &card = showCard(id);
+    ASSERT_TRUE(card.identitySection());
+    EXPECT_TRUE(card.identitySection()->findChildren<InlineNotice *>().isEmpty());
+
+    // The overview is kept for this revision; the linked cards read the clients again.
+    store.context().database().execute(u"ALTER TABLE Client RENAME TO ClientGone"_s);
+    card.model().reload();
+    settle();
+    ASSERT_TRUE(card.identitySection());
+    const QList<InlineNotice *> notices = card.identitySection()->findChildren<InlineNotice *>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first()->text().startsWith(u"Verknüpfte Karten konnten nicht geladen werden: "_s));
+    EXPECT_TRUE(notices.first()->isVisibleTo(&card));
+    ViewShots::shoot(window, u"intake-card-linked-cards-failed"_s, false);
+}
+
 TEST_F(IntakeDetailViewTest, AFailedDecisionShowsItsMessageInTheHeader)
 {
     const QUuid id = addBooking([](BookingIntakePayloadV5 &payload) {

@@ -247,6 +247,10 @@ TEST_F(CardTagsWidgetsTest, TestWindowScreenshots)
     ViewShots::shootLightAndDark([&](const QString &suffix) {
         CardTagsTestWindow anna(repository(), client, u"Anna"_s);
         anna.resize(620, anna.sizeHint().height());
+        QStringList shown;
+        for (const QLabel *label : anna.findChildren<QLabel *>())
+            shown.append(label->text());
+        EXPECT_TRUE(shown.contains(u"nur mit Maulkorb, linke Vorderpfote empfindlich"_s)) << shown.join(u" | "_s).toStdString();
         ViewShots::shoot(anna, u"card-tags-client"_s + suffix);
         TagNoteFormView note(std::make_unique<TagNoteFormModel>(repository(), repository().cardTags(client).flags.last()));
         ViewShots::shoot(note, u"tag-note-sheet"_s + suffix, false);

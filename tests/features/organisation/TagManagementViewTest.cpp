@@ -161,6 +161,8 @@ TEST_F(TagManagementViewTest, Screenshots)
         view.model().setArchived(seeded.scissors, false);
         view.model().setArchived(QUuid::createUuid(), true);
         view.resize(760, 1100);
+        EXPECT_TRUE(view.archivedSwitch()->isChecked());
+        EXPECT_FALSE(view.rows().isEmpty());
         ViewShots::shoot(*view.widget(), u"organisation-page"_s + suffix);
 
         OrganisationResetSheet sheet({2, 1, 0, 3}, u"Zuerst synchronisieren: 3 offen, 0 Konflikte, 1 "

@@ -4,6 +4,7 @@
 #include "features/pets/PetFactsSections.h"
 #include "features/pets/PetHistoryRow.h"
 #include "features/shared/cards/CardLinkRow.h"
+#include "features/shared/cards/CardViewHost.h"
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -173,6 +174,9 @@ TEST_F(PetFactsSectionsTest, Screenshots)
         // The sections lay out their new rows once the event loop runs, as on the card.
         QApplication::processEvents();
         view.resize(560, view.heightForWidth(560));
+        const QLabel *bookingNote = cardViewLabelHolding(&view, u"<b>Ohren</b> & Pfoten"_s);
+        ASSERT_NE(bookingNote, nullptr);
+        EXPECT_EQ(bookingNote->textFormat(), Qt::PlainText);
         ViewShots::shoot(view, u"pet-facts-sections"_s + suffix, false);
     });
 }

@@ -9,6 +9,7 @@
 #include "features/shared/widgets/MessageBox.h"
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
+#include "features/shared/cards/CardViewHost.h"
 #include "persistence/model/CustomSectionMO.h"
 #include "platform/UserDefaults.h"
 
@@ -220,6 +221,11 @@ TEST_F(CustomSectionsWidgetsTest, Screenshots)
         column->addWidget(new CustomSectionsSection(sections.repository, sections.client, &window));
         window.resize(560, window.heightForWidth(560));
         window.show();
+        // Stored text shows as written, its markup included.
+        const QLabel *note = cardViewLabelHolding(&window, u"<b>Leckerli</b> & Geduld"_s);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(note->isVisibleTo(&window));
         ViewShots::shoot(window, u"custom-sections"_s + suffix, false);
 
         QWidget emptyWindow;

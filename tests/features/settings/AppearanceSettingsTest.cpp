@@ -6,6 +6,7 @@
 #include "features/shared/text/TextInputSettingsSection.h"
 #include "platform/UserDefaults.h"
 
+#include "features/AppearanceRestorer.h"
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
 
@@ -19,25 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Puts back the palette and style a chosen appearance replaces for the whole program.
-class AppearanceRestorer
-{
-public:
-    AppearanceRestorer()
-        : m_palette(QApplication::palette()), m_style(QApplication::style()->name())
-    {
-    }
-    ~AppearanceRestorer()
-    {
-        QApplication::setStyle(m_style);
-        QApplication::setPalette(m_palette);
-    }
-
-private:
-    QPalette m_palette;
-    QString m_style;
-};
 
 QColor appearanceWindowColor()
 {

@@ -87,9 +87,9 @@ TEST(ShopSalesRepository, WithTheSwitchOffNothingIsSoldAndCardsShowNoPurchases)
 TEST(ShopSalesRepository, ThePagesFollowEveryRevision)
 {
     RepositoryStore store;
-    const std::unique_ptr<QWidget> salePage(ShopSalesPages::salePage(store.repository, shopSalesGate(true), nullptr));
+    const std::unique_ptr<QWidget> salePage(ShopSalesPages::salePage(store.repository, [] { return shopSalesGate(true); }, nullptr));
     const std::unique_ptr<QWidget> salesPage(
-        ShopSalesPages::salesPage(store.repository, shopSalesGate(true), SyncStatusSource::localOnly(),
+        ShopSalesPages::salesPage(store.repository, [] { return shopSalesGate(true); }, SyncStatusSource::localOnly(),
                                   [] {}, nullptr));
     auto &form = static_cast<ShopSaleFormView &>(*salePage);
     auto &sales = static_cast<ShopSalesView &>(*salesPage);

@@ -229,6 +229,28 @@ TEST_F(ShopSalesScreensTest, TheSalesTableOpensASaleByReturnAndSaysWhyItIsEmpty)
     view.openSheet()->close();
 }
 
+TEST_F(ShopSalesScreensTest, TodayAndThisMonthMoveOnAtMidnightWithoutAReload)
+{
+    CalendarDate today = *CalendarDate::fromYearMonthDay(2026, 3, 31);
+    port.stored = {storedSale(1250, 31)};
+    ShopSalesView view(port, [&today] { return today; }, SyncStatusSource::localOnly());
+    view.reload();
+    EXPECT_EQ(view.model().rowCount(), 1);
+    auto *periods = view.periodButton()->findChild<QMenu *>();
+    ASSERT_NE(periods, nullptr);
+    periods->actions().first()->trigger();
+    ASSERT_EQ(view.model().rowCount(), 1);
+
+    today = *CalendarDate::fromYearMonthDay(2026, 4, 1);
+    view.followToday();
+    EXPECT_EQ(view.model().rowCount(), 0);
+    EXPECT_EQ(view.periodButton()->text(), PeriodSelection(PeriodPreset::Today).germanLabel(today));
+
+    periods->actions().at(2)->trigger();
+    EXPECT_EQ(view.model().rowCount(), 0);
+    EXPECT_EQ(view.periodButton()->text(), u"April 2026"_s);
+}
+
 TEST_F(ShopSalesScreensTest, TheStornoAsksForAReasonAndShowsARefusal)
 {
     port.stored = {storedSale(1250, 9)};
@@ -310,6 +332,9 @@ TEST_F(ShopSalesScreensTest, Screens)
                             SyncStatusSource::localOnly());
         sales.reload();
         sales.resize(1000, 640);
+        // The voided sale of the month is listed with the others.
+        EXPECT_EQ(sales.model().rowCount(), 3);
+        EXPECT_TRUE(sales.emptyView()->isHidden());
         ViewShots::shoot(sales, u"shop-sales"_s + suffix, false);
 
         ShopSaleDetailView detail(port, arriving.sale.id);

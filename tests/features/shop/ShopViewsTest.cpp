@@ -260,26 +260,44 @@ TEST_F(ShopViewsTest, SectionKeepsTheHintSwitchAcrossTabsAndBuildsAClosedGate)
     EXPECT_FALSE(qobject_cast<ShopStockView *>(section.page())->hintsSwitch()->isChecked());
 }
 
+class ShopViewsSession final : public TrashSyncState
+{
+public:
+    std::optional<QSet<QString>> serverFeatures() const override { return features; }
+    std::optional<QSet<QString>> coverage() const override { return std::nullopt; }
+    std::optional<QSet<QString>> features;
+};
+
 TEST_F(ShopViewsTest, SectionHandsItsGateAndTheHintActionToTheSalesPages)
 {
-    std::optional<ShopGate> handed;
+    ShopViewsSession session;
+    ShopView::GateSource saleGate;
+    ShopView::GateSource salesGate;
     std::function<void()> openHints;
     SyncStatusSource *salesStatus = nullptr;
     ShopView section(
-        store, StoreEnvironment::Test, TrashSyncState::notYetKnown(), SyncStatusSource::localOnly(),
-        [&handed](const ShopGate &gate, QWidget *parent) {
-            handed = gate;
+        store, StoreEnvironment::Test, session, SyncStatusSource::localOnly(),
+        [&saleGate](ShopView::GateSource gate, QWidget *parent) {
+            saleGate = std::move(gate);
             return new QLabel(u"Verkauf"_s, parent);
         },
-        [&openHints, &salesStatus](const ShopGate &, SyncStatusSource &status,
-                                   std::function<void()> hints, QWidget *parent) {
+        [&openHints, &salesStatus, &salesGate](ShopView::GateSource gate, SyncStatusSource &status,
+                                               std::function<void()> hints, QWidget *parent) {
+            salesGate = std::move(gate);
             salesStatus = &status;
             openHints = std::move(hints);
             return new QLabel(u"Verkäufe"_s, parent);
         });
     section.setTab(ShopTab::Sale);
-    EXPECT_EQ(handed, (ShopGate{StoreEnvironment::Test, std::nullopt, false}));
+    ASSERT_TRUE(saleGate);
+    EXPECT_EQ(saleGate(), (ShopGate{StoreEnvironment::Test, std::nullopt, false}));
+    // A session that starts while the tab is open reaches the gate of its next write.
+    session.features = QSet<QString>{u"shop"_s};
+    EXPECT_EQ(saleGate(), (ShopGate{StoreEnvironment::Test, session.features, false}));
     section.setTab(ShopTab::Sales);
+    ASSERT_TRUE(salesGate);
+    session.features.reset();
+    EXPECT_EQ(salesGate(), (ShopGate{StoreEnvironment::Test, std::nullopt, false}));
     EXPECT_EQ(salesStatus, &SyncStatusSource::localOnly());
     ASSERT_TRUE(openHints);
     openHints();

@@ -5,7 +5,9 @@
 #include "domain/values/DraftValidation.h"
 #include "domain/visits/VisitDraft.h"
 #include "domain/visits/VisitFields.h"
+#include "features/AppearanceRestorer.h"
 #include "features/lists/ListStateStore.h"
+#include "features/shared/brand/AppPalette.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/sync/SyncStatusSource.h"
@@ -22,6 +24,9 @@
 
 #include "features/ViewShots.h"
 
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -160,6 +165,15 @@ TEST_F(StatisticsViewTest, AllTimeWithTheUndatedBarSelected)
     EXPECT_TRUE(chart->openButton()->isVisibleTo(chart));
     EXPECT_EQ(chart->selectionLabel()->text(), undated.label + u": 30,00 € · 1 Besuch(e)"_s);
     shoot(u"statistics-all-time"_s);
+    {
+        // Switched to dark while shown, the chart's axes take the dark text colour.
+        const AppearanceRestorer restorer;
+        AppPalette::apply(AppearanceMode::Dark);
+        QCoreApplication::processEvents();
+        for (const QAbstractAxis *axis : chart->chartView()->chart()->axes())
+            EXPECT_EQ(axis->labelsColor(), AppPalette::dark().color(QPalette::WindowText));
+        shoot(u"statistics-all-time-switched-dark"_s);
+    }
 
     chart->openButton()->click();
     EXPECT_TRUE(listState.visits().undatedOnly);

@@ -117,8 +117,9 @@ TEST(VisitSummaryRow, Screenshot)
     ViewShots::shootLightAndDark([](const QString &suffix) {
         QWidget card;
         auto *column = new QVBoxLayout(&card);
-        column->addWidget(new VisitSummaryRow(CalendarDate::fromYearMonthDay(2026, 2, 14), u"Baden & Schneiden"_s,
-                                              VisitStatusValue::Completed, std::nullopt, &card));
+        auto *first = new VisitSummaryRow(CalendarDate::fromYearMonthDay(2026, 2, 14), u"Baden & Schneiden"_s,
+                                          VisitStatusValue::Completed, std::nullopt, &card);
+        column->addWidget(first);
         column->addWidget(new VisitSummaryRow(CalendarDate::fromYearMonthDay(2026, 1, 3),
                                               u"Komplettpflege mit Unterwolle auskämmen und Krallen kürzen"_s,
                                               VisitStatusValue::NoShow, u"Bello · Pudel"_s, &card));
@@ -127,6 +128,9 @@ TEST(VisitSummaryRow, Screenshot)
         column->addStretch(1);
         card.resize(300, 200);
         card.show();
+        EXPECT_EQ(first->dateLabel()->text(), VisitSummaryRow::dateText(CalendarDate::fromYearMonthDay(2026, 2, 14)));
+        EXPECT_EQ(first->serviceLabel()->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(first->serviceLabel()->text().contains(u"Baden & Schneiden"_s));
         ViewShots::shoot(card, u"visit-summary-rows"_s + suffix, false);
     });
 }

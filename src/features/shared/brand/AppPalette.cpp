@@ -5,6 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 
@@ -105,4 +106,13 @@ void AppPalette::apply(AppearanceMode mode)
     const QPalette &system = systemPalette();
     QApplication::setStyle(u"Fusion"_s);
     QApplication::setPalette(forMode(mode, system));
+    // A style sheet fixes the palette its widget had when it was polished (palette() colours in
+    // the sheet included); taken off and put back, the widget and its children take the new one.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        const QString sheet = widget->styleSheet();
+        if (sheet.isEmpty())
+            continue;
+        widget->setStyleSheet(QString());
+        widget->setStyleSheet(sheet);
+    }
 }

@@ -4,6 +4,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/cards/CardModel.h"
 #include "features/shared/menus/ContextMenuFailureAlert.h"
+#include "features/shared/menus/MenuEntry.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/DestructiveButton.h"
 #include "features/shared/widgets/LoadStatePlaceholder.h"
@@ -27,7 +28,7 @@ namespace {
 QToolButton *cardDetailAction(const QString &title, const QString &symbolName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setText(title);
+    button->setText(MenuEntry::menuText(title));
     button->setIcon(SymbolIcon::icon(symbolName));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);

@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QStringView groupSymbol = u"folder.fill";
+constexpr QStringView errorSymbol = u"exclamationmark.triangle";
 
 } // namespace
 
@@ -21,15 +22,18 @@ int SidebarModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    const int groupRows = m_pinnedGroups.isEmpty() ? 0 : int(m_pinnedGroups.size()) + 1;
-    return int(m_sections.size()) + groupRows;
+    if (!showsGroups())
+        return int(m_sections.size());
+    return groupsStart() + int(m_pinnedGroups.size());
 }
 
 SidebarModel::RowKind SidebarModel::kindOf(int row) const
 {
     if (row < m_sections.size())
         return RowKind::Section;
-    return row == m_sections.size() ? RowKind::GroupHeader : RowKind::Group;
+    if (row == m_sections.size())
+        return RowKind::GroupHeader;
+    return row < groupsStart() ? RowKind::GroupError : RowKind::Group;
 }
 
 QVariant SidebarModel::data(const QModelIndex &index, int role) const
@@ -59,6 +63,21 @@ QVariant SidebarModel::data(const QModelIndex &index, int role) const
     }
     case RowKind::GroupHeader:
         return role == Qt::DisplayRole ? QVariant(u"Gruppen"_s) : QVariant();
+    case RowKind::GroupError:
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return *m_groupsError;
+        case Qt::ToolTipRole:
+            return m_groupsError->toHtmlEscaped();
+        case SymbolNameRole:
+            return errorSymbol.toString();
+        case ErrorRole:
+            return true;
+        default:
+            return {};
+        }
+        return {};
     case RowKind::Group: {
         const TagDefinitionRecord &group = m_pinnedGroups[row - groupsStart()];
         switch (role) {
@@ -88,6 +107,7 @@ Qt::ItemFlags SidebarModel::flags(const QModelIndex &index) const
     case RowKind::Section:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     case RowKind::GroupHeader:
+    case RowKind::GroupError:
         return Qt::NoItemFlags;
     case RowKind::Group:
         return Qt::ItemIsEnabled;
@@ -124,20 +144,23 @@ void SidebarModel::setIntakeBadge(int count)
         Q_EMIT dataChanged(index(row), index(row), {BadgeRole});
 }
 
-void SidebarModel::setPinnedGroups(const QList<TagDefinitionRecord> &groups)
+void SidebarModel::setPinnedGroups(const QList<TagDefinitionRecord> &groups,
+                                   const std::optional<QString> &error)
 {
-    if (groups == m_pinnedGroups)
+    if (groups == m_pinnedGroups && error == m_groupsError)
         return;
     // Rows after the sections are rebuilt whole: groups come and go with their header.
     const int first = int(m_sections.size());
-    if (!m_pinnedGroups.isEmpty()) {
+    if (showsGroups()) {
         beginRemoveRows({}, first, rowCount() - 1);
         m_pinnedGroups.clear();
+        m_groupsError.reset();
         endRemoveRows();
     }
-    if (!groups.isEmpty()) {
-        beginInsertRows({}, first, first + int(groups.size()));
+    if (!groups.isEmpty() || error) {
+        beginInsertRows({}, first, first + int(groups.size()) + (error ? 1 : 0));
         m_pinnedGroups = groups;
+        m_groupsError = error;
         endInsertRows();
     }
 }

@@ -9,8 +9,9 @@
 
 /**
  * The rows of the sidebar: the sections listed for the store's environment (the booking intake
- * row with its badge), then, while groups are pinned, the header "Gruppen" and one row per
- * pinned group. Section rows are selectable; group rows are buttons, the header neither.
+ * row with its badge), then, while groups are pinned, the header "Gruppen", the error of a failed
+ * read of the groups and one row per pinned group. Section rows are selectable; group rows are
+ * buttons, the header and the error neither.
  */
 class SidebarModel : public QAbstractListModel
 {
@@ -25,6 +26,8 @@ public:
         SectionRole,
         /** The pinned group's id, null for other rows. */
         GroupIdRole,
+        /** True for the row that says why the groups could not be read. */
+        ErrorRole,
     };
 
     explicit SidebarModel(StoreEnvironment environment, QObject *parent = nullptr);
@@ -40,14 +43,19 @@ public:
 
     int intakeBadge() const { return m_intakeBadge; }
     void setIntakeBadge(int count);
-    void setPinnedGroups(const QList<TagDefinitionRecord> &groups);
+    /** The groups to show and, after a failed read, why they may be out of date. */
+    void setPinnedGroups(const QList<TagDefinitionRecord> &groups,
+                         const std::optional<QString> &error = std::nullopt);
+    const std::optional<QString> &groupsError() const { return m_groupsError; }
 
 private:
-    enum class RowKind { Section, GroupHeader, Group };
+    enum class RowKind { Section, GroupHeader, GroupError, Group };
     RowKind kindOf(int row) const;
-    int groupsStart() const { return int(m_sections.size()) + 1; }
+    bool showsGroups() const { return !m_pinnedGroups.isEmpty() || m_groupsError; }
+    int groupsStart() const { return int(m_sections.size()) + (m_groupsError ? 2 : 1); }
 
     QList<SidebarSection> m_sections;
     QList<TagDefinitionRecord> m_pinnedGroups;
+    std::optional<QString> m_groupsError;
     int m_intakeBadge = 0;
 };

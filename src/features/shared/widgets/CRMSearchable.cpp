@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/SymbolIcon.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,22 @@ void CRMSearchable::setSearchText(const QString &text)
 {
     if (this->text() != text)
         setText(text);
+}
+
+void CRMSearchable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!text().isEmpty()) {
+        // An edit of the user's, so listeners of textEdited follow and undo brings it back.
+        selectAll();
+        del();
+    } else {
+        focusNextChild();
+    }
+    event->accept();
 }
 
 void CRMSearchable::focusSearch()

@@ -6,7 +6,8 @@ class QShortcut;
 
 /**
  * The search field of the lists and the shop: a one-line field with the prompt as placeholder.
- * Ctrl+F anywhere in its window puts the focus into it while it is visible.
+ * Ctrl+F anywhere in its window puts the focus into it while it is visible. Esc empties a field
+ * with text (as an edit, so the search follows) and leaves an empty one.
  */
 class CRMSearchable : public QLineEdit
 {
@@ -21,6 +22,9 @@ public:
     void focusSearch();
 
     QShortcut *findShortcut() const { return m_find; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QShortcut *m_find;

@@ -1,6 +1,7 @@
 #include "features/shared/widgets/ContentUnavailableView.h"
 
 #include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/menus/MenuEntry.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -87,6 +88,6 @@ void ContentUnavailableView::setActionTitle(const QString &title)
         auto *column = static_cast<QVBoxLayout *>(layout());
         column->insertWidget(column->count() - 1, m_action, 0, Qt::AlignHCenter);
     }
-    m_action->setText(title);
+    m_action->setText(MenuEntry::menuText(title));
     m_action->setVisible(!title.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "features/shared/widgets/DisclosureGroup.h"
+#include "features/shared/menus/MenuEntry.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QToolButton>
@@ -10,7 +11,7 @@ DisclosureGroup::DisclosureGroup(const QString &title, QWidget *parent)
       m_details(new QWidget(this)),
       m_rows(new QFormLayout(m_details))
 {
-    m_disclosure->setText(title);
+    m_disclosure->setText(MenuEntry::menuText(title));
     // Not checkable: an open group is no pressed button.
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setAutoRaise(true);

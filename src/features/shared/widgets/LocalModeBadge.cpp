@@ -1,5 +1,6 @@
 #include "features/shared/widgets/LocalModeBadge.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 
@@ -25,11 +26,9 @@ LocalModeBadge::LocalModeBadge(StoreEnvironment environment, QWidget *parent) : 
             footnote.setWeight(QFont::DemiBold);
         text->setFont(footnote);
         symbol->setFont(footnote);
-        const QColor color = lineColor(line, palette());
-        symbol->setColor(color);
-        QPalette textPalette = text->palette();
-        textPalette.setColor(QPalette::WindowText, color);
-        text->setPalette(textPalette);
+        const auto color = [line](const QPalette &base) { return lineColor(line, base); };
+        PaletteTint::follow(symbol, [symbol, color](const QPalette &base) { symbol->setColor(color(base)); });
+        PaletteTint::set(text, QPalette::WindowText, color);
 
         auto *row = new QHBoxLayout;
         row->addWidget(symbol);

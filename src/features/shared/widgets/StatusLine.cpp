@@ -1,5 +1,6 @@
 #include "features/shared/widgets/StatusLine.h"
 
+#include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SymbolLabel.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -24,11 +25,13 @@ void StatusLine::setStatus(const QString &text, const QString &symbolName, Statu
     m_tone = tone;
     m_text->setText(text);
     m_symbol->setSymbol(symbolName);
-    m_symbol->setColor(statusToneColor(tone, palette()));
-    QPalette textPalette = palette();
-    if (tone == StatusTone::Problem)
-        textPalette.setColor(QPalette::WindowText, statusToneColor(tone, palette()));
-    m_text->setPalette(textPalette);
+    SymbolLabel *symbol = m_symbol;
+    PaletteTint::follow(symbol, [symbol, tone](const QPalette &base) {
+        symbol->setColor(statusToneColor(tone, base));
+    });
+    PaletteTint::set(m_text, QPalette::WindowText, [tone](const QPalette &base) {
+        return tone == StatusTone::Problem ? statusToneColor(tone, base) : base.color(QPalette::WindowText);
+    });
 }
 
 QString StatusLine::text() const

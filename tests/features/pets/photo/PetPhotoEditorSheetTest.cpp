@@ -211,12 +211,14 @@ TEST(PetPhotoEditorSheet, LooksRightInBothSteps)
         sheet.show();
         ViewShots::shoot(sheet, u"photo-editor-decoding"_s + suffix, false);
         QTRY_VERIFY(sheet.confirmButton()->isEnabled());
+        EXPECT_TRUE(sheet.confirmButton()->isEnabled());
         sheet.model().setZoom(1.6);
         sheet.model().dragTo({-60, -20});
         ViewShots::shoot(sheet, u"photo-editor-crop"_s + suffix, false);
         sheet.model().render();
         ViewShots::shoot(sheet, u"photo-editor-rendering"_s + suffix, false);
         QTRY_VERIFY(sheet.showsPreview());
+        EXPECT_TRUE(sheet.showsPreview());
         ViewShots::shoot(sheet, u"photo-editor-preview"_s + suffix, false);
     });
 }

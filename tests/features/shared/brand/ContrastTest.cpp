@@ -1,6 +1,18 @@
+#include "features/AppearanceRestorer.h"
+#include "features/ViewShots.h"
+#include "features/settings/SettingsCard.h"
 #include "features/shared/brand/AppPalette.h"
+#include "features/shared/cards/CardViewHost.h"
 #include "features/shared/widgets/LocalModeBadge.h"
+#include "features/statistics/StatisticsBreakdownPanel.h"
 #include "features/sync/SyncTestBadge.h"
+
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +100,60 @@ TEST(Contrast, SecondaryTextsTheImportBadgeAndDividersStandOutInBothPalettes)
             EXPECT_GE(contrastRatio(row.foreground(palette), row.background(palette)), row.minimum)
                 << name << ": " << row.what;
         }
+    }
+}
+
+TEST(Contrast, WidgetsBuiltUnderOneAppearanceReadWellAfterASwitchToTheOther)
+{
+    const AppearanceRestorer restorer;
+    const std::pair<AppearanceMode, AppearanceMode> switches[] = {
+        {AppearanceMode::Dark, AppearanceMode::Light}, {AppearanceMode::Light, AppearanceMode::Dark}};
+    for (const auto &[built, shown] : switches) {
+        const std::string name = shown == AppearanceMode::Light ? "dark to light" : "light to dark";
+        AppPalette::apply(built);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new SettingsCard(QStringLiteral("Organisation"), QStringLiteral("tag"), &window);
+        auto *badge = new LocalModeBadge(StoreEnvironment::ImportReview, &window);
+        auto *chart = new StatisticsBreakdownPanel({QStringLiteral("Leistungen"), QStringLiteral("Leer"),
+                                                    std::nullopt, true},
+                                                   &window);
+        column->addWidget(card);
+        column->addWidget(badge);
+        column->addWidget(chart);
+        window.show();
+        QApplication::processEvents();
+
+        AppPalette::apply(shown);
+        QApplication::processEvents();
+        const QPalette palette = QApplication::palette();
+        const QColor ground = palette.color(QPalette::Window);
+
+        QLabel *title = cardViewLabel(card, QStringLiteral("Organisation"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(contrastRatio(title->palette().color(QPalette::WindowText), ground), textContrast)
+            << name << ": settings title";
+        const QList<QLabel *> lines = badge->findChildren<QLabel *>();
+        int texts = 0;
+        for (const QLabel *line : lines) {
+            if (line->text().isEmpty())
+                continue;
+            ++texts;
+            EXPECT_GE(contrastRatio(line->palette().color(QPalette::WindowText),
+                                    AppPalette::sidebarBackground(palette)),
+                      textContrast)
+                << name << ": sidebar footer line " << line->text().toStdString();
+        }
+        EXPECT_GT(texts, 0) << name;
+        ASSERT_NE(chart->chartView(), nullptr);
+        const QList<QAbstractAxis *> axes = chart->chartView()->chart()->axes();
+        ASSERT_FALSE(axes.isEmpty());
+        for (const QAbstractAxis *axis : axes)
+            EXPECT_GE(contrastRatio(axis->labelsColor(), ground), textContrast) << name << ": chart axis labels";
+        window.resize(480, 520);
+        ViewShots::shoot(window, shown == AppearanceMode::Light ? QStringLiteral("appearance-switched-to-light")
+                                                                : QStringLiteral("appearance-switched-to-dark"),
+                         false);
     }
 }
 

@@ -30,6 +30,15 @@ QLabel *cardViewLabel(const QWidget *widget, const QString &text)
     return nullptr;
 }
 
+QLabel *cardViewLabelHolding(const QWidget *widget, const QString &part)
+{
+    for (QLabel *label : widget->findChildren<QLabel *>()) {
+        if (label->text().contains(part))
+            return label;
+    }
+    return nullptr;
+}
+
 CardViewHost::CardViewHost() : environment(NavigationEnvironment::install(&window))
 {
     MessageBox::setUnattendedAnswer(MessageBox::Answer::Cancel);

@@ -11,6 +11,8 @@ class QLabel;
 QStringList cardViewTexts(const QWidget *widget);
 /** The first label below the widget that reads `text`, or null. */
 QLabel *cardViewLabel(const QWidget *widget, const QString &text);
+/** The first label below the widget whose text holds `part`, or null. */
+QLabel *cardViewLabelHolding(const QWidget *widget, const QString &part);
 
 /**
  * A window of its own for one card, with the navigation environment each test sets; message

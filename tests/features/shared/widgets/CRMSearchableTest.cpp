@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QtGui/QShortcut>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -39,6 +40,33 @@ TEST(CRMSearchable, CtrlFPutsTheFocusIntoTheVisibleField)
     EXPECT_TRUE(search->hasFocus());
     EXPECT_EQ(search->selectedText(), u"Bello"_s);
     EXPECT_FALSE(hidden->hasFocus());
+}
+
+TEST(CRMSearchable, EscEmptiesTheSearchAndThenLeavesTheField)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *search = new CRMSearchable(u"Kunden suchen"_s, &window);
+    auto *other = new QPushButton(u"Neu"_s, &window);
+    layout->addWidget(search);
+    layout->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    search->setFocus();
+    QTest::keyClicks(search, u"Bello"_s);
+    QSignalSpy edited(search, &QLineEdit::textEdited);
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(search->text(), QString());
+    // The lists follow the search through textEdited.
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.first().first().toString(), QString());
+    EXPECT_TRUE(search->hasFocus());
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->hasFocus());
+    EXPECT_TRUE(other->hasFocus());
 }
 
 } // namespace
