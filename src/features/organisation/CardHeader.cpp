@@ -44,12 +44,29 @@ private:
     QString m_symbolName;
 };
 
+/** Asks for its text in one line and wraps only when its row has less room. */
+class CardHeaderLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        hint.setWidth(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right()
+                      + 2 * margin());
+        return hint;
+    }
+};
+
 QLabel *cardHeaderLabel(const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new CardHeaderLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -100,16 +117,14 @@ QWidget *CardHeader::titleLine()
     m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), line);
     m_title->setText(m_model.title);
     if (const auto detail = m_model.shownTitleDetail()) {
-        titleRow->addWidget(m_title);
         m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), line);
         m_titleDetail->setText(DisplayText::separator + *detail);
-        titleRow->addWidget(m_titleDetail);
-        titleRow->addStretch(1);
+        titleRow->addWidget(m_title, 0, Qt::AlignTop);
+        titleRow->addWidget(m_titleDetail, 1, Qt::AlignTop);
     } else {
-        // A long title wraps rather than widening the card past its column.
-        m_title->setWordWrap(true);
         titleRow->addWidget(m_title, 1);
     }
+    // Long texts wrap rather than widening the card past its column.
     texts->addLayout(titleRow);
 
     if (const auto detailLine = m_model.detailLine()) {
@@ -119,15 +134,14 @@ QWidget *CardHeader::titleLine()
         if (!detailLine->facts.isEmpty()) {
             m_facts = cardHeaderLabel(callout, line);
             m_facts->setText(detailLine->facts);
-            detailRow->addWidget(m_facts);
+            detailRow->addWidget(m_facts, 0, Qt::AlignTop);
         }
         if (!detailLine->subtitle.isEmpty()) {
             m_subtitle = cardHeaderLabel(callout, line);
             m_subtitle->setForegroundRole(QPalette::PlaceholderText);
             m_subtitle->setText(m_facts ? DisplayText::separator + detailLine->subtitle : detailLine->subtitle);
-            detailRow->addWidget(m_subtitle);
+            detailRow->addWidget(m_subtitle, 1, Qt::AlignTop);
         }
-        detailRow->addStretch(1);
         texts->addLayout(detailRow);
     }
     row->addLayout(texts, 1);
