@@ -9,6 +9,7 @@
 #include "features/shared/cards/ColorMarkedFrame.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -54,10 +55,52 @@ public:
     {
         QSize hint = QLabel::sizeHint();
         const QMargins margins = contentsMargins();
+        // A few pixels beyond the advance: wrapping measures the glyphs' overhang too.
         hint.setWidth(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right()
-                      + 2 * margin());
+                      + 2 * margin() + 4);
         return hint;
     }
+};
+
+/** Its parts side by side while their whole texts fit in one line, else each in lines of its own. */
+class CardHeaderLine : public QWidget
+{
+public:
+    explicit CardHeaderLine(QWidget *parent)
+        : QWidget(parent), m_box(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        m_box->setContentsMargins({});
+        m_box->setSpacing(0);
+    }
+
+    void add(QLabel *part)
+    {
+        part->setParent(this);
+        m_parts.append(part);
+        // The last part takes what is left of the line.
+        for (QLabel *each : std::as_const(m_parts))
+            m_box->setStretchFactor(each, 0);
+        m_box->addWidget(part, 1, Qt::AlignTop);
+    }
+    bool isEmpty() const { return m_parts.isEmpty(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        int oneLine = 0;
+        for (const QLabel *part : std::as_const(m_parts))
+            oneLine += part->sizeHint().width();
+        const QBoxLayout::Direction direction = m_parts.size() < 2 || oneLine <= width()
+            ? QBoxLayout::LeftToRight
+            : QBoxLayout::TopToBottom;
+        if (m_box->direction() != direction)
+            m_box->setDirection(direction);
+    }
+
+private:
+    QBoxLayout *m_box;
+    QList<QLabel *> m_parts;
 };
 
 QLabel *cardHeaderLabel(const QFont &font, QWidget *parent)
@@ -112,37 +155,33 @@ QWidget *CardHeader::titleLine()
     texts->setSpacing(2);
     // Title and detail differ in weight; two plain-text labels keep stored names from being read
     // as markup.
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(0);
-    m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), line);
+    auto *titleRow = new CardHeaderLine(line);
+    m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), titleRow);
     m_title->setText(m_model.title);
+    titleRow->add(m_title);
     if (const auto detail = m_model.shownTitleDetail()) {
-        m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), line);
+        m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), titleRow);
         m_titleDetail->setText(DisplayText::separator + *detail);
-        titleRow->addWidget(m_title, 0, Qt::AlignTop);
-        titleRow->addWidget(m_titleDetail, 1, Qt::AlignTop);
-    } else {
-        titleRow->addWidget(m_title, 1);
+        titleRow->add(m_titleDetail);
     }
     // Long texts wrap rather than widening the card past its column.
-    texts->addLayout(titleRow);
+    texts->addWidget(titleRow);
 
     if (const auto detailLine = m_model.detailLine()) {
-        auto *detailRow = new QHBoxLayout;
-        detailRow->setSpacing(0);
+        auto *detailRow = new CardHeaderLine(line);
         const QFont callout = TextStyle::font(font(), TextStyle::Callout);
         if (!detailLine->facts.isEmpty()) {
-            m_facts = cardHeaderLabel(callout, line);
+            m_facts = cardHeaderLabel(callout, detailRow);
             m_facts->setText(detailLine->facts);
-            detailRow->addWidget(m_facts, 0, Qt::AlignTop);
+            detailRow->add(m_facts);
         }
         if (!detailLine->subtitle.isEmpty()) {
-            m_subtitle = cardHeaderLabel(callout, line);
+            m_subtitle = cardHeaderLabel(callout, detailRow);
             m_subtitle->setForegroundRole(QPalette::PlaceholderText);
             m_subtitle->setText(m_facts ? DisplayText::separator + detailLine->subtitle : detailLine->subtitle);
-            detailRow->addWidget(m_subtitle, 1, Qt::AlignTop);
+            detailRow->add(m_subtitle);
         }
-        texts->addLayout(detailRow);
+        texts->addWidget(detailRow);
     }
     row->addLayout(texts, 1);
     return line;

@@ -4,7 +4,6 @@
 #include "features/shared/widgets/GermanDateText.h"
 #include "features/shared/widgets/InlineNotice.h"
 
-#include <QtGui/QValidator>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -13,43 +12,15 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidgetAction>
 
-#include <functional>
+#include <utility>
+
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/** Refuses only what no further typing could mend, such as a fifth digit of the year. */
-class DateFieldValidator : public QValidator
-{
-public:
-    DateFieldValidator(std::function<void(const QString &)> refused, QObject *parent)
-        : QValidator(parent), m_refused(std::move(refused))
-    {
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        const GermanDateText::Reading reading = GermanDateText::read(input);
-        if (reading.state == GermanDateText::State::Impossible
-            && reading.problem == GermanDateText::yearProblem()) {
-            m_refused(reading.problem);
-            return Invalid;
-        }
-        return reading.state == GermanDateText::State::Complete ? Acceptable : Intermediate;
-    }
-
-private:
-    std::function<void(const QString &)> m_refused;
-};
-
-} // namespace
 
 DateField::DateField(QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_calendar(new QToolButton(this)), m_problem(new InlineNotice(InlineNotice::Kind::Warning, this))
 {
     m_edit->setPlaceholderText(u"TT.MM.JJJJ"_s);
-    m_edit->setValidator(new DateFieldValidator([this](const QString &problem) { showProblem(problem); }, m_edit));
     // Room for a day and a little more, whatever the font.
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 16);
     m_calendar->setIcon(SymbolIcon::icon(u"calendar"_s));
@@ -77,6 +48,7 @@ DateField::DateField(QWidget *parent)
 void DateField::setDate(const QDate &date)
 {
     m_date = date;
+    m_typing = false;
     m_edit->setText(date.isValid() ? GermanDateText::format(date) : QString());
     showProblem({});
 }
@@ -88,18 +60,26 @@ QString DateField::problem() const
 
 void DateField::readTyped()
 {
+    if (!std::exchange(m_typing, true))
+        m_beforeTyping = m_date;
     const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
     if (reading.state == GermanDateText::State::Complete) {
         showProblem({});
         take(reading.date);
+    } else if (reading.state == GermanDateText::State::Impossible) {
+        // Refused at once: a day taken on the way there, as "01.01.1000" on the way to a year
+        // 10000, gives way to the day that held before.
+        showProblem(reading.problem);
+        take(m_beforeTyping);
     } else {
-        // Half a day is still being typed; only an impossible one is said at once.
-        showProblem(reading.state == GermanDateText::State::Impossible ? reading.problem : QString());
+        // Half a day is still being typed.
+        showProblem({});
     }
 }
 
 void DateField::finishTyping()
 {
+    m_typing = false;
     const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
     if (reading.state == GermanDateText::State::Complete)
         return;
@@ -126,6 +106,7 @@ void DateField::openCalendar()
     menu->addAction(action);
     connect(calendar, &QCalendarWidget::clicked, this, [this, menu](const QDate &date) {
         m_edit->setText(GermanDateText::format(date));
+        m_typing = false;
         showProblem({});
         take(date);
         menu->close();

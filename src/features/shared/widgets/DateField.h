@@ -9,9 +9,9 @@ class QToolButton;
 
 /**
  * A day typed the German way (GermanDateText) or picked from a calendar. A possible day is
- * taken as typed at once; an impossible one is refused with a German line under the field,
- * and leaving the field then shows the day that still holds. A fifth digit of the year is not
- * taken at all.
+ * taken as typed at once; an impossible one, a year past 9999 too, is refused with a German
+ * line under the field and the day from before the typing holds; leaving the field then shows
+ * that day again.
  */
 class DateField : public QWidget
 {
@@ -45,4 +45,7 @@ private:
     QToolButton *m_calendar;
     InlineNotice *m_problem;
     QDate m_date;
+    /** The day that held when the typing began. */
+    QDate m_beforeTyping;
+    bool m_typing = false;
 };

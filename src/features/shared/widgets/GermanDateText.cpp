@@ -66,8 +66,11 @@ GermanDateText::Reading GermanDateText::read(const QString &typed)
                                                           : germanDateIncomplete();
     // Without dots: day and month of two digits each ("01032024") or of one ("132024").
     switch (text.size()) {
-    case 6:
-        return germanDateOf(text.first(1), text.sliced(1, 1), text.sliced(2));
+    case 6: {
+        // "050620" is no day yet, but may become "05062024".
+        const Reading reading = germanDateOf(text.first(1), text.sliced(1, 1), text.sliced(2));
+        return reading.state == State::Impossible ? germanDateIncomplete() : reading;
+    }
     case 8:
         return germanDateOf(text.first(2), text.sliced(2, 2), text.sliced(4));
     case 7:

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTextRow{u"31.12."_s, State::Incomplete, {}, example},
                     DateTextRow{u"31.12.202"_s, State::Incomplete, {}, example},
                     DateTextRow{u"1.3.23"_s, State::Incomplete, {}, example},
+                    DateTextRow{u"050620"_s, State::Incomplete, {}, example},
                     DateTextRow{u"1122023"_s, State::Incomplete, {},
                                 u"Bitte Tag und Monat mit Punkten trennen, z. B. 1.12.2024."_s},
                     DateTextRow{u"31.02.2023"_s, State::Impossible, {}, u"Den 31.02.2023 gibt es nicht."_s},
@@ -111,13 +112,18 @@ TEST_F(DateFieldTest, AnImpossibleDayIsRefusedWithAGermanLineAndTheHeldDayStays)
     EXPECT_EQ(changes.count(), 1);
 }
 
-TEST_F(DateFieldTest, AFifthDigitOfTheYearIsRefusedNeverCut)
+TEST_F(DateFieldTest, AYearPast9999IsRefusedAsTypedNeverCut)
 {
-    typeOver(u"01.01.2024"_s);
-    QTest::keyClick(field.lineEdit(), Qt::Key_0);
-    EXPECT_EQ(field.lineEdit()->text(), u"01.01.2024"_s);
-    EXPECT_EQ(field.date(), QDate(2024, 1, 1));
+    typeOver(u"01.01.10000"_s);
+    EXPECT_EQ(field.lineEdit()->text(), u"01.01.10000"_s);
+    // "01.01.1000" on the way there gives way to the day from before.
+    EXPECT_EQ(field.date(), QDate(2023, 3, 15));
+    EXPECT_EQ(changes.last().first().toDate(), QDate(2023, 3, 15));
     EXPECT_EQ(field.problem(), yearRange);
+
+    Q_EMIT field.lineEdit()->editingFinished();
+    EXPECT_EQ(field.lineEdit()->text(), u"15.03.2023"_s);
+    EXPECT_EQ(field.problem(), yearRange + u" Es gilt weiter der 15.03.2023."_s);
 }
 
 } // namespace
