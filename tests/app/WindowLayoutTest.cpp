@@ -84,7 +84,9 @@ protected:
         navigation().selectEntry(route, false);
         view->resize(size);
         view->show();
-        QApplication::processEvents();
+        // The card's reads and layouts arrive over a few turns of the event loop.
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents();
     }
 
     QUuid client;
