@@ -8,8 +8,7 @@
 // BM_ImportPageAfterApply: the page built anew after the apply, with its first read of the
 // review list of the 5,000 imported records. With TANDOR_VIEW_SHOTS set, the page is pictured.
 //   tandor_features_bench --benchmark_filter=ImportPage
-#include "GuiStallMeter.h"
-#include "ImportBenchExport.h"
+#include "ImportBenchSession.h"
 
 #include "domain/importplan/ImportPlan.h"
 #include "features/import/ImportDisputesModel.h"
@@ -40,44 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** An import-review session with the export read and planned. */
-struct ImportPageBenchSession
-{
-    ImportPageBenchSession()
-        : session(AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(),
-                                       AppFlavor::Development, QDateTime::currentDateTimeUtc()),
-                  StoreSelection::ImportReview, forms, sandbox.defaults(),
-                  AppSession::Options{AppFlavor::Development, {},
-                                      [this] { return sandbox.path(u"Sicherungen"_s); }, {}})
-    {
-        ImportWorkflow &workflow = session.importWorkflow();
-        const QString path = ImportBenchExport::get().path;
-        QEventLoop loop;
-        QObject::connect(&workflow, &ImportWorkflow::phaseChanged, &loop, [&] {
-            if (!workflow.phase().isBusy())
-                loop.quit();
-        });
-        QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
-        rssBefore = importBenchMemory("VmRSS");
-        stall.start();
-        workflow.load(path);
-        loop.exec();
-        loadStall = stall.stop();
-        rssLoaded = importBenchMemory("VmRSS");
-    }
-
-    bool ready() { return session.importWorkflow().phase().kind() == ImportPhase::Kind::Ready; }
-    CRMRepository &repository() { return session.state().dependencies()->repository(); }
-
-    StoreSandbox sandbox;
-    OpenFormRegistry forms;
-    AppSession session;
-    GuiStallMeter stall;
-    double loadStall = 0;
-    double rssBefore = 0;
-    double rssLoaded = 0;
-};
 
 /** Lets the page lay itself out and paints it once, as the first frame on screen does. */
 void importPageBenchPaint(ImportView &view)
@@ -122,7 +83,7 @@ void importPageBenchShots(ImportView &view, const QString &name)
 
 void BM_ImportPageShowLargePlan(benchmark::State &state)
 {
-    ImportPageBenchSession bench;
+    ImportBenchSession bench;
     if (!bench.ready()) {
         state.SkipWithError("the export was not planned");
         return;
@@ -151,7 +112,7 @@ void BM_ImportPageShowLargePlan(benchmark::State &state)
 
 void BM_ImportPageAnswerLargePlan(benchmark::State &state)
 {
-    ImportPageBenchSession bench;
+    ImportBenchSession bench;
     if (!bench.ready()) {
         state.SkipWithError("the export was not planned");
         return;
@@ -209,7 +170,7 @@ void BM_ImportPageAnswerLargePlan(benchmark::State &state)
  */
 void BM_ImportPageAfterApply(benchmark::State &state)
 {
-    ImportPageBenchSession bench;
+    ImportBenchSession bench;
     if (!bench.ready()) {
         state.SkipWithError("the export was not planned");
         return;

@@ -123,9 +123,23 @@ MainSplitModel::Layout MainSplitModel::layout() const
     return layoutFor(m_navigation->section());
 }
 
+bool MainSplitModel::showsCardColumn() const
+{
+    // Without a section the window asks for one in the list column and for an entry beside it.
+    return layout() == Layout::ListAndCard && (m_navigation->selection() || !m_navigation->section());
+}
+
+QList<MainSplitModel::Column> MainSplitModel::shownColumns() const
+{
+    QList<Column> columns = columnsFor(m_navigation->section());
+    if (layout() == Layout::ListAndCard && !showsCardColumn())
+        columns.removeLast();
+    return columns;
+}
+
 QList<int> MainSplitModel::columnWidths(int available) const
 {
-    const QList<Column> columns = columnsFor(m_navigation->section());
+    const QList<Column> columns = shownColumns();
     QList<int> widths;
     int used = 0;
     for (qsizetype index = 0; index + 1 < columns.size(); ++index) {
@@ -145,7 +159,7 @@ QList<int> MainSplitModel::columnWidths(int available) const
 
 void MainSplitModel::keepDraggedWidths(const QList<int> &widths, int divider)
 {
-    const QList<Column> columns = columnsFor(m_navigation->section());
+    const QList<Column> columns = shownColumns();
     if (widths.size() != columns.size() || divider < 1 || divider >= columns.size())
         return;
     for (const int index : {divider - 1, divider}) {

@@ -76,9 +76,13 @@ public:
     ListStateStore &listState() const { return *m_listState; }
     SidebarModel &sidebar() const { return *m_sidebar; }
     Layout layout() const;
+    /** A list's card column shows only while an entry is selected; until then the list takes its room. */
+    bool showsCardColumn() const;
+    /** The columns of the shown section as they stand now, left to right. */
+    QList<Column> shownColumns() const;
 
     /**
-     * The widths of the shown section's columns in `available` pixels between the dividers.
+     * The widths of the shown columns in `available` pixels between the dividers.
      * The sidebar and the list ask for the width the user dragged them to, else their ideal;
      * the last column takes the rest. When that is short, the columns give up width from the
      * right, each down to its minimum.

@@ -67,7 +67,7 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(MainSplitModel::dividerWidth);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int divider) {
-        m_model->keepDraggedWidths(m_splitter->sizes(), divider);
+        m_model->keepDraggedWidths(m_splitter->sizes().first(m_model->shownColumns().size()), divider);
     });
 
     auto *layout = new QHBoxLayout(this);
@@ -76,6 +76,8 @@ MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidg
 
     connect(&m_model->navigation(), &MainNavigation::sectionChanged, this,
             &MainSplitView::showSection);
+    connect(&m_model->navigation(), &MainNavigation::selectionChanged, this,
+            &MainSplitView::showCardColumn);
     showSection();
 }
 
@@ -145,6 +147,7 @@ void MainSplitView::showSection()
         m_cardColumn = new CardColumn(*m_model, m_splitter);
         m_splitter->addWidget(m_mainColumn);
         m_splitter->addWidget(m_cardColumn);
+        m_cardColumn->setVisible(m_model->showsCardColumn());
     }
     const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
     for (int index = 0; index < m_splitter->count(); ++index) {
@@ -161,8 +164,20 @@ void MainSplitView::showSection()
     applyColumnWidths();
 }
 
+void MainSplitView::showCardColumn()
+{
+    if (!m_cardColumn || m_cardColumn->isVisibleTo(this) == m_model->showsCardColumn())
+        return;
+    m_cardColumn->setVisible(m_model->showsCardColumn());
+    applyColumnWidths();
+}
+
 void MainSplitView::applyColumnWidths()
 {
-    const int dividers = (m_splitter->count() - 1) * m_splitter->handleWidth();
-    m_splitter->setSizes(m_model->columnWidths(m_splitter->contentsRect().width() - dividers));
+    const qsizetype shown = m_model->shownColumns().size();
+    const int dividers = int(shown - 1) * m_splitter->handleWidth();
+    QList<int> widths = m_model->columnWidths(m_splitter->contentsRect().width() - dividers);
+    // A hidden card column keeps no width.
+    widths.resize(m_splitter->count(), 0);
+    m_splitter->setSizes(widths);
 }

@@ -40,6 +40,7 @@ protected:
 
 private:
     void showSection();
+    void showCardColumn();
     void applyColumnWidths();
 
     MainSplitModel *m_model;

@@ -112,7 +112,8 @@ TEST_P(CardRouteCases, TheCardColumnShowsTheCardAndLeavesItAfterADelete)
     card->deleteButton()->click();
     settle();
     EXPECT_EQ(navigation.selection(), std::nullopt);
-    EXPECT_TRUE(view.cardColumn()->placeholder()->isVisible());
+    // With nothing selected the list takes the card column's room.
+    EXPECT_FALSE(view.cardColumn()->isVisible());
     EXPECT_TRUE(card.isNull());
 }
 

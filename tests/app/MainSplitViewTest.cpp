@@ -140,19 +140,23 @@ TEST_F(MainSplitViewTest, AtTheSmallestWindowEveryColumnKeepsItsMinimum)
 {
     const int window = RootView::minimumContentSize.width();
     for (const std::optional<S> section : everySectionAndNone()) {
-        navigation().selectSection(section, true);
-        const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
-        const int available = window - dividersOf(columns.size());
-        // As the window opens, and after the user dragged the sidebar and list far too wide.
-        for (const bool dragged : {false, true}) {
-            if (dragged)
-                view->model().keepDraggedWidths(QList<int>(columns.size(), 2000), 1);
-            const QList<int> widths = view->model().columnWidths(available);
-            ASSERT_EQ(widths.size(), columns.size());
-            EXPECT_EQ(std::accumulate(widths.cbegin(), widths.cend(), 0), available)
-                << qPrintable(nameOf(section));
-            for (qsizetype index = 0; index < columns.size(); ++index)
-                EXPECT_GE(widths[index], columns[index].width.minimum) << qPrintable(nameOf(section));
+        for (const bool selected : {false, true}) {
+            navigation().selectSection(section, true);
+            if (selected)
+                navigation().selectEntry(clientRoute, false);
+            const QList<MainSplitModel::Column> columns = view->model().shownColumns();
+            const int available = window - dividersOf(columns.size());
+            // As the window opens, and after the user dragged the sidebar and list far too wide.
+            for (const bool dragged : {false, true}) {
+                if (dragged)
+                    view->model().keepDraggedWidths(QList<int>(columns.size(), 2000), 1);
+                const QList<int> widths = view->model().columnWidths(available);
+                ASSERT_EQ(widths.size(), columns.size());
+                EXPECT_EQ(std::accumulate(widths.cbegin(), widths.cend(), 0), available)
+                    << qPrintable(nameOf(section));
+                for (qsizetype index = 0; index < columns.size(); ++index)
+                    EXPECT_GE(widths[index], columns[index].width.minimum) << qPrintable(nameOf(section));
+            }
         }
     }
 }
@@ -160,6 +164,7 @@ TEST_F(MainSplitViewTest, AtTheSmallestWindowEveryColumnKeepsItsMinimum)
 struct WidthRow
 {
     S section;
+    bool selected;
     int window;
     QList<int> widths;
 };
@@ -167,18 +172,44 @@ struct WidthRow
 TEST_F(MainSplitViewTest, ANarrowWindowTakesWidthFromTheRightmostColumnFirst)
 {
     const WidthRow rows[] = {
-        {S::Clients, 1180, {210, 380, 588}},
+        {S::Clients, true, 1180, {210, 380, 588}},
         // The visit table's ideal leaves the card at its minimum in the default window.
-        {S::Visits, 1180, {210, 588, 380}},
-        {S::Clients, 900, {210, 308, 380}},
-        {S::Visits, 900, {198, 320, 380}},
-        {S::Statistics, 900, {210, 689}},
+        {S::Visits, true, 1180, {210, 588, 380}},
+        {S::Clients, true, 900, {210, 308, 380}},
+        {S::Visits, true, 900, {198, 320, 380}},
+        {S::Statistics, false, 900, {210, 689}},
+        // Without a selection there is no card: the list takes its room.
+        {S::Visits, false, 900, {210, 689}},
+        {S::Clients, false, 1280, {210, 1069}},
     };
     for (const WidthRow &row : rows) {
         navigation().selectSection(row.section, false);
+        if (row.selected)
+            navigation().selectEntry(clientRoute, false);
         const int available = row.window - dividersOf(row.widths.size());
         EXPECT_EQ(view->model().columnWidths(available), row.widths) << qPrintable(row.section.rawValue());
     }
+}
+
+TEST_F(MainSplitViewTest, TheCardColumnShowsOnlyWhileAnEntryIsSelected)
+{
+    navigation().selectSection(S::Visits, false);
+    view->resize(RootView::minimumContentSize);
+    view->show();
+    QSplitter *splitter = view->splitter();
+    ASSERT_NE(view->cardColumn(), nullptr);
+    EXPECT_FALSE(view->cardColumn()->isVisible());
+    EXPECT_EQ(splitter->sizes().at(1), RootView::minimumContentSize.width() - MainSplitModel::sidebarWidth.ideal
+                                           - MainSplitModel::dividerWidth);
+
+    navigation().selectEntry(DetailRoute::visit(petRoute.id()), false);
+    EXPECT_TRUE(view->cardColumn()->isVisible());
+    // The divider that comes back with the card may take its pixel from either side.
+    EXPECT_NEAR(splitter->sizes().at(2), MainSplitModel::cardColumnWidth.minimum, 1);
+
+    navigation().selectEntry(std::nullopt, true);
+    EXPECT_FALSE(view->cardColumn()->isVisible());
+    EXPECT_EQ(splitter->sizes().at(2), 0);
 }
 
 TEST_F(MainSplitViewTest, DraggedWidthsOutliveSectionChanges)
@@ -190,18 +221,21 @@ TEST_F(MainSplitViewTest, DraggedWidthsOutliveSectionChanges)
         splitter->setSizes(sizes);
         Q_EMIT splitter->splitterMoved(splitter->sizes().constFirst(), divider);
     };
+    navigation().selectEntry(clientRoute, false);
     drag({210, 450, 518}, 2);
     navigation().selectSection(S::Statistics, false);
     EXPECT_EQ(splitter->sizes().constFirst(), MainSplitModel::sidebarWidth.ideal);
 
     drag({260, 919}, 1);
     navigation().selectSection(S::Pets, false);
+    navigation().selectEntry(petRoute, false);
     EXPECT_EQ(splitter->sizes(), (QList<int>{260, 450, 468}));
     EXPECT_EQ(view->model().keptWidth(MainSplitModel::ColumnRole::Card), std::nullopt);
 
     // A list narrower than the visit table's minimum widens to it there.
     drag({260, 310, 608}, 2);
     navigation().selectSection(S::Visits, false);
+    navigation().selectEntry(DetailRoute::visit(petRoute.id()), false);
     EXPECT_EQ(splitter->sizes(), (QList<int>{260, 320, 598}));
 }
 

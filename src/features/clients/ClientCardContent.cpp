@@ -61,14 +61,14 @@ QWidget *clientCardPetLabel(const ClientCardModel::PetRow &row)
         layout->addStretch(1);
         return layout;
     };
-    QLabel *name = CardContent::textLabel(row.name, label);
+    QLabel *name = CardContent::lineLabel(row.name, label);
     name->setFont(TextStyle::font(label->font(), TextStyle::Body, QFont::DemiBold));
-    QLabel *breed = CardContent::textLabel(row.breedSuffix, label);
+    QLabel *breed = CardContent::lineLabel(row.breedSuffix, label);
     breed->setFont(TextStyle::font(label->font(), TextStyle::Body, QFont::Medium));
     const QFont callout = TextStyle::font(label->font(), TextStyle::Callout);
-    QLabel *kind = CardContent::textLabel(row.kind, label);
+    QLabel *kind = CardContent::lineLabel(row.kind, label);
     kind->setFont(callout);
-    QLabel *detail = CardContent::textLabel(row.detailSuffix, label, true);
+    QLabel *detail = CardContent::lineLabel(row.detailSuffix, label, true);
     detail->setFont(callout);
 
     auto *lines = new QVBoxLayout;

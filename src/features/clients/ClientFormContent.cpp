@@ -35,11 +35,7 @@ ClientFormContent::ClientFormContent(ClientFormModel &model, UserDefaults &defau
     m_city = new LabeledTextField(u"Ort"_s, u"optional"_s, client);
     client->addRow(m_name);
     client->addRow(m_city);
-    // Both fields start where the longer title ends.
-    const int titleWidth = std::max(m_name->titleLabel()->sizeHint().width(),
-                                    m_city->titleLabel()->sizeHint().width());
-    m_name->titleLabel()->setMinimumWidth(titleWidth);
-    m_city->titleLabel()->setMinimumWidth(titleWidth);
+    FormSection::alignTitles({m_name->titleLabel(), m_city->titleLabel()});
     layout->addWidget(client);
     connect(m_name, &LabeledTextField::textEdited, &model, &ClientFormModel::setDisplayName);
     connect(m_city, &LabeledTextField::textEdited, &model, &ClientFormModel::setCity);

@@ -18,6 +18,8 @@ StaleSelectionNotice::StaleSelectionNotice(std::function<void()> reset, QWidget 
     auto *symbol = new SymbolLabel(u"info.circle"_s, this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(caption);
+    // A narrow list wraps the sentence instead of cutting it.
+    m_text->setWordWrap(true);
     m_reset->setText(resetTitle());
     m_reset->setAutoRaise(true);
     m_reset->setFont(caption);
@@ -30,11 +32,10 @@ StaleSelectionNotice::StaleSelectionNotice(std::function<void()> reset, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);
-    layout->addWidget(symbol);
-    layout->addWidget(m_text);
-    layout->addStretch(1);
+    layout->addWidget(symbol, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
     layout->addSpacing(4);
-    layout->addWidget(m_reset);
+    layout->addWidget(m_reset, 0, Qt::AlignVCenter);
     hide();
 }
 

@@ -9,6 +9,7 @@
 #include "features/shared/cards/ColorMarkedFrame.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -44,12 +45,71 @@ private:
     QString m_symbolName;
 };
 
+/** Asks for its text in one line and wraps only when its row has less room. */
+class CardHeaderLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        // A few pixels beyond the advance: wrapping measures the glyphs' overhang too.
+        hint.setWidth(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right()
+                      + 2 * margin() + 4);
+        return hint;
+    }
+};
+
+/** Its parts side by side while their whole texts fit in one line, else each in lines of its own. */
+class CardHeaderLine : public QWidget
+{
+public:
+    explicit CardHeaderLine(QWidget *parent)
+        : QWidget(parent), m_box(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        m_box->setContentsMargins({});
+        m_box->setSpacing(0);
+    }
+
+    void add(QLabel *part)
+    {
+        part->setParent(this);
+        m_parts.append(part);
+        // The last part takes what is left of the line.
+        for (QLabel *each : std::as_const(m_parts))
+            m_box->setStretchFactor(each, 0);
+        m_box->addWidget(part, 1, Qt::AlignTop);
+    }
+    bool isEmpty() const { return m_parts.isEmpty(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        int oneLine = 0;
+        for (const QLabel *part : std::as_const(m_parts))
+            oneLine += part->sizeHint().width();
+        const QBoxLayout::Direction direction = m_parts.size() < 2 || oneLine <= width()
+            ? QBoxLayout::LeftToRight
+            : QBoxLayout::TopToBottom;
+        if (m_box->direction() != direction)
+            m_box->setDirection(direction);
+    }
+
+private:
+    QBoxLayout *m_box;
+    QList<QLabel *> m_parts;
+};
+
 QLabel *cardHeaderLabel(const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new CardHeaderLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -95,40 +155,33 @@ QWidget *CardHeader::titleLine()
     texts->setSpacing(2);
     // Title and detail differ in weight; two plain-text labels keep stored names from being read
     // as markup.
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(0);
-    m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), line);
+    auto *titleRow = new CardHeaderLine(line);
+    m_title = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::DemiBold), titleRow);
     m_title->setText(m_model.title);
+    titleRow->add(m_title);
     if (const auto detail = m_model.shownTitleDetail()) {
-        titleRow->addWidget(m_title);
-        m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), line);
+        m_titleDetail = cardHeaderLabel(TextStyle::font(font(), TextStyle::Title2, QFont::Medium), titleRow);
         m_titleDetail->setText(DisplayText::separator + *detail);
-        titleRow->addWidget(m_titleDetail);
-        titleRow->addStretch(1);
-    } else {
-        // A long title wraps rather than widening the card past its column.
-        m_title->setWordWrap(true);
-        titleRow->addWidget(m_title, 1);
+        titleRow->add(m_titleDetail);
     }
-    texts->addLayout(titleRow);
+    // Long texts wrap rather than widening the card past its column.
+    texts->addWidget(titleRow);
 
     if (const auto detailLine = m_model.detailLine()) {
-        auto *detailRow = new QHBoxLayout;
-        detailRow->setSpacing(0);
+        auto *detailRow = new CardHeaderLine(line);
         const QFont callout = TextStyle::font(font(), TextStyle::Callout);
         if (!detailLine->facts.isEmpty()) {
-            m_facts = cardHeaderLabel(callout, line);
+            m_facts = cardHeaderLabel(callout, detailRow);
             m_facts->setText(detailLine->facts);
-            detailRow->addWidget(m_facts);
+            detailRow->add(m_facts);
         }
         if (!detailLine->subtitle.isEmpty()) {
-            m_subtitle = cardHeaderLabel(callout, line);
+            m_subtitle = cardHeaderLabel(callout, detailRow);
             m_subtitle->setForegroundRole(QPalette::PlaceholderText);
             m_subtitle->setText(m_facts ? DisplayText::separator + detailLine->subtitle : detailLine->subtitle);
-            detailRow->addWidget(m_subtitle);
+            detailRow->add(m_subtitle);
         }
-        detailRow->addStretch(1);
-        texts->addLayout(detailRow);
+        texts->addWidget(detailRow);
     }
     row->addLayout(texts, 1);
     return line;

@@ -4,9 +4,9 @@
 #include "features/organisation/ShortOverviewModel.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/FlowLayout.h"
 
 #include <QtGui/QPainter>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -33,21 +33,21 @@ ShortOverview::ShortOverview(const CardSummary &summary, QWidget *parent) : QWid
     column->addWidget(shortOverviewLabel(ShortOverviewModel::heading(),
                                          TextStyle::font(font(), TextStyle::Caption, QFont::DemiBold),
                                          true, this));
-    auto *figures = new QHBoxLayout;
-    figures->setSpacing(18);
+    // The figures move to a next line in a narrow card; none of them is ever cut.
+    auto *figures = new FlowLayout(18, 6);
     const QFont valueFont = TextStyle::font(font(), TextStyle::Callout, QFont::Medium);
     const QFont smallFont = TextStyle::font(font(), TextStyle::Caption2);
     for (const ShortOverviewModel::Figure &figure : ShortOverviewModel::figures(summary)) {
-        auto *metric = new QVBoxLayout;
+        auto *cell = new QWidget(this);
+        auto *metric = new QVBoxLayout(cell);
+        metric->setContentsMargins({});
         metric->setSpacing(1);
-        metric->addWidget(shortOverviewLabel(figure.value, valueFont, false, this));
-        metric->addWidget(shortOverviewLabel(figure.label, smallFont, true, this));
+        metric->addWidget(shortOverviewLabel(figure.value, valueFont, false, cell));
+        metric->addWidget(shortOverviewLabel(figure.label, smallFont, true, cell));
         if (!figure.missing.isEmpty())
-            metric->addWidget(shortOverviewLabel(figure.missing, smallFont, true, this));
-        metric->addStretch(1);
-        figures->addLayout(metric);
+            metric->addWidget(shortOverviewLabel(figure.missing, smallFont, true, cell));
+        figures->addWidget(cell);
     }
-    figures->addStretch(1);
     column->addLayout(figures);
 }
 

@@ -14,8 +14,8 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/ValueRow.h"
-#include "features/shared/cards/VisitStatusLabel.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/visits/VisitSummaryRow.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -34,37 +34,8 @@ QWidget *petCardOwnerLabel(const QString &name)
     layout->setContentsMargins({});
     layout->setSpacing(8);
     layout->addWidget(new SymbolLabel(u"person"_s, label));
-    layout->addWidget(CardContent::textLabel(name, label), 1);
+    layout->addWidget(CardContent::lineLabel(name, label), 1);
     label->setAccessibleName(name);
-    return label;
-}
-
-// The compact visit block: date and status over the service.
-QWidget *petCardVisitLabel(const VisitRecord &visit)
-{
-    auto *label = new QWidget;
-    const QString date = visit.visitDate ? visit.visitDate->germanDisplay() : u"Ohne Datum"_s;
-    QLabel *dateLabel = CardContent::textLabel(date, label);
-    dateLabel->setFont(TextStyle::font(label->font(), TextStyle::Body, QFont::DemiBold));
-    auto *status = new VisitStatusLabel(visit.status, label);
-    status->setFont(TextStyle::font(label->font(), TextStyle::Caption));
-    status->setForegroundRole(QPalette::PlaceholderText);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(8);
-    top->addWidget(dateLabel);
-    top->addStretch(1);
-    top->addWidget(status);
-
-    const QString service = visit.serviceText.value_or(u"Keine Leistung eingetragen"_s);
-    QLabel *serviceLabel = CardContent::textLabel(service, label, true);
-    serviceLabel->setFont(TextStyle::font(label->font(), TextStyle::Callout));
-
-    auto *lines = new QVBoxLayout(label);
-    lines->setContentsMargins(0, 2, 0, 2);
-    lines->setSpacing(2);
-    lines->addLayout(top);
-    lines->addWidget(serviceLabel);
-    label->setAccessibleName(date + u", "_s + status->text() + u", "_s + service);
     return label;
 }
 
@@ -164,7 +135,9 @@ void PetCardContent::showDetail()
         if (detail->visits.isEmpty())
             section->addRow(CardContent::textLabel(PetCardModel::noVisitsText(), section, true));
         for (const VisitRecord &visit : detail->visits)
-            section->addRow(new CardLinkRow(DetailRoute::visit(visit.id), petCardVisitLabel(visit), section));
+            section->addRow(new CardLinkRow(
+                DetailRoute::visit(visit.id),
+                new VisitSummaryRow(visit.visitDate, visit.serviceText, visit.status), section));
         replaceBlock(m_visits, section, indexOf(m_owner) + 1);
         m_visits = section;
         m_shownVisits = detail->visits;

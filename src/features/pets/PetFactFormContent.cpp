@@ -5,13 +5,14 @@
 #include "features/shared/text/NoteEditor.h"
 #include "features/shared/widgets/CustomPeriodDays.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
+#include "features/shared/widgets/DateField.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/LabeledTextField.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -31,6 +32,7 @@ PetFactFormContent::PetFactFormContent(PetFactFormModel &model, UserDefaults &de
     QVBoxLayout *sections = page.sections;
 
     m_valueSection = new FormSection(model.sectionTitle(), editor);
+    QList<QLabel *> titles;
     if (model.control() == PetFactFormModel::Control::Rabies) {
         auto *choices = new QWidget(m_valueSection);
         auto *row = new QHBoxLayout(choices);
@@ -48,47 +50,59 @@ PetFactFormContent::PetFactFormContent(PetFactFormModel &model, UserDefaults &de
         row->addStretch(1);
         QLabel *title = m_valueSection->addRow(model.valueTitle(), choices);
         title->setBuddy(m_rabies.first());
+        titles.append(title);
     } else {
         m_value = new LabeledTextField(model.valueTitle(), model.valuePrompt(), m_valueSection);
         connect(m_value, &LabeledTextField::textEdited, this,
                 [this](const QString &text) { m_model.setValueText(text); });
         m_valueSection->addRow(m_value);
     }
+    // The recognized weight and the problem share one line that is always there, so the
+    // form does not move while a weight is typed.
+    auto *feedback = new QWidget(m_valueSection);
+    auto *feedbackLines = new QVBoxLayout(feedback);
+    feedbackLines->setContentsMargins({});
+    feedbackLines->setSpacing(0);
+    if (m_value)
+        titles.append(m_value->titleLabel());
     if (model.control() == PetFactFormModel::Control::Weight) {
-        m_recognized = new QLabel(m_valueSection);
+        m_recognized = new QLabel(feedback);
         m_recognized->setTextFormat(Qt::PlainText);
-        m_recognized->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_recognizedRow = new QWidget(m_valueSection);
+        m_recognizedRow = new QWidget(feedback);
         auto *row = new QHBoxLayout(m_recognizedRow);
         row->setContentsMargins({});
         auto *title = new QLabel(u"Erkannt"_s, m_recognizedRow);
         title->setTextFormat(Qt::PlainText);
+        titles.append(title);
         row->addWidget(title);
         row->addWidget(m_recognized, 1);
-        m_valueSection->addRow(m_recognizedRow);
+        feedbackLines->addWidget(m_recognizedRow);
     }
-    m_issue = new InlineNotice(InlineNotice::Kind::Warning, m_valueSection);
-    m_valueSection->addRow(m_issue);
+    m_issue = new InlineNotice(InlineNotice::Kind::Warning, feedback);
+    feedbackLines->addWidget(m_issue);
+    m_issue->setText(u"—"_s);
+    feedback->setMinimumHeight(std::max(m_issue->sizeHint().height(),
+                                        m_recognizedRow ? m_recognizedRow->sizeHint().height() : 0));
+    m_valueSection->addRow(feedback);
     sections->addWidget(m_valueSection);
 
     auto *day = m_daySection = new FormSection({}, editor);
     m_hasDate = new QCheckBox(u"Mit Datum"_s, day);
     connect(m_hasDate, &QCheckBox::clicked, this, [this](bool on) { m_model.setHasDate(on); });
     day->addRow(m_hasDate);
-    m_date = new QDateEdit(day);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
-    m_date->setAccessibleName(u"Stand"_s);
-    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate date) {
+    m_date = new DateField(day);
+    m_date->lineEdit()->setAccessibleName(u"Stand"_s);
+    connect(m_date, &DateField::dateChanged, this, [this](QDate date) {
         if (const std::optional<CalendarDate> picked = CustomPeriodDays::fromQDate(date))
             m_model.setDate(*picked);
     });
-    day->addRow(u"Stand"_s, m_date);
+    titles.append(day->addRow(u"Stand"_s, m_date));
     m_note = new NoteEditor(u"Bemerkung"_s, u"Bemerkung (optional)"_s, 1, 4, defaults, day);
     m_note->setNoteText(model.draft().note);
     connect(m_note, &NoteEditor::noteTextChanged, this,
             [this](const QString &text) { m_model.setNote(text); });
-    day->addRow(u"Bemerkung"_s, m_note);
+    titles.append(day->addRow(u"Bemerkung"_s, m_note));
+    FormSection::alignTitles(titles);
     auto *footer = new QLabel(PetFactFormModel::dateFooter(), day);
     footer->setTextFormat(Qt::PlainText);
     footer->setWordWrap(true);
@@ -118,14 +132,12 @@ void PetFactFormContent::showDraft()
     if (m_recognized)
         m_recognized->setText(weight.value_or(QString()));
     m_issue->setText(issue.value_or(QString()));
-    // Hidden rows, not hidden widgets: a form layout keeps the spacing of an empty row. Hiding
-    // goes first, as showing lays the section out at once with every row then visible.
-    QList<std::pair<QWidget *, bool>> rows{{m_issue, issue.has_value()}};
-    if (m_recognizedRow)
-        rows.append({m_recognizedRow, weight.has_value()});
-    std::stable_partition(rows.begin(), rows.end(), [](const auto &row) { return !row.second; });
-    for (const auto &[row, visible] : rows)
-        m_valueSection->formLayout()->setRowVisible(row, visible);
+    // Hiding goes first, so the line never holds both.
+    if (m_recognizedRow && !weight)
+        m_recognizedRow->setVisible(false);
+    m_issue->setVisible(issue.has_value());
+    if (m_recognizedRow && weight)
+        m_recognizedRow->setVisible(true);
     m_hasDate->setChecked(m_model.hasDate());
     const QDate day = CustomPeriodDays::toQDate(m_model.date());
     if (m_date->date() != day)

@@ -10,7 +10,7 @@ class NoteEditor;
 class PetFactFormModel;
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QRadioButton;
 class UserDefaults;
@@ -34,7 +34,7 @@ public:
     /** Why the value cannot be saved; hidden while it can. */
     InlineNotice *issueLine() const { return m_issue; }
     QCheckBox *dateSwitch() const { return m_hasDate; }
-    QDateEdit *dateEdit() const { return m_date; }
+    DateField *dateEdit() const { return m_date; }
     NoteEditor *noteEditor() const { return m_note; }
 
 private:
@@ -51,6 +51,6 @@ private:
     InlineNotice *m_issue;
     FormSection *m_daySection;
     QCheckBox *m_hasDate;
-    QDateEdit *m_date;
+    DateField *m_date;
     NoteEditor *m_note;
 };

@@ -65,16 +65,6 @@ void petFormFillChoices(QComboBox &box, const QList<Value> &choices, const Value
     box.setCurrentIndex(int(choices.indexOf(current)));
 }
 
-/** Text fields carry their own label; widening every label alike lines all fields up. */
-void petFormAlignLabels(const QList<QLabel *> &labels)
-{
-    int widest = 0;
-    for (const QLabel *label : labels)
-        widest = std::max(widest, label->sizeHint().width());
-    for (QLabel *label : labels)
-        label->setMinimumWidth(widest);
-}
-
 } // namespace
 
 PetFormContent::PetFormContent(PetFormModel &model, UserDefaults &defaults, QWidget *parent)
@@ -128,7 +118,7 @@ PetFormContent::PetFormContent(PetFormModel &model, UserDefaults &defaults, QWid
     m_sex = petFormChoiceBox(u"Geschlecht"_s, pet, model, &PetFormModel::sexChoices,
                              &PetFormModel::setSex);
     rowLabels.append(pet->addRow(u"Geschlecht"_s, m_sex));
-    petFormAlignLabels(rowLabels);
+    FormSection::alignTitles(rowLabels);
     layout->addWidget(pet);
 
     auto *notes = new FormSection(u"Besonderheiten"_s, this);

@@ -155,11 +155,11 @@ void VisitCardContent::showVisit()
 
     const VisitCardModel::PetLine line = VisitCardModel::petLine(*visit);
     auto *pet = new FormSection(u"Tier"_s, this);
-    QLabel *name = CardContent::textLabel(line.name, nullptr);
+    QLabel *name = CardContent::lineLabel(line.name, nullptr);
     name->setFont(TextStyle::font(name->font(), TextStyle::Body, QFont::DemiBold));
-    QLabel *breed = CardContent::textLabel(line.breedSuffix, nullptr);
+    QLabel *breed = CardContent::lineLabel(line.breedSuffix, nullptr);
     breed->setFont(TextStyle::font(breed->font(), TextStyle::Body, QFont::Medium));
-    QLabel *owner = CardContent::textLabel(line.ownerSuffix, nullptr, true);
+    QLabel *owner = CardContent::lineLabel(line.ownerSuffix, nullptr, true);
     pet->addRow(new CardLinkRow(DetailRoute::pet(visit->petID),
                                 visitCardLinkLabel(u"pawprint"_s, {name, breed, owner}), pet));
     placeAfter(m_pet, pet, customSections());
@@ -200,7 +200,7 @@ void VisitCardContent::showBooking()
         booking->addRow(new CardLinkRow(
             DetailRoute::intake(intake->id),
             visitCardLinkLabel(u"tray.and.arrow.down"_s,
-                               {CardContent::textLabel(VisitCardModel::intakeLinkText(*intake), nullptr)}),
+                               {CardContent::lineLabel(VisitCardModel::intakeLinkText(*intake), nullptr)}),
             booking));
         for (const VisitCardModel::FactRow &row : m_model.bookingFactRows())
             booking->addRow(row.label, visitCardValue(row.value, booking));

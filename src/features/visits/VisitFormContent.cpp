@@ -3,6 +3,7 @@
 #include "features/shared/cards/NamedMultilineField.h"
 #include "features/shared/cards/ValueRow.h"
 #include "features/shared/text/NoteEditor.h"
+#include "features/shared/widgets/DateField.h"
 #include "features/shared/widgets/DurationField.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
 #include "features/shared/widgets/FormSection.h"
@@ -13,7 +14,6 @@
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -27,16 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/** One width for the titles of a section, so its fields start in one line. */
-void alignVisitFormTitles(const QList<QLabel *> &titles)
-{
-    int width = 0;
-    for (const QLabel *title : titles)
-        width = std::max(width, title->sizeHint().width());
-    for (QLabel *title : titles)
-        title->setMinimumWidth(width);
-}
 
 /** Fills the box anew only when the choices differ, so an open popup is left alone. */
 void fillVisitFormChoices(QComboBox *box, const QStringList &labels, int current)
@@ -125,16 +115,12 @@ FormSection *VisitFormContent::visitSection(CareFields careFields)
         if (hadFocus)
             m_date->setFocus(Qt::OtherFocusReason);
     });
-    m_date = new QDateEdit(dateRow);
-    m_date->setAccessibleName(u"Datum"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
-    m_date->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    connect(m_date, &QDateEdit::dateChanged, this,
+    m_date = new DateField(dateRow);
+    m_date->lineEdit()->setAccessibleName(u"Datum"_s);
+    connect(m_date, &DateField::dateChanged, this,
             [this](const QDate &date) { m_model.setPickerDate(date); });
-    dateLayout->addWidget(m_setDate);
-    dateLayout->addWidget(m_date);
-    dateLayout->addStretch(1);
+    dateLayout->addWidget(m_setDate, 0, Qt::AlignTop);
+    dateLayout->addWidget(m_date, 1);
     section->addRow(u"Datum"_s, dateRow);
 
     m_status = new QComboBox(section);
@@ -220,12 +206,8 @@ FormSection *VisitFormContent::amountSection()
 
     m_payment = new QComboBox(section);
     m_payment->setAccessibleName(u"Zahlungsart"_s);
-    connect(m_payment, &QComboBox::activated, this, [this](int index) {
-        const QList<std::optional<PaymentMethod>> choices = m_model.paymentChoices();
-        if (index >= 0 && index < choices.size())
-            m_model.setPaymentMethod(choices[index]);
-    });
-    alignVisitFormTitles({m_amount->titleLabel(), m_tip->titleLabel(),
+    connect(m_payment, &QComboBox::activated, &m_model, &VisitFormModel::choosePayment);
+    FormSection::alignTitles({m_amount->titleLabel(), m_tip->titleLabel(),
                           section->addRow(u"Zahlungsart"_s, m_payment)});
     section->addFooter(u"Ein leeres Feld bedeutet „unbekannt“ und wird nicht als 0 € gespeichert. "
                        u"Beispiel: 45,50. Die Zahlungsart wird unabhängig vom Betrag gewählt."_s);
@@ -267,10 +249,8 @@ void VisitFormContent::showDraft()
 
     m_setDate->setVisible(!draft.visitDate);
     m_date->setVisible(draft.visitDate.has_value());
-    if (draft.visitDate && m_date->date() != m_model.pickerDate()) {
-        const QSignalBlocker quiet(m_date);
+    if (draft.visitDate && m_date->date() != m_model.pickerDate())
         m_date->setDate(m_model.pickerDate());
-    }
 
     QStringList statusLabels;
     const QList<VisitStatus> statuses = m_model.statusChoices();
@@ -293,8 +273,7 @@ void VisitFormContent::showDraft()
     const QList<std::optional<PaymentMethod>> methods = m_model.paymentChoices();
     for (const std::optional<PaymentMethod> &method : methods)
         paymentLabels.append(PaymentMethod::germanLabel(method));
-    fillVisitFormChoices(m_payment, paymentLabels,
-                         static_cast<int>(methods.indexOf(draft.paymentMethod)));
+    fillVisitFormChoices(m_payment, paymentLabels, m_model.paymentChoiceIndex());
 
     m_visitNote->setNoteText(draft.visitNote);
     m_behaviorNote->setNoteText(draft.behaviorNote);

@@ -9,7 +9,7 @@ class LabeledTextField;
 class NamedMultilineField;
 class NoteEditor;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QPushButton;
 class UserDefaults;
@@ -42,7 +42,7 @@ public:
     QLabel *noPetsHint() const { return m_noPetsHint; }
     /** Shown while the draft has no date; the date edit otherwise. */
     QPushButton *setDateButton() const { return m_setDate; }
-    QDateEdit *dateEdit() const { return m_date; }
+    DateField *dateEdit() const { return m_date; }
     QComboBox *statusBox() const { return m_status; }
     NamedMultilineField *serviceField() const { return m_service; }
     /** Null when the store does not offer the field. */
@@ -80,7 +80,7 @@ private:
     ValueRow *m_fixedPet = nullptr;
     QLabel *m_noPetsHint = nullptr;
     QPushButton *m_setDate = nullptr;
-    QDateEdit *m_date = nullptr;
+    DateField *m_date = nullptr;
     QComboBox *m_status = nullptr;
     NamedMultilineField *m_service = nullptr;
     NamedMultilineField *m_careProducts = nullptr;

@@ -53,7 +53,6 @@ VisitFormModel::VisitFormModel(CRMRepository &repository, Mode mode, const QDate
       m_repository(repository),
       m_id(QUuid::createUuid()),
       m_mode(mode),
-      m_now(now),
       m_draft(emptyVisitFormDraft())
 {
     try {
@@ -143,7 +142,7 @@ void VisitFormModel::setDraftField(Value VisitDraft::*field, const Value &value)
 QDate VisitFormModel::pickerDate() const
 {
     // Without a date the picker offers the salon's day, not this computer's.
-    const CalendarDate day = m_draft.visitDate.value_or(SalonCalendar::today(m_now));
+    const CalendarDate day = m_draft.visitDate.value_or(SalonCalendar::today(currentMoment()));
     return QDate(static_cast<int>(day.year()), static_cast<int>(day.month()),
                  static_cast<int>(day.day()));
 }
@@ -161,8 +160,19 @@ void VisitFormModel::setPickerDate(const QDate &date)
 
 void VisitFormModel::setDateToToday()
 {
+    // A sheet may stay open past midnight: the day is the one of the click.
     setDraftField(&VisitDraft::visitDate,
-                  std::optional<CalendarDate>(SalonCalendar::today(m_now)));
+                  std::optional<CalendarDate>(SalonCalendar::today(currentMoment())));
+}
+
+void VisitFormModel::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+QDateTime VisitFormModel::currentMoment() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
 void VisitFormModel::setPetID(const std::optional<QUuid> &petID)
@@ -239,7 +249,26 @@ QList<std::optional<PaymentMethod>> VisitFormModel::paymentChoices() const
     QList<std::optional<PaymentMethod>> choices{std::nullopt};
     for (const PaymentMethod &method : PaymentMethod::selectableCases())
         choices.append(method);
-    if (!choices.contains(m_draft.paymentMethod))
+    if (paymentChoiceIndex() == choices.size())
         choices.append(m_draft.paymentMethod);
     return choices;
+}
+
+int VisitFormModel::paymentChoiceIndex() const
+{
+    // Whatever reads as "Nicht angegeben" (a stored "none" of older data too) is the first entry.
+    if (PaymentMethod::germanLabel(m_draft.paymentMethod) == PaymentMethod::germanLabel(std::nullopt))
+        return 0;
+    const QList<PaymentMethod> selectable = PaymentMethod::selectableCases();
+    const qsizetype known = selectable.indexOf(*m_draft.paymentMethod);
+    return int(known >= 0 ? known + 1 : selectable.size() + 1);
+}
+
+void VisitFormModel::choosePayment(int index)
+{
+    const QList<std::optional<PaymentMethod>> choices = paymentChoices();
+    // Picking the entry shown keeps a stored "none" as it was read.
+    if (index < 0 || index >= choices.size() || index == paymentChoiceIndex())
+        return;
+    setPaymentMethod(choices[index]);
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
+#include <functional>
 #include <optional>
 
 class CRMRepository;
@@ -50,7 +51,9 @@ public:
         std::optional<QUuid> m_id;
     };
 
-    /** Reads what the mode needs; `now` gives the salon day of a new visit and of "today". */
+    using Clock = std::function<QDateTime()>;
+
+    /** Reads what the mode needs; `now` gives the salon day of a new visit. */
     VisitFormModel(CRMRepository &repository, Mode mode, const QDateTime &now,
                    QObject *parent = nullptr);
     ~VisitFormModel() override;
@@ -83,8 +86,10 @@ public:
     QDate pickerDate() const;
     /** A day outside the years 1 to 9999 changes nothing. */
     void setPickerDate(const QDate &date);
-    /** The salon's day of the moment the form was opened. */
+    /** The salon's day of the moment it is called. */
     void setDateToToday();
+    /** Where "today" is read; without one, the system time. */
+    void setClock(Clock clock);
 
     // Edits of the draft; each announces draftChanged() only when the draft changed.
     void setPetID(const std::optional<QUuid> &petID);
@@ -104,6 +109,10 @@ public:
     QList<VisitStatus> statusChoices() const;
     /** None ("Nicht angegeben"), the three methods, then the draft's own unknown method. */
     QList<std::optional<PaymentMethod>> paymentChoices() const;
+    /** The entry of paymentChoices() that shows the draft's method. */
+    int paymentChoiceIndex() const;
+    /** Picks an entry of paymentChoices(); the entry already shown changes nothing. */
+    void choosePayment(int index);
 
 Q_SIGNALS:
     void draftChanged();
@@ -111,6 +120,7 @@ Q_SIGNALS:
     void saved(const QUuid &visitID);
 
 private:
+    QDateTime currentMoment() const;
     /** Announces draftChanged() only when the value differs. */
     template <typename Value>
     void setDraftField(Value VisitDraft::*field, const Value &value);
@@ -118,7 +128,7 @@ private:
     CRMRepository &m_repository;
     QUuid m_id;
     Mode m_mode;
-    QDateTime m_now;
+    Clock m_clock;
     VisitDraft m_draft;
     VisitDraft m_original;
     QList<PetChoice> m_petChoices;

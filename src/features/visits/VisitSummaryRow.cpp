@@ -4,6 +4,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/VisitStatusLabel.h"
+#include "features/shared/widgets/ElidedLabel.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
@@ -12,42 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/** One line that cuts its text to its width instead of widening the row. */
-class VisitSummaryServiceLine : public QLabel
-{
-public:
-    VisitSummaryServiceLine(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-    {
-        // Line breaks in the stored text would make a second line.
-        m_full.replace(u'\n', u' ');
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setText(m_full);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
-QLabel *visitSummaryLine(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(TextStyle::font(parent->font(), TextStyle::Callout));
-    return label;
-}
-
-} // namespace
-
 VisitSummaryRow::VisitSummaryRow(const std::optional<CalendarDate> &visitDate,
                                  const std::optional<QString> &serviceText,
                                  const VisitStatus &status,
@@ -55,7 +20,7 @@ VisitSummaryRow::VisitSummaryRow(const std::optional<CalendarDate> &visitDate,
     : QWidget(parent),
       m_date(new QLabel(dateText(visitDate), this)),
       m_status(new VisitStatusLabel(status, this)),
-      m_service(new VisitSummaryServiceLine(serviceLine(serviceText), this))
+      m_service(new ElidedLabel(serviceLine(serviceText), this))
 {
     m_date->setTextFormat(Qt::PlainText);
     m_date->setFont(TextStyle::font(font(), TextStyle::Body, QFont::DemiBold));
@@ -78,12 +43,19 @@ VisitSummaryRow::VisitSummaryRow(const std::optional<CalendarDate> &visitDate,
     column->setSpacing(2);
     column->addLayout(head);
     if (secondaryText) {
-        m_secondary = visitSummaryLine(*secondaryText, this);
+        m_secondary = new ElidedLabel(*secondaryText, this);
+        m_secondary->setFont(TextStyle::font(font(), TextStyle::Callout));
         column->addWidget(m_secondary);
     }
     m_service->setFont(TextStyle::font(font(), TextStyle::Callout));
     m_service->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_service);
+
+    QStringList spoken{m_date->text(), m_status->text()};
+    if (secondaryText)
+        spoken.append(*secondaryText);
+    spoken.append(serviceLine(serviceText));
+    setAccessibleName(spoken.join(u", "_s));
 }
 
 QString VisitSummaryRow::dateText(const std::optional<CalendarDate> &visitDate)

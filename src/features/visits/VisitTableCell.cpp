@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int visitCellIconGap = 4;
 constexpr int visitCellChipGap = 4;
 
 ColorMarking visitCellMarking(const VisitRowContent &content, int column, bool selected)
@@ -56,7 +55,7 @@ void visitCellText(QPainter *painter, const QRect &rect, const QString &shown, c
 /** The room after a symbol at the start of rect, the height of the font's ascent. */
 QRect visitCellAfterSymbol(const QRect &rect, const QFont &font)
 {
-    return rect.adjusted(QFontMetrics(font).ascent() + visitCellIconGap, 0, 0, 0);
+    return rect.adjusted(QFontMetrics(font).ascent() + VisitTableCell::symbolGap, 0, 0, 0);
 }
 
 ListRowPainting::Chips visitCellMovedChips(ListRowPainting::Chips chips, QPoint by)

@@ -25,6 +25,9 @@ class VisitTableCell : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    /** Between a cell's symbol and its text. */
+    static constexpr int symbolGap = 4;
+
     /** Chips shown before "+N". */
     static int chipLimit();
     /** The room inside a cell, past the reach of its colour marking. */

@@ -36,4 +36,21 @@ public:
      * "Ohne Datum" fits the date column's ideal width, and grow with a wider one.
      */
     static int scaled(int width, const QFont &font);
+
+    /** The date and the amounts always show their whole text: they size to it. */
+    static bool sizesToContent(VisitColumn column);
+
+    /** What fitting knows of one column: content columns have minimum and ideal alike. */
+    struct Fit
+    {
+        int minimum = 0;
+        int ideal = 0;
+        bool hidden = false;
+    };
+    /**
+     * Widths by column number that fill `available`: each column its ideal, pet, owner and
+     * service sharing what is left over. When that is too wide, the text columns give up width down to
+     * their minimum, the service first and the payment last; past that the table scrolls.
+     */
+    static QList<int> fitted(const QList<Fit> &columns, int available);
 };

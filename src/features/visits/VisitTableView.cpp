@@ -1,17 +1,26 @@
 #include "features/visits/VisitTableView.h"
 
+#include "domain/dataset/DatasetVisit.h"
+#include "domain/values/Money.h"
+#include "domain/visits/PaymentMethod.h"
+#include "domain/visits/VisitStatus.h"
 #include "features/lists/ListStateStore.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/visits/VisitListModel.h"
 #include "features/visits/VisitTableCell.h"
 #include "features/visits/VisitTableColumns.h"
+#include "features/visits/VisitSummaryRow.h"
 #include "features/visits/VisitTableModel.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,12 +45,20 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     // Sections are always open.
     connect(&model.tableModel(), &QAbstractItemModel::modelReset, this, &QTreeView::expandAll);
     expandAll();
+    // A new dataset may hold a wider amount than the last.
+    connect(&model.tableModel(), &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model.data().visits().constData() != m_measuredVisits) {
+            measureContent();
+            fitColumns();
+        }
+    });
 
     QHeaderView *columns = header();
     columns->setSectionsMovable(true);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
-    columns->setStretchLastSection(true);
+    // The columns fill the width themselves, content columns first.
+    columns->setStretchLastSection(false);
     columns->setHighlightSections(false);
     columns->setContextMenuPolicy(Qt::CustomContextMenu);
     int narrowest = minimumWidth(0);
@@ -50,8 +67,10 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
         narrowest = std::min(narrowest, minimumWidth(column));
     }
     columns->setMinimumSectionSize(narrowest);
+    m_chosenWidths.resize(VisitTableColumns::count);
     restoreLayout();
     showSortIndicator();
+    measureContent();
 
     // Watched only now, so restoring the layout writes nothing back.
     m_layoutWrite.setSingleShot(true);
@@ -59,7 +78,12 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     connect(&m_layoutWrite, &QTimer::timeout, this, &VisitTableView::writeLayout);
     connect(columns, &QHeaderView::sectionMoved, this, &VisitTableView::layoutChanged);
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+        if (m_fitting)
+            return;
         keepMinimumWidth(column, newSize);
+        // A text column keeps what the user dragged it to while there is room.
+        if (!VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column) && newSize > 0)
+            m_chosenWidths[column] = header()->sectionSize(column);
         layoutChanged();
     });
     connect(columns, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -90,11 +114,145 @@ void VisitTableView::restoreLayout()
 {
     const std::optional<QByteArray> &stored = m_listState->visitColumns();
     // A layout that does not read leaves the default one; the next change replaces it.
-    if (stored && !header()->restoreState(*stored))
+    if (stored && header()->restoreState(*stored)) {
+        // A layout that hid every column would leave nothing to click.
+        if (header()->hiddenSectionCount() == VisitTableColumns::count)
+            header()->showSection(0);
+        for (int column = 0; column < VisitTableColumns::count; ++column) {
+            if (!VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column)
+                && !header()->isSectionHidden(column))
+                m_chosenWidths[column] = header()->sectionSize(column);
+        }
+    }
+    // Layouts of earlier versions stretched the last column; the fit decides now.
+    header()->setStretchLastSection(false);
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        const bool content = VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column);
+        header()->setSectionResizeMode(column, content ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
+}
+
+int VisitTableView::contentWidth(int column) const
+{
+    return m_contentWidths.value(column);
+}
+
+void VisitTableView::measureContent()
+{
+    const CRMDataset &data = m_model.data();
+    m_measuredVisits = data.visits().constData();
+    const QFontMetrics metrics(font());
+    // Digits may differ in width: each digit of a figure counts as the widest one.
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    }
+    const auto widest = [&](QString text) {
+        for (QChar &character : text) {
+            if (character.isDigit())
+                character = widestDigit;
+        }
+        return metrics.horizontalAdvance(text);
+    };
+    struct Range
+    {
+        qint64 largest = 0;
+        bool negative = false;
+        void add(const std::optional<qint64> &cents)
+        {
+            if (!cents)
+                return;
+            largest = std::max(largest, *cents < 0 ? -*cents : *cents);
+            negative = negative || *cents < 0;
+        }
+        int width(const std::function<int(QString)> &measure) const
+        {
+            return std::max(measure(Money::format(negative ? -largest : largest)),
+                            measure(MoneyCell(std::nullopt).text()));
+        }
+    };
+    Range amounts;
+    Range tips;
+    for (const DatasetVisit &visit : data.visits()) {
+        amounts.add(visit.amountCents);
+        tips.add(visit.tipCents);
+    }
+
+    m_contentWidths = QList<int>(VisitTableColumns::count, 0);
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        int text = 0;
+        switch (VisitTableColumns::at(column).column) {
+        case VisitColumn::Date:
+            text = std::max(widest(VisitSummaryRow::dateText(CalendarDate::fromYearMonthDay(2000, 10, 10))),
+                            widest(VisitSummaryRow::dateText(std::nullopt)));
+            break;
+        case VisitColumn::Amount:
+            text = amounts.width(widest);
+            break;
+        case VisitColumn::Tip:
+            text = tips.width(widest);
+            break;
+        case VisitColumn::Payment:
+            text = metrics.horizontalAdvance(PaymentMethod::germanLabel(std::nullopt));
+            for (const PaymentMethod &method : PaymentMethod::selectableCases())
+                text = std::max(text, metrics.horizontalAdvance(method.germanLabel()));
+            break;
+        case VisitColumn::Status:
+            for (const VisitStatus &status : VisitStatus::selectableCases())
+                text = std::max(text, metrics.horizontalAdvance(status.germanLabel()));
+            // Beside its symbol.
+            text += metrics.ascent() + VisitTableCell::symbolGap;
+            break;
+        default:
+            continue;
+        }
+        const QRect probe(0, 0, 400, VisitTableCell::rowHeight(font()));
+        const int padding = probe.width() - VisitTableCell::contentRect(probe, column).width();
+        // A pixel or two more, as the cut is decided on fractional widths.
+        m_contentWidths[column] = std::max(text + padding + 2, header()->sectionSizeHint(column));
+    }
+}
+
+void VisitTableView::fitColumns()
+{
+    const int available = viewport()->width();
+    if (available <= 0 || m_contentWidths.isEmpty())
         return;
-    // A layout that hid every column would leave nothing to click.
-    if (header()->hiddenSectionCount() == VisitTableColumns::count)
-        header()->showSection(0);
+    QList<VisitTableColumns::Fit> fits;
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        VisitTableColumns::Fit fit;
+        fit.hidden = header()->isSectionHidden(column);
+        if (VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column)) {
+            fit.minimum = fit.ideal = m_contentWidths[column];
+        } else {
+            fit.minimum = minimumWidth(column);
+            fit.ideal = std::max({fit.minimum, m_contentWidths[column],
+                                  m_chosenWidths[column].value_or(idealWidth(column))});
+        }
+        fits.append(fit);
+    }
+    const QList<int> widths = VisitTableColumns::fitted(fits, available);
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        if (!fits[column].hidden && header()->sectionSize(column) != widths[column])
+            header()->resizeSection(column, widths[column]);
+    }
+}
+
+void VisitTableView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    fitColumns();
+}
+
+void VisitTableView::changeEvent(QEvent *event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        measureContent();
+        fitColumns();
+    }
 }
 
 void VisitTableView::layoutChanged()
@@ -178,8 +336,7 @@ void VisitTableView::setColumnShown(int column, bool shown)
     if (!shown && header()->hiddenSectionCount() == VisitTableColumns::count - 1)
         return;
     header()->setSectionHidden(column, !shown);
-    if (shown && header()->sectionSize(column) < minimumWidth(column))
-        header()->resizeSection(column, idealWidth(column));
+    fitColumns();
     layoutChanged();
 }
 

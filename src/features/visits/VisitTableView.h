@@ -6,6 +6,8 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QTreeView>
 
+#include <optional>
+
 class ListStateStore;
 class QMenu;
 class VisitListModel;
@@ -40,6 +42,12 @@ public:
     int minimumWidth(int column) const;
     int idealWidth(int column) const;
 
+    /**
+     * The width a column's whole text takes for the visits of the store: for the date and the
+     * amounts, which always get it, and for payment and status, which get it while there is room.
+     */
+    int contentWidth(int column) const;
+
     bool isLayoutWritePending() const { return m_layoutWrite.isActive(); }
     /** Writes the layout now when a change waits. */
     void flushLayout();
@@ -54,6 +62,9 @@ protected:
     /** Sections are headings, not entries: the cursor steps over them. */
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /** Also for a resize of the viewport, as when the vertical scroll bar comes or goes. */
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void restoreLayout();
@@ -61,10 +72,20 @@ private:
     void writeLayout();
     void showSortIndicator();
     void keepMinimumWidth(int column, int newSize);
+    /** Measures what the content columns need, once per dataset and font. */
+    void measureContent();
+    /** Gives every shown column its width in the table's width; see VisitTableColumns::fitted. */
+    void fitColumns();
 
     VisitListModel &m_model;
     /** Where the layout is kept; it may close before the table. */
     QPointer<ListStateStore> m_listState;
     QTimer m_layoutWrite;
     QPointer<QMenu> m_columnMenu;
+    /** Per column number: what the content needs, and what the user dragged a text column to. */
+    QList<int> m_contentWidths;
+    QList<std::optional<int>> m_chosenWidths;
+    /** The visits measured last; measured again when the dataset is another. */
+    const void *m_measuredVisits = nullptr;
+    bool m_fitting = false;
 };

@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,14 @@ TEST(StaleSelectionNotice, TakesNoRoomUntilStaleAndResetsOnce)
     EXPECT_EQ(notice->resetButton()->text(), u"Filter zurücksetzen"_s);
     QTest::mouseClick(notice->resetButton(), Qt::LeftButton);
     EXPECT_EQ(resets, 1);
+
+    // In the narrowest list the sentence wraps, every line shown.
+    host.resize(300, host.heightForWidth(300));
+    QApplication::processEvents();
+    EXPECT_LE(notice->minimumSizeHint().width(), 300);
+    QLabel *text = notice->textLabel();
+    EXPECT_GT(text->heightForWidth(text->width()), text->fontMetrics().lineSpacing());
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
 
     notice->setStale(false);
     EXPECT_FALSE(notice->isVisible());

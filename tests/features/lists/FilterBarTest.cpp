@@ -11,12 +11,12 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/time/SalonDayClock.h"
 #include "features/shared/widgets/CustomPeriodEditor.h"
+#include "features/shared/widgets/DateField.h"
 #include "support/TestSupport.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -208,7 +208,7 @@ TEST(FilterBar, PeriodEditorAppliesACustomPeriod)
     EXPECT_EQ(editor->days().from, QDate(2026, 3, 1));
     EXPECT_EQ(editor->days().to, QDate(2026, 3, 18));
     editor->setDays({QDate(2026, 3, 10), QDate(2026, 3, 3)});
-    QTest::keyClick(editor->toEdit(), Qt::Key_Return);
+    QTest::keyClick(editor->toEdit()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(window.filter().period,
               PeriodSelection(PeriodPreset::Custom, CalendarDate::fromYearMonthDay(2026, 3, 10),
                               CalendarDate::fromYearMonthDay(2026, 3, 3)));

@@ -9,6 +9,7 @@
 #include "features/organisation/FlagBanner.h"
 #include "features/organisation/TagQuickMenu.h"
 #include "features/pets/PetCardContent.h"
+#include "features/visits/VisitSummaryRow.h"
 #include "features/pets/PetCardModel.h"
 #include "features/pets/PetDetailView.h"
 #include "features/pets/PetFactFormSheet.h"
@@ -110,8 +111,10 @@ TEST_F(PetDetailViewTest, TheFullCardShowsItsBlocksInOrder)
     EXPECT_TRUE(visits.contains(u"Keine Leistung eingetragen"_s));
     EXPECT_FALSE(visits.contains(u"Noch keine Besuche für dieses Tier."_s));
     QList<DetailRoute> links;
-    for (const CardLinkRow *row : content->visitLinks())
+    for (const CardLinkRow *row : content->visitLinks()) {
         links.append(row->route());
+        EXPECT_NE(row->findChild<VisitSummaryRow *>(), nullptr);
+    }
     EXPECT_EQ(links, (QList<DetailRoute>{DetailRoute::visit(furnished.laterVisit), DetailRoute::visit(visit),
                                          DetailRoute::visit(furnished.undatedVisit)}));
 

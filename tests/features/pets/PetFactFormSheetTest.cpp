@@ -16,7 +16,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDateEdit>
+#include "features/shared/widgets/DateField.h"
+
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -87,7 +89,8 @@ TEST_F(PetFactFormSheetTest, RecordsAWeightWithWhatWasReadShownInline)
     EXPECT_TRUE(content.recognizedWeight()->isVisibleTo(view));
     EXPECT_EQ(content.recognizedWeight()->text(), u"6–7 kg (Bereich)"_s);
     QTest::keyClicks(content.noteEditor(), u"<b>nach</b> & vor dem Baden"_s);
-    content.dateEdit()->setDate(QDate(2025, 6, 1));
+    content.dateEdit()->lineEdit()->selectAll();
+    QTest::keyClicks(content.dateEdit()->lineEdit(), u"1.6.2025"_s);
     shoot(*view, u"pet-fact-form-weight"_s);
 
     QTest::keyClick(weight, Qt::Key_Return);

@@ -2,6 +2,7 @@
 #include "features/shared/cards/VisitStatusLabel.h"
 #include "features/visits/MoneyCell.h"
 #include "features/visits/VisitSummaryRow.h"
+#include "features/visits/VisitTableColumns.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -99,6 +100,52 @@ INSTANTIATE_TEST_SUITE_P(
                     VisitStatus::fromRawValue(u"planned"_s), u"Bello · Pudel"_s,
                     {u"14.02.2026"_s, u"Unbekannter Status (planned)"_s, u"Bello · Pudel"_s,
                      u"Baden & <b>Schneiden</b>"_s}}));
+
+/** Columns in their default order: date, pet, owner, service, amount, tip, payment, status, markers. */
+QList<VisitTableColumns::Fit> visitColumnFits(const QList<bool> &hidden = QList<bool>(9, false))
+{
+    const int ideals[] = {80, 140, 100, 100, 90, 70, 110, 120, 80};
+    const int minimums[] = {80, 48, 48, 48, 90, 70, 52, 64, 40};
+    QList<VisitTableColumns::Fit> fits;
+    for (int column = 0; column < 9; ++column)
+        fits.append({minimums[column], ideals[column], hidden[column]});
+    return fits;
+}
+
+struct VisitFitRow
+{
+    const char *name;
+    int available;
+    QList<bool> hidden;
+    QList<int> widths;
+};
+
+class VisitTableFit : public testing::TestWithParam<VisitFitRow>
+{
+};
+
+TEST_P(VisitTableFit, DatesAndAmountsKeepTheirWidthTextsGiveWayServiceFirst)
+{
+    const VisitFitRow &row = GetParam();
+    EXPECT_EQ(VisitTableColumns::fitted(visitColumnFits(row.hidden), row.available), row.widths) << row.name;
+}
+
+const QList<bool> visitNothingHidden(9, false);
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, VisitTableFit,
+    testing::Values(
+        VisitFitRow{"room to spare goes to pet, owner and service", 1000, visitNothingHidden,
+                    {80, 177, 137, 136, 90, 70, 110, 120, 80}},
+        VisitFitRow{"exactly the ideals", 890, visitNothingHidden, {80, 140, 100, 100, 90, 70, 110, 120, 80}},
+        VisitFitRow{"the service gives way first", 870, visitNothingHidden,
+                    {80, 140, 100, 80, 90, 70, 110, 120, 80}},
+        VisitFitRow{"then markers, owner and pet", 700, visitNothingHidden,
+                    {80, 94, 48, 48, 90, 70, 110, 120, 40}},
+        VisitFitRow{"the payment last, and dates and amounts never", 300, visitNothingHidden,
+                    {80, 48, 48, 48, 90, 70, 52, 64, 40}},
+        VisitFitRow{"a hidden column takes nothing", 900, {false, false, false, true, false, false, false, false, false},
+                    {80, 195, 155, 0, 90, 70, 110, 120, 80}}));
 
 TEST(VisitSummaryRow, ALongServiceStaysOneLine)
 {

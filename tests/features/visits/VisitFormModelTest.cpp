@@ -155,11 +155,15 @@ TEST_F(VisitFormModelTest, DatesGoThroughTheDayAndBackToUnchanged)
     // An undated visit stays undated until a day is set; the picker meanwhile shows today.
     visits.changeUnderneath([](VisitMO &row) { row.setVisitDate(std::nullopt); });
     VisitFormModel undated(visits.repository, VisitMode::edit(visits.visit), now);
+    QDateTime clock = now;
+    undated.setClock([&clock] { return clock; });
     EXPECT_EQ(undated.draft().visitDate, std::nullopt);
     EXPECT_EQ(undated.pickerDate(), now.toLocalTime().date());
     EXPECT_FALSE(undated.hasChanges());
+    // The sheet stayed open for two days: "Datum setzen" takes the day of the click.
+    clock = now.addDays(2);
     undated.setDateToToday();
-    EXPECT_EQ(undated.draft().visitDate, visitFormDay(2026, 3, 1));
+    EXPECT_EQ(undated.draft().visitDate, visitFormDay(2026, 3, 3));
     EXPECT_TRUE(undated.hasChanges());
 }
 
@@ -178,10 +182,30 @@ TEST_F(VisitFormModelTest, AStatusOrMethodOfANewerVersionStaysOfferedUntilReplac
     EXPECT_EQ(methods.first(), std::nullopt);
     EXPECT_EQ(PaymentMethod::germanLabel(methods.last()), u"Unbekannter Wert (voucher)"_s);
 
+    EXPECT_EQ(form.paymentChoiceIndex(), 4);
+
     form.setStatus(VisitStatusValue::Completed);
-    form.setPaymentMethod(PaymentMethodValue::Cash);
+    form.choosePayment(1);
+    EXPECT_EQ(form.draft().paymentMethod, PaymentMethod(PaymentMethodValue::Cash));
     EXPECT_EQ(form.statusChoices(), VisitStatus::selectableCases());
     EXPECT_EQ(form.paymentChoices().size(), 4);
+    EXPECT_EQ(form.paymentChoiceIndex(), 1);
+}
+
+TEST_F(VisitFormModelTest, AStoredNoneIsTheOneEntryNichtAngegebenAndStaysAsStored)
+{
+    visits.changeUnderneath([](VisitMO &row) { row.setPaymentMethod(u"none"_s); });
+    VisitFormModel form(visits.repository, VisitMode::edit(visits.visit), now);
+    QStringList labels;
+    for (const std::optional<PaymentMethod> &method : form.paymentChoices())
+        labels.append(PaymentMethod::germanLabel(method));
+    EXPECT_EQ(labels, (QStringList{u"Nicht angegeben"_s, u"Bar"_s, u"Karte (EC)"_s, u"PayPal"_s}));
+    EXPECT_EQ(form.paymentChoiceIndex(), 0);
+    form.choosePayment(0);
+    EXPECT_FALSE(form.hasChanges());
+    form.choosePayment(3);
+    form.choosePayment(0);
+    EXPECT_EQ(form.draft().paymentMethod, std::nullopt);
 }
 
 struct VisitFormLoadCase

@@ -8,6 +8,7 @@
 #include "features/shared/cards/NamedMultilineField.h"
 #include "features/shared/cards/ValueRow.h"
 #include "features/shared/text/NoteEditor.h"
+#include "features/shared/widgets/DateField.h"
 #include "features/shared/widgets/DurationField.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
 #include "features/shared/widgets/FormSection.h"
@@ -25,7 +26,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QCompleter>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -109,9 +109,12 @@ TEST_F(VisitFormViewTest, ANewVisitForAPetIsTypedAndSavedWithReturn)
     EXPECT_NE(content.careProductsField(), nullptr);
     EXPECT_NE(content.clipperBladesField(), nullptr);
     EXPECT_EQ(content.provenanceSection(), nullptr);
-    EXPECT_EQ(view->focusWidget(), content.dateEdit());
+    EXPECT_EQ(view->focusWidget(), content.dateEdit()->lineEdit());
     shootVisitSheet(*view, u"visit-form-create"_s);
 
+    // A day typed over the shown one is taken as typed.
+    content.dateEdit()->lineEdit()->selectAll();
+    QTest::keyClicks(content.dateEdit()->lineEdit(), u"7.3.2026"_s);
     QTest::keyClicks(content.amountField()->field(), u"45,50"_s);
     QTest::keyClicks(content.durationField()->minutesField(), u"45"_s);
     content.paymentBox()->setCurrentIndex(1);
@@ -123,6 +126,7 @@ TEST_F(VisitFormViewTest, ANewVisitForAPetIsTypedAndSavedWithReturn)
     ASSERT_EQ(savedIDs.size(), 1);
     const VisitRecord stored = *visits.stored(savedIDs.first());
     EXPECT_EQ(stored.petID, visits.bello);
+    EXPECT_EQ(stored.visitDate, CalendarDate::fromYearMonthDay(2026, 3, 7));
     EXPECT_EQ(stored.amountCents, 4550);
     EXPECT_EQ(stored.durationMinutes, 45);
     EXPECT_EQ(stored.paymentMethod, PaymentMethod(PaymentMethodValue::Cash));
@@ -272,10 +276,12 @@ TEST_F(VisitFormViewTest, AnUndatedVisitGetsItsDayByButton)
     EXPECT_EQ(content.statusBox()->currentText(), u"Unbekannter Status (rescheduled)"_s);
     EXPECT_EQ(content.statusBox()->count(), 5);
 
+    // The sheet stayed open until the next day: the button reads the salon's clock.
+    view->model().setClock([] { return VisitFormStore::openedAt().addDays(1); });
     QTest::mouseClick(content.setDateButton(), Qt::LeftButton);
     EXPECT_FALSE(content.setDateButton()->isVisibleTo(view));
     EXPECT_TRUE(content.dateEdit()->isVisibleTo(view));
-    EXPECT_EQ(content.dateEdit()->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(content.dateEdit()->date(), QDate(2026, 3, 2));
 
     content.statusBox()->setCurrentIndex(1);
     Q_EMIT content.statusBox()->activated(1);

@@ -290,7 +290,10 @@ TEST_F(VisitListViewTest, HelpTextsAndTheChipOverflow)
     tagVisit(visit, TagKindValue::Group, u"Stammkunde"_s);
     tagVisit(visit, TagKindValue::Group, u"Welpe"_s);
     show();
-    // Room for two chips in the last column.
+    // Room for two chips in the last column, dragged wider; the other texts give way.
+    host->window.resize(1280, 640);
+    QCoreApplication::processEvents();
+    table().header()->resizeSection(VisitTableColumns::numberOf(VisitColumn::Markers), 240);
     host->window.resize(1300, 640);
     QCoreApplication::processEvents();
 

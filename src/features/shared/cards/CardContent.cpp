@@ -6,6 +6,7 @@
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/cards/CardModel.h"
 #include "features/shared/cards/TechnicalMetadataSection.h"
+#include "features/shared/widgets/ElidedLabel.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/WidgetDisposal.h"
@@ -102,6 +103,14 @@ QLabel *CardContent::textLabel(const QString &text, QWidget *parent, bool second
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    if (secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel *CardContent::lineLabel(const QString &text, QWidget *parent, bool secondary)
+{
+    auto *label = new ElidedLabel(text, parent);
     if (secondary)
         label->setForegroundRole(QPalette::PlaceholderText);
     return label;

@@ -44,6 +44,8 @@ public:
 
     /** A plain-text label, in the secondary colour when `secondary`. */
     static QLabel *textLabel(const QString &text, QWidget *parent, bool secondary = false);
+    /** One line of plain text cut with "…" to its width, for the parts of a link row. */
+    static QLabel *lineLabel(const QString &text, QWidget *parent, bool secondary = false);
     /** A value the user may want to copy, such as a phone number or a note. */
     static QLabel *selectableLabel(const QString &text, QWidget *parent);
 

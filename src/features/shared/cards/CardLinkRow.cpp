@@ -31,6 +31,8 @@ CardLinkRow::CardLinkRow(const DetailRoute &route, QWidget *label, QWidget *pare
     layout->addWidget(label, 1);
     layout->addWidget(chevron, 0, Qt::AlignVCenter);
     setCursor(Qt::PointingHandCursor);
+    // A button keeps its whole text by default; the row's label cuts or wraps its own instead.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     connect(this, &QAbstractButton::clicked, this, &CardLinkRow::open);
 }
 

@@ -17,6 +17,7 @@ TechnicalMetadataSection::TechnicalMetadataSection(const QUuid &entityID, const 
     auto plainLabel = [](const QString &text, QWidget *owner) {
         auto *label = new QLabel(text, owner);
         label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
         return label;
     };
     for (const Row &row : timeRows(sync))

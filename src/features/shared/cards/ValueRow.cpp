@@ -2,7 +2,7 @@
 
 #include "domain/values/TextInput.h"
 
-#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 
 using namespace Qt::StringLiterals;
@@ -17,10 +17,13 @@ ValueRow::ValueRow(const QString &label, const std::optional<QString> &value, bo
     m_value->setWordWrap(true);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *layout = new QHBoxLayout(this);
+    // A value too wide beside its label goes under it.
+    auto *layout = new QFormLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(m_label, 0, Qt::AlignTop);
-    layout->addWidget(m_value, 1);
+    layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->setLabelAlignment(Qt::AlignLeading | Qt::AlignTop);
+    layout->addRow(m_label, m_value);
     setValue(value);
 }
 

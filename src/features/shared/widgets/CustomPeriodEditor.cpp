@@ -1,10 +1,11 @@
 #include "features/shared/widgets/CustomPeriodEditor.h"
 
 #include "domain/calendar/PeriodSelection.h"
+#include "features/shared/widgets/DateField.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
-#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -16,12 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateEdit *customPeriodDayEdit(const QString &title, QWidget *parent)
+DateField *customPeriodDayEdit(const QString &title, QWidget *parent)
 {
-    auto *edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(u"dd.MM.yyyy"_s);
-    edit->setAccessibleName(title);
+    auto *edit = new DateField(parent);
+    edit->lineEdit()->setAccessibleName(title);
     return edit;
 }
 
@@ -91,9 +90,6 @@ void CustomPeriodEditor::popup(QWidget *anchor)
 
 void CustomPeriodEditor::apply()
 {
-    // The pickers may still hold typed text that they have not taken over.
-    m_from->interpretText();
-    m_to->interpretText();
     Q_EMIT applied(days().selection());
 }
 

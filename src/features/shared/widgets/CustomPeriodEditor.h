@@ -5,7 +5,7 @@
 #include <QtWidgets/QFrame>
 
 struct PeriodSelection;
-class QDateEdit;
+class DateField;
 class QPushButton;
 
 /**
@@ -30,8 +30,8 @@ public:
     /** Emits applied with the two days as picked, with no check of their order. */
     void apply();
 
-    QDateEdit *fromEdit() const { return m_from; }
-    QDateEdit *toEdit() const { return m_to; }
+    DateField *fromEdit() const { return m_from; }
+    DateField *toEdit() const { return m_to; }
     QPushButton *applyButton() const { return m_apply; }
 
 Q_SIGNALS:
@@ -41,7 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QDateEdit *m_from;
-    QDateEdit *m_to;
+    DateField *m_from;
+    DateField *m_to;
     QPushButton *m_apply;
 };

@@ -18,6 +18,7 @@ DisclosureGroup::DisclosureGroup(const QString &title, QWidget *parent)
     connect(m_disclosure, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     m_rows->setContentsMargins({});
     m_rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

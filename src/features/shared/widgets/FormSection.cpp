@@ -6,12 +6,18 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 FormSection::FormSection(const QString &header, QWidget *parent)
     : QFrame(parent), m_rows(new QFormLayout)
 {
     setFrameShape(QFrame::StyledPanel);
     m_rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_rows->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    // A field too wide beside its title goes under it, so a narrow column never scrolls sideways.
+    m_rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // Titles and fields start at the leading edge on every platform, as the fields' text does.
+    m_rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_rows->setFormAlignment(Qt::AlignLeading | Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     if (!header.isEmpty()) {
         auto *title = new QLabel(header, this);
@@ -31,6 +37,15 @@ QLabel *FormSection::addRow(const QString &label, QWidget *field)
     title->setBuddy(field);
     m_rows->addRow(title, field);
     return title;
+}
+
+void FormSection::alignTitles(const QList<QLabel *> &titles)
+{
+    int widest = 0;
+    for (const QLabel *title : titles)
+        widest = std::max(widest, title->sizeHint().width());
+    for (QLabel *title : titles)
+        title->setMinimumWidth(widest);
 }
 
 void FormSection::addRow(QWidget *wide)

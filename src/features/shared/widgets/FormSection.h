@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtWidgets/QFrame>
 
 class QFormLayout;
@@ -16,6 +17,11 @@ public:
     /** A row labelled with plain text. */
     QLabel *addRow(const QString &label, QWidget *field);
     void addRow(QWidget *wide);
+    /**
+     * One width for titles of one form, also across its sections and for fields that carry
+     * their own title, so that every field starts in one line.
+     */
+    static void alignTitles(const QList<QLabel *> &titles);
     /** A small, dimmed note under the rows, wrapped to the section's width. */
     QLabel *addFooter(const QString &text);
 

@@ -10,7 +10,6 @@ LabeledTextField::LabeledTextField(const QString &title, const QString &prompt, 
     m_title->setTextFormat(Qt::PlainText);
     m_title->setBuddy(m_field);
     m_field->setPlaceholderText(prompt);
-    m_field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_field->setAccessibleName(title);
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     connect(m_field, &QLineEdit::textEdited, this, &LabeledTextField::textEdited);

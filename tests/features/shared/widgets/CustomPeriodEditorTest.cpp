@@ -1,10 +1,11 @@
 #include "features/shared/widgets/CustomPeriodEditor.h"
 
 #include "domain/calendar/PeriodSelection.h"
+#include "features/shared/widgets/DateField.h"
 #include "support/TestSupport.h"
 
 #include <QtTest/QTest>
-#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(CustomPeriodEditor, AppliesTheDaysAsPickedOnReturnOrTheButton)
                      [&applied](const PeriodSelection &period) { applied.append(period); });
 
     editor.setDays({QDate(2026, 3, 10), QDate(2026, 3, 3)});
-    QTest::keyClick(editor.fromEdit(), Qt::Key_Return);
+    QTest::keyClick(editor.fromEdit()->lineEdit(), Qt::Key_Return);
     ASSERT_EQ(applied.size(), 1);
     EXPECT_EQ(applied.at(0),
               PeriodSelection(PeriodPreset::Custom, periodEditorDay(3, 10), periodEditorDay(3, 3)));

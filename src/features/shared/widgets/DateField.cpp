@@ -1,0 +1,128 @@
+#include "features/shared/widgets/DateField.h"
+
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/widgets/GermanDateText.h"
+#include "features/shared/widgets/InlineNotice.h"
+
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidgetAction>
+
+#include <utility>
+
+
+using namespace Qt::StringLiterals;
+
+DateField::DateField(QWidget *parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_calendar(new QToolButton(this)), m_problem(new InlineNotice(InlineNotice::Kind::Warning, this))
+{
+    m_edit->setPlaceholderText(u"TT.MM.JJJJ"_s);
+    // Room for a day and a little more, whatever the font.
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 16);
+    m_calendar->setIcon(SymbolIcon::icon(u"calendar"_s));
+    m_calendar->setToolTip(u"Kalender"_s);
+    m_calendar->setAccessibleName(u"Kalender öffnen"_s);
+
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins({});
+    line->setSpacing(4);
+    line->addWidget(m_edit);
+    line->addWidget(m_calendar);
+    line->addStretch(1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->setSpacing(2);
+    column->addLayout(line);
+    column->addWidget(m_problem);
+    setFocusProxy(m_edit);
+
+    connect(m_edit, &QLineEdit::textEdited, this, &DateField::readTyped);
+    connect(m_edit, &QLineEdit::editingFinished, this, &DateField::finishTyping);
+    connect(m_calendar, &QToolButton::clicked, this, &DateField::openCalendar);
+}
+
+void DateField::setDate(const QDate &date)
+{
+    m_date = date;
+    m_typing = false;
+    m_edit->setText(date.isValid() ? GermanDateText::format(date) : QString());
+    showProblem({});
+}
+
+QString DateField::problem() const
+{
+    return m_problem->text();
+}
+
+void DateField::readTyped()
+{
+    if (!std::exchange(m_typing, true))
+        m_beforeTyping = m_date;
+    const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
+    if (reading.state == GermanDateText::State::Complete) {
+        showProblem({});
+        take(reading.date);
+    } else if (reading.state == GermanDateText::State::Impossible) {
+        // Refused at once: a day taken on the way there, as "01.01.1000" on the way to a year
+        // 10000, gives way to the day that held before.
+        showProblem(reading.problem);
+        take(m_beforeTyping);
+    } else {
+        // Half a day is still being typed.
+        showProblem({});
+    }
+}
+
+void DateField::finishTyping()
+{
+    m_typing = false;
+    const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
+    if (reading.state == GermanDateText::State::Complete)
+        return;
+    // What was typed is not a day: the field shows again the one that holds, and says so.
+    QString problem = reading.problem.isEmpty() ? GermanDateText::example() : reading.problem;
+    if (m_date.isValid())
+        problem += u" Es gilt weiter der "_s + GermanDateText::format(m_date) + u'.';
+    m_edit->setText(m_date.isValid() ? GermanDateText::format(m_date) : QString());
+    showProblem(problem);
+}
+
+void DateField::openCalendar()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto *calendar = new QCalendarWidget(menu);
+    calendar->setGridVisible(false);
+    calendar->setMinimumDate(QDate(1, 1, 1));
+    calendar->setMaximumDate(QDate(9999, 12, 31));
+    if (m_date.isValid())
+        calendar->setSelectedDate(m_date);
+    auto *action = new QWidgetAction(menu);
+    action->setDefaultWidget(calendar);
+    menu->addAction(action);
+    connect(calendar, &QCalendarWidget::clicked, this, [this, menu](const QDate &date) {
+        m_edit->setText(GermanDateText::format(date));
+        m_typing = false;
+        showProblem({});
+        take(date);
+        menu->close();
+    });
+    menu->popup(m_calendar->mapToGlobal(QPoint(0, m_calendar->height())));
+}
+
+void DateField::take(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    Q_EMIT dateChanged(date);
+}
+
+void DateField::showProblem(const QString &problem)
+{
+    m_problem->setText(problem);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtCore/QDate>
+#include <QtWidgets/QWidget>
+
+class InlineNotice;
+class QLineEdit;
+class QToolButton;
+
+/**
+ * A day typed the German way (GermanDateText) or picked from a calendar. A possible day is
+ * taken as typed at once; an impossible one, a year past 9999 too, is refused with a German
+ * line under the field and the day from before the typing holds; leaving the field then shows
+ * that day again.
+ */
+class DateField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DateField(QWidget *parent = nullptr);
+
+    /** The day that holds: the last one typed or picked; invalid before the first. */
+    QDate date() const { return m_date; }
+    /** Shows the day without telling dateChanged(). */
+    void setDate(const QDate &date);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QToolButton *calendarButton() const { return m_calendar; }
+    /** Why the typed text was not taken; empty while it was. */
+    QString problem() const;
+
+Q_SIGNALS:
+    /** The user typed or picked another day. */
+    void dateChanged(const QDate &date);
+
+private:
+    void readTyped();
+    void finishTyping();
+    void openCalendar();
+    void take(const QDate &date);
+    void showProblem(const QString &problem);
+
+    QLineEdit *m_edit;
+    QToolButton *m_calendar;
+    InlineNotice *m_problem;
+    QDate m_date;
+    /** The day that held when the typing began. */
+    QDate m_beforeTyping;
+    bool m_typing = false;
+};
