@@ -82,16 +82,16 @@ TEST_F(RootViewTest, AStoreLeftAsideByARestoreSaysWhereItLies)
 {
     const QString aside = u"/data/Importpruefung-Sicherungen/20250715-100000-ersetzt"_s;
     const QString message = UserFacingMessage::text(StoreBackup::Failure::storeSetAside(aside));
-    startSession(AppLaunchState::storeUnavailable({message, aside}),
+    startSession(AppLaunchState::storeUnavailable({message, aside, true}),
                  StoreSelection::ImportReview, AppFlavor::Development);
     const auto root = rootOf(session->state());
     const auto *error = qobject_cast<StoreErrorView *>(root->content());
     ASSERT_NE(error, nullptr);
+    // The store was moved, so the page must not claim that nothing was moved.
     EXPECT_EQ(error->panel()->texts(),
               (QStringList{message,
-                           u"Es wurden keine Daten gelöscht, ersetzt oder in einen Ersatzspeicher "
-                           u"verschoben. Bitte beenden Sie die App und lassen Sie das Problem "
-                           u"prüfen, bevor Sie weiterarbeiten."_s,
+                           u"Bitte beenden Sie die App und lassen Sie das Problem prüfen, bevor "
+                           u"Sie weiterarbeiten."_s,
                            aside}));
     root->resize(900, 600);
     ViewShots::shoot(*root, u"store-left-aside"_s, false);

@@ -175,7 +175,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         setLastSection(SidebarSection::Settings);
     } catch (const StoreBackup::Failure &failure) {
         if (failure.kind() == StoreBackup::Failure::Kind::StoreSetAside) {
-            setState(AppLaunchState::storeUnavailable({UserFacingMessage::text(failure), failure.value()}));
+            setState(AppLaunchState::storeUnavailable({UserFacingMessage::text(failure), failure.value(), true}));
             raiseGeneration();
             return;
         }

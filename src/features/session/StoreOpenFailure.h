@@ -9,6 +9,8 @@ struct StoreOpenFailure
     QString message;
     /** Where the store was looked for. */
     QString locationDescription;
+    /** Set when the store's folder was moved aside and lies, whole, where the message says. */
+    bool setAside = false;
 
     friend bool operator==(const StoreOpenFailure &, const StoreOpenFailure &) = default;
 };

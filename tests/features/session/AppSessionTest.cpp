@@ -448,7 +448,7 @@ TEST_F(AppSessionRestoreTest, AStoreThatCannotBeMovedBackIsNamedAndNotReplacedBy
 
     ASSERT_EQ(session->state().kind(), AppSessionKind::StoreUnavailable);
     EXPECT_EQ(*session->state().failure(),
-              (StoreOpenFailure{UserFacingMessage::text(StoreBackup::Failure::storeSetAside(aside)), aside}));
+              (StoreOpenFailure{UserFacingMessage::text(StoreBackup::Failure::storeSetAside(aside)), aside, true}));
     EXPECT_EQ(session->generation(), generation + 1);
     EXPECT_FALSE(QFileInfo::exists(storeFolder));
     EXPECT_EQ(savedClients(aside + u"/Development/Tandor-dev.sqlite"_s), clientsInBackup + 1);
