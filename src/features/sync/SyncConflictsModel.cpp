@@ -252,6 +252,9 @@ QString SyncConflictsModel::errorText(const QString &code)
         return u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s;
     if (code == u"no_base_revision")
         return u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s;
+    if (code == u"corrupt_outbox_entry")
+        return u"Nicht gesendet: Die gespeicherte Änderung ist beschädigt und lässt sich nicht "
+               u"lesen."_s;
     // The server's code and, after a colon, the field it refused.
     const qsizetype colon = code.indexOf(u':');
     if (colon < 0)

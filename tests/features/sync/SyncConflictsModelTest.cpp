@@ -105,6 +105,8 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
         {u"invalid:displayName"_s, u"Vom Server abgelehnt (invalid), Feld „Name“."_s},
         {u"too_long:weightGrams"_s, u"Vom Server abgelehnt (too_long), Feld „weightGrams“."_s},
         {u"forbidden"_s, u"Vom Server abgelehnt (forbidden)."_s},
+        {u"corrupt_outbox_entry"_s,
+         u"Nicht gesendet: Die gespeicherte Änderung ist beschädigt und lässt sich nicht lesen."_s},
     };
     for (const auto &[code, text] : reasons)
         EXPECT_EQ(SyncConflictsModel::errorText(code), text) << code.toStdString();
