@@ -218,6 +218,8 @@ QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
 
 TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheOtherDevicesEdit)
 {
+    // A server that merges fields keeps Bonn only if the discard does not send the city.
+    dataset.setMergesFields(true);
     const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
     ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
