@@ -97,6 +97,24 @@ TEST_F(TrashViewTest, RowsRestoreByButtonAndByReturn)
     EXPECT_TRUE(view.emptyLabel()->isVisible());
 }
 
+TEST_F(TrashViewTest, AStoreWithoutServerPromisesNoPurgeAndNoTransfer)
+{
+    moveToTrash(TrashRootType::Client, client);
+    sync.server = false;
+    TrashView local{store.repository, sync, [] { return testInstant(7200 + 8 * 24 * 3600); }};
+    local.resize(640, 420);
+    local.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&local));
+    ASSERT_EQ(local.rows().size(), 1);
+    EXPECT_EQ(local.rows()[0]->row().dates,
+              u"gelöscht am 01.03.2026, 11:30 · bleibt, bis er wiederhergestellt oder gelöscht wird"_s);
+    QStringList texts;
+    for (const QLabel *label : local.findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(TrashPageModel::footerText(false)));
+    trashShoot(local, u"trash-page-without-server"_s);
+}
+
 TEST_F(TrashViewTest, EmptyAndFailedReadsSayWhatHappened)
 {
     showView();
