@@ -21,6 +21,18 @@ qint64 ModelStore::savedCount(const QString &entity, const Condition &condition)
     return reader.count(entity, condition);
 }
 
+void writeOlderStore(const QString &path, int version)
+{
+    StoreContext old(StoreModel::schemaAtVersion(version), path);
+    StoredObject *client = old.insert(u"Client");
+    client->setValue(u"id", QUuid::createUuid());
+    client->setValue(u"displayName", u"Anna"_s);
+    StoredObject *pet = old.insert(u"Pet");
+    pet->setValue(u"id", QUuid::createUuid());
+    pet->setRelated(u"client", client);
+    old.save();
+}
+
 std::unique_ptr<StoreContext> openInMemoryStore()
 {
     return std::make_unique<StoreContext>(StoreModel::schema(), SqliteDatabase::inMemoryPath);

@@ -31,6 +31,9 @@ struct ModelStore
     qint64 savedCount(const QString &entity, const Condition &condition = {}) const;
 };
 
+/** Writes a store at `path` in the model of an older `version`: the client "Anna" and her pet. */
+void writeOlderStore(const QString &path, int version);
+
 /** A private in-memory store of the application's model. */
 std::unique_ptr<StoreContext> openInMemoryStore();
 

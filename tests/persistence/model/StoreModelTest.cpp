@@ -44,16 +44,7 @@ TEST_P(EarlierStore, IsUpgradedStepByStep)
 {
     const int version = GetParam();
     ModelStore store;
-    {
-        StoreContext old(StoreModel::schemaAtVersion(version), store.path());
-        StoredObject *client = old.insert(u"Client");
-        client->setValue(u"id", QUuid::createUuid());
-        client->setValue(u"displayName", u"Anna"_s);
-        StoredObject *pet = old.insert(u"Pet");
-        pet->setValue(u"id", QUuid::createUuid());
-        pet->setRelated(u"client", client);
-        old.save();
-    }
+    writeOlderStore(store.path(), version);
 
     auto context = store.open();
     EXPECT_EQ(context->storedSchemaVersion(), StoreModel::currentVersion);

@@ -492,17 +492,7 @@ qint64 restoredClientsIn(const QString &storeFile)
 StoreBackup::Backup olderBackup(const StoreRestoreScene &scene, int version)
 {
     const QString id = u"20250701-080000"_s;
-    {
-        StoreContext old(StoreModel::schemaAtVersion(version),
-                         scene.filled.root() + u'/' + id + u"/Store/"_s + storeFileName);
-        StoredObject *client = old.insert(u"Client");
-        client->setValue(u"id", QUuid::createUuid());
-        client->setValue(u"displayName", u"Anna"_s);
-        StoredObject *pet = old.insert(u"Pet");
-        pet->setValue(u"id", QUuid::createUuid());
-        pet->setRelated(u"client", client);
-        old.save();
-    }
+    writeOlderStore(scene.filled.root() + u'/' + id + u"/Store/"_s + storeFileName, version);
     for (const StoreBackup::Backup &backup : StoreBackup::list(scene.filled.root())) {
         if (backup.id == id)
             return backup;
