@@ -3,128 +3,299 @@
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
-#include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslError>
+#include <QtNetwork/QSslSocket>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-SyncURLError syncTransferError(QNetworkReply::NetworkError error)
+// A kept connection is used again only this soon: servers close idle ones after a few seconds,
+// and a request written into a connection the server is closing would be lost, not re-sent.
+constexpr qint64 qtSyncKeptConnectionMs = 2000;
+
+SyncURLError qtSyncSocketError(QAbstractSocket::SocketError error, bool connected)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyProtocolError:
         return SyncURLError::cannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
-    // Qt's try to send the request again over a new connection, which the one-read body stops.
-    case QNetworkReply::ContentReSendError:
+    case QAbstractSocket::RemoteHostClosedError:
         return SyncURLError::networkConnectionLost;
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyNotFoundError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::ProxyNotFoundError:
         return SyncURLError::cannotFindHost;
-    // Our own aborts never get here, so a cancel by the network stack is its transfer timeout.
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
         return SyncURLError::timedOut;
-    case QNetworkReply::SslHandshakeFailedError:
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
         return SyncURLError::secureConnectionFailed;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return SyncURLError::notConnectedToInternet;
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProtocolFailure:
-        return SyncURLError::badServerResponse;
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::TemporaryError:
+        return connected ? SyncURLError::networkConnectionLost : SyncURLError::notConnectedToInternet;
     default:
         return SyncURLError::unknown;
     }
 }
 
-// Errors that only name the HTTP status: the answer itself goes back to the caller. Qt names
-// 400 and 418 an invalid operation and 407 a proxy's demand, though the server sent them.
-bool syncTransferIsStatusError(QNetworkReply::NetworkError error)
+// Framing is ours alone: a caller's header must not describe the body or the connection.
+bool qtSyncFramingHeader(const QString &name)
 {
-    return error == QNetworkReply::NoError
-        || error == QNetworkReply::ProtocolInvalidOperationError
-        || error == QNetworkReply::ProxyAuthenticationRequiredError
-        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return name.compare(u"host"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"content-length"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"transfer-encoding"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"connection"_s, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray qtSyncRequestMessage(const SyncHTTPRequest &request)
+{
+    QByteArray target = request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority
+                                              | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    const QByteArray body = request.body.value_or(QByteArray());
+    QByteArray message;
+    message.reserve(256 + body.size());
+    message += request.method.toLatin1() + ' ' + target + " HTTP/1.1\r\nHost: "
+        + request.url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() + "\r\n";
+    for (const auto &[name, value] : request.headers) {
+        if (!qtSyncFramingHeader(name))
+            message += name.toUtf8() + ": " + value.toUtf8() + "\r\n";
+    }
+    // Bodiless requests say so too, so no server waits for a body.
+    message += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    message += body;
+    return message;
 }
 
 } // namespace
 
-QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, qint64 maxBodyBytes)
-    : m_done(std::move(done)), m_maxBodyBytes(maxBodyBytes)
+void QtSyncSocketCloser::operator()(QSslSocket *socket) const
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+QtSyncSocket QtSyncConnectionPool::take(const QString &server)
+{
+    QtSyncSocket found;
+    std::erase_if(m_idle, [&](Idle &idle) {
+        const bool usable = idle.since.elapsed() < qtSyncKeptConnectionMs
+            && idle.socket->state() == QAbstractSocket::ConnectedState
+            && idle.socket->isEncrypted() && idle.socket->bytesAvailable() == 0;
+        if (!usable)
+            return true;
+        if (found || idle.server != server)
+            return false;
+        found = std::move(idle.socket);
+        return true;
+    });
+    return found;
+}
+
+void QtSyncConnectionPool::put(const QString &server, QtSyncSocket socket)
+{
+    std::erase_if(m_idle, [](const Idle &idle) {
+        return idle.since.elapsed() >= qtSyncKeptConnectionMs
+            || idle.socket->state() != QAbstractSocket::ConnectedState;
+    });
+    Idle idle{server, std::move(socket), {}};
+    idle.since.start();
+    m_idle.push_back(std::move(idle));
+}
+
+QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &request)
+    : m_done(std::move(done))
+    , m_host(request.url.host())
+    , m_port(quint16(request.url.port(443)))
+    , m_server(m_host + u':' + QString::number(m_port))
+    , m_message(qtSyncRequestMessage(request))
+    , m_reader(request.maxBodyBytes, request.method == u"HEAD"_s)
+    , m_url(request.url)
 {
 }
 
-QtSyncTransfer::~QtSyncTransfer() = default;
-
-void QtSyncTransfer::watch(QNetworkReply *reply, const SyncPinnedTrust &trust,
-                           int wholeRequestTimeoutMs)
+QtSyncTransfer::~QtSyncTransfer()
 {
-    m_reply = reply;
-    const std::weak_ptr<QtSyncTransfer> weak = weak_from_this();
-    const SyncPinnedTrust *pinned = trust.isEmpty() ? nullptr : &trust;
-    const QString host = reply->url().host();
+    releaseSocket(false);
+}
 
+void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
+                           const SyncPinnedTrust &trust, int idleTimeoutMs)
+{
+    m_pool = pool;
+    m_receiver = std::make_unique<QObject>();
+    const std::weak_ptr<QtSyncTransfer> weak = weak_from_this();
+    const auto timedOut = [weak] {
+        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
+            self->finish(SyncURLError::timedOut);
+    };
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(idleTimeoutMs);
+    QObject::connect(&m_idleTimer, &QTimer::timeout, m_receiver.get(), timedOut);
+    m_wholeRequestTimer.setSingleShot(true);
+    QObject::connect(&m_wholeRequestTimer, &QTimer::timeout, m_receiver.get(), timedOut);
+    m_wholeRequestTimer.start(2 * idleTimeoutMs);
+    m_idleTimer.start();
+
+    if (QtSyncSocket kept = pool->take(m_server)) {
+        m_socket = std::move(kept);
+        watch(nullptr);
+        write();
+        return;
+    }
+    m_socket.reset(new QSslSocket);
+    if (!trust.isEmpty()) {
+        // No root of the system may vouch for the server; the pinned check decides on sslErrors.
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({});
+        m_socket->setSslConfiguration(configuration);
+    }
+    watch(trust.isEmpty() ? nullptr : &trust);
+    m_socket->connectToHostEncrypted(m_host, m_port);
+}
+
+void QtSyncTransfer::watch(const SyncPinnedTrust *pinned)
+{
+    const std::weak_ptr<QtSyncTransfer> weak = weak_from_this();
+    QSslSocket *socket = m_socket.get();
+    QObject *receiver = m_receiver.get();
     // Each handler holds the transfer while it runs: finishing may drop the transport's reference.
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [weak, pinned, host](const QList<QSslError> &errors) {
+    QObject::connect(socket, &QSslSocket::sslErrors, receiver,
+                     [weak, pinned, socket](const QList<QSslError> &errors) {
                          const std::shared_ptr<QtSyncTransfer> self = weak.lock();
                          if (!self || self->m_ended || !pinned)
                              return;
-                         const QList<QSslCertificate> chain =
-                             self->m_reply->sslConfiguration().peerCertificateChain();
-                         if (pinned->accepts(chain, host)) {
+                         if (pinned->accepts(socket->peerCertificateChain(), self->m_host)) {
                              self->m_chainAccepted = true;
-                             self->m_reply->ignoreSslErrors(errors);
+                             socket->ignoreSslErrors(errors);
                          } else {
                              self->finish(SyncURLError::serverTrustRefused);
                          }
                      });
-    // A handshake without errors must still show the pinned chain.
-    QObject::connect(reply, &QNetworkReply::encrypted, reply, [weak, pinned, host] {
-        const std::shared_ptr<QtSyncTransfer> self = weak.lock();
-        if (!self || self->m_ended || !pinned || self->m_chainAccepted)
-            return;
-        if (!pinned->accepts(self->m_reply->sslConfiguration().peerCertificateChain(), host))
-            self->finish(SyncURLError::serverTrustRefused);
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [weak](qint64 received, qint64 total) {
-                         const std::shared_ptr<QtSyncTransfer> self = weak.lock();
-                         if (self && (self->exceedsCap(received) || self->exceedsCap(total)))
-                             self->finish(SyncURLError::responseTooLarge);
-                     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak] {
+    // The request goes out only once the chain is known to be the pinned one.
+    QObject::connect(socket, &QSslSocket::encrypted, receiver, [weak, pinned, socket] {
         const std::shared_ptr<QtSyncTransfer> self = weak.lock();
         if (!self || self->m_ended)
             return;
-        const QVariant announced = self->m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && self->exceedsCap(announced.toLongLong()))
-            self->finish(SyncURLError::responseTooLarge);
+        if (pinned && !self->m_chainAccepted
+            && !pinned->accepts(socket->peerCertificateChain(), self->m_host)) {
+            self->finish(SyncURLError::serverTrustRefused);
+            return;
+        }
+        self->write();
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak] {
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak] {
+        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock(); self && !self->m_ended)
+            self->m_idleTimer.start();
+    });
+    QObject::connect(socket, &QSslSocket::readyRead, receiver, [weak] {
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
             self->onReadyRead();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
+    QObject::connect(socket, &QAbstractSocket::disconnected, receiver, [weak] {
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
-            self->onFinished();
+            self->onClosed();
     });
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, receiver, [weak] {
+        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
+            self->onSocketError();
+    });
+}
 
-    m_wholeRequestTimer = std::make_unique<QTimer>();
-    m_wholeRequestTimer->setSingleShot(true);
-    QObject::connect(m_wholeRequestTimer.get(), &QTimer::timeout, m_wholeRequestTimer.get(), [weak] {
-        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
-            self->finish(SyncURLError::timedOut);
-    });
-    m_wholeRequestTimer->start(wholeRequestTimeoutMs);
+void QtSyncTransfer::write()
+{
+    // Header and body leave in one piece and at once: Nagle's wait for the server's delayed
+    // acknowledgement would cost about 40 ms per request.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_written = true;
+    m_socket->write(m_message);
+    m_message = {};
+    m_idleTimer.start();
+}
+
+void QtSyncTransfer::onReadyRead()
+{
+    if (m_ended || !m_socket)
+        return;
+    m_idleTimer.start();
+    const QByteArray bytes = m_socket->readAll();
+    // An answer before the request is not one to it.
+    if (!m_written && !bytes.isEmpty()) {
+        finish(SyncURLError::badServerResponse);
+        return;
+    }
+    deliver(m_reader.feed(bytes));
+}
+
+void QtSyncTransfer::onClosed()
+{
+    if (m_ended || !m_socket)
+        return;
+    const QByteArray rest = m_socket->readAll();
+    if (m_written && m_reader.feed(rest) == SyncHTTPResponseReader::State::reading)
+        m_reader.closed();
+    if (m_reader.state() == SyncHTTPResponseReader::State::reading) {
+        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
+        return;
+    }
+    deliver(m_reader.state());
+}
+
+void QtSyncTransfer::onSocketError()
+{
+    if (m_ended || !m_socket)
+        return;
+    const QAbstractSocket::SocketError error = m_socket->error();
+    // The end of the connection may be the end of an answer that runs until then.
+    if (error == QAbstractSocket::RemoteHostClosedError && m_written) {
+        onClosed();
+        return;
+    }
+    finish(qtSyncSocketError(error, m_written));
+}
+
+void QtSyncTransfer::deliver(SyncHTTPResponseReader::State state)
+{
+    switch (state) {
+    case SyncHTTPResponseReader::State::reading:
+        return;
+    case SyncHTTPResponseReader::State::complete: {
+        SyncHTTPResponse response = m_reader.takeResponse();
+        response.url = m_url;
+        releaseSocket(m_reader.keepsConnection());
+        finish(std::move(response));
+        return;
+    }
+    case SyncHTTPResponseReader::State::malformed:
+        finish(SyncURLError::badServerResponse);
+        return;
+    case SyncHTTPResponseReader::State::tooLarge:
+        finish(SyncURLError::responseTooLarge);
+        return;
+    }
+}
+
+void QtSyncTransfer::releaseSocket(bool keep)
+{
+    if (!m_socket)
+        return;
+    QObject::disconnect(m_socket.get(), nullptr, m_receiver.get(), nullptr);
+    if (keep) {
+        if (const std::shared_ptr<QtSyncConnectionPool> pool = m_pool.lock()) {
+            pool->put(m_server, std::move(m_socket));
+            return;
+        }
+    }
+    m_socket.reset();
 }
 
 void QtSyncTransfer::cancel()
@@ -137,52 +308,12 @@ void QtSyncTransfer::finish(SyncTransport::Result result)
     if (m_ended)
         return;
     m_ended = true;
-    if (m_wholeRequestTimer)
-        m_wholeRequestTimer->stop();
-    if (QNetworkReply *reply = m_reply) {
-        m_reply = nullptr;
-        // Every handler sees the transfer ended, so the abort's own finished signal is ignored.
-        reply->abort();
-        reply->deleteLater();
-    }
-    m_body.clear();
+    m_idleTimer.stop();
+    m_wholeRequestTimer.stop();
+    releaseSocket(false);
+    m_message = {};
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [done = std::move(m_done), result = std::move(result)] { done(result); },
         Qt::QueuedConnection);
-}
-
-void QtSyncTransfer::onReadyRead()
-{
-    if (m_ended || !m_reply->isReadable())
-        return;
-    m_body += m_reply->readAll();
-    if (exceedsCap(m_body.size()))
-        finish(SyncURLError::responseTooLarge);
-}
-
-void QtSyncTransfer::onFinished()
-{
-    if (m_ended)
-        return;
-    onReadyRead();
-    if (m_ended)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = m_reply->error();
-    if (!status.isValid() || !syncTransferIsStatusError(error)) {
-        finish(error == QNetworkReply::NoError ? SyncURLError::badServerResponse
-                                               : syncTransferError(error));
-        return;
-    }
-    SyncHTTPResponse response;
-    response.status = status.toInt();
-    const QList<QNetworkReply::RawHeaderPair> &headers = m_reply->rawHeaderPairs();
-    for (const QNetworkReply::RawHeaderPair &header : headers)
-        response.headers.insert(QString::fromLatin1(header.first).toLower(),
-                                QString::fromUtf8(header.second));
-    response.body = m_body;
-    if (m_reply->url().isValid())
-        response.url = m_reply->url();
-    finish(std::move(response));
 }

@@ -1,41 +1,88 @@
 #pragma once
 
+#include "sync/engine/transport/SyncHTTPResponseReader.h"
 #include "sync/engine/transport/SyncTransport.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QPointer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
 
 #include <memory>
+#include <vector>
 
-class QNetworkReply;
-class QTimer;
+class QSslSocket;
 class SyncPinnedTrust;
 
-/** One request of a QtSyncTransport, from the sent reply to its single result. */
+/** Closes and frees a connection once the event loop is back; its signals reach nobody. */
+struct QtSyncSocketCloser
+{
+    void operator()(QSslSocket *socket) const;
+};
+using QtSyncSocket = std::unique_ptr<QSslSocket, QtSyncSocketCloser>;
+
+/** Connections that finished an answer and may carry the next request to the same server. */
+class QtSyncConnectionPool
+{
+public:
+    /** An open connection to `server`, or none; stale ones are closed on the way. */
+    QtSyncSocket take(const QString &server);
+    void put(const QString &server, QtSyncSocket socket);
+
+private:
+    struct Idle
+    {
+        QString server;
+        QtSyncSocket socket;
+        QElapsedTimer since;
+    };
+    std::vector<Idle> m_idle;
+};
+
+/**
+ * One request of a QtSyncTransport on its own TLS connection, or on a kept one: written in one
+ * piece, never a second time, and read until its single result.
+ */
 class QtSyncTransfer final : public SyncTransfer, public std::enable_shared_from_this<QtSyncTransfer>
 {
 public:
-    QtSyncTransfer(SyncTransport::Done done, qint64 maxBodyBytes);
+    QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &request);
     ~QtSyncTransfer() override;
 
-    /** Follows the reply; `trust` outlives the transfer's reply (both end with the transport). */
-    void watch(QNetworkReply *reply, const SyncPinnedTrust &trust, int wholeRequestTimeoutMs);
+    /** Sends the request; `trust` outlives the transfer's connection (both end with the transport). */
+    void start(const std::shared_ptr<QtSyncConnectionPool> &pool, const SyncPinnedTrust &trust,
+               int idleTimeoutMs);
     void cancel() override;
     /** Ends the transfer with `result`, delivered later; later calls do nothing. */
     void finish(SyncTransport::Result result);
     bool hasEnded() const { return m_ended; }
 
 private:
+    void watch(const SyncPinnedTrust *pinned);
+    void write();
     void onReadyRead();
-    void onFinished();
-    bool exceedsCap(qint64 bytes) const { return bytes > m_maxBodyBytes; }
+    void onClosed();
+    void onSocketError();
+    void deliver(SyncHTTPResponseReader::State state);
+    void releaseSocket(bool keep);
 
     SyncTransport::Done m_done;
-    qint64 m_maxBodyBytes;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QTimer> m_wholeRequestTimer;
-    QByteArray m_body;
-    bool m_ended = false;
+    QString m_host;
+    quint16 m_port;
+    QString m_server;
+    QByteArray m_message;
+    SyncHTTPResponseReader m_reader;
+    std::weak_ptr<QtSyncConnectionPool> m_pool;
+    QtSyncSocket m_socket;
+    /** Holds the transfer's signal connections, so a kept socket loses them all at once. */
+    std::unique_ptr<QObject> m_receiver;
+    QTimer m_idleTimer;
+    QTimer m_wholeRequestTimer;
+    QUrl m_url;
+    bool m_written = false;
     /** The pinned check passed on sslErrors, so the handshake's end need not repeat it. */
     bool m_chainAccepted = false;
+    bool m_ended = false;
 };

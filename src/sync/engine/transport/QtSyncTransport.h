@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
+class QtSyncConnectionPool;
 class QtSyncTransfer;
 class SyncPinnedTrust;
 
 /**
- * HTTPS to the sync server over its own network manager: nothing kept between requests, no
- * redirect followed, each request sent at most once and, with trust anchors, only a chain
- * verified against pinned certificates.
+ * HTTP/1.1 over TLS to the sync server on Qt's sockets: no cookies, no cache, no redirect
+ * followed, each request sent at most once and, with trust anchors, only to a chain verified
+ * against pinned certificates. A connection is kept for the next request only briefly.
  */
 class QtSyncTransport final : public SyncTransport
 {
@@ -33,6 +33,6 @@ public:
 private:
     int m_timeoutMs;
     std::unique_ptr<SyncPinnedTrust> m_trust;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::shared_ptr<QtSyncConnectionPool> m_pool;
     std::vector<std::shared_ptr<QtSyncTransfer>> m_running;
 };
