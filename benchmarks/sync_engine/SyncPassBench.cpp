@@ -103,13 +103,15 @@ public:
     SyncEngine engine;
 };
 
-// The salon's server on 127.0.0.1 over TLS with its dataset and two paired computers.
+// The salon's server on 127.0.0.1 over TLS with its dataset and two paired computers. It keeps
+// connections open as an HTTP/1.1 server does, unless told to close each after its answer.
 struct SyncPassBenchSalon
 {
-    SyncPassBenchSalon()
+    explicit SyncPassBenchSalon(bool keepsConnections = true)
     {
         if (!server.listen())
             throw std::runtime_error("the test server cannot listen");
+        server.setKeepsConnections(keepsConnections);
         salon.serveDataset(dataset);
         dataset.addDevice(syncPassBenchTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
         dataset.addDevice(syncPassBenchTokenSalon, u"device-salon"_s, u"Salon"_s);
@@ -127,12 +129,13 @@ void syncPassBenchRequireSynchronized(benchmark::State &state, const SyncPhase &
         state.SkipWithError("the pass did not end synchronized");
 }
 
-// One pass that pushes 10,000 new clients in 200 batches and reads back their echoes.
+// One pass that pushes 10,000 new clients in 200 batches and reads back their echoes; the
+// argument 0 has every request open its own TLS connection.
 void BM_PushTenThousandMutations(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        SyncPassBenchSalon salon;
+        SyncPassBenchSalon salon(state.range(0) != 0);
         SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
         empfang.createClients(syncPassBenchRecords);
         state.ResumeTiming();
@@ -146,7 +149,13 @@ void BM_PushTenThousandMutations(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * syncPassBenchRecords);
 }
-BENCHMARK(BM_PushTenThousandMutations)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PushTenThousandMutations)
+    ->ArgName("kept_connections")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // A fresh computer's first pass pulls 10,000 clients in 100 pages.
 void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)

@@ -124,6 +124,9 @@ void TestSyncServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
+        ++m_connectionCount;
+        // As servers of the web do, so an answer is not held back waiting for an acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             m_buffers.remove(socket);
@@ -131,6 +134,12 @@ void TestSyncServer::accept()
         });
         read(socket);
     }
+}
+
+void TestSyncServer::closeConnections()
+{
+    for (QTcpSocket *socket : m_buffers.keys())
+        socket->disconnectFromHost();
 }
 
 void TestSyncServer::read(QTcpSocket *socket)

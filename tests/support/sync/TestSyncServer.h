@@ -46,6 +46,10 @@ public:
      * is read; requests() keeps the request with its method, path and query.
      */
     void setDropsUnreadRequests(bool drops) { m_dropsUnreadRequests = drops; }
+    /** Connections accepted so far. */
+    int connectionCount() const { return m_connectionCount; }
+    /** Closes every open connection, as a server does with idle ones. */
+    void closeConnections();
 
 private:
     void accept();
@@ -58,4 +62,5 @@ private:
     QList<TestSyncRequest> m_requests;
     bool m_keepsConnections = false;
     bool m_dropsUnreadRequests = false;
+    int m_connectionCount = 0;
 };

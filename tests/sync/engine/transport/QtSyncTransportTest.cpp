@@ -5,6 +5,7 @@
 #include "sync/engine/transport/TransportOutcome.h"
 
 #include <QtNetwork/QTcpServer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,24 @@ TEST_F(QtSyncTransportTest, LowerCasesResponseHeaderNames)
     const auto &headers = std::get<SyncHTTPResponse>(result).headers;
     EXPECT_EQ(headers.value(u"etag"_s), u"\"v7\""_s);
     EXPECT_FALSE(headers.contains(u"ETag"_s));
+}
+
+TEST_F(QtSyncTransportTest, UsesAKeptConnectionAgainButNotOneTheServerClosed)
+{
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/api"_s, [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    QtSyncTransport transport(10, pinnedCA());
+    const SyncHTTPRequest request = transportGet(server.url(u"/api"_s));
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"status 200"_s);
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"status 200"_s);
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    server.closeConnections();
+    QTest::qWait(100);
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"status 200"_s);
+    EXPECT_EQ(server.connectionCount(), 2);
+    EXPECT_EQ(server.requests().size(), 3);
 }
 
 TEST_F(QtSyncTransportTest, ReturnsARedirectWithoutFollowingIt)
