@@ -1,5 +1,6 @@
 #include "features/shop/ShopSaleFormView.h"
 
+#include "features/shared/widgets/DateField.h"
 #include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
@@ -11,7 +12,6 @@
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -93,9 +93,7 @@ ShopSaleFormView::ShopSaleFormView(ShopSalesPort &port, Now now, QWidget *parent
     }
     segmentRow->addStretch(1);
     payment->addRow(u"Zahlungsart"_s, segments);
-    m_date = new QDateEdit(payment);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"dd.MM.yyyy"_s);
+    m_date = new DateField(payment);
     payment->addRow(u"Datum"_s, m_date);
     m_note = new QLineEdit(payment);
     m_note->setPlaceholderText(u"optional"_s);
@@ -135,7 +133,7 @@ ShopSaleFormView::ShopSaleFormView(ShopSalesPort &port, Now now, QWidget *parent
     connect(m_payment, &QButtonGroup::idClicked, this, [this](int id) {
         m_model->setPaymentMethod(ShopPaymentMethod(ShopPaymentMethod::choices[size_t(id)]));
     });
-    connect(m_date, &QDateEdit::userDateChanged, this, [this](QDate date) {
+    connect(m_date, &DateField::dateChanged, this, [this](QDate date) {
         if (const auto day = CalendarDate::fromYearMonthDay(date.year(), date.month(), date.day()))
             m_model->setSaleDate(*day);
     });
@@ -228,8 +226,10 @@ void ShopSaleFormView::refresh()
         segment->setChecked(method && *method == value);
     }
     const QSignalBlocker quietDate(m_date);
-    m_date->setMaximumDate(saleFormQDate(model.today()));
-    m_date->setDate(saleFormQDate(model.draft().saleDate));
+    m_date->setLatestDate(saleFormQDate(model.today()));
+    // The text stays as typed while it names the day that holds.
+    if (m_date->date() != saleFormQDate(model.draft().saleDate))
+        m_date->setDate(saleFormQDate(model.draft().saleDate));
     if (m_note->text() != model.draft().note)
         m_note->setText(model.draft().note);
     m_paymentHint->setVisible(!model.paymentHint().isEmpty());

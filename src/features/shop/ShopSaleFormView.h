@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 
+class DateField;
 class InlineNotice;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,7 +46,7 @@ public:
     ShopSearchField *clientField() const { return m_client; }
     QComboBox *visitPicker() const { return m_visit; }
     QButtonGroup *paymentButtons() const { return m_payment; }
-    QDateEdit *dateField() const { return m_date; }
+    DateField *dateField() const { return m_date; }
     QLineEdit *noteField() const { return m_note; }
     QLabel *totalLabel() const { return m_total; }
     QPushButton *clearButton() const { return m_clear; }
@@ -74,7 +74,7 @@ private:
     ShopSearchField *m_client;
     QComboBox *m_visit;
     QButtonGroup *m_payment;
-    QDateEdit *m_date;
+    DateField *m_date;
     QLineEdit *m_note;
     QLabel *m_paymentHint;
     QLabel *m_total;

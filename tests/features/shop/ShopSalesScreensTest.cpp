@@ -112,6 +112,25 @@ TEST_F(ShopSalesScreensTest, TheSaleFormEnablesWhatTheInputAllows)
     EXPECT_FALSE(view.addLineButton()->isEnabled());
 }
 
+TEST_F(ShopSalesScreensTest, TheSaleDayIsTakenAsTypedAndNeverAfterToday)
+{
+    ShopSaleFormView view(port, shopScreensNow);
+    view.reload();
+    view.show();
+    QLineEdit *edit = view.dateField()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, u"1.2.2026"_s);
+    EXPECT_EQ(edit->text(), u"1.2.2026"_s);
+    EXPECT_EQ(view.model().draft().saleDate, *CalendarDate::fromYearMonthDay(2026, 2, 1));
+    Q_EMIT edit->editingFinished();
+
+    edit->selectAll();
+    QTest::keyClicks(edit, u"11.03.2026"_s);
+    EXPECT_EQ(view.dateField()->problem(), u"Der 11.03.2026 liegt in der Zukunft."_s);
+    EXPECT_EQ(view.model().draft().saleDate, *CalendarDate::fromYearMonthDay(2026, 2, 1));
+}
+
 TEST_F(ShopSalesScreensTest, TheClientSearchOffersNoClientAndSaysWhenNothingMatches)
 {
     ShopSaleFormView view(port, shopScreensNow);

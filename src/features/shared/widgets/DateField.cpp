@@ -14,7 +14,6 @@
 
 #include <utility>
 
-
 using namespace Qt::StringLiterals;
 
 DateField::DateField(QWidget *parent)
@@ -53,6 +52,21 @@ void DateField::setDate(const QDate &date)
     showProblem({});
 }
 
+void DateField::setLatestDate(const QDate &latest)
+{
+    m_latest = latest;
+}
+
+GermanDateText::Reading DateField::read(const QString &text) const
+{
+    GermanDateText::Reading reading = GermanDateText::read(text);
+    if (reading.state == GermanDateText::State::Complete && m_latest.isValid() && reading.date > m_latest) {
+        reading.state = GermanDateText::State::Impossible;
+        reading.problem = u"Der "_s + GermanDateText::format(reading.date) + u" liegt in der Zukunft."_s;
+    }
+    return reading;
+}
+
 QString DateField::problem() const
 {
     return m_problem->text();
@@ -62,7 +76,7 @@ void DateField::readTyped()
 {
     if (!std::exchange(m_typing, true))
         m_beforeTyping = m_date;
-    const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
+    const GermanDateText::Reading reading = read(m_edit->text());
     if (reading.state == GermanDateText::State::Complete) {
         showProblem({});
         take(reading.date);
@@ -80,7 +94,7 @@ void DateField::readTyped()
 void DateField::finishTyping()
 {
     m_typing = false;
-    const GermanDateText::Reading reading = GermanDateText::read(m_edit->text());
+    const GermanDateText::Reading reading = read(m_edit->text());
     if (reading.state == GermanDateText::State::Complete)
         return;
     // What was typed is not a day: the field shows again the one that holds, and says so.
@@ -98,7 +112,7 @@ void DateField::openCalendar()
     auto *calendar = new QCalendarWidget(menu);
     calendar->setGridVisible(false);
     calendar->setMinimumDate(QDate(1, 1, 1));
-    calendar->setMaximumDate(QDate(9999, 12, 31));
+    calendar->setMaximumDate(m_latest.isValid() ? m_latest : QDate(9999, 12, 31));
     if (m_date.isValid())
         calendar->setSelectedDate(m_date);
     auto *action = new QWidgetAction(menu);

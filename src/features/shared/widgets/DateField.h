@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/shared/widgets/GermanDateText.h"
+
 #include <QtCore/QDate>
 #include <QtWidgets/QWidget>
 
@@ -25,6 +27,9 @@ public:
     /** Shows the day without telling dateChanged(). */
     void setDate(const QDate &date);
 
+    /** Days after `latest` are refused as lying in the future; for days that cannot be after today. */
+    void setLatestDate(const QDate &latest);
+
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *calendarButton() const { return m_calendar; }
     /** Why the typed text was not taken; empty while it was. */
@@ -35,6 +40,7 @@ Q_SIGNALS:
     void dateChanged(const QDate &date);
 
 private:
+    GermanDateText::Reading read(const QString &text) const;
     void readTyped();
     void finishTyping();
     void openCalendar();
@@ -45,6 +51,7 @@ private:
     QToolButton *m_calendar;
     InlineNotice *m_problem;
     QDate m_date;
+    QDate m_latest;
     /** The day that held when the typing began. */
     QDate m_beforeTyping;
     bool m_typing = false;
