@@ -3,6 +3,7 @@
 #include "base/text/UuidText.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/ListQuery.h"
+#include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -23,7 +24,6 @@ struct PetListIndex::Facts
     /** The pet's own search fields; its owner's are the owner's, matched once per owner. */
     std::vector<SearchNormalizer::PreparedFields> search;
     std::vector<SpeciesClass> species;
-    DayLists visitDays;
     /** The pet's own tags. */
     TagLists tags;
     /** Per pet the slot of its owner in the two lists below. */
@@ -34,6 +34,10 @@ struct PetListIndex::Facts
     /** The owner's name as the row shows it. */
     QStringList ownerNames;
     std::vector<SearchNormalizer::PreparedFields> ownerSearch;
+    /** Whether an owner has a flag its pets inherit. */
+    std::vector<char> ownerHasFlags;
+    /** Per pet whether its row has chips. */
+    std::vector<char> chips;
 
     PetRowModel row(qsizetype position) const;
 };
@@ -42,6 +46,14 @@ struct PetListIndex::State
 {
     std::shared_ptr<const Facts> facts;
     std::shared_ptr<const LazyRows<PetRowModel>> rows;
+
+    /**
+     * Read through visitDays(): the pets' visit days, which only a period, "without visits"
+     * and the last-visit order read, made the first time a query needs them.
+     */
+    std::once_flag visitsMade;
+    std::optional<DayLists> madeVisitDays;
+    const DayLists &visitDays();
 
     std::mutex sortMutex;
     std::vector<int> nameRanks;
@@ -57,9 +69,23 @@ PetRowModel PetListIndex::Facts::row(qsizetype position) const
     return ListQuery::petRow(pet, data.visitsByPet().value(pet.id), data);
 }
 
-namespace {
-
-} // namespace
+const DayLists &PetListIndex::State::visitDays()
+{
+    std::call_once(visitsMade, [this] {
+        const CRMDataset &data = facts->data;
+        DayLists &days = madeVisitDays.emplace();
+        days.reserve(data.pets().size(), data.visits().size());
+        for (const DatasetPet &pet : data.pets()) {
+            const auto visits = data.visitsByPet().constFind(pet.id);
+            if (visits != data.visitsByPet().cend()) {
+                for (const DatasetVisit &visit : *visits)
+                    days.add(visit.date);
+            }
+            days.close();
+        }
+    });
+    return *madeVisitDays;
+}
 
 const std::vector<int> &PetListIndex::State::order(PetSort sort)
 {
@@ -78,6 +104,7 @@ const std::vector<int> &PetListIndex::State::order(PetSort sort)
         nameRanks = germanRanks(names);
         ownerRanks = germanRanks(facts->ownerNames);
     }
+    const DayLists *visits = sort == PetSort::LastVisit ? &visitDays() : nullptr;
     std::vector<InstantKey> created(sort == PetSort::CreatedAt ? count : 0);
     for (std::size_t i = 0; i < created.size(); ++i)
         created[i] = instantKey(pets[qsizetype(i)].createdAt);
@@ -100,8 +127,8 @@ const std::vector<int> &PetListIndex::State::order(PetSort sort)
             decided = byOwner();
             break;
         case PetSort::LastVisit: {
-            const std::optional<qint32> p = facts->visitDays.latest(a);
-            const std::optional<qint32> q = facts->visitDays.latest(b);
+            const std::optional<qint32> p = visits->latest(a);
+            const std::optional<qint32> q = visits->latest(b);
             if (p.has_value() != q.has_value())
                 decided = p ? -1 : 1;
             else if (p && *p != *q)
@@ -134,7 +161,7 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
     facts->search.reserve(std::size_t(count));
     facts->species.reserve(std::size_t(count));
     facts->owner.reserve(std::size_t(count));
-    facts->visitDays.reserve(count, data.visits().size());
+    facts->chips.reserve(std::size_t(count));
 
     const QHash<SectionOwner, QList<AppliedTag>> &byOwner = data.tags().byOwner();
     const auto tagsOf = [&](const SectionOwner &card) {
@@ -153,13 +180,8 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             SearchNormalizer::prepare({pet.name.value_or(QString()), pet.breed.value_or(QString())}));
         facts->species.push_back(speciesClass(pet.species));
 
-        const auto visits = data.visitsByPet().constFind(pet.id);
-        if (visits != data.visitsByPet().cend()) {
-            for (const DatasetVisit &visit : *visits)
-                facts->visitDays.add(visit.date);
-        }
-        facts->visitDays.close();
-        facts->tags.add(tagsOf(SectionOwner::pet(pet.id)), facts->tagSlots);
+        const QList<AppliedTag> *ownTags = tagsOf(SectionOwner::pet(pet.id));
+        facts->tags.add(ownTags, facts->tagSlots);
 
         auto ownerSlot = ownerSlots.constFind(pet.clientID);
         if (ownerSlot == ownerSlots.cend()) {
@@ -167,6 +189,12 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             const QList<AppliedTag> *ownerTags = tagsOf(SectionOwner::client(pet.clientID));
             facts->ownerTags.add(ownerTags, facts->tagSlots);
             facts->ownerFlags.add(ownerTags, facts->tagSlots, true);
+            // The flags TagIndex::cardTags passes on.
+            const auto isFlag = [](const AppliedTag &tag) {
+                return tag.definition.kind.known() == TagKindValue::Flag;
+            };
+            facts->ownerHasFlags.push_back(ownerTags
+                                           && std::any_of(ownerTags->cbegin(), ownerTags->cend(), isFlag));
             facts->ownerNames.append(DisplayText::clientName(owner ? owner->displayName : QString()));
             fields.clear();
             fields << (owner ? owner->displayName : QString());
@@ -176,6 +204,8 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             facts->ownerSearch.push_back(SearchNormalizer::prepare(fields));
         }
         facts->owner.push_back(*ownerSlot);
+        facts->chips.push_back((ownTags && ListRowTags::hasChips(*ownTags))
+                               || facts->ownerHasFlags[std::size_t(*ownerSlot)]);
     }
     const std::shared_ptr<const Facts> shared = std::move(facts);
     m_state->facts = shared;
@@ -190,6 +220,11 @@ RowList<PetRowModel> PetListIndex::allRows() const
     return {m_state->rows, std::move(positions)};
 }
 
+bool PetListIndex::rowHasChips(qsizetype position) const
+{
+    return m_state->facts->chips[std::size_t(position)] != 0;
+}
+
 ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDate today) const
 {
     State &state = *m_state;
@@ -200,6 +235,7 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
     const bool anyOwnerGroup =
         std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
     const WordMasks words(SearchNormalizer::queryWords(filter.query));
+    const DayLists *visits = span || filter.withoutVisits ? &state.visitDays() : nullptr;
     // An owner's fields are matched the first time one of its pets needs them.
     const auto chunks = std::size_t(words.chunks());
     std::vector<quint64> petMask(chunks);
@@ -232,7 +268,7 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
             continue;
         if (!speciesClassMatches(filter.species, facts.species[at]))
             continue;
-        if (filter.withoutVisits && !facts.visitDays.isEmpty(i))
+        if (filter.withoutVisits && !visits->isEmpty(i))
             continue;
         const int owner = facts.owner[at];
         if (!tags.isEmpty()
@@ -242,8 +278,8 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
             continue;
         if (anyOwnerGroup && !TagSelection::hits(facts.ownerTags.of(owner), ownerGroups))
             continue;
-        if (span && !facts.visitDays.anyWithin(i, *span)) {
-            undatedCount += facts.visitDays.undated(i) ? 1 : 0;
+        if (span && !visits->anyWithin(i, *span)) {
+            undatedCount += visits->undated(i) ? 1 : 0;
             continue;
         }
         passed.append(i);
