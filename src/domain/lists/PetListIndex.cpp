@@ -1,6 +1,7 @@
 #include "domain/lists/PetListIndex.h"
 
 #include "base/text/UuidText.h"
+#include "domain/lists/CharacterPairs.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/ListQuery.h"
 #include "domain/tags/ListRowTags.h"
@@ -23,6 +24,7 @@ struct PetListIndex::Facts
     TagSlots tagSlots;
     /** The pet's own search fields; its owner's are the owner's, matched once per owner. */
     std::vector<SearchNormalizer::PreparedFields> search;
+    std::vector<CharacterPairs> searchPairs;
     std::vector<SpeciesClass> species;
     /** The pet's own tags. */
     TagLists tags;
@@ -34,6 +36,7 @@ struct PetListIndex::Facts
     /** The owner's name as the row shows it. */
     QStringList ownerNames;
     std::vector<SearchNormalizer::PreparedFields> ownerSearch;
+    std::vector<CharacterPairs> ownerSearchPairs;
     /** Whether an owner has a flag its pets inherit. */
     std::vector<char> ownerHasFlags;
     /** Per pet whether its row has chips. */
@@ -159,6 +162,7 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
     auto facts = std::make_shared<Facts>(data);
     const qsizetype count = data.pets().size();
     facts->search.reserve(std::size_t(count));
+    facts->searchPairs.reserve(std::size_t(count));
     facts->species.reserve(std::size_t(count));
     facts->owner.reserve(std::size_t(count));
     facts->chips.reserve(std::size_t(count));
@@ -178,6 +182,7 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
         // The search fields of ListQuery::pets: the pet's here, its owner's below.
         facts->search.push_back(
             SearchNormalizer::prepare({pet.name.value_or(QString()), pet.breed.value_or(QString())}));
+        facts->searchPairs.push_back(CharacterPairs::of(facts->search.back()));
         facts->species.push_back(speciesClass(pet.species));
 
         const QList<AppliedTag> *ownTags = tagsOf(SectionOwner::pet(pet.id));
@@ -202,6 +207,7 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             if (owner)
                 fields.append(owner->contactValues);
             facts->ownerSearch.push_back(SearchNormalizer::prepare(fields));
+            facts->ownerSearchPairs.push_back(CharacterPairs::of(facts->ownerSearch.back()));
         }
         facts->owner.push_back(*ownerSlot);
         facts->chips.push_back((ownTags && ListRowTags::hasChips(*ownTags))
@@ -234,7 +240,11 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
     const std::vector<char> ownerGroups = facts.tagSlots.mask(filter.ownerGroups);
     const bool anyOwnerGroup =
         std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
-    const WordMasks words(SearchNormalizer::queryWords(filter.query));
+    const QStringList queryWords = SearchNormalizer::queryWords(filter.query);
+    const WordMasks words(queryWords);
+    std::vector<CharacterPairs> wordPairs;
+    for (const QString &word : queryWords)
+        wordPairs.push_back(CharacterPairs::ofWord(word));
     const DayLists *visits = span || filter.withoutVisits ? &state.visitDays() : nullptr;
     // An owner's fields are matched the first time one of its pets needs them.
     const auto chunks = std::size_t(words.chunks());
@@ -246,14 +256,23 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
         ownerMasks.resize(facts.ownerSearch.size() * chunks);
         ownerMasked.resize(facts.ownerSearch.size());
     }
+    // A text without the pairs of any word holds none of them and is not read.
+    const auto maskOf = [&](const SearchNormalizer::PreparedFields &fields, const CharacterPairs &pairs,
+                            quint64 *mask) {
+        if (std::any_of(wordPairs.cbegin(), wordPairs.cend(),
+                        [&](const CharacterPairs &word) { return pairs.mayHold(word); }))
+            words.mask(fields, mask);
+        else
+            std::fill(mask, mask + chunks, 0);
+    };
     const auto wordsMatch = [&](std::size_t at) {
-        words.mask(facts.search[at], petMask.data());
+        maskOf(facts.search[at], facts.searchPairs[at], petMask.data());
         if (words.complete(petMask.data(), none.data()))
             return true;
         const auto owner = std::size_t(facts.owner[at]);
         quint64 *ownerMask = &ownerMasks[owner * chunks];
         if (!ownerMasked[owner]) {
-            words.mask(facts.ownerSearch[owner], ownerMask);
+            maskOf(facts.ownerSearch[owner], facts.ownerSearchPairs[owner], ownerMask);
             ownerMasked[owner] = 1;
         }
         return words.complete(petMask.data(), ownerMask);
