@@ -173,11 +173,10 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
         return found != byOwner.cend() ? &*found : nullptr;
     };
     QHash<QUuid, int> ownerSlots;
+    ownerSlots.reserve(data.clients().size());
     QStringList fields;
     for (qsizetype i = 0; i < count; ++i) {
         const DatasetPet &pet = data.pets()[i];
-        const auto ownerIt = data.clientsByID().constFind(pet.clientID);
-        const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
 
         // The search fields of ListQuery::pets: the pet's here, its owner's below.
         facts->search.push_back(
@@ -191,6 +190,8 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
         auto ownerSlot = ownerSlots.constFind(pet.clientID);
         if (ownerSlot == ownerSlots.cend()) {
             ownerSlot = ownerSlots.insert(pet.clientID, int(facts->ownerNames.size()));
+            const auto ownerIt = data.clientsByID().constFind(pet.clientID);
+            const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
             const QList<AppliedTag> *ownerTags = tagsOf(SectionOwner::client(pet.clientID));
             facts->ownerTags.add(ownerTags, facts->tagSlots);
             facts->ownerFlags.add(ownerTags, facts->tagSlots, true);
