@@ -3,6 +3,7 @@
 #include "base/text/UuidText.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/ListQuery.h"
+#include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -23,19 +24,32 @@ struct ClientListIndex::Facts
     std::vector<SearchNormalizer::PreparedFields> search;
     /** The client's tags, of every kind. */
     TagLists tags;
-    /** The client's visits, one list per species of their pet. */
-    std::array<DayLists, speciesClassCount> visitDays;
     /** Whether the client has a pet of that species. */
     std::vector<std::array<bool, speciesClassCount>> hasPet;
-    std::vector<char> hasVisits;
+    std::vector<RowShape> shapes;
 
     ClientRowModel row(qsizetype position) const;
+};
+
+/** The clients' visit days, which only a period, "without visits" and the visit orders read. */
+struct ClientListIndex::Visits
+{
+    explicit Visits(const CRMDataset &data);
+
+    /** The client's visits, one list per species of their pet. */
+    std::array<DayLists, speciesClassCount> days;
+    std::vector<char> any;
 };
 
 struct ClientListIndex::State
 {
     std::shared_ptr<const Facts> facts;
     std::shared_ptr<const LazyRows<ClientRowModel>> rows;
+
+    /** Read through visits(): made the first time a query needs them, reading every visit. */
+    std::once_flag visitsMade;
+    std::optional<Visits> madeVisits;
+    const Visits &visits();
 
     std::mutex sortMutex;
     /** Rank of each client's name (DisplayText::clientName) in German order; empty until needed. */
@@ -84,6 +98,40 @@ int clientIndexDayOrder(const std::optional<qint32> &a, const std::optional<qint
 
 } // namespace
 
+ClientListIndex::Visits::Visits(const CRMDataset &data)
+{
+    const qsizetype count = data.clients().size();
+    any.resize(std::size_t(count));
+    for (DayLists &ofSpecies : days)
+        ofSpecies.reserve(count, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto visits = data.visitsByClient().constFind(data.clients()[i].id);
+        if (visits != data.visitsByClient().cend()) {
+            any[std::size_t(i)] = !visits->isEmpty();
+            std::optional<QUuid> lastPet;
+            auto species = SpeciesClass::Other;
+            for (const DatasetVisit &visit : *visits) {
+                // A pet's visits mostly follow each other.
+                if (!lastPet || *lastPet != visit.petID) {
+                    lastPet = visit.petID;
+                    const auto pet = data.petsByID().constFind(visit.petID);
+                    species = pet != data.petsByID().cend() ? speciesClass(pet->species)
+                                                            : SpeciesClass::Other;
+                }
+                days[std::size_t(species)].add(visit.date);
+            }
+        }
+        for (DayLists &ofSpecies : days)
+            ofSpecies.close();
+    }
+}
+
+const ClientListIndex::Visits &ClientListIndex::State::visits()
+{
+    std::call_once(visitsMade, [this] { madeVisits.emplace(facts->data); });
+    return *madeVisits;
+}
+
 ClientRowModel ClientListIndex::Facts::row(qsizetype position) const
 {
     const DatasetClient &client = data.clients()[position];
@@ -108,11 +156,13 @@ const std::vector<int> &ClientListIndex::State::order(ClientSort sort)
         nameRanks = germanRanks(names);
     }
     // The keys of the order, beside the name.
+    const bool byVisit = sort == ClientSort::LastVisit || sort == ClientSort::FirstVisit;
+    const std::array<DayLists, speciesClassCount> *visitDays = byVisit ? &visits().days : nullptr;
     std::vector<std::optional<qint32>> days(count);
     std::vector<InstantKey> created(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (sort == ClientSort::LastVisit || sort == ClientSort::FirstVisit)
-            days[i] = clientIndexDay(facts->visitDays, qsizetype(i), sort == ClientSort::LastVisit);
+        if (byVisit)
+            days[i] = clientIndexDay(*visitDays, qsizetype(i), sort == ClientSort::LastVisit);
         else if (sort == ClientSort::CreatedAt)
             created[i] = instantKey(clients[qsizetype(i)].createdAt);
     }
@@ -162,9 +212,7 @@ ClientListIndex::ClientListIndex(const CRMDataset &data) : m_state(std::make_sha
     const qsizetype count = data.clients().size();
     facts->search.reserve(std::size_t(count));
     facts->hasPet.resize(std::size_t(count));
-    facts->hasVisits.resize(std::size_t(count));
-    for (DayLists &ofSpecies : facts->visitDays)
-        ofSpecies.reserve(count, 0);
+    facts->shapes.reserve(std::size_t(count));
 
     QList<const DatasetPet *> pets;
     QStringList fields;
@@ -193,27 +241,10 @@ ClientListIndex::ClientListIndex(const CRMDataset &data) : m_state(std::make_sha
 
         const auto tags = data.tags().byOwner().constFind(SectionOwner::client(client.id));
         facts->tags.add(tags != data.tags().byOwner().cend() ? &*tags : nullptr, facts->tagSlots);
+        facts->shapes.push_back(
+            {int(pets.size()), tags != data.tags().byOwner().cend() && ListRowTags::hasChips(*tags)});
         for (const DatasetPet *pet : std::as_const(pets))
             facts->hasPet[at][std::size_t(speciesClass(pet->species))] = true;
-
-        const auto visits = data.visitsByClient().constFind(client.id);
-        if (visits != data.visitsByClient().cend()) {
-            facts->hasVisits[at] = !visits->isEmpty();
-            std::optional<QUuid> lastPet;
-            auto species = SpeciesClass::Other;
-            for (const DatasetVisit &visit : *visits) {
-                // A pet's visits mostly follow each other.
-                if (!lastPet || *lastPet != visit.petID) {
-                    lastPet = visit.petID;
-                    const auto pet = data.petsByID().constFind(visit.petID);
-                    species = pet != data.petsByID().cend() ? speciesClass(pet->species)
-                                                            : SpeciesClass::Other;
-                }
-                facts->visitDays[std::size_t(species)].add(visit.date);
-            }
-        }
-        for (DayLists &ofSpecies : facts->visitDays)
-            ofSpecies.close();
     }
     const std::shared_ptr<const Facts> shared = std::move(facts);
     m_state->facts = shared;
@@ -228,6 +259,11 @@ RowList<ClientRowModel> ClientListIndex::allRows() const
     return {m_state->rows, std::move(positions)};
 }
 
+ClientListIndex::RowShape ClientListIndex::rowShape(qsizetype position) const
+{
+    return m_state->facts->shapes[std::size_t(position)];
+}
+
 ListResult<ClientRowModel> ClientListIndex::query(const ListFilter &filter, CalendarDate today) const
 {
     State &state = *m_state;
@@ -235,6 +271,7 @@ ListResult<ClientRowModel> ClientListIndex::query(const ListFilter &filter, Cale
     const std::optional<DaySpan> span = DaySpan::of(filter.period.range(today));
     const TagSelection tags(filter.tags, facts.tagSlots);
     const QStringList words = SearchNormalizer::queryWords(filter.query);
+    const Visits *visits = span || filter.withoutVisits ? &state.visits() : nullptr;
 
     // The steps of ListQuery::clients on the prepared facts, in the kept order of the sort.
     QList<int> passed;
@@ -243,7 +280,7 @@ ListResult<ClientRowModel> ClientListIndex::query(const ListFilter &filter, Cale
         const auto at = std::size_t(i);
         if (!words.isEmpty() && !SearchNormalizer::matches(words, facts.search[at]))
             continue;
-        if (filter.withoutVisits && facts.hasVisits[at])
+        if (filter.withoutVisits && visits->any[at])
             continue;
         if (!tags.isEmpty() && !tags.matches(facts.tags.of(i), {}))
             continue;
@@ -253,7 +290,7 @@ ListResult<ClientRowModel> ClientListIndex::query(const ListFilter &filter, Cale
             for (int species = 0; species < speciesClassCount; ++species) {
                 if (!speciesClassMatches(filter.species, SpeciesClass(species)))
                     continue;
-                const DayLists &days = facts.visitDays[std::size_t(species)];
+                const DayLists &days = visits->days[std::size_t(species)];
                 inSpan = inSpan || days.anyWithin(i, *span);
                 undated = undated || days.undated(i);
             }

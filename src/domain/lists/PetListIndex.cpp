@@ -1,8 +1,10 @@
 #include "domain/lists/PetListIndex.h"
 
 #include "base/text/UuidText.h"
+#include "domain/lists/CharacterPairs.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/ListQuery.h"
+#include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/SearchNormalizer.h"
 
@@ -22,8 +24,8 @@ struct PetListIndex::Facts
     TagSlots tagSlots;
     /** The pet's own search fields; its owner's are the owner's, matched once per owner. */
     std::vector<SearchNormalizer::PreparedFields> search;
+    std::vector<CharacterPairs> searchPairs;
     std::vector<SpeciesClass> species;
-    DayLists visitDays;
     /** The pet's own tags. */
     TagLists tags;
     /** Per pet the slot of its owner in the two lists below. */
@@ -34,6 +36,11 @@ struct PetListIndex::Facts
     /** The owner's name as the row shows it. */
     QStringList ownerNames;
     std::vector<SearchNormalizer::PreparedFields> ownerSearch;
+    std::vector<CharacterPairs> ownerSearchPairs;
+    /** Whether an owner has a flag its pets inherit. */
+    std::vector<char> ownerHasFlags;
+    /** Per pet whether its row has chips. */
+    std::vector<char> chips;
 
     PetRowModel row(qsizetype position) const;
 };
@@ -42,6 +49,14 @@ struct PetListIndex::State
 {
     std::shared_ptr<const Facts> facts;
     std::shared_ptr<const LazyRows<PetRowModel>> rows;
+
+    /**
+     * Read through visitDays(): the pets' visit days, which only a period, "without visits"
+     * and the last-visit order read, made the first time a query needs them.
+     */
+    std::once_flag visitsMade;
+    std::optional<DayLists> madeVisitDays;
+    const DayLists &visitDays();
 
     std::mutex sortMutex;
     std::vector<int> nameRanks;
@@ -57,9 +72,23 @@ PetRowModel PetListIndex::Facts::row(qsizetype position) const
     return ListQuery::petRow(pet, data.visitsByPet().value(pet.id), data);
 }
 
-namespace {
-
-} // namespace
+const DayLists &PetListIndex::State::visitDays()
+{
+    std::call_once(visitsMade, [this] {
+        const CRMDataset &data = facts->data;
+        DayLists &days = madeVisitDays.emplace();
+        days.reserve(data.pets().size(), data.visits().size());
+        for (const DatasetPet &pet : data.pets()) {
+            const auto visits = data.visitsByPet().constFind(pet.id);
+            if (visits != data.visitsByPet().cend()) {
+                for (const DatasetVisit &visit : *visits)
+                    days.add(visit.date);
+            }
+            days.close();
+        }
+    });
+    return *madeVisitDays;
+}
 
 const std::vector<int> &PetListIndex::State::order(PetSort sort)
 {
@@ -78,6 +107,7 @@ const std::vector<int> &PetListIndex::State::order(PetSort sort)
         nameRanks = germanRanks(names);
         ownerRanks = germanRanks(facts->ownerNames);
     }
+    const DayLists *visits = sort == PetSort::LastVisit ? &visitDays() : nullptr;
     std::vector<InstantKey> created(sort == PetSort::CreatedAt ? count : 0);
     for (std::size_t i = 0; i < created.size(); ++i)
         created[i] = instantKey(pets[qsizetype(i)].createdAt);
@@ -100,8 +130,8 @@ const std::vector<int> &PetListIndex::State::order(PetSort sort)
             decided = byOwner();
             break;
         case PetSort::LastVisit: {
-            const std::optional<qint32> p = facts->visitDays.latest(a);
-            const std::optional<qint32> q = facts->visitDays.latest(b);
+            const std::optional<qint32> p = visits->latest(a);
+            const std::optional<qint32> q = visits->latest(b);
             if (p.has_value() != q.has_value())
                 decided = p ? -1 : 1;
             else if (p && *p != *q)
@@ -132,9 +162,10 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
     auto facts = std::make_shared<Facts>(data);
     const qsizetype count = data.pets().size();
     facts->search.reserve(std::size_t(count));
+    facts->searchPairs.reserve(std::size_t(count));
     facts->species.reserve(std::size_t(count));
     facts->owner.reserve(std::size_t(count));
-    facts->visitDays.reserve(count, data.visits().size());
+    facts->chips.reserve(std::size_t(count));
 
     const QHash<SectionOwner, QList<AppliedTag>> &byOwner = data.tags().byOwner();
     const auto tagsOf = [&](const SectionOwner &card) {
@@ -142,31 +173,34 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
         return found != byOwner.cend() ? &*found : nullptr;
     };
     QHash<QUuid, int> ownerSlots;
+    ownerSlots.reserve(data.clients().size());
     QStringList fields;
     for (qsizetype i = 0; i < count; ++i) {
         const DatasetPet &pet = data.pets()[i];
-        const auto ownerIt = data.clientsByID().constFind(pet.clientID);
-        const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
 
         // The search fields of ListQuery::pets: the pet's here, its owner's below.
         facts->search.push_back(
             SearchNormalizer::prepare({pet.name.value_or(QString()), pet.breed.value_or(QString())}));
+        facts->searchPairs.push_back(CharacterPairs::of(facts->search.back()));
         facts->species.push_back(speciesClass(pet.species));
 
-        const auto visits = data.visitsByPet().constFind(pet.id);
-        if (visits != data.visitsByPet().cend()) {
-            for (const DatasetVisit &visit : *visits)
-                facts->visitDays.add(visit.date);
-        }
-        facts->visitDays.close();
-        facts->tags.add(tagsOf(SectionOwner::pet(pet.id)), facts->tagSlots);
+        const QList<AppliedTag> *ownTags = tagsOf(SectionOwner::pet(pet.id));
+        facts->tags.add(ownTags, facts->tagSlots);
 
         auto ownerSlot = ownerSlots.constFind(pet.clientID);
         if (ownerSlot == ownerSlots.cend()) {
             ownerSlot = ownerSlots.insert(pet.clientID, int(facts->ownerNames.size()));
+            const auto ownerIt = data.clientsByID().constFind(pet.clientID);
+            const DatasetClient *owner = ownerIt != data.clientsByID().cend() ? &*ownerIt : nullptr;
             const QList<AppliedTag> *ownerTags = tagsOf(SectionOwner::client(pet.clientID));
             facts->ownerTags.add(ownerTags, facts->tagSlots);
             facts->ownerFlags.add(ownerTags, facts->tagSlots, true);
+            // The flags TagIndex::cardTags passes on.
+            const auto isFlag = [](const AppliedTag &tag) {
+                return tag.definition.kind.known() == TagKindValue::Flag;
+            };
+            facts->ownerHasFlags.push_back(ownerTags
+                                           && std::any_of(ownerTags->cbegin(), ownerTags->cend(), isFlag));
             facts->ownerNames.append(DisplayText::clientName(owner ? owner->displayName : QString()));
             fields.clear();
             fields << (owner ? owner->displayName : QString());
@@ -174,8 +208,11 @@ PetListIndex::PetListIndex(const CRMDataset &data) : m_state(std::make_shared<St
             if (owner)
                 fields.append(owner->contactValues);
             facts->ownerSearch.push_back(SearchNormalizer::prepare(fields));
+            facts->ownerSearchPairs.push_back(CharacterPairs::of(facts->ownerSearch.back()));
         }
         facts->owner.push_back(*ownerSlot);
+        facts->chips.push_back((ownTags && ListRowTags::hasChips(*ownTags))
+                               || facts->ownerHasFlags[std::size_t(*ownerSlot)]);
     }
     const std::shared_ptr<const Facts> shared = std::move(facts);
     m_state->facts = shared;
@@ -190,6 +227,11 @@ RowList<PetRowModel> PetListIndex::allRows() const
     return {m_state->rows, std::move(positions)};
 }
 
+bool PetListIndex::rowHasChips(qsizetype position) const
+{
+    return m_state->facts->chips[std::size_t(position)] != 0;
+}
+
 ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDate today) const
 {
     State &state = *m_state;
@@ -199,7 +241,12 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
     const std::vector<char> ownerGroups = facts.tagSlots.mask(filter.ownerGroups);
     const bool anyOwnerGroup =
         std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
-    const WordMasks words(SearchNormalizer::queryWords(filter.query));
+    const QStringList queryWords = SearchNormalizer::queryWords(filter.query);
+    const WordMasks words(queryWords);
+    std::vector<CharacterPairs> wordPairs;
+    for (const QString &word : queryWords)
+        wordPairs.push_back(CharacterPairs::ofWord(word));
+    const DayLists *visits = span || filter.withoutVisits ? &state.visitDays() : nullptr;
     // An owner's fields are matched the first time one of its pets needs them.
     const auto chunks = std::size_t(words.chunks());
     std::vector<quint64> petMask(chunks);
@@ -210,14 +257,23 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
         ownerMasks.resize(facts.ownerSearch.size() * chunks);
         ownerMasked.resize(facts.ownerSearch.size());
     }
+    // A text without the pairs of any word holds none of them and is not read.
+    const auto maskOf = [&](const SearchNormalizer::PreparedFields &fields, const CharacterPairs &pairs,
+                            quint64 *mask) {
+        if (std::any_of(wordPairs.cbegin(), wordPairs.cend(),
+                        [&](const CharacterPairs &word) { return pairs.mayHold(word); }))
+            words.mask(fields, mask);
+        else
+            std::fill(mask, mask + chunks, 0);
+    };
     const auto wordsMatch = [&](std::size_t at) {
-        words.mask(facts.search[at], petMask.data());
+        maskOf(facts.search[at], facts.searchPairs[at], petMask.data());
         if (words.complete(petMask.data(), none.data()))
             return true;
         const auto owner = std::size_t(facts.owner[at]);
         quint64 *ownerMask = &ownerMasks[owner * chunks];
         if (!ownerMasked[owner]) {
-            words.mask(facts.ownerSearch[owner], ownerMask);
+            maskOf(facts.ownerSearch[owner], facts.ownerSearchPairs[owner], ownerMask);
             ownerMasked[owner] = 1;
         }
         return words.complete(petMask.data(), ownerMask);
@@ -232,7 +288,7 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
             continue;
         if (!speciesClassMatches(filter.species, facts.species[at]))
             continue;
-        if (filter.withoutVisits && !facts.visitDays.isEmpty(i))
+        if (filter.withoutVisits && !visits->isEmpty(i))
             continue;
         const int owner = facts.owner[at];
         if (!tags.isEmpty()
@@ -242,8 +298,8 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
             continue;
         if (anyOwnerGroup && !TagSelection::hits(facts.ownerTags.of(owner), ownerGroups))
             continue;
-        if (span && !facts.visitDays.anyWithin(i, *span)) {
-            undatedCount += facts.visitDays.undated(i) ? 1 : 0;
+        if (span && !visits->anyWithin(i, *span)) {
+            undatedCount += visits->undated(i) ? 1 : 0;
             continue;
         }
         passed.append(i);

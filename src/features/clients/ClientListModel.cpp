@@ -39,7 +39,9 @@ void ClientListModel::indexDataset(const CRMDataset &data)
 void ClientListModel::query(const ListFilter &filter, CalendarDate today)
 {
     m_result = m_index.query(filter, today);
-    m_rowModel->setRows(m_result.rows);
+    m_rowModel->setRows(m_result.rows, [index = m_index](int position, const QFont &body) {
+        return ClientRow::shapeHeight(index.rowShape(position), body);
+    });
 }
 
 bool ClientListModel::holds(const QUuid &id) const

@@ -27,6 +27,8 @@ constexpr int clientRowHeadGap = 6;
 constexpr int clientRowIconColumn = 14;
 // Pet names and the "+N" line start past the icon column.
 constexpr int clientRowPetIndent = 19;
+// Pets always listed; more only while they continue a run of one name.
+constexpr int shownPets = 3;
 
 /** The fonts of a row for one body font, with their metrics. */
 struct ClientRowFonts
@@ -117,11 +119,10 @@ ClientRowContent ClientRow::content(const ClientRowModel &row)
 
 int ClientRow::visibleCount(const QList<ClientRowPet> &pets)
 {
-    constexpr int shown = 3;
-    if (pets.size() <= shown)
+    if (pets.size() <= shownPets)
         return int(pets.size());
     const auto normalised = [&pets](qsizetype index) { return pets[index].name.toLower().simplified(); };
-    for (qsizetype k = shown; k < pets.size(); ++k) {
+    for (qsizetype k = shownPets; k < pets.size(); ++k) {
         if (normalised(k) != normalised(k - 1))
             return int(k);
     }
@@ -167,6 +168,13 @@ int ClientRow::rowHeight(const ClientRowModel &row, const QFont &body)
 {
     const int visible = visibleCount(row.pets);
     return clientRowHeight(visible, visible < row.pets.size(), ListRowTags::hasChips(row.tags), body);
+}
+
+std::optional<int> ClientRow::shapeHeight(const ClientListIndex::RowShape &shape, const QFont &body)
+{
+    if (shape.pets > shownPets)
+        return std::nullopt;
+    return clientRowHeight(shape.pets, false, shape.chips, body);
 }
 
 ClientRow::Layout ClientRow::layout(const ClientRowContent &content, const QRect &item, const QFont &body)

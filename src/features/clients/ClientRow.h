@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/lists/ClientListIndex.h"
 #include "domain/lists/ClientRowModel.h"
 #include "features/clients/ClientRowContent.h"
 #include "features/clients/ClientRowListModel.h"
@@ -54,6 +55,8 @@ public:
     static int height(const ClientRowContent &content, const QFont &body);
     /** The same height from the row model, without making its content. */
     static int rowHeight(const ClientRowModel &row, const QFont &body);
+    /** The same height from the row's shape; none for more than three pets, whose names decide. */
+    static std::optional<int> shapeHeight(const ClientListIndex::RowShape &shape, const QFont &body);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -7,6 +7,7 @@
 #include <QtGui/QFont>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,14 +31,20 @@ public:
     using MakeContent = Content (*)(const Row &);
     /** A row's height for a body font; it must agree with its content's and be positive. */
     using MeasureRow = int (*)(const Row &, const QFont &);
+    /**
+     * A row's height from its position in the rows' index, without making the row: the view
+     * lays out every row, and making thousands of rows costs more than the rest of a first
+     * show. None for a row that must be made to be measured; else it must agree with MeasureRow.
+     */
+    using KnownHeight = std::function<std::optional<int>(int position, const QFont &)>;
 
     RowContentListModel(MakeContent make, MeasureRow measure, QObject *parent = nullptr)
         : QAbstractListModel(parent), m_make(make), m_measure(measure)
     {
     }
 
-    /** Replaces every row in one reset. */
-    void setRows(const RowList<Row> &rows)
+    /** Replaces every row in one reset; `known` belongs to the rows' index. */
+    void setRows(const RowList<Row> &rows, KnownHeight known = {})
     {
         beginResetModel();
         if (rows.base() != m_base) {
@@ -47,6 +54,7 @@ public:
             m_heights.assign(m_contents.size(), 0);
         }
         m_rows = rows;
+        m_known = std::move(known);
         endResetModel();
     }
 
@@ -66,9 +74,12 @@ public:
             m_measuredFont = body;
             std::fill(m_heights.begin(), m_heights.end(), 0);
         }
-        int &height = m_heights[std::size_t(m_rows.positions().at(row))];
-        if (height == 0)
-            height = m_measure(m_rows.at(row), body);
+        const int position = m_rows.positions().at(row);
+        int &height = m_heights[std::size_t(position)];
+        if (height == 0) {
+            const std::optional<int> known = m_known ? m_known(position, body) : std::nullopt;
+            height = known ? *known : m_measure(m_rows.at(row), body);
+        }
         return height;
     }
 
@@ -134,6 +145,7 @@ private:
     MakeContent m_make;
     MeasureRow m_measure;
     RowList<Row> m_rows;
+    KnownHeight m_known;
     /** The rows' index the contents belong to. */
     std::shared_ptr<const RowSource<Row>> m_base;
     /** By position in m_base; made when first read. */

@@ -1,5 +1,6 @@
 #include "features/pets/PetListModel.h"
 
+#include "features/pets/PetListRow.h"
 #include "features/pets/PetRowListModel.h"
 #include "features/pets/photo/PetPhotoRequest.h"
 #include "features/pets/photo/PetPhotoStore.h"
@@ -37,7 +38,9 @@ void PetListModel::indexDataset(const CRMDataset &data)
 void PetListModel::query(const ListFilter &filter, CalendarDate today)
 {
     m_result = m_index.query(filter, today);
-    m_rowModel->setRows(m_result.rows);
+    m_rowModel->setRows(m_result.rows, [index = m_index](int position, const QFont &body) {
+        return std::optional(PetListRow::shapeHeight(index.rowHasChips(position), body));
+    });
 }
 
 bool PetListModel::holds(const QUuid &id) const

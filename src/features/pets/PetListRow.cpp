@@ -113,6 +113,11 @@ int PetListRow::rowHeight(const PetRowModel &row, const QFont &body)
     return petRowHeight(ListRowTags::hasChips(row.tags) || ListRowTags::hasChips(row.inheritedFlags), body);
 }
 
+int PetListRow::shapeHeight(bool chips, const QFont &body)
+{
+    return petRowHeight(chips, body);
+}
+
 PetListRow::Layout PetListRow::layout(const PetRowContent &content, const QRect &item, const QFont &body)
 {
     const PetRowFonts &fonts = petRowFontsOf(body);

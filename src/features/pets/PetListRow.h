@@ -43,6 +43,8 @@ public:
     static int height(const PetRowContent &content, const QFont &body);
     /** The same height from the row model, without making its content. */
     static int rowHeight(const PetRowModel &row, const QFont &body);
+    /** The same height from whether the row has chips. */
+    static int shapeHeight(bool chips, const QFont &body);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -2,6 +2,7 @@
 
 #include "base/text/UnicodeText.h"
 #include "domain/lists/ListIndexSupport.h"
+#include "domain/tags/ListRowTags.h"
 
 #include "support/TestSupport.h"
 
@@ -303,6 +304,28 @@ TEST_P(PreparedIndexAgreement, IndexGivesWhatThePureQueriesGive)
     EXPECT_EQ(clients.allRows().size(), data.clients().size());
     EXPECT_EQ(pets.allRows().size(), data.pets().size());
     EXPECT_EQ(visits.allRows().size(), data.visits().size());
+}
+
+TEST_P(PreparedIndexAgreement, RowShapesAreWhatTheRowsHold)
+{
+    VariedData varied(GetParam());
+    const ClientListIndex clients(varied.data);
+    const RowList<ClientRowModel> clientRows = clients.allRows();
+    for (qsizetype i = 0; i < clientRows.size(); ++i) {
+        const ClientRowModel &row = clientRows[i];
+        EXPECT_EQ(clients.rowShape(i),
+                  (ClientListIndex::RowShape{int(row.pets.size()), ListRowTags::hasChips(row.tags)}));
+    }
+    const PetListIndex pets(varied.data);
+    const RowList<PetRowModel> petRows = pets.allRows();
+    QSet<bool> seen;
+    for (qsizetype i = 0; i < petRows.size(); ++i) {
+        const PetRowModel &row = petRows[i];
+        const bool chips = ListRowTags::hasChips(row.tags) || ListRowTags::hasChips(row.inheritedFlags);
+        EXPECT_EQ(pets.rowHasChips(i), chips);
+        seen.insert(chips);
+    }
+    EXPECT_EQ(seen.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PreparedIndexAgreement, testing::Values(1u, 2u, 3u, 20250315u));

@@ -1,4 +1,5 @@
 #include "domain/lists/ClientListIndex.h"
+#include "domain/tags/ListRowTags.h"
 #include "features/clients/ClientRow.h"
 #include "features/clients/ClientRowListModel.h"
 #include "features/lists/StaleSelectionNotice.h"
@@ -159,6 +160,26 @@ TEST(ClientRow, RowsGrowWithTheirLines)
     EXPECT_FALSE(layout.overflow.isNull());
     EXPECT_TRUE(layout.marking.contains(layout.overflow));
     EXPECT_TRUE(item.contains(layout.marking));
+}
+
+TEST(ClientRow, HeightFromTheShapeIsTheRowsHeight)
+{
+    const QFont body(u"Sans"_s, 13);
+    const QList<QList<AppliedTag>> tagSets{{},
+                                           {clientRowTag(TagKindValue::Marker, u"Rot"_s, TagColorValue::Red)},
+                                           {clientRowTag(TagKindValue::Flag, u"F"_s)}};
+    const QList<QStringList> petSets{{}, {u"A"_s}, {u"A"_s, u"B"_s, u"C"_s}};
+    for (const QList<AppliedTag> &tags : tagSets) {
+        for (const QStringList &names : petSets) {
+            ClientRowModel row;
+            row.pets = clientRowPets(names);
+            row.tags = tags;
+            const ClientListIndex::RowShape shape{int(names.size()), ListRowTags::hasChips(tags)};
+            EXPECT_EQ(ClientRow::shapeHeight(shape, body), ClientRow::rowHeight(row, body)) << names.size();
+        }
+    }
+    // Beyond three pets their names decide how many show.
+    EXPECT_EQ(ClientRow::shapeHeight({4, false}, body), std::nullopt);
 }
 
 TEST(ClientRowListModel, RowsByIdAndContentsKeptPerIndex)
