@@ -11,7 +11,14 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +33,52 @@ const QString missingPageWarning =
     u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden verwendet."_s;
 const QString extraPageWarning =
     u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s;
+
+// Pages and fingerprints do not depend on each other; a few cores read a large export in a
+// fraction of the time. The fingerprint of the file takes one more core meanwhile.
+constexpr unsigned maxReadingThreads = 4;
+
+/**
+ * Calls work(i) for every i below count on up to maxReadingThreads threads, the calling one
+ * among them, each taking the next index when it is free. When calls throw, the exception of
+ * the lowest index is thrown after every thread has finished, as a loop in order would throw it.
+ */
+template <typename Work>
+void forEachIndexOnSeveralThreads(qsizetype count, const Work &work)
+{
+    const qsizetype threads =
+        std::min<qsizetype>({count, maxReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<qsizetype> next = 0;
+    std::mutex failureLock;
+    qsizetype failedIndex = count;
+    std::exception_ptr failure;
+    const auto drain = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (i < failedIndex) {
+                    failedIndex = i;
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(drain);
+        } catch (const std::system_error &) {
+            break; // fewer threads do the same work
+        }
+    }
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 /** What a record page holds, read at once so that its tree need not be kept. */
 struct PageContent
@@ -148,7 +201,8 @@ private:
     const HTMLElement *m_table = nullptr;
     QString m_collectionKey;
     QString m_collectionTitle;
-    QList<PageContent> m_pageContents;
+    /** One for every page in archive order; none for the overview and pages without an id. */
+    std::vector<std::optional<PageContent>> m_pageContents;
 
     QStringList m_headers;
     QList<LegacyField> m_presentFields;
@@ -167,6 +221,7 @@ Reading::Reading(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 {
+    QList<const ZipArchive::Entry *> pages;
     for (const ZipArchive::Entry &entry : entries) {
         const QString lower = entry.path().toLower();
         if (lower.endsWith(u".csv")) {
@@ -174,24 +229,34 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
             ++m_csvEntryCount;
             continue;
         }
-        if (!lower.endsWith(u".html") && !lower.endsWith(u".htm"))
-            continue;
-        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
+        if (lower.endsWith(u".html") || lower.endsWith(u".htm"))
+            pages.append(&entry);
+    }
+    m_pageContents.resize(size_t(pages.size()));
+    std::atomic<int> candidates = 0;
+    std::mutex overviewLock;
+    qsizetype overviewIndex = -1;
+    forEachIndexOnSeveralThreads(pages.size(), [&](qsizetype i) {
+        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(pages[i]->data()));
         // An overview candidate holds the record table and an article; such a page is never
         // a record page, since a second candidate fails the read.
         const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
         const HTMLElement *article = root->first(named(u"article"_s));
         if (table && article) {
-            if (++m_overviewCandidates == 1) {
+            ++candidates;
+            // Only the first in archive order is kept, so hostile candidates never pile up.
+            const std::lock_guard lock(overviewLock);
+            if (overviewIndex < 0 || i < overviewIndex) {
+                overviewIndex = i;
                 m_table = table;
                 m_article = article;
                 m_overview = std::move(root);
             }
-            continue;
+            return;
         }
-        if (std::optional<PageContent> content = readPageContent(entry.path(), *root))
-            m_pageContents.append(*std::move(content));
-    }
+        m_pageContents[size_t(i)] = readPageContent(pages[i]->path(), *root);
+    });
+    m_overviewCandidates = candidates;
     if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
     if (m_overviewCandidates > 1)
@@ -260,7 +325,10 @@ void Reading::readOverviewRows()
 
 void Reading::readRecordPages()
 {
-    for (PageContent &page : m_pageContents) {
+    for (std::optional<PageContent> &content : m_pageContents) {
+        if (!content)
+            continue;
+        PageContent &page = *content;
         RecordPage record{std::move(page.path), emptyValues(m_presentFields), std::move(page.dateISO),
                           std::move(page.body)};
         for (const auto &[field, text] : std::as_const(page.cells))
@@ -268,7 +336,7 @@ void Reading::readRecordPages()
         // A later page with the same id replaces an earlier one.
         m_recordPages.insert(page.pageID, std::move(record));
     }
-    m_pageContents.clear();
+    m_pageContents = {};
 }
 
 void Reading::buildRecords()
@@ -353,10 +421,12 @@ ParsedExport Reading::result()
         m_warnings.append(
             u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s);
     }
-    for (ExportedRecord &record : m_records) {
+    ExportedRecord *records = m_records.data();
+    forEachIndexOnSeveralThreads(m_records.size(), [records](qsizetype i) {
+        ExportedRecord &record = records[i];
         record.contentHash =
             NotionExportReader::contentHash(record.html.values(), record.dateISO, record.bodyText);
-    }
+    });
 
     if (!m_spaceIDs.isEmpty()) {
         QStringList spaces = m_spaceIDs.values();
