@@ -18,6 +18,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <variant>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +179,123 @@ std::optional<PageContent> readPageContent(const QString &path, const HTMLElemen
     return page;
 }
 
+/** What the overview reads from one row of its record table. */
+struct RowCells
+{
+    /** The tbody or table the row was a child of. */
+    const HTMLElement *section = nullptr;
+    /** The text of every td child, in order. */
+    QStringList texts;
+    /** The machine-readable date of the cells that have one, by cell index. */
+    QList<std::pair<qsizetype, QString>> dates;
+    /** The first link naming a page: its page id and its workspace id ("" without one). */
+    std::optional<QString> linkID;
+    QString linkSpace;
+    /** The row's own id. */
+    std::optional<QString> rowID;
+};
+
+RowCells rowCells(const HTMLElement &tr, const HTMLElement &section)
+{
+    RowCells row;
+    row.section = &section;
+    for (const HTMLElement *cell : childrenNamed(tr, u"td"_s)) {
+        if (std::optional<QString> date = dateOf(*cell))
+            row.dates.append({row.texts.size(), *std::move(date)});
+        row.texts.append(cell->text());
+    }
+    const HTMLElement *link = tr.first([](const HTMLElement &element) {
+        return element.name() == u"a" && element[u"data-notion-page-id"_s].has_value();
+    });
+    if (link) {
+        row.linkID = (*link)[u"data-notion-page-id"_s];
+        row.linkSpace = (*link)[u"data-notion-space-id"_s].value_or(QString());
+    }
+    row.rowID = tr[u"id"_s];
+    return row;
+}
+
+/**
+ * Takes a table row out of the tree while the page is parsed, read into `rows`, unless it
+ * holds an element that the overview looks up elsewhere: then it stays in the tree. The
+ * overview's table so never stands whole in memory.
+ */
+bool takeRow(const HTMLElement &element, const HTMLElement &parent, QList<RowCells> &rows)
+{
+    if (element.name() != u"tr" || (parent.name() != u"tbody" && parent.name() != u"table"))
+        return false;
+    const HTMLElement *lookedUp = element.first([](const HTMLElement &inner) {
+        const QString &name = inner.name();
+        return name == u"table" || name == u"tbody" || name == u"thead" || name == u"th"
+               || name == u"article" || name == u"h1";
+    });
+    if (lookedUp)
+        return false;
+    rows.append(rowCells(element, parent));
+    return true;
+}
+
+/** The element whose tr children are the overview's rows. */
+const HTMLElement &rowSection(const HTMLElement &table)
+{
+    const HTMLElement *tbody = table.first(named(u"tbody"_s));
+    return tbody ? *tbody : table;
+}
+
+/** A parsed page that holds the record table and an article. */
+struct OverviewPage
+{
+    std::unique_ptr<HTMLElement> root;
+    const HTMLElement *table = nullptr;
+    const HTMLElement *article = nullptr;
+    QList<RowCells> rows;
+};
+
+/**
+ * Parses a page, and when it is an overview candidate reads its rows; a page that names no
+ * record table has its rows left in the tree. The rows are the same either way.
+ */
+std::variant<std::unique_ptr<HTMLElement>, OverviewPage> parsePage(const QString &html)
+{
+    const auto find = [](const HTMLElement &root, OverviewPage &page) {
+        page.table = root.first(namedWithClass(u"table"_s, u"collection-content"_s));
+        page.article = root.first(named(u"article"_s));
+        return page.table && page.article;
+    };
+    QList<RowCells> taken;
+    const bool mayHoldTable = html.contains(u"collection-content");
+    if (mayHoldTable) {
+        std::unique_ptr<HTMLElement> root =
+            HTMLDocument::parse(html, [&taken](const HTMLElement &element, const HTMLElement &parent) {
+                return takeRow(element, parent, taken);
+            });
+        OverviewPage page;
+        if (find(*root, page)) {
+            const HTMLElement &section = rowSection(*page.table);
+            // A row that stayed in the tree would break the order: such a page is read whole.
+            if (childrenNamed(section, u"tr"_s).isEmpty()) {
+                for (RowCells &row : taken) {
+                    if (row.section == &section)
+                        page.rows.append(std::move(row));
+                }
+                page.root = std::move(root);
+                return page;
+            }
+        } else if (taken.isEmpty()) {
+            return root;
+        }
+    }
+    std::unique_ptr<HTMLElement> root = HTMLDocument::parse(html);
+    OverviewPage page;
+    if (!find(*root, page))
+        return root;
+    const HTMLElement &section = rowSection(*page.table);
+    for (const HTMLElement *tr : childrenNamed(section, u"tr"_s))
+        page.rows.append(rowCells(*tr, section));
+    page.root = std::move(root);
+    return page;
+}
+
 class Reading
 {
 public:
@@ -194,11 +312,9 @@ private:
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
 
-    /** Only the overview's tree is kept; every other page is read and let go at once. */
-    std::unique_ptr<HTMLElement> m_overview;
+    /** Only the overview's tree is kept, without its rows; every other page is let go at once. */
+    OverviewPage m_overview;
     int m_overviewCandidates = 0;
-    const HTMLElement *m_article = nullptr;
-    const HTMLElement *m_table = nullptr;
     QString m_collectionKey;
     QString m_collectionTitle;
     /** One for every page in archive order; none for the overview and pages without an id. */
@@ -237,23 +353,19 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     std::mutex overviewLock;
     qsizetype overviewIndex = -1;
     forEachIndexOnSeveralThreads(pages.size(), [&](qsizetype i) {
-        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(pages[i]->data()));
-        // An overview candidate holds the record table and an article; such a page is never
-        // a record page, since a second candidate fails the read.
-        const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
-        const HTMLElement *article = root->first(named(u"article"_s));
-        if (table && article) {
+        auto parsed = parsePage(QString::fromUtf8(pages[i]->data()));
+        // An overview candidate is never a record page, since a second candidate fails the read.
+        if (OverviewPage *overview = std::get_if<OverviewPage>(&parsed)) {
             ++candidates;
             // Only the first in archive order is kept, so hostile candidates never pile up.
             const std::lock_guard lock(overviewLock);
             if (overviewIndex < 0 || i < overviewIndex) {
                 overviewIndex = i;
-                m_table = table;
-                m_article = article;
-                m_overview = std::move(root);
+                m_overview = std::move(*overview);
             }
             return;
         }
+        const std::unique_ptr<HTMLElement> &root = std::get<std::unique_ptr<HTMLElement>>(parsed);
         m_pageContents[size_t(i)] = readPageContent(pages[i]->path(), *root);
     });
     m_overviewCandidates = candidates;
@@ -265,7 +377,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readHeaders()
 {
-    if (const HTMLElement *thead = m_table->first(named(u"thead"_s))) {
+    if (const HTMLElement *thead = m_overview.table->first(named(u"thead"_s))) {
         for (const HTMLElement *th : thead->elements(u"th"_s))
             m_headers.append(th->text().trimmed());
     }
@@ -289,34 +401,27 @@ void Reading::readHeaders()
 
 void Reading::readOverviewRows()
 {
-    const HTMLElement *tbody = m_table->first(named(u"tbody"_s));
-    const HTMLElement &container = tbody ? *tbody : *m_table;
-    for (const HTMLElement *tr : childrenNamed(container, u"tr"_s)) {
-        const QList<const HTMLElement *> cells = childrenNamed(*tr, u"td"_s);
+    for (const RowCells &cells : std::as_const(m_overview.rows)) {
         OverviewRow row{{}, emptyValues(m_presentFields), std::nullopt};
-        for (qsizetype i = 0; i < m_headers.size() && i < cells.size(); ++i) {
+        for (qsizetype i = 0; i < m_headers.size() && i < cells.texts.size(); ++i) {
             const auto field = LegacyFields::fromName(m_headers[i]);
             if (!field)
                 continue;
-            row.values.set(*field, cells[i]->text());
-            if (*field == LegacyField::Date)
-                row.dateISO = dateOf(*cells[i]);
+            row.values.set(*field, cells.texts[i]);
+            if (*field == LegacyField::Date) {
+                const auto date = std::find_if(cells.dates.cbegin(), cells.dates.cend(),
+                                               [i](const auto &dated) { return dated.first == i; });
+                row.dateISO = date == cells.dates.cend() ? std::nullopt : std::optional(date->second);
+            }
         }
-        const HTMLElement *link = tr->first([](const HTMLElement &element) {
-            return element.name() == u"a" && element[u"data-notion-page-id"_s].has_value();
-        });
-        const QString rawID = link ? *(*link)[u"data-notion-page-id"_s]
-                                   : (*tr)[u"id"_s].value_or(QString());
+        const QString rawID = cells.linkID ? *cells.linkID : cells.rowID.value_or(QString());
         if (rawID.isEmpty()) {
             m_warnings.append(noPageIDWarning);
             continue;
         }
         row.pageID = idKey(rawID);
-        if (link) {
-            const QString space = (*link)[u"data-notion-space-id"_s].value_or(QString());
-            if (!space.isEmpty())
-                m_spaceIDs.insert(idKey(space));
-        }
+        if (cells.linkID && !cells.linkSpace.isEmpty())
+            m_spaceIDs.insert(idKey(cells.linkSpace));
         m_rows.append(row);
     }
     if (m_spaceIDs.size() > 1)
@@ -399,12 +504,11 @@ ParsedExport Reading::result()
 {
     readHeaders();
     readOverviewRows();
-    m_collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
-    const HTMLElement *heading = m_article->first(named(u"h1"_s));
+    m_collectionKey = idKey((*m_overview.article)[u"id"_s].value_or(QString()));
+    const HTMLElement *heading = m_overview.article->first(named(u"h1"_s));
     m_collectionTitle = heading ? heading->text().trimmed() : QString();
     // The overview's tree is let go before the CSV is read, so that both are never held at once.
-    m_table = m_article = nullptr;
-    m_overview.reset();
+    m_overview = {};
     readRecordPages();
     buildRecords();
 
