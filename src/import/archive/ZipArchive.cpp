@@ -355,6 +355,14 @@ ZipArchive::Entry ZipArchive::Entry::renamed(QString path) const
     return entry;
 }
 
+ZipArchive::Entry ZipArchive::Entry::detached() const
+{
+    Entry entry = *this;
+    entry.m_source = QByteArray(m_source.constData() + m_offset, m_storedSize);
+    entry.m_offset = 0;
+    return entry;
+}
+
 ZipArchive::Failure::Failure(Kind kind, QString path, quint16 method)
     : m_kind(kind), m_path(std::move(path)), m_method(method)
 {

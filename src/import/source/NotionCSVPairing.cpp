@@ -160,36 +160,36 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
     if (!table)
         return std::nullopt;
 
-    QList<LegacyValues> rows;
+    Counts counts;
+    QList<bool> paired(records.size(), false);
+
+    // Exact pairs first, through the match key; only the rows left over are scored. Each row is
+    // paired as it is read, so that the rows are never all held beside the records.
+    QHash<QString, QList<qsizetype>> byKey;
+    byKey.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        byKey[records[i].html.matchKey()].append(i);
+    QList<LegacyValues> waiting;
     for (const CSVTable::Record &record : table->records) {
         LegacyValues row;
         for (const LegacyField field : presentFields) {
             const auto header = table->headerOf.constFind(field);
             row.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
         }
-        if (!row.isCompletelyEmpty())
-            rows.append(row);
-    }
-
-    Counts counts;
-    counts.rowCount = int(rows.size());
-    QList<bool> paired(records.size(), false);
-
-    // Exact pairs first, through the match key; only the rows left over are scored.
-    QHash<QString, QList<qsizetype>> byKey;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        byKey[records[i].html.matchKey()].append(i);
-    QList<const LegacyValues *> waiting;
-    for (const LegacyValues &row : std::as_const(rows)) {
+        if (row.isCompletelyEmpty())
+            continue;
+        ++counts.rowCount;
         const auto positions = byKey.find(row.matchKey());
         if (positions == byKey.end() || positions->isEmpty()) {
-            waiting.append(&row);
+            waiting.append(std::move(row));
             continue;
         }
         const qsizetype position = positions->takeFirst();
         paired[position] = true;
-        records[position].csv = row;
-        records[position].csvMatch = CSVMatch::exact();
+        ExportedRecord &pairedRecord = records[position];
+        // A row spelt exactly as the page shares the page's cells instead of keeping its own.
+        pairedRecord.csv = row.values() == pairedRecord.html.values() ? pairedRecord.html : row;
+        pairedRecord.csvMatch = CSVMatch::exact();
     }
 
     if (waiting.isEmpty())
@@ -202,7 +202,7 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
     CandidateIndex index(recordTexts, presentFields.size());
     const int needed = int(presentFields.size()) - allowedMisses;
     for (qsizetype w = 0; w < waiting.size(); ++w) {
-        const LegacyValues &row = *waiting[w];
+        const LegacyValues &row = waiting[w];
         const QStringList rowTexts = composedTexts(row, presentFields);
         qsizetype best = -1;
         int bestScore = -1;

@@ -511,6 +511,9 @@ ParsedExport Reading::result()
     m_overview = {};
     readRecordPages();
     buildRecords();
+    // The records share what they need of the rows and pages; the rest goes before the CSV is read.
+    m_rows = {};
+    m_recordPages = {};
 
     ParsedExport parsed;
     const auto pairing = NotionCSVPairing::pair(m_records, m_csvFiles, m_presentFields);
@@ -547,6 +550,12 @@ ParsedExport Reading::result()
 }
 
 } // namespace
+
+bool NotionExportReader::readsFile(const QString &path)
+{
+    const QString lower = path.toLower();
+    return lower.endsWith(u".csv") || lower.endsWith(u".html") || lower.endsWith(u".htm");
+}
 
 ParsedExport NotionExportReader::read(const QList<ZipArchive::Entry> &entries)
 {
