@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -96,7 +97,8 @@ struct PageContent
 struct OverviewRow
 {
     QString pageID;
-    LegacyValues values;
+    /** The cell of every present column, in the order of the present columns. */
+    QStringList texts;
     std::optional<QString> dateISO;
 };
 
@@ -141,11 +143,6 @@ std::optional<QString> dateOf(const HTMLElement &cell)
 {
     const HTMLElement *time = cell.first(named(u"time"_s));
     return time ? (*time)[u"datetime"_s] : std::nullopt;
-}
-
-LegacyValues emptyValues(const QList<LegacyField> &fields)
-{
-    return LegacyValues::fromFields({}, fields);
 }
 
 std::optional<PageContent> readPageContent(const QString &path, const HTMLElement &root)
@@ -308,6 +305,10 @@ private:
     void readOverviewRows();
     void readRecordPages();
     void buildRecords();
+    /** The row's cells as LegacyValues; made only for the rows a record keeps. */
+    LegacyValues valuesOf(const OverviewRow &row) const;
+    /** Whether the row's cells equal `values` as LegacyValues compares them. */
+    bool sameCells(const OverviewRow &row, const LegacyValues &values) const;
 
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
@@ -401,14 +402,21 @@ void Reading::readHeaders()
 
 void Reading::readOverviewRows()
 {
+    // Where each header's cell goes among the present columns; -1 for a header naming none.
+    QList<qsizetype> columns;
+    for (const QString &header : std::as_const(m_headers)) {
+        const auto field = LegacyFields::fromName(header);
+        columns.append(field ? m_presentFields.indexOf(*field) : -1);
+    }
+    const qsizetype dateColumn = m_presentFields.indexOf(LegacyField::Date);
+    m_rows.reserve(m_overview.rows.size());
     for (const RowCells &cells : std::as_const(m_overview.rows)) {
-        OverviewRow row{{}, emptyValues(m_presentFields), std::nullopt};
-        for (qsizetype i = 0; i < m_headers.size() && i < cells.texts.size(); ++i) {
-            const auto field = LegacyFields::fromName(m_headers[i]);
-            if (!field)
+        OverviewRow row{{}, QStringList(m_presentFields.size()), std::nullopt};
+        for (qsizetype i = 0; i < columns.size() && i < cells.texts.size(); ++i) {
+            if (columns[i] < 0)
                 continue;
-            row.values.set(*field, cells.texts[i]);
-            if (*field == LegacyField::Date) {
+            row.texts[columns[i]] = cells.texts[i];
+            if (columns[i] == dateColumn) {
                 const auto date = std::find_if(cells.dates.cbegin(), cells.dates.cend(),
                                                [i](const auto &dated) { return dated.first == i; });
                 row.dateISO = date == cells.dates.cend() ? std::nullopt : std::optional(date->second);
@@ -422,10 +430,31 @@ void Reading::readOverviewRows()
         row.pageID = idKey(rawID);
         if (cells.linkID && !cells.linkSpace.isEmpty())
             m_spaceIDs.insert(idKey(cells.linkSpace));
-        m_rows.append(row);
+        m_rows.append(std::move(row));
     }
     if (m_spaceIDs.size() > 1)
         m_warnings.append(severalSpacesWarning);
+}
+
+LegacyValues Reading::valuesOf(const OverviewRow &row) const
+{
+    LegacyValues values;
+    for (qsizetype k = 0; k < m_presentFields.size(); ++k)
+        values.set(m_presentFields[k], row.texts[k]);
+    return values;
+}
+
+bool Reading::sameCells(const OverviewRow &row, const LegacyValues &values) const
+{
+    const QMap<QString, QString> &cells = values.values();
+    if (cells.size() != m_presentFields.size())
+        return false;
+    for (qsizetype k = 0; k < m_presentFields.size(); ++k) {
+        const auto cell = cells.constFind(LegacyFields::name(m_presentFields[k]));
+        if (cell == cells.cend() || !UnicodeText::canonicallyEqual(row.texts[k], *cell))
+            return false;
+    }
+    return true;
 }
 
 void Reading::readRecordPages()
@@ -434,10 +463,17 @@ void Reading::readRecordPages()
         if (!content)
             continue;
         PageContent &page = *content;
-        RecordPage record{std::move(page.path), emptyValues(m_presentFields), std::move(page.dateISO),
-                          std::move(page.body)};
-        for (const auto &[field, text] : std::as_const(page.cells))
-            record.values.set(field, text);
+        // Each column is set once: the last cell naming it, else "" for a present column.
+        std::array<std::optional<QString>, std::size(EnumTexts<LegacyField>::table)> texts;
+        for (auto &[field, text] : page.cells)
+            texts[size_t(field)] = std::move(text);
+        RecordPage record{std::move(page.path), {}, std::move(page.dateISO), std::move(page.body)};
+        for (const LegacyField field : LegacyFields::all()) {
+            if (std::optional<QString> &text = texts[size_t(field)])
+                record.values.set(field, *text);
+            else if (m_presentFields.contains(field))
+                record.values.set(field, QString());
+        }
         // A later page with the same id replaces an earlier one.
         m_recordPages.insert(page.pageID, std::move(record));
     }
@@ -447,6 +483,7 @@ void Reading::readRecordPages()
 void Reading::buildRecords()
 {
     QSet<QString> usedIDs;
+    m_records.reserve(m_rows.size());
     for (const OverviewRow &row : std::as_const(m_rows)) {
         if (usedIDs.contains(row.pageID)) {
             m_warnings.append(duplicateRowWarning);
@@ -459,16 +496,16 @@ void Reading::buildRecords()
         if (page != m_recordPages.cend()) {
             record.pagePath = page->path;
             record.html = page->values;
-            if (!(row.values == page->values))
-                record.overview = row.values;
+            if (!sameCells(row, page->values))
+                record.overview = valuesOf(row);
             record.dateISO = page->dateISO ? page->dateISO : row.dateISO;
             record.bodyText = page->body;
         } else {
             m_warnings.append(missingPageWarning);
-            record.html = row.values;
+            record.html = valuesOf(row);
             record.dateISO = row.dateISO;
         }
-        m_records.append(record);
+        m_records.append(std::move(record));
     }
 
     for (auto page = m_recordPages.cbegin(); page != m_recordPages.cend(); ++page) {
@@ -485,17 +522,18 @@ void Reading::buildRecords()
         record.html = page->values;
         record.dateISO = page->dateISO;
         record.bodyText = page->body;
-        m_records.append(record);
+        m_records.append(std::move(record));
     }
 
     QList<ExportedRecord> withContent;
-    for (const ExportedRecord &record : std::as_const(m_records)) {
+    withContent.reserve(m_records.size());
+    for (ExportedRecord &record : m_records) {
         if (record.html.isCompletelyEmpty() && !record.bodyText)
             m_emptyPageIDs.append(record.pageID);
         else
-            withContent.append(record);
+            withContent.append(std::move(record));
     }
-    m_records = withContent;
+    m_records = std::move(withContent);
     if (m_records.isEmpty())
         throw NotionExportReader::Failure::noRecords();
 }
@@ -542,7 +580,7 @@ ParsedExport Reading::result()
     }
     parsed.collectionID = m_collectionKey;
     parsed.collectionTitle = m_collectionTitle;
-    parsed.records = m_records;
+    parsed.records = std::move(m_records);
     std::sort(m_emptyPageIDs.begin(), m_emptyPageIDs.end());
     parsed.emptyPageIDs = m_emptyPageIDs;
     parsed.warnings = m_warnings;
