@@ -4,6 +4,7 @@
 #include "base/json/JSONValue.h"
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
+#include "base/thread/SeveralThreads.h"
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
 #include "import/archive/SHA256.h"
@@ -14,11 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -35,52 +33,6 @@ const QString missingPageWarning =
     u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden verwendet."_s;
 const QString extraPageWarning =
     u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s;
-
-// Pages and fingerprints do not depend on each other; a few cores read a large export in a
-// fraction of the time. The fingerprint of the file takes one more core meanwhile.
-constexpr unsigned maxReadingThreads = 4;
-
-/**
- * Calls work(i) for every i below count on up to maxReadingThreads threads, the calling one
- * among them, each taking the next index when it is free. When calls throw, the exception of
- * the lowest index is thrown after every thread has finished, as a loop in order would throw it.
- */
-template <typename Work>
-void forEachIndexOnSeveralThreads(qsizetype count, const Work &work)
-{
-    const qsizetype threads =
-        std::min<qsizetype>({count, maxReadingThreads, std::max(1u, std::thread::hardware_concurrency())});
-    std::atomic<qsizetype> next = 0;
-    std::mutex failureLock;
-    qsizetype failedIndex = count;
-    std::exception_ptr failure;
-    const auto drain = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            try {
-                work(i);
-            } catch (...) {
-                const std::lock_guard lock(failureLock);
-                if (i < failedIndex) {
-                    failedIndex = i;
-                    failure = std::current_exception();
-                }
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(drain);
-        } catch (const std::system_error &) {
-            break; // fewer threads do the same work
-        }
-    }
-    drain();
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 /** What a record page holds, read at once so that its tree need not be kept. */
 struct PageContent
@@ -353,7 +305,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     std::atomic<int> candidates = 0;
     std::mutex overviewLock;
     qsizetype overviewIndex = -1;
-    forEachIndexOnSeveralThreads(pages.size(), [&](qsizetype i) {
+    SeveralThreads::forEachIndex(pages.size(), [&](qsizetype i) {
         auto parsed = parsePage(QString::fromUtf8(pages[i]->data()));
         // An overview candidate is never a record page, since a second candidate fails the read.
         if (OverviewPage *overview = std::get_if<OverviewPage>(&parsed)) {
@@ -567,7 +519,7 @@ ParsedExport Reading::result()
             u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s);
     }
     ExportedRecord *records = m_records.data();
-    forEachIndexOnSeveralThreads(m_records.size(), [records](qsizetype i) {
+    SeveralThreads::forEachIndex(m_records.size(), [records](qsizetype i) {
         ExportedRecord &record = records[i];
         record.contentHash =
             NotionExportReader::contentHash(record.html.values(), record.dateISO, record.bodyText);
