@@ -9,16 +9,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-struct Table
-{
-    /** The header text of every column the header names. */
-    QMap<LegacyField, QString> headerOf;
-    QList<CSVTable::Record> records;
-};
-
-std::optional<Table> firstFittingTable(const QList<const ZipArchive::Entry *> &csvFiles)
+std::optional<NotionCSVPairing::Table>
+NotionCSVPairing::firstFittingTable(const QList<const ZipArchive::Entry *> &csvFiles)
 {
     for (const ZipArchive::Entry *file : csvFiles) {
         CSVTable::Records read;
@@ -42,6 +34,8 @@ std::optional<Table> firstFittingTable(const QList<const ZipArchive::Entry *> &c
     }
     return std::nullopt;
 }
+
+namespace {
 
 /** The texts of the present fields in their composed form, an absent column as "". */
 QStringList composedTexts(const LegacyValues &values, const QList<LegacyField> &fields)
@@ -156,7 +150,13 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
                        const QList<const ZipArchive::Entry *> &csvFiles,
                        const QList<LegacyField> &presentFields)
 {
-    const std::optional<Table> table = firstFittingTable(csvFiles);
+    return pair(records, firstFittingTable(csvFiles), presentFields);
+}
+
+std::optional<NotionCSVPairing::Counts>
+NotionCSVPairing::pair(QList<ExportedRecord> &records, const std::optional<Table> &table,
+                       const QList<LegacyField> &presentFields)
+{
     if (!table)
         return std::nullopt;
 
@@ -170,25 +170,26 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
     for (qsizetype i = 0; i < records.size(); ++i)
         byKey[records[i].html.matchKey()].append(i);
     QList<LegacyValues> waiting;
+    // One row is filled over and over; only the rows that are kept get cells of their own.
+    LegacyValues csvRow;
     for (const CSVTable::Record &record : table->records) {
-        LegacyValues row;
         for (const LegacyField field : presentFields) {
             const auto header = table->headerOf.constFind(field);
-            row.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
+            csvRow.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
         }
-        if (row.isCompletelyEmpty())
+        if (csvRow.isCompletelyEmpty())
             continue;
         ++counts.rowCount;
-        const auto positions = byKey.find(row.matchKey());
+        const auto positions = byKey.find(csvRow.matchKey());
         if (positions == byKey.end() || positions->isEmpty()) {
-            waiting.append(std::move(row));
+            waiting.append(csvRow);
             continue;
         }
         const qsizetype position = positions->takeFirst();
         paired[position] = true;
         ExportedRecord &pairedRecord = records[position];
         // A row spelt exactly as the page shares the page's cells instead of keeping its own.
-        pairedRecord.csv = row.values() == pairedRecord.html.values() ? pairedRecord.html : row;
+        pairedRecord.csv = csvRow.values() == pairedRecord.html.values() ? pairedRecord.html : csvRow;
         pairedRecord.csvMatch = CSVMatch::exact();
     }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <variant>
@@ -264,6 +265,8 @@ private:
 
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
+    /** Read beside the pages; it needs no records. */
+    std::future<std::optional<NotionCSVPairing::Table>> m_csvTable;
 
     /** Only the overview's tree is kept, without its rows; every other page is let go at once. */
     OverviewPage m_overview;
@@ -301,6 +304,9 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
         if (lower.endsWith(u".html") || lower.endsWith(u".htm"))
             pages.append(&entry);
     }
+    m_csvTable = std::async(std::launch::async, [files = m_csvFiles] {
+        return NotionCSVPairing::firstFittingTable(files);
+    });
     m_pageContents.resize(size_t(pages.size()));
     std::atomic<int> candidates = 0;
     std::mutex overviewLock;
@@ -497,7 +503,7 @@ ParsedExport Reading::result()
     m_collectionKey = idKey((*m_overview.article)[u"id"_s].value_or(QString()));
     const HTMLElement *heading = m_overview.article->first(named(u"h1"_s));
     m_collectionTitle = heading ? heading->text().trimmed() : QString();
-    // The overview's tree is let go before the CSV is read, so that both are never held at once.
+    // Only the title was still needed of the overview's tree.
     m_overview = {};
     readRecordPages();
     buildRecords();
@@ -506,7 +512,7 @@ ParsedExport Reading::result()
     m_recordPages = {};
 
     ParsedExport parsed;
-    const auto pairing = NotionCSVPairing::pair(m_records, m_csvFiles, m_presentFields);
+    const auto pairing = NotionCSVPairing::pair(m_records, m_csvTable.get(), m_presentFields);
     if (pairing) {
         parsed.csvRowCount = pairing->rowCount;
         parsed.unmatchedCSVRows = pairing->unmatchedRows;
