@@ -311,8 +311,11 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     std::atomic<int> candidates = 0;
     std::mutex overviewLock;
     qsizetype overviewIndex = -1;
+    // The threads only read the list, so no access to it may detach it.
+    const QList<const ZipArchive::Entry *> &pageEntries = pages;
     SeveralThreads::forEachIndex(pages.size(), [&](qsizetype i) {
-        auto parsed = parsePage(QString::fromUtf8(pages[i]->data()));
+        const ZipArchive::Entry &page = *pageEntries[i];
+        auto parsed = parsePage(QString::fromUtf8(page.data()));
         // An overview candidate is never a record page, since a second candidate fails the read.
         if (OverviewPage *overview = std::get_if<OverviewPage>(&parsed)) {
             ++candidates;
@@ -325,7 +328,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
             return;
         }
         const std::unique_ptr<HTMLElement> &root = std::get<std::unique_ptr<HTMLElement>>(parsed);
-        m_pageContents[size_t(i)] = readPageContent(pages[i]->path(), *root);
+        m_pageContents[size_t(i)] = readPageContent(page.path(), *root);
     });
     m_overviewCandidates = candidates;
     if (m_overviewCandidates == 0)
