@@ -2,7 +2,8 @@
 
 #include "base/text/UnicodeText.h"
 
-#include <QtCore/QHash>
+#include <array>
+#include <iterator>
 
 const QList<LegacyField> &LegacyFields::all()
 {
@@ -27,14 +28,16 @@ const QList<LegacyField> &LegacyFields::required()
 
 QString LegacyFields::name(LegacyField field)
 {
-    // Made once: every cell of every record is looked up by its name.
-    static const QHash<LegacyField, QString> names = [] {
-        QHash<LegacyField, QString> texts;
+    // Made once and indexed by the field: every cell of every record is looked up by its name.
+    using Table = std::array<QString, std::size(EnumTexts<LegacyField>::table)>;
+    static const Table names = [] {
+        Table texts;
         for (const auto &[known, raw] : EnumTexts<LegacyField>::table)
-            texts.insert(known, enumRawValue(known));
+            texts[size_t(known)] = enumRawValue(known);
         return texts;
     }();
-    return names.value(field);
+    const auto index = size_t(field);
+    return index < names.size() ? names[index] : QString();
 }
 
 std::optional<LegacyField> LegacyFields::fromName(const QString &columnName)

@@ -5,6 +5,9 @@
 #include "base/json/JsonObjectWriter.h"
 #include "base/text/UnicodeText.h"
 
+#include <array>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 LegacyValues::LegacyValues(const QMap<QString, QString> &values)
@@ -79,10 +82,27 @@ bool LegacyValues::isCompletelyEmpty() const
 
 QString LegacyValues::matchKey() const
 {
-    QStringList pieces;
-    for (const LegacyField field : fields())
-        pieces.append(LegacyFields::name(field) + u'=' + value(field)->normalized(QString::NormalizationForm_C));
-    return pieces.join(QChar(0x1F));
+    // Sized before it is written: the import builds one for every record and every CSV row.
+    std::array<std::pair<QString, QString>, std::size(EnumTexts<LegacyField>::table)> pieces;
+    size_t count = 0;
+    qsizetype length = 0;
+    for (const LegacyField field : LegacyFields::all()) {
+        QString name = LegacyFields::name(field);
+        const auto it = m_values.constFind(name);
+        if (it == m_values.cend())
+            continue;
+        QString text = it->normalized(QString::NormalizationForm_C);
+        length += name.size() + 2 + text.size();
+        pieces[count++] = {std::move(name), std::move(text)};
+    }
+    QString key;
+    key.reserve(length);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            key.append(QChar(0x1F));
+        key.append(pieces[i].first).append(u'=').append(pieces[i].second);
+    }
+    return key;
 }
 
 bool operator==(const LegacyValues &a, const LegacyValues &b)

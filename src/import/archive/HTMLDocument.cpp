@@ -286,7 +286,7 @@ size_t findRawTextEnd(Units s, size_t from, QStringView name)
 
 } // namespace
 
-std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
+std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html, const Closed &closed)
 {
     QString repaired;
     if (std::any_of(html.utf16(), html.utf16() + html.size(), isSurrogate)) {
@@ -304,6 +304,19 @@ std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
         if (i > textStart)
             open.back()->appendText(decodeEntities(s.substr(textStart, i - textStart)));
         textStart = i;
+    };
+    // Innermost first; an element that closes is always its parent's last child.
+    const auto closeAbove = [&](size_t depth) {
+        if (!closed) {
+            open.resize(depth);
+            return;
+        }
+        while (open.size() > depth) {
+            const HTMLElement *element = open.back();
+            open.pop_back();
+            if (closed(*element, *open.back()))
+                open.back()->removeLastChild();
+        }
     };
 
     while (i < s.size()) {
@@ -346,7 +359,7 @@ std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
             // The nearest open element of that name closes with everything above it; never the root.
             for (size_t depth = open.size() - 1; depth > 0; --depth) {
                 if (open[depth]->name() == tag->name) {
-                    open.resize(depth);
+                    closeAbove(depth);
                     break;
                 }
             }
@@ -370,5 +383,6 @@ std::unique_ptr<HTMLElement> HTMLDocument::parse(QStringView html)
             open.push_back(element);
     }
     flushText();
+    closeAbove(1);
     return root;
 }

@@ -5,6 +5,7 @@
 #include <QtCore/QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
 
     HTMLDocument() = delete;
 
+    /**
+     * Called for an element that was open for children when it closes (by its own end tag, an
+     * ancestor's or the end of the input), with its parent; true takes it out of the tree. A
+     * reader can so consume the rows of a large table one at a time instead of holding them all.
+     */
+    using Closed = std::function<bool(const HTMLElement &element, const HTMLElement &parent)>;
+
     /** The root ("#document") of the page's tree. */
-    static std::unique_ptr<HTMLElement> parse(QStringView html);
+    static std::unique_ptr<HTMLElement> parse(QStringView html, const Closed &closed = {});
 };

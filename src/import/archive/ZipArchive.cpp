@@ -2,6 +2,7 @@
 
 #include "base/app/AppIdentity.h"
 #include "base/text/UnicodeText.h"
+#include "base/thread/SeveralThreads.h"
 #include "import/archive/CRC32.h"
 #include "import/archive/StrictUtf8.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -284,6 +286,16 @@ private:
     z_stream m_stream{};
 };
 
+/**
+ * Setting a decoder up costs more than inflating a small page, and a reader asks for
+ * thousands of them in a row: one per thread, reset for every entry.
+ */
+Inflater &threadInflater()
+{
+    thread_local Inflater inflater;
+    return inflater;
+}
+
 /** Checks one entry's local header, size and CRC-32; gives where its stored bytes lie. */
 QByteArrayView checkedEntryBytes(const Bytes &bytes, const CentralEntry &entry, Inflater &inflater,
                                  QByteArray &buffer)
@@ -339,11 +351,8 @@ QByteArray ZipArchive::Entry::data() const
         return {};
     // The buffer has the declared size and is never grown.
     QByteArray output(m_size, Qt::Uninitialized);
-    // Setting a decoder up costs more than inflating a small page, and a reader asks for
-    // thousands of them in a row: one per thread, reset for every entry.
-    thread_local Inflater inflater;
     // The same bytes decoded without fault when the archive was read.
-    if (!inflater.inflateInto(QByteArrayView(m_source).sliced(m_offset, m_storedSize), output.data(), m_size))
+    if (!threadInflater().inflateInto(QByteArrayView(m_source).sliced(m_offset, m_storedSize), output.data(), m_size))
         fail(Kind::CorruptEntry, m_path);
     return output;
 }
@@ -352,6 +361,14 @@ ZipArchive::Entry ZipArchive::Entry::renamed(QString path) const
 {
     Entry entry = *this;
     entry.m_path = std::move(path);
+    return entry;
+}
+
+ZipArchive::Entry ZipArchive::Entry::detached() const
+{
+    Entry entry = *this;
+    entry.m_source = QByteArray(m_source.constData() + m_offset, m_storedSize);
+    entry.m_offset = 0;
     return entry;
 }
 
@@ -377,12 +394,18 @@ ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
     const Bytes bytes(data);
     const QList<CentralEntry> central = readCentralDirectory(bytes, limits);
     checkLimits(central, limits);
-    Inflater inflater;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    // Entries are checked on a few cores at once; the first failing one in archive order is
+    // thrown, as checking them in order would.
+    std::vector<QByteArrayView> storedBytes(size_t(central.size()));
+    SeveralThreads::forEachIndex(central.size(), [&](qsizetype i) {
+        thread_local QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        storedBytes[size_t(i)] = checkedEntryBytes(bytes, central[i], threadInflater(), buffer);
+    });
     QList<Entry> entries;
     entries.reserve(central.size());
-    for (const CentralEntry &read : central) {
-        const QByteArrayView stored = checkedEntryBytes(bytes, read, inflater, buffer);
+    for (qsizetype i = 0; i < central.size(); ++i) {
+        const CentralEntry &read = central[i];
+        const QByteArrayView stored = storedBytes[size_t(i)];
         Entry entry;
         entry.m_path = read.path;
         entry.m_source = data;

@@ -51,6 +51,8 @@ public:
         QByteArray data() const;
         /** The same file under another path. */
         Entry renamed(QString path) const;
+        /** The same file holding only its own stored bytes, so that the archive can be let go. */
+        Entry detached() const;
 
         friend bool operator==(const Entry &a, const Entry &b)
         {

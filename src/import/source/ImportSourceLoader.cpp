@@ -94,27 +94,51 @@ void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::St
         progress(step, done, total);
 }
 
+/**
+ * What load() does, holding the only reference to the file's bytes: they are let go as soon as
+ * the fingerprint and the archive check are done with them, before the slower reading of the
+ * pages ends. Photos are most of an export and the reader never looks at them.
+ */
+ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
+                                     const ZipArchive::Limits &limits,
+                                     const ImportSourceLoader::Progress &progress)
+{
+    using Step = ImportSourceLoader::Step;
+    ImportSourceLoader::Loaded loaded;
+    loaded.info.fileName = fileName;
+    loaded.info.byteCount = data.size();
+    // The fingerprint reads the same bytes on a second core while the export is read; the
+    // future waits for it even when the read throws.
+    std::future<QString> digest = std::async(std::launch::async, [data]() mutable {
+        const QString hex = SHA256::hexDigest(data);
+        data = QByteArray();
+        return hex;
+    });
+
+    report(progress, Step::OpeningArchive);
+    QList<ZipArchive::Entry> entries;
+    {
+        const ZipArchive archive(data, limits);
+        for (const ZipArchive::Entry &entry : unwrapped(archive, limits)) {
+            if (NotionExportReader::readsFile(entry.path()))
+                entries.append(entry.detached());
+        }
+    }
+    data = QByteArray();
+
+    report(progress, Step::ReadingExport);
+    loaded.parsedExport = NotionExportReader::read(entries);
+    loaded.info.sha256 = digest.get();
+    return loaded;
+}
+
 } // namespace
 
 ImportSourceLoader::Loaded ImportSourceLoader::load(const QByteArray &data, const QString &fileName,
                                                     const ZipArchive::Limits &limits,
                                                     const Progress &progress)
 {
-    Loaded loaded;
-    loaded.info.fileName = fileName;
-    loaded.info.byteCount = data.size();
-    // The fingerprint reads the same bytes on a second core while the export is read; the
-    // future waits for it even when the read throws.
-    std::future<QString> digest = std::async(std::launch::async, [data] { return SHA256::hexDigest(data); });
-
-    report(progress, Step::OpeningArchive);
-    const ZipArchive archive(data, limits);
-    const QList<ZipArchive::Entry> entries = unwrapped(archive, limits);
-
-    report(progress, Step::ReadingExport);
-    loaded.parsedExport = NotionExportReader::read(entries);
-    loaded.info.sha256 = digest.get();
-    return loaded;
+    return loadBytes(QByteArray(data), fileName, limits, progress);
 }
 
 ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
@@ -142,7 +166,7 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
         throw Failure(Failure::Kind::FileUnreadable); // it grew, or reading failed at the end
     file.close();
 
-    return load(data, QFileInfo(path).fileName(), limits, progress);
+    return loadBytes(std::move(data), QFileInfo(path).fileName(), limits, progress);
 }
 
 QString ImportSourceLoader::fileSha256(const QString &path, const ZipArchive::Limits &limits,

@@ -9,16 +9,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-struct Table
-{
-    /** The header text of every column the header names. */
-    QMap<LegacyField, QString> headerOf;
-    QList<CSVTable::Record> records;
-};
-
-std::optional<Table> firstFittingTable(const QList<const ZipArchive::Entry *> &csvFiles)
+std::optional<NotionCSVPairing::Table>
+NotionCSVPairing::firstFittingTable(const QList<const ZipArchive::Entry *> &csvFiles)
 {
     for (const ZipArchive::Entry *file : csvFiles) {
         CSVTable::Records read;
@@ -42,6 +34,8 @@ std::optional<Table> firstFittingTable(const QList<const ZipArchive::Entry *> &c
     }
     return std::nullopt;
 }
+
+namespace {
 
 /** The texts of the present fields in their composed form, an absent column as "". */
 QStringList composedTexts(const LegacyValues &values, const QList<LegacyField> &fields)
@@ -156,40 +150,47 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
                        const QList<const ZipArchive::Entry *> &csvFiles,
                        const QList<LegacyField> &presentFields)
 {
-    const std::optional<Table> table = firstFittingTable(csvFiles);
+    return pair(records, firstFittingTable(csvFiles), presentFields);
+}
+
+std::optional<NotionCSVPairing::Counts>
+NotionCSVPairing::pair(QList<ExportedRecord> &records, const std::optional<Table> &table,
+                       const QList<LegacyField> &presentFields)
+{
     if (!table)
         return std::nullopt;
 
-    QList<LegacyValues> rows;
-    for (const CSVTable::Record &record : table->records) {
-        LegacyValues row;
-        for (const LegacyField field : presentFields) {
-            const auto header = table->headerOf.constFind(field);
-            row.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
-        }
-        if (!row.isCompletelyEmpty())
-            rows.append(row);
-    }
-
     Counts counts;
-    counts.rowCount = int(rows.size());
     QList<bool> paired(records.size(), false);
 
-    // Exact pairs first, through the match key; only the rows left over are scored.
+    // Exact pairs first, through the match key; only the rows left over are scored. Each row is
+    // paired as it is read, so that the rows are never all held beside the records.
     QHash<QString, QList<qsizetype>> byKey;
+    byKey.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i)
         byKey[records[i].html.matchKey()].append(i);
-    QList<const LegacyValues *> waiting;
-    for (const LegacyValues &row : std::as_const(rows)) {
-        const auto positions = byKey.find(row.matchKey());
+    QList<LegacyValues> waiting;
+    // One row is filled over and over; only the rows that are kept get cells of their own.
+    LegacyValues csvRow;
+    for (const CSVTable::Record &record : table->records) {
+        for (const LegacyField field : presentFields) {
+            const auto header = table->headerOf.constFind(field);
+            csvRow.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
+        }
+        if (csvRow.isCompletelyEmpty())
+            continue;
+        ++counts.rowCount;
+        const auto positions = byKey.find(csvRow.matchKey());
         if (positions == byKey.end() || positions->isEmpty()) {
-            waiting.append(&row);
+            waiting.append(csvRow);
             continue;
         }
         const qsizetype position = positions->takeFirst();
         paired[position] = true;
-        records[position].csv = row;
-        records[position].csvMatch = CSVMatch::exact();
+        ExportedRecord &pairedRecord = records[position];
+        // A row spelt exactly as the page shares the page's cells instead of keeping its own.
+        pairedRecord.csv = csvRow.values() == pairedRecord.html.values() ? pairedRecord.html : csvRow;
+        pairedRecord.csvMatch = CSVMatch::exact();
     }
 
     if (waiting.isEmpty())
@@ -202,7 +203,7 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records,
     CandidateIndex index(recordTexts, presentFields.size());
     const int needed = int(presentFields.size()) - allowedMisses;
     for (qsizetype w = 0; w < waiting.size(); ++w) {
-        const LegacyValues &row = *waiting[w];
+        const LegacyValues &row = waiting[w];
         const QStringList rowTexts = composedTexts(row, presentFields);
         qsizetype best = -1;
         int bestScore = -1;

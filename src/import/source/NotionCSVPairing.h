@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/archive/CSVTable.h"
 #include "import/archive/ZipArchive.h"
 #include "import/source/ExportedRecord.h"
 
@@ -18,6 +19,14 @@ public:
         int unmatchedRows = 0;
     };
 
+    /** The CSV file the records are paired with. */
+    struct Table
+    {
+        /** The header text of every column the header names. */
+        QMap<LegacyField, QString> headerOf;
+        QList<CSVTable::Record> records;
+    };
+
     NotionCSVPairing() = delete;
 
     /**
@@ -26,5 +35,11 @@ public:
      */
     static std::optional<Counts> pair(QList<ExportedRecord> &records,
                                       const QList<const ZipArchive::Entry *> &csvFiles,
+                                      const QList<LegacyField> &presentFields);
+
+    /** The first file that reads and carries all required columns; it needs no records. */
+    static std::optional<Table> firstFittingTable(const QList<const ZipArchive::Entry *> &csvFiles);
+    /** Pairs with a table read before; nothing without one. */
+    static std::optional<Counts> pair(QList<ExportedRecord> &records, const std::optional<Table> &table,
                                       const QList<LegacyField> &presentFields);
 };

@@ -4,6 +4,7 @@
 #include "base/json/JSONValue.h"
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
+#include "base/thread/SeveralThreads.h"
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
 #include "import/archive/SHA256.h"
@@ -11,7 +12,14 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +50,8 @@ struct PageContent
 struct OverviewRow
 {
     QString pageID;
-    LegacyValues values;
+    /** The cell of every present column, in the order of the present columns. */
+    QStringList texts;
     std::optional<QString> dateISO;
 };
 
@@ -89,11 +98,6 @@ std::optional<QString> dateOf(const HTMLElement &cell)
     return time ? (*time)[u"datetime"_s] : std::nullopt;
 }
 
-LegacyValues emptyValues(const QList<LegacyField> &fields)
-{
-    return LegacyValues::fromFields({}, fields);
-}
-
 std::optional<PageContent> readPageContent(const QString &path, const HTMLElement &root)
 {
     const HTMLElement *article = root.first(named(u"article"_s));
@@ -125,6 +129,123 @@ std::optional<PageContent> readPageContent(const QString &path, const HTMLElemen
     return page;
 }
 
+/** What the overview reads from one row of its record table. */
+struct RowCells
+{
+    /** The tbody or table the row was a child of. */
+    const HTMLElement *section = nullptr;
+    /** The text of every td child, in order. */
+    QStringList texts;
+    /** The machine-readable date of the cells that have one, by cell index. */
+    QList<std::pair<qsizetype, QString>> dates;
+    /** The first link naming a page: its page id and its workspace id ("" without one). */
+    std::optional<QString> linkID;
+    QString linkSpace;
+    /** The row's own id. */
+    std::optional<QString> rowID;
+};
+
+RowCells rowCells(const HTMLElement &tr, const HTMLElement &section)
+{
+    RowCells row;
+    row.section = &section;
+    for (const HTMLElement *cell : childrenNamed(tr, u"td"_s)) {
+        if (std::optional<QString> date = dateOf(*cell))
+            row.dates.append({row.texts.size(), *std::move(date)});
+        row.texts.append(cell->text());
+    }
+    const HTMLElement *link = tr.first([](const HTMLElement &element) {
+        return element.name() == u"a" && element[u"data-notion-page-id"_s].has_value();
+    });
+    if (link) {
+        row.linkID = (*link)[u"data-notion-page-id"_s];
+        row.linkSpace = (*link)[u"data-notion-space-id"_s].value_or(QString());
+    }
+    row.rowID = tr[u"id"_s];
+    return row;
+}
+
+/**
+ * Takes a table row out of the tree while the page is parsed, read into `rows`, unless it
+ * holds an element that the overview looks up elsewhere: then it stays in the tree. The
+ * overview's table so never stands whole in memory.
+ */
+bool takeRow(const HTMLElement &element, const HTMLElement &parent, QList<RowCells> &rows)
+{
+    if (element.name() != u"tr" || (parent.name() != u"tbody" && parent.name() != u"table"))
+        return false;
+    const HTMLElement *lookedUp = element.first([](const HTMLElement &inner) {
+        const QString &name = inner.name();
+        return name == u"table" || name == u"tbody" || name == u"thead" || name == u"th"
+               || name == u"article" || name == u"h1";
+    });
+    if (lookedUp)
+        return false;
+    rows.append(rowCells(element, parent));
+    return true;
+}
+
+/** The element whose tr children are the overview's rows. */
+const HTMLElement &rowSection(const HTMLElement &table)
+{
+    const HTMLElement *tbody = table.first(named(u"tbody"_s));
+    return tbody ? *tbody : table;
+}
+
+/** A parsed page that holds the record table and an article. */
+struct OverviewPage
+{
+    std::unique_ptr<HTMLElement> root;
+    const HTMLElement *table = nullptr;
+    const HTMLElement *article = nullptr;
+    QList<RowCells> rows;
+};
+
+/**
+ * Parses a page, and when it is an overview candidate reads its rows; a page that names no
+ * record table has its rows left in the tree. The rows are the same either way.
+ */
+std::variant<std::unique_ptr<HTMLElement>, OverviewPage> parsePage(const QString &html)
+{
+    const auto find = [](const HTMLElement &root, OverviewPage &page) {
+        page.table = root.first(namedWithClass(u"table"_s, u"collection-content"_s));
+        page.article = root.first(named(u"article"_s));
+        return page.table && page.article;
+    };
+    QList<RowCells> taken;
+    const bool mayHoldTable = html.contains(u"collection-content");
+    if (mayHoldTable) {
+        std::unique_ptr<HTMLElement> root =
+            HTMLDocument::parse(html, [&taken](const HTMLElement &element, const HTMLElement &parent) {
+                return takeRow(element, parent, taken);
+            });
+        OverviewPage page;
+        if (find(*root, page)) {
+            const HTMLElement &section = rowSection(*page.table);
+            // A row that stayed in the tree would break the order: such a page is read whole.
+            if (childrenNamed(section, u"tr"_s).isEmpty()) {
+                for (RowCells &row : taken) {
+                    if (row.section == &section)
+                        page.rows.append(std::move(row));
+                }
+                page.root = std::move(root);
+                return page;
+            }
+        } else if (taken.isEmpty()) {
+            return root;
+        }
+    }
+    std::unique_ptr<HTMLElement> root = HTMLDocument::parse(html);
+    OverviewPage page;
+    if (!find(*root, page))
+        return root;
+    const HTMLElement &section = rowSection(*page.table);
+    for (const HTMLElement *tr : childrenNamed(section, u"tr"_s))
+        page.rows.append(rowCells(*tr, section));
+    page.root = std::move(root);
+    return page;
+}
+
 class Reading
 {
 public:
@@ -137,18 +258,23 @@ private:
     void readOverviewRows();
     void readRecordPages();
     void buildRecords();
+    /** The row's cells as LegacyValues; made only for the rows a record keeps. */
+    LegacyValues valuesOf(const OverviewRow &row) const;
+    /** Whether the row's cells equal `values` as LegacyValues compares them. */
+    bool sameCells(const OverviewRow &row, const LegacyValues &values) const;
 
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
+    /** Read beside the pages; it needs no records. */
+    std::future<std::optional<NotionCSVPairing::Table>> m_csvTable;
 
-    /** Only the overview's tree is kept; every other page is read and let go at once. */
-    std::unique_ptr<HTMLElement> m_overview;
+    /** Only the overview's tree is kept, without its rows; every other page is let go at once. */
+    OverviewPage m_overview;
     int m_overviewCandidates = 0;
-    const HTMLElement *m_article = nullptr;
-    const HTMLElement *m_table = nullptr;
     QString m_collectionKey;
     QString m_collectionTitle;
-    QList<PageContent> m_pageContents;
+    /** One for every page in archive order; none for the overview and pages without an id. */
+    std::vector<std::optional<PageContent>> m_pageContents;
 
     QStringList m_headers;
     QList<LegacyField> m_presentFields;
@@ -167,6 +293,7 @@ Reading::Reading(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 {
+    QList<const ZipArchive::Entry *> pages;
     for (const ZipArchive::Entry &entry : entries) {
         const QString lower = entry.path().toLower();
         if (lower.endsWith(u".csv")) {
@@ -174,24 +301,36 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
             ++m_csvEntryCount;
             continue;
         }
-        if (!lower.endsWith(u".html") && !lower.endsWith(u".htm"))
-            continue;
-        std::unique_ptr<HTMLElement> root = HTMLDocument::parse(QString::fromUtf8(entry.data()));
-        // An overview candidate holds the record table and an article; such a page is never
-        // a record page, since a second candidate fails the read.
-        const HTMLElement *table = root->first(namedWithClass(u"table"_s, u"collection-content"_s));
-        const HTMLElement *article = root->first(named(u"article"_s));
-        if (table && article) {
-            if (++m_overviewCandidates == 1) {
-                m_table = table;
-                m_article = article;
-                m_overview = std::move(root);
-            }
-            continue;
-        }
-        if (std::optional<PageContent> content = readPageContent(entry.path(), *root))
-            m_pageContents.append(*std::move(content));
+        if (lower.endsWith(u".html") || lower.endsWith(u".htm"))
+            pages.append(&entry);
     }
+    m_csvTable = std::async(std::launch::async, [files = m_csvFiles] {
+        return NotionCSVPairing::firstFittingTable(files);
+    });
+    m_pageContents.resize(size_t(pages.size()));
+    std::atomic<int> candidates = 0;
+    std::mutex overviewLock;
+    qsizetype overviewIndex = -1;
+    // The threads only read the list, so no access to it may detach it.
+    const QList<const ZipArchive::Entry *> &pageEntries = pages;
+    SeveralThreads::forEachIndex(pages.size(), [&](qsizetype i) {
+        const ZipArchive::Entry &page = *pageEntries[i];
+        auto parsed = parsePage(QString::fromUtf8(page.data()));
+        // An overview candidate is never a record page, since a second candidate fails the read.
+        if (OverviewPage *overview = std::get_if<OverviewPage>(&parsed)) {
+            ++candidates;
+            // Only the first in archive order is kept, so hostile candidates never pile up.
+            const std::lock_guard lock(overviewLock);
+            if (overviewIndex < 0 || i < overviewIndex) {
+                overviewIndex = i;
+                m_overview = std::move(*overview);
+            }
+            return;
+        }
+        const std::unique_ptr<HTMLElement> &root = std::get<std::unique_ptr<HTMLElement>>(parsed);
+        m_pageContents[size_t(i)] = readPageContent(page.path(), *root);
+    });
+    m_overviewCandidates = candidates;
     if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
     if (m_overviewCandidates > 1)
@@ -200,7 +339,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
 
 void Reading::readHeaders()
 {
-    if (const HTMLElement *thead = m_table->first(named(u"thead"_s))) {
+    if (const HTMLElement *thead = m_overview.table->first(named(u"thead"_s))) {
         for (const HTMLElement *th : thead->elements(u"th"_s))
             m_headers.append(th->text().trimmed());
     }
@@ -224,56 +363,88 @@ void Reading::readHeaders()
 
 void Reading::readOverviewRows()
 {
-    const HTMLElement *tbody = m_table->first(named(u"tbody"_s));
-    const HTMLElement &container = tbody ? *tbody : *m_table;
-    for (const HTMLElement *tr : childrenNamed(container, u"tr"_s)) {
-        const QList<const HTMLElement *> cells = childrenNamed(*tr, u"td"_s);
-        OverviewRow row{{}, emptyValues(m_presentFields), std::nullopt};
-        for (qsizetype i = 0; i < m_headers.size() && i < cells.size(); ++i) {
-            const auto field = LegacyFields::fromName(m_headers[i]);
-            if (!field)
+    // Where each header's cell goes among the present columns; -1 for a header naming none.
+    QList<qsizetype> columns;
+    for (const QString &header : std::as_const(m_headers)) {
+        const auto field = LegacyFields::fromName(header);
+        columns.append(field ? m_presentFields.indexOf(*field) : -1);
+    }
+    const qsizetype dateColumn = m_presentFields.indexOf(LegacyField::Date);
+    m_rows.reserve(m_overview.rows.size());
+    for (const RowCells &cells : std::as_const(m_overview.rows)) {
+        OverviewRow row{{}, QStringList(m_presentFields.size()), std::nullopt};
+        for (qsizetype i = 0; i < columns.size() && i < cells.texts.size(); ++i) {
+            if (columns[i] < 0)
                 continue;
-            row.values.set(*field, cells[i]->text());
-            if (*field == LegacyField::Date)
-                row.dateISO = dateOf(*cells[i]);
+            row.texts[columns[i]] = cells.texts[i];
+            if (columns[i] == dateColumn) {
+                const auto date = std::find_if(cells.dates.cbegin(), cells.dates.cend(),
+                                               [i](const auto &dated) { return dated.first == i; });
+                row.dateISO = date == cells.dates.cend() ? std::nullopt : std::optional(date->second);
+            }
         }
-        const HTMLElement *link = tr->first([](const HTMLElement &element) {
-            return element.name() == u"a" && element[u"data-notion-page-id"_s].has_value();
-        });
-        const QString rawID = link ? *(*link)[u"data-notion-page-id"_s]
-                                   : (*tr)[u"id"_s].value_or(QString());
+        const QString rawID = cells.linkID ? *cells.linkID : cells.rowID.value_or(QString());
         if (rawID.isEmpty()) {
             m_warnings.append(noPageIDWarning);
             continue;
         }
         row.pageID = idKey(rawID);
-        if (link) {
-            const QString space = (*link)[u"data-notion-space-id"_s].value_or(QString());
-            if (!space.isEmpty())
-                m_spaceIDs.insert(idKey(space));
-        }
-        m_rows.append(row);
+        if (cells.linkID && !cells.linkSpace.isEmpty())
+            m_spaceIDs.insert(idKey(cells.linkSpace));
+        m_rows.append(std::move(row));
     }
     if (m_spaceIDs.size() > 1)
         m_warnings.append(severalSpacesWarning);
 }
 
+LegacyValues Reading::valuesOf(const OverviewRow &row) const
+{
+    LegacyValues values;
+    for (qsizetype k = 0; k < m_presentFields.size(); ++k)
+        values.set(m_presentFields[k], row.texts[k]);
+    return values;
+}
+
+bool Reading::sameCells(const OverviewRow &row, const LegacyValues &values) const
+{
+    const QMap<QString, QString> &cells = values.values();
+    if (cells.size() != m_presentFields.size())
+        return false;
+    for (qsizetype k = 0; k < m_presentFields.size(); ++k) {
+        const auto cell = cells.constFind(LegacyFields::name(m_presentFields[k]));
+        if (cell == cells.cend() || !UnicodeText::canonicallyEqual(row.texts[k], *cell))
+            return false;
+    }
+    return true;
+}
+
 void Reading::readRecordPages()
 {
-    for (PageContent &page : m_pageContents) {
-        RecordPage record{std::move(page.path), emptyValues(m_presentFields), std::move(page.dateISO),
-                          std::move(page.body)};
-        for (const auto &[field, text] : std::as_const(page.cells))
-            record.values.set(field, text);
+    for (std::optional<PageContent> &content : m_pageContents) {
+        if (!content)
+            continue;
+        PageContent &page = *content;
+        // Each column is set once: the last cell naming it, else "" for a present column.
+        std::array<std::optional<QString>, std::size(EnumTexts<LegacyField>::table)> texts;
+        for (auto &[field, text] : page.cells)
+            texts[size_t(field)] = std::move(text);
+        RecordPage record{std::move(page.path), {}, std::move(page.dateISO), std::move(page.body)};
+        for (const LegacyField field : LegacyFields::all()) {
+            if (std::optional<QString> &text = texts[size_t(field)])
+                record.values.set(field, *text);
+            else if (m_presentFields.contains(field))
+                record.values.set(field, QString());
+        }
         // A later page with the same id replaces an earlier one.
         m_recordPages.insert(page.pageID, std::move(record));
     }
-    m_pageContents.clear();
+    m_pageContents = {};
 }
 
 void Reading::buildRecords()
 {
     QSet<QString> usedIDs;
+    m_records.reserve(m_rows.size());
     for (const OverviewRow &row : std::as_const(m_rows)) {
         if (usedIDs.contains(row.pageID)) {
             m_warnings.append(duplicateRowWarning);
@@ -286,16 +457,16 @@ void Reading::buildRecords()
         if (page != m_recordPages.cend()) {
             record.pagePath = page->path;
             record.html = page->values;
-            if (!(row.values == page->values))
-                record.overview = row.values;
+            if (!sameCells(row, page->values))
+                record.overview = valuesOf(row);
             record.dateISO = page->dateISO ? page->dateISO : row.dateISO;
             record.bodyText = page->body;
         } else {
             m_warnings.append(missingPageWarning);
-            record.html = row.values;
+            record.html = valuesOf(row);
             record.dateISO = row.dateISO;
         }
-        m_records.append(record);
+        m_records.append(std::move(record));
     }
 
     for (auto page = m_recordPages.cbegin(); page != m_recordPages.cend(); ++page) {
@@ -312,17 +483,18 @@ void Reading::buildRecords()
         record.html = page->values;
         record.dateISO = page->dateISO;
         record.bodyText = page->body;
-        m_records.append(record);
+        m_records.append(std::move(record));
     }
 
     QList<ExportedRecord> withContent;
-    for (const ExportedRecord &record : std::as_const(m_records)) {
+    withContent.reserve(m_records.size());
+    for (ExportedRecord &record : m_records) {
         if (record.html.isCompletelyEmpty() && !record.bodyText)
             m_emptyPageIDs.append(record.pageID);
         else
-            withContent.append(record);
+            withContent.append(std::move(record));
     }
-    m_records = withContent;
+    m_records = std::move(withContent);
     if (m_records.isEmpty())
         throw NotionExportReader::Failure::noRecords();
 }
@@ -331,17 +503,19 @@ ParsedExport Reading::result()
 {
     readHeaders();
     readOverviewRows();
-    m_collectionKey = idKey((*m_article)[u"id"_s].value_or(QString()));
-    const HTMLElement *heading = m_article->first(named(u"h1"_s));
+    m_collectionKey = idKey((*m_overview.article)[u"id"_s].value_or(QString()));
+    const HTMLElement *heading = m_overview.article->first(named(u"h1"_s));
     m_collectionTitle = heading ? heading->text().trimmed() : QString();
-    // The overview's tree is let go before the CSV is read, so that both are never held at once.
-    m_table = m_article = nullptr;
-    m_overview.reset();
+    // Only the title was still needed of the overview's tree.
+    m_overview = {};
     readRecordPages();
     buildRecords();
+    // The records share what they need of the rows and pages; the rest goes before the CSV is read.
+    m_rows = {};
+    m_recordPages = {};
 
     ParsedExport parsed;
-    const auto pairing = NotionCSVPairing::pair(m_records, m_csvFiles, m_presentFields);
+    const auto pairing = NotionCSVPairing::pair(m_records, m_csvTable.get(), m_presentFields);
     if (pairing) {
         parsed.csvRowCount = pairing->rowCount;
         parsed.unmatchedCSVRows = pairing->unmatchedRows;
@@ -353,10 +527,12 @@ ParsedExport Reading::result()
         m_warnings.append(
             u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s);
     }
-    for (ExportedRecord &record : m_records) {
+    ExportedRecord *records = m_records.data();
+    SeveralThreads::forEachIndex(m_records.size(), [records](qsizetype i) {
+        ExportedRecord &record = records[i];
         record.contentHash =
             NotionExportReader::contentHash(record.html.values(), record.dateISO, record.bodyText);
-    }
+    });
 
     if (!m_spaceIDs.isEmpty()) {
         QStringList spaces = m_spaceIDs.values();
@@ -365,7 +541,7 @@ ParsedExport Reading::result()
     }
     parsed.collectionID = m_collectionKey;
     parsed.collectionTitle = m_collectionTitle;
-    parsed.records = m_records;
+    parsed.records = std::move(m_records);
     std::sort(m_emptyPageIDs.begin(), m_emptyPageIDs.end());
     parsed.emptyPageIDs = m_emptyPageIDs;
     parsed.warnings = m_warnings;
@@ -373,6 +549,12 @@ ParsedExport Reading::result()
 }
 
 } // namespace
+
+bool NotionExportReader::readsFile(const QString &path)
+{
+    const QString lower = path.toLower();
+    return lower.endsWith(u".csv") || lower.endsWith(u".html") || lower.endsWith(u".htm");
+}
 
 ParsedExport NotionExportReader::read(const QList<ZipArchive::Entry> &entries)
 {

@@ -57,6 +57,9 @@ public:
 
     NotionExportReader() = delete;
 
+    /** Whether the reader looks at a file of that path at all: pages and CSV files. */
+    static bool readsFile(const QString &path);
+
     /** Reads the entries in archive order. Throws Failure. */
     static ParsedExport read(const QList<ZipArchive::Entry> &entries);
     static ParsedExport read(const ZipArchive &archive) { return read(archive.entries()); }

@@ -124,6 +124,21 @@ TEST(HTMLDocument, AnswersTheQueriesOfTheExportReader)
     EXPECT_EQ(root->text(), u"BelloDatum12. MärzNotiza\nbxy"_s);
 }
 
+TEST(HTMLDocument, OffersEveryClosingElementAndDropsWhatIsTaken)
+{
+    // Closed by their own end tag, an ancestor's or the end of the input, innermost first.
+    QStringList closed;
+    const auto root = HTMLDocument::parse(
+        u"<table><tr><td>a</td></tr><tr><td>b<tr><td>c</table><p>d"_s,
+        [&closed](const HTMLElement &element, const HTMLElement &parent) {
+            closed.append(element.name() + u'<' + parent.name() + u':' + element.text());
+            return element.name() == u"tr" && parent.name() == u"table";
+        });
+    EXPECT_EQ(closed, (QStringList{u"td<tr:a"_s, u"tr<table:a"_s, u"td<tr:c"_s, u"tr<td:c"_s, u"td<tr:bc"_s,
+                                   u"tr<table:bc"_s, u"table<#document:"_s, u"p<#document:d"_s}));
+    EXPECT_EQ(outline(*root), u"#document{tablep{\"d\"}}"_s);
+}
+
 TEST(HTMLDocument, SurvivesHostileNesting)
 {
     // Unclosed tags nest no deeper than the cap; the queries and teardown never recurse.

@@ -351,6 +351,19 @@ const RefusalCase refusalCases[] = {
      failure(ZipArchiveKind::ChecksumMismatch, u"f.html"_s)},
     {"EmptyDeflateWithChecksum", [] { return withFile([](File &f) { f.data.clear(); f.crc32 = 1; }); },
      failure(ZipArchiveKind::ChecksumMismatch, u"f.html"_s)},
+    // Entries are checked several at once; the report still names the first in archive order.
+    {"FirstOfSeveralFaultyEntries",
+     [] {
+         ZipBuilder zip;
+         for (int i = 0; i < 40; ++i) {
+             File file = fileNamed("p" + QByteArray::number(i) + ".html", QByteArray("<p>x</p>").repeated(i + 1));
+             if (i % 10 == 7)
+                 file.crc32 = CRC32::checksum(file.data) ^ 1;
+             zip.add(file);
+         }
+         return zip.build();
+     },
+     failure(ZipArchiveKind::ChecksumMismatch, u"p7.html"_s)},
     {"StoredWithWrongChecksum",
      [] {
          return withFile([](File &f) {

@@ -1,6 +1,7 @@
 #include "import/source/NotionExportReader.h"
 
 #include "import/NotionExportFixture.h"
+#include "import/planner/GeneratedExport.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QCryptographicHash>
@@ -193,3 +194,99 @@ TEST(NotionExportReader, ContentHashIsSha256OfTheSortedCompactJson)
                                                    .toHex()));
     EXPECT_NE(NotionExportReader::contentHash({}, std::nullopt, u""_s), withoutBody);
 }
+
+namespace {
+
+/** A generated export of a few hundred records as pages and CSV, and its overview page. */
+struct GeneratedPages
+{
+    QList<ZipArchive::Entry> entries;
+    QString overview;
+};
+
+const GeneratedPages &generatedPages()
+{
+    static const GeneratedPages made = [] {
+        GeneratedPages pages;
+        QList<Fixture::Row> rows;
+        QList<QStringList> csvRows;
+        for (const ExportedRecord &record : GeneratedExport::make({.records = 300, .owners = 90}).records) {
+            QStringList cells;
+            for (const QString &header : notionExportReaderHeaders)
+                cells.append(record.html.values().value(header));
+            rows.append({record.pageID, cells, record.dateISO, rows.size() % 7 == 3});
+            csvRows.append(cells);
+            pages.entries.append(Fixture::entry(
+                u"Hunde/"_s + record.pageID + u".html"_s,
+                Fixture::recordPage(record.pageID, notionExportReaderHeaders, cells, record.dateISO,
+                                    record.bodyText)));
+        }
+        pages.entries.append(Fixture::entry(u"Hunde.csv"_s, Fixture::csv(notionExportReaderHeaders, csvRows)));
+        pages.overview = Fixture::overviewPage(notionExportReaderHeaders, rows, u"coll-1"_s, u"Hunde"_s);
+        return pages;
+    }();
+    return made;
+}
+
+/** The text with the n-th occurrence of `from` replaced. */
+QString replacedOnce(QString text, const QString &from, const QString &to, int n = 0)
+{
+    qsizetype at = text.indexOf(from);
+    for (int k = 0; k < n && at >= 0; ++k)
+        at = text.indexOf(from, at + 1);
+    if (at < 0) {
+        ADD_FAILURE() << "nothing to replace";
+        return text;
+    }
+    return text.replace(at, from.size(), to);
+}
+
+struct OverviewShape
+{
+    const char *name;
+    std::function<QString(const QString &)> change;
+};
+
+const OverviewShape overviewShapes[] = {
+    {"AsExported", [](const QString &html) { return html; }},
+    {"RowsWithoutEndTags", [](QString html) { return html.remove(u"</tr>"_s); }},
+    {"TableInACell",
+     [](const QString &html) {
+         return replacedOnce(html, u"</td><td>"_s, u"</td><td><table><tr><td>x</td></tr></table>"_s, 40);
+     }},
+    {"RowBesideTheBody",
+     [](const QString &html) { return replacedOnce(html, u"<tbody>"_s, u"<tr><td>x</td></tr><tbody>"_s); }},
+    {"SecondBody",
+     [](const QString &html) { return replacedOnce(html, u"</tr><tr"_s, u"</tr></tbody><tbody><tr"_s, 50); }},
+    {"SelfClosingRow", [](const QString &html) { return replacedOnce(html, u"</tr><tr"_s, u"</tr><tr/><tr"_s, 9); }},
+    {"HeadingInARow",
+     [](const QString &html) { return replacedOnce(html, u"</td></tr>"_s, u"<h1>x</h1></td></tr>"_s, 5); }},
+};
+
+class NotionExportOverviewShape : public testing::TestWithParam<OverviewShape>
+{
+};
+
+} // namespace
+
+// The overview's rows are read while its page is parsed; a class spelt with a character
+// reference hides the table from that, so the rows come from the whole tree instead.
+TEST_P(NotionExportOverviewShape, ReadsTheRowsAsTheWholeTreeHasThem)
+{
+    const GeneratedPages &pages = generatedPages();
+    const QString overview = GetParam().change(pages.overview);
+    const auto read = [&](const QString &page) {
+        QList<ZipArchive::Entry> entries = pages.entries;
+        entries.insert(entries.size() / 2, Fixture::entry(u"Hunde.html"_s, page));
+        return NotionExportReader::read(entries);
+    };
+    const ParsedExport fromRows = read(overview);
+    const ParsedExport fromTree = read(QString(overview).replace(u"class=\"collection-content\""_s,
+                                                                 u"class=\"collection&#45;content\""_s));
+    EXPECT_EQ(fromRows, fromTree);
+    EXPECT_EQ(fromRows.collectionTitle, u"Hunde"_s);
+    EXPECT_GE(fromRows.records.size(), 290);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NotionExportOverviewShape, testing::ValuesIn(overviewShapes),
+                         [](const auto &shape) { return std::string(shape.param.name); });
