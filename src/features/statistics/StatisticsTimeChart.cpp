@@ -213,22 +213,27 @@ void StatisticsTimeChart::paintBars()
     const QColor colors[4] = {Brand::petrol(), timeChartColor(Brand::petrol(), true),
                               SystemColor::color(SystemColor::Gray),
                               timeChartColor(SystemColor::color(SystemColor::Gray), true)};
-    // The chart makes an item for every bar of every set in the series, drawn or not: only
-    // the sets with a bar to draw go in, each filled while out, all in one step.
-    takeSets();
-    QList<QBarSet *> drawn;
+    // The chart makes an item for every bar of every set in the series, drawn or not, and
+    // making them costs more than moving them. A rebuild starts from an empty series and adds
+    // only the sets it draws, filled while out; a new selection keeps the sets in the series
+    // and adds those it needs.
+    const QList<QBarSet *> shown = m_series->barSets();
+    QList<QBarSet *> added;
     for (int set = 0; set < 4; ++set) {
-        m_sets[set]->setColor(colors[set]);
-        m_sets[set]->setBorderColor(colors[set]);
-        if (m_sets[set]->count() > 0)
-            m_sets[set]->remove(0, m_sets[set]->count());
-        if (!used[set])
+        QBarSet *bars = m_sets[set];
+        bars->setColor(colors[set]);
+        bars->setBorderColor(colors[set]);
+        const bool inSeries = shown.contains(bars);
+        if (bars->count() > 0)
+            bars->remove(0, bars->count());
+        if (!inSeries && !used[set])
             continue;
-        m_sets[set]->append(values[set]);
-        drawn.append(m_sets[set]);
+        bars->append(values[set]);
+        if (!inSeries)
+            added.append(bars);
     }
-    if (!drawn.isEmpty())
-        m_series->append(drawn);
+    if (!added.isEmpty())
+        m_series->append(added);
 }
 
 void StatisticsTimeChart::refreshSelection()
