@@ -47,12 +47,17 @@ inline void indexAdd(KnownSum &sum, IndexValue value)
         sum.cents = total;
 }
 
-/** One visit reduced to numbers. */
-struct IndexVisit
+/** A visit's sums, apart from IndexVisit: only completed visits in scope read them. */
+struct IndexAmounts
 {
     IndexValue amount;
     IndexValue tip;
     IndexValue duration;
+};
+
+/** One visit reduced to numbers. */
+struct IndexVisit
+{
     /** The day number, when dated. */
     qint32 day = 0;
     /** year × 12 + month − 1, when dated. */
@@ -81,18 +86,25 @@ struct IndexLine
 /** Numbers the lines by rank, then id, so that a sort by figures compares two ints after them. */
 void indexOrder(std::vector<IndexLine> &lines)
 {
-    std::vector<qint32> byRank(lines.size());
+    std::vector<std::pair<int, qint32>> byRank;
+    byRank.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        byRank[i] = qint32(i);
-    std::sort(byRank.begin(), byRank.end(), [&lines](qint32 x, qint32 y) {
-        const IndexLine &a = lines[std::size_t(x)];
-        const IndexLine &b = lines[std::size_t(y)];
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.id < b.id;
-    });
+        byRank.emplace_back(lines[i].rank, qint32(i));
+    std::sort(byRank.begin(), byRank.end());
+    // Equal labels share a rank and go by id.
+    for (auto group = byRank.begin(); group != byRank.end();) {
+        const auto end = std::find_if(group, byRank.end(), [rank = group->first](const std::pair<int, qint32> &line) {
+            return line.first != rank;
+        });
+        if (end - group > 1) {
+            std::sort(group, end, [&lines](const std::pair<int, qint32> &a, const std::pair<int, qint32> &b) {
+                return lines[std::size_t(a.second)].id < lines[std::size_t(b.second)].id;
+            });
+        }
+        group = end;
+    }
     for (std::size_t place = 0; place < byRank.size(); ++place)
-        lines[std::size_t(byRank[place])].order = int(place);
+        lines[std::size_t(byRank[place].second)].order = int(place);
 }
 
 struct IndexTally
@@ -101,7 +113,7 @@ struct IndexTally
     KnownSum revenue;
     KnownSum tips;
 
-    void count(const IndexVisit &visit)
+    void count(const IndexAmounts &visit)
     {
         ++completed;
         indexAdd(revenue, visit.amount);
@@ -222,7 +234,7 @@ public:
         }
     }
 
-    void place(const IndexVisit &fact)
+    void place(const IndexVisit &fact, const IndexAmounts &sums)
     {
         qint64 index = 0;
         switch (m_granularity) {
@@ -243,7 +255,7 @@ public:
             return;
         StatisticsBucket &bar = m_bars[index];
         ++bar.completed;
-        indexAdd(bar.revenue, fact.amount);
+        indexAdd(bar.revenue, sums.amount);
     }
 
     QList<StatisticsBucket> take() { return std::move(m_bars); }
@@ -319,6 +331,7 @@ struct StatisticsIndex::Facts
     CRMDataset data;
     /** In the dataset's order, as the sums add up. */
     std::vector<IndexVisit> visits;
+    std::vector<IndexAmounts> amounts;
     std::vector<IndexLine> pets;
     std::vector<SpeciesClass> petSpecies;
     std::vector<IndexLine> clients;
@@ -348,6 +361,7 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
     const QString noText;
 
     visits.reserve(std::size_t(data.visits().size()));
+    amounts.reserve(std::size_t(data.visits().size()));
     for (const DatasetVisit &visit : data.visits()) {
         IndexVisit fact;
         fact.pet = petLines.slot(visit.petID, [&](IndexLine &line) {
@@ -388,9 +402,8 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
         });
         if (const std::optional<VisitStatusValue> status = visit.status.known())
             fact.status = qint8(*status);
-        fact.amount = IndexValue::of(visit.amountCents);
-        fact.tip = IndexValue::of(visit.tipCents);
-        fact.duration = IndexValue::of(visit.durationMinutes);
+        amounts.push_back({IndexValue::of(visit.amountCents), IndexValue::of(visit.tipCents),
+                           IndexValue::of(visit.durationMinutes)});
         fact.dated = visit.date.has_value();
         if (visit.date) {
             fact.day = qint32(visit.date->dayNumber());
@@ -544,9 +557,10 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
             break;
         case VisitStatusValue::Completed:
             ++result.completed;
-            indexAdd(result.revenue, fact.amount);
-            indexAdd(result.tips, fact.tip);
-            indexAdd(result.duration, fact.duration);
+            const IndexAmounts &sums = facts.amounts[i];
+            indexAdd(result.revenue, sums.amount);
+            indexAdd(result.tips, sums.tip);
+            indexAdd(result.duration, sums.duration);
             if (!fact.dated)
                 ++result.undatedCompletedIncluded;
             if (!fact.hasPayment)
@@ -590,20 +604,21 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
     std::vector<IndexTally> byGroup(facts.groups.size());
     for (const qint32 i : completed) {
         const IndexVisit &fact = facts.visits[std::size_t(i)];
+        const IndexAmounts &sums = facts.amounts[std::size_t(i)];
         if (fact.dated)
-            bars.place(fact);
+            bars.place(fact, sums);
         else if (!range) {
             ++undated.completed;
-            indexAdd(undated.revenue, fact.amount);
+            indexAdd(undated.revenue, sums.amount);
         }
-        byPet[std::size_t(fact.pet)].count(fact);
-        bySpecies[std::size_t(fact.species)].count(fact);
-        byPayment[std::size_t(fact.payment)].count(fact);
-        byClient[std::size_t(fact.client)].count(fact);
-        byService[std::size_t(fact.service)].count(fact);
+        byPet[std::size_t(fact.pet)].count(sums);
+        bySpecies[std::size_t(fact.species)].count(sums);
+        byPayment[std::size_t(fact.payment)].count(sums);
+        byClient[std::size_t(fact.client)].count(sums);
+        byService[std::size_t(fact.service)].count(sums);
         if (!facts.groups.empty()) {
             for (qint32 g = facts.groupsBegin[std::size_t(i)]; g < facts.groupsBegin[std::size_t(i) + 1]; ++g)
-                byGroup[std::size_t(facts.groupSlots[std::size_t(g)])].count(fact);
+                byGroup[std::size_t(facts.groupSlots[std::size_t(g)])].count(sums);
         }
     }
     result.buckets = bars.take();
@@ -649,7 +664,7 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
                     || !speciesPass[std::size_t(fact.species)])
                     continue;
                 ++count;
-                indexAdd(sum, fact.amount);
+                indexAdd(sum, facts.amounts[i].amount);
             }
             return std::pair{sum, count};
         };
