@@ -271,11 +271,10 @@ private:
 /** A line's figures and order, side by side for the sort. */
 struct IndexSortKey
 {
-    qint64 cents = 0;
+    KnownSum revenue;
     qint64 completed = 0;
     qint32 order = 0;
     qint32 slot = 0;
-    bool overflow = false;
 };
 
 void indexSort(std::vector<qint32> &order, const std::vector<IndexTally> &tallies,
@@ -285,19 +284,13 @@ void indexSort(std::vector<qint32> &order, const std::vector<IndexTally> &tallie
     keys.reserve(order.size());
     for (const qint32 slot : order) {
         const IndexTally &tally = tallies[std::size_t(slot)];
-        keys.push_back({tally.revenue.cents, tally.completed, lines[std::size_t(slot)].order, slot,
-                        tally.revenue.overflow});
+        keys.push_back({tally.revenue, tally.completed, lines[std::size_t(slot)].order, slot});
     }
-    // StatisticsEngine::compareFigures, then rank and id through the order.
     std::sort(keys.begin(), keys.end(), [sortByRevenue](const IndexSortKey &a, const IndexSortKey &b) {
-        if (sortByRevenue) {
-            if (a.overflow != b.overflow)
-                return a.overflow;
-            if (!a.overflow && a.cents != b.cents)
-                return a.cents > b.cents;
-        }
-        if (a.completed != b.completed)
-            return a.completed > b.completed;
+        if (const int byFigures =
+                StatisticsEngine::compareFigures(a.revenue, a.completed, b.revenue, b.completed, sortByRevenue);
+            byFigures != 0)
+            return byFigures < 0;
         return a.order < b.order;
     });
     for (std::size_t i = 0; i < keys.size(); ++i)

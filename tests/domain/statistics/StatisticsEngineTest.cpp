@@ -541,7 +541,8 @@ TEST(StatisticsIndex, BreakdownsAndSumsEqualThePlainComputationOverAVariedStore)
             KnownSum duration;
             for (const DatasetVisit &visit : dataset.visits()) {
                 const auto pet = dataset.petsByID().constFind(visit.petID);
-                if (visit.status == VisitStatusValue::Completed && speciesClassMatches(species, speciesClass(pet->species))
+                if (visit.status == VisitStatusValue::Completed
+                    && speciesClassMatches(species, speciesClass(pet->species))
                     && (!range || (visit.date && range->start() <= *visit.date && *visit.date <= range->end()))) {
                     completed.append(visit);
                     revenue.add(visit.amountCents);
@@ -572,7 +573,9 @@ TEST(StatisticsIndex, BreakdownsAndSumsEqualThePlainComputationOverAVariedStore)
                       }, true));
             EXPECT_EQ(result.bySpecies, plainRows(result.bySpecies, [&](const DatasetVisit &visit) {
                           const SpeciesClass kind = speciesClass(dataset.petsByID().value(visit.petID).species);
-                          return kind == SpeciesClass::Dog ? u"dog"_s : kind == SpeciesClass::Cat ? u"cat"_s : u"other"_s;
+                          if (kind == SpeciesClass::Dog)
+                              return u"dog"_s;
+                          return kind == SpeciesClass::Cat ? u"cat"_s : u"other"_s;
                       }, false));
         }
     }

@@ -174,7 +174,8 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
         SCOPED_TRACE(step.selected.value_or(u"-"_s).toStdString() + " " + std::to_string(int(step.species)));
         listState.setStatistics({step.period, step.species});
         view().model().selectBucket(step.selected);
-        StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window, [] { return testInstant(7200); });
+        StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window,
+                             [] { return testInstant(7200); });
         fresh.show();
         QCoreApplication::processEvents();
         fresh.model().selectBucket(step.selected);
