@@ -10,6 +10,7 @@
 #include "ListBenchWindow.h"
 
 #include "domain/statistics/StatisticsEngine.h"
+#include "domain/statistics/StatisticsIndex.h"
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/DisclosureGroup.h"
 #include "features/statistics/StatisticsPageModel.h"
@@ -134,5 +135,19 @@ void BM_StatisticsComputeOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StatisticsComputeOnly)->Unit(benchmark::kMillisecond);
+
+// The same from the index a page keeps per revision: what a filter change computes.
+void BM_StatisticsIndexCompute(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    const StatisticsIndex index(window.repository().dataset());
+    bool dogs = false;
+    for (auto _ : state) {
+        dogs = !dogs;
+        benchmark::DoNotOptimize(index.compute({PeriodSelection::all(), dogs ? SpeciesFilter::Dog : SpeciesFilter::All},
+                                               *CalendarDate::fromYearMonthDay(2026, 3, 1)));
+    }
+}
+BENCHMARK(BM_StatisticsIndexCompute)->Unit(benchmark::kMillisecond);
 
 } // namespace

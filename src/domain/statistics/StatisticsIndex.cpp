@@ -21,6 +21,40 @@ namespace {
 
 constexpr qint8 indexUnknownStatus = -1;
 
+/** A value that may be missing, as KnownSum adds it. */
+struct IndexValue
+{
+    qint64 value = 0;
+    bool known = false;
+
+    static IndexValue of(const std::optional<qint64> &value) { return {value.value_or(0), value.has_value()}; }
+};
+
+/** KnownSum::add, inlined for the hundred thousand visits of a computation. */
+inline void indexAdd(KnownSum &sum, IndexValue value)
+{
+    if (!value.known) {
+        ++sum.unknownCount;
+        return;
+    }
+    ++sum.knownCount;
+    if (sum.overflow)
+        return;
+    qint64 total = 0;
+    if (qAddOverflow(sum.cents, value.value, &total))
+        sum.overflow = true;
+    else
+        sum.cents = total;
+}
+
+/** A visit's sums, apart from IndexVisit: only completed visits in scope read them. */
+struct IndexAmounts
+{
+    IndexValue amount;
+    IndexValue tip;
+    IndexValue duration;
+};
+
 /** One visit reduced to numbers. */
 struct IndexVisit
 {
@@ -45,7 +79,33 @@ struct IndexLine
     QString label;
     /** The label's place in German order among the breakdown's labels. */
     int rank = 0;
+    /** The place by rank, then by id: the breakdown's order among lines of equal figures. */
+    int order = 0;
 };
+
+/** Numbers the lines by rank, then id, so that a sort by figures compares two ints after them. */
+void indexOrder(std::vector<IndexLine> &lines)
+{
+    std::vector<std::pair<int, qint32>> byRank;
+    byRank.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        byRank.emplace_back(lines[i].rank, qint32(i));
+    std::sort(byRank.begin(), byRank.end());
+    // Equal labels share a rank and go by id.
+    for (auto group = byRank.begin(); group != byRank.end();) {
+        const auto end = std::find_if(group, byRank.end(), [rank = group->first](const std::pair<int, qint32> &line) {
+            return line.first != rank;
+        });
+        if (end - group > 1) {
+            std::sort(group, end, [&lines](const std::pair<int, qint32> &a, const std::pair<int, qint32> &b) {
+                return lines[std::size_t(a.second)].id < lines[std::size_t(b.second)].id;
+            });
+        }
+        group = end;
+    }
+    for (std::size_t place = 0; place < byRank.size(); ++place)
+        lines[std::size_t(byRank[place].second)].order = int(place);
+}
 
 struct IndexTally
 {
@@ -53,11 +113,11 @@ struct IndexTally
     KnownSum revenue;
     KnownSum tips;
 
-    void count(const DatasetVisit &visit)
+    void count(const IndexAmounts &visit)
     {
         ++completed;
-        revenue.add(visit.amountCents);
-        tips.add(visit.tipCents);
+        indexAdd(revenue, visit.amount);
+        indexAdd(tips, visit.tip);
     }
 };
 
@@ -90,6 +150,7 @@ struct IndexLines
         const std::vector<int> ranks = ListIndexing::germanRanks(labels);
         for (std::size_t i = 0; i < lines.size(); ++i)
             lines[i].rank = ranks[i];
+        indexOrder(lines);
     }
 };
 
@@ -173,7 +234,7 @@ public:
         }
     }
 
-    void place(const IndexVisit &fact, const DatasetVisit &visit)
+    void place(const IndexVisit &fact, const IndexAmounts &sums)
     {
         qint64 index = 0;
         switch (m_granularity) {
@@ -194,7 +255,7 @@ public:
             return;
         StatisticsBucket &bar = m_bars[index];
         ++bar.completed;
-        bar.revenue.add(visit.amountCents);
+        indexAdd(bar.revenue, sums.amount);
     }
 
     QList<StatisticsBucket> take() { return std::move(m_bars); }
@@ -207,22 +268,33 @@ private:
     std::vector<qint64> m_ends;
 };
 
+/** A line's figures and order, side by side for the sort. */
+struct IndexSortKey
+{
+    KnownSum revenue;
+    qint64 completed = 0;
+    qint32 order = 0;
+    qint32 slot = 0;
+};
+
 void indexSort(std::vector<qint32> &order, const std::vector<IndexTally> &tallies,
                const std::vector<IndexLine> &lines, bool sortByRevenue)
 {
-    std::sort(order.begin(), order.end(), [&](qint32 x, qint32 y) {
-        const IndexTally &a = tallies[std::size_t(x)];
-        const IndexTally &b = tallies[std::size_t(y)];
+    std::vector<IndexSortKey> keys;
+    keys.reserve(order.size());
+    for (const qint32 slot : order) {
+        const IndexTally &tally = tallies[std::size_t(slot)];
+        keys.push_back({tally.revenue, tally.completed, lines[std::size_t(slot)].order, slot});
+    }
+    std::sort(keys.begin(), keys.end(), [sortByRevenue](const IndexSortKey &a, const IndexSortKey &b) {
         if (const int byFigures =
                 StatisticsEngine::compareFigures(a.revenue, a.completed, b.revenue, b.completed, sortByRevenue);
             byFigures != 0)
             return byFigures < 0;
-        const IndexLine &lineA = lines[std::size_t(x)];
-        const IndexLine &lineB = lines[std::size_t(y)];
-        if (lineA.rank != lineB.rank)
-            return lineA.rank < lineB.rank;
-        return lineA.id < lineB.id;
+        return a.order < b.order;
     });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].slot;
 }
 
 /** The lines with a completed visit, best first. */
@@ -252,6 +324,7 @@ struct StatisticsIndex::Facts
     CRMDataset data;
     /** In the dataset's order, as the sums add up. */
     std::vector<IndexVisit> visits;
+    std::vector<IndexAmounts> amounts;
     std::vector<IndexLine> pets;
     std::vector<SpeciesClass> petSpecies;
     std::vector<IndexLine> clients;
@@ -281,6 +354,7 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
     const QString noText;
 
     visits.reserve(std::size_t(data.visits().size()));
+    amounts.reserve(std::size_t(data.visits().size()));
     for (const DatasetVisit &visit : data.visits()) {
         IndexVisit fact;
         fact.pet = petLines.slot(visit.petID, [&](IndexLine &line) {
@@ -321,6 +395,8 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
         });
         if (const std::optional<VisitStatusValue> status = visit.status.known())
             fact.status = qint8(*status);
+        amounts.push_back({IndexValue::of(visit.amountCents), IndexValue::of(visit.tipCents),
+                           IndexValue::of(visit.durationMinutes)});
         fact.dated = visit.date.has_value();
         if (visit.date) {
             fact.day = qint32(visit.date->dayNumber());
@@ -342,7 +418,10 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
         speciesLabels.append(row.label.toString());
     const std::vector<int> speciesRanks = ListIndexing::germanRanks(speciesLabels);
     for (std::size_t i = 0; i < indexSpeciesRows.size(); ++i)
-        species[i] = {indexSpeciesRows[i].key.toString(), speciesLabels[qsizetype(i)], speciesRanks[i]};
+        species[i] = {indexSpeciesRows[i].key.toString(), speciesLabels[qsizetype(i)], speciesRanks[i], 0};
+    std::vector<IndexLine> speciesOrder(species.cbegin(), species.cend());
+    indexOrder(speciesOrder);
+    std::copy(speciesOrder.cbegin(), speciesOrder.cend(), species.begin());
 
     for (const QList<DatasetVisit> &clientVisits : data.visitsByClient()) {
         const DatasetVisit *first = nullptr;
@@ -382,7 +461,7 @@ void StatisticsIndex::Facts::indexGroups()
     for (const TagDefinitionRecord &group : std::as_const(definitions)) {
         slotOf.insert(group.id, qint32(groups.size()));
         groups.push_back({uuidUpperText(group.id),
-                          group.displayName() + (group.isArchived ? u" (archiviert)"_s : QString()), 0});
+                          group.displayName() + (group.isArchived ? u" (archiviert)"_s : QString()), 0, 0});
     }
     const auto groupsOf = [&](const SectionOwner &owner, std::vector<qint32> &into) {
         const auto applied = tags.byOwner().constFind(owner);
@@ -449,8 +528,8 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
         if (!fact.dated)
             ++undatedInScope;
 
-        const DatasetVisit &visit = sources[qsizetype(i)];
         if (fact.status == indexUnknownStatus) {
+            const DatasetVisit &visit = sources[qsizetype(i)];
             ++result.unknownStatus;
             auto tally = unknownStatuses.find(visit.status.rawValue());
             if (tally == unknownStatuses.end())
@@ -471,9 +550,10 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
             break;
         case VisitStatusValue::Completed:
             ++result.completed;
-            result.revenue.add(visit.amountCents);
-            result.tips.add(visit.tipCents);
-            result.duration.add(visit.durationMinutes);
+            const IndexAmounts &sums = facts.amounts[i];
+            indexAdd(result.revenue, sums.amount);
+            indexAdd(result.tips, sums.tip);
+            indexAdd(result.duration, sums.duration);
             if (!fact.dated)
                 ++result.undatedCompletedIncluded;
             if (!fact.hasPayment)
@@ -517,21 +597,21 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
     std::vector<IndexTally> byGroup(facts.groups.size());
     for (const qint32 i : completed) {
         const IndexVisit &fact = facts.visits[std::size_t(i)];
-        const DatasetVisit &visit = sources[i];
+        const IndexAmounts &sums = facts.amounts[std::size_t(i)];
         if (fact.dated)
-            bars.place(fact, visit);
+            bars.place(fact, sums);
         else if (!range) {
             ++undated.completed;
-            undated.revenue.add(visit.amountCents);
+            indexAdd(undated.revenue, sums.amount);
         }
-        byPet[std::size_t(fact.pet)].count(visit);
-        bySpecies[std::size_t(fact.species)].count(visit);
-        byPayment[std::size_t(fact.payment)].count(visit);
-        byClient[std::size_t(fact.client)].count(visit);
-        byService[std::size_t(fact.service)].count(visit);
+        byPet[std::size_t(fact.pet)].count(sums);
+        bySpecies[std::size_t(fact.species)].count(sums);
+        byPayment[std::size_t(fact.payment)].count(sums);
+        byClient[std::size_t(fact.client)].count(sums);
+        byService[std::size_t(fact.service)].count(sums);
         if (!facts.groups.empty()) {
             for (qint32 g = facts.groupsBegin[std::size_t(i)]; g < facts.groupsBegin[std::size_t(i) + 1]; ++g)
-                byGroup[std::size_t(facts.groupSlots[std::size_t(g)])].count(visit);
+                byGroup[std::size_t(facts.groupSlots[std::size_t(g)])].count(sums);
         }
     }
     result.buckets = bars.take();
@@ -577,7 +657,7 @@ StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, Calend
                     || !speciesPass[std::size_t(fact.species)])
                     continue;
                 ++count;
-                sum.add(sources[qsizetype(i)].amountCents);
+                indexAdd(sum, facts.amounts[i].amount);
             }
             return std::pair{sum, count};
         };

@@ -136,6 +136,8 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
 void StatisticsTimeChart::rebuild()
 {
     const StatisticsResult &result = m_model.result();
+    // The axes change while the series has no sets, so no bars are laid out for them.
+    takeSets();
     m_title->setTitle(u"Leistungen nach "_s + m_model.granularityWord());
     m_chartView->setAccessibleName(u"Balkendiagramm der erfassten Leistungen nach "_s + m_model.granularityWord());
 
@@ -187,6 +189,12 @@ void StatisticsTimeChart::fillTable()
     m_table->setRows(lines);
 }
 
+void StatisticsTimeChart::takeSets()
+{
+    for (QBarSet *set : m_series->barSets())
+        m_series->take(set);
+}
+
 void StatisticsTimeChart::paintBars()
 {
     const QList<StatisticsBucket> &buckets = m_model.result().buckets;
@@ -194,21 +202,38 @@ void StatisticsTimeChart::paintBars()
     QList<qreal> values[4];
     for (QList<qreal> &list : values)
         list.fill(0.0, buckets.size());
+    bool used[4] = {};
     for (qsizetype index = 0; index < buckets.size(); ++index) {
         const StatisticsBucket &bucket = buckets[index];
         const bool dimmed = selected && *selected != bucket.label;
-        values[(bucket.range ? 0 : 2) + (dimmed ? 1 : 0)][index] = timeChartHeight(bucket);
+        const int set = (bucket.range ? 0 : 2) + (dimmed ? 1 : 0);
+        values[set][index] = timeChartHeight(bucket);
+        used[set] = used[set] || values[set][index] != 0.0;
     }
     const QColor colors[4] = {Brand::petrol(), timeChartColor(Brand::petrol(), true),
                               SystemColor::color(SystemColor::Gray),
                               timeChartColor(SystemColor::color(SystemColor::Gray), true)};
+    // The chart makes an item for every bar of every set in the series, drawn or not, and
+    // making them costs more than moving them. A rebuild starts from an empty series and adds
+    // only the sets it draws, filled while out; a new selection keeps the sets in the series
+    // and adds those it needs.
+    const QList<QBarSet *> shown = m_series->barSets();
+    QList<QBarSet *> added;
     for (int set = 0; set < 4; ++set) {
-        m_sets[set]->setColor(colors[set]);
-        m_sets[set]->setBorderColor(colors[set]);
-        if (m_sets[set]->count() > 0)
-            m_sets[set]->remove(0, m_sets[set]->count());
-        m_sets[set]->append(values[set]);
+        QBarSet *bars = m_sets[set];
+        bars->setColor(colors[set]);
+        bars->setBorderColor(colors[set]);
+        const bool inSeries = shown.contains(bars);
+        if (bars->count() > 0)
+            bars->remove(0, bars->count());
+        if (!inSeries && !used[set])
+            continue;
+        bars->append(values[set]);
+        if (!inSeries)
+            added.append(bars);
     }
+    if (!added.isEmpty())
+        m_series->append(added);
 }
 
 void StatisticsTimeChart::refreshSelection()

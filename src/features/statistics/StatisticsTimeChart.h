@@ -39,6 +39,8 @@ private:
     void fillTable();
     /** Splits the values over the sets of full and dimmed petrol and grey. */
     void paintBars();
+    /** Out of the series, each set keeps its values and colours but has no bar items. */
+    void takeSets();
     void refreshSelection();
 
     StatisticsPageModel &m_model;

@@ -496,4 +496,89 @@ TEST(StatisticsIndex, OneIndexAgreesWithThePartsForEveryFilter)
     }
 }
 
+TEST(StatisticsIndex, BreakdownsAndSumsEqualThePlainComputationOverAVariedStore)
+{
+    // Clients of equal names and figures, missing and overflowing amounts, every status.
+    DatasetBuilder data;
+    QList<QUuid> pets;
+    const PetSpecies kinds[] = {PetSpeciesValue::Dog, PetSpeciesValue::Cat, PetSpecies::fromRawValue(u"rabbit"_s)};
+    for (int client = 0; client < 12; ++client) {
+        const QUuid owner = data.client(client % 4 == 0 ? u"Meier"_s : u"Kunde "_s + QString::number(client % 5));
+        for (int pet = 0; pet <= client % 3; ++pet)
+            pets.append(data.pet(owner, client % 6 == 0 ? u"Bello"_s : u"Tier "_s + QString::number(pet),
+                                 kinds[(client + pet) % 3]));
+    }
+    const QString statuses[] = {u"completed"_s, u"completed"_s, u"cancelled"_s, u"noShow"_s, u"zapped"_s};
+    const QString payments[] = {u"cash"_s, u"card"_s, u"none"_s, u"voucher"_s};
+    for (int i = 0; i < 240; ++i) {
+        const std::optional<CalendarDate> date =
+            i % 17 == 0 ? std::nullopt : std::optional(day(2024 + i % 2, 1 + i % 12, 1 + i % 28));
+        data.visit(pets[(i * 7) % pets.size()], date, [&](DatasetVisit &visit) {
+            visit.status = VisitStatus::fromRawValue(statuses[i % 5]);
+            visit.amountCents = i % 11 == 0 ? std::nullopt : std::optional<qint64>(1000 * (i % 4) - 500 * (i % 3));
+            if (i == 100)
+                visit.amountCents = std::numeric_limits<qint64>::max();
+            visit.tipCents = i % 3 == 0 ? std::nullopt : std::optional<qint64>(i % 5 * 100);
+            visit.durationMinutes = i % 4 == 0 ? std::nullopt : std::optional<qint64>(30 + i % 3 * 15);
+            visit.serviceText = i % 9 == 0 ? std::nullopt : std::optional(u"Schnitt "_s + QString::number(i % 4));
+            if (i % 6 != 5)
+                visit.paymentMethod = PaymentMethod::fromRawValue(payments[i % 4]);
+        });
+    }
+    const CRMDataset dataset = data.build();
+    const StatisticsIndex index(dataset);
+
+    const PeriodSelection periods[] = {PeriodSelection::all(), PeriodSelection(PeriodPreset::Year),
+                                       PeriodSelection(PeriodPreset::Custom, day(2024, 3, 1), day(2024, 9, 30))};
+    for (const PeriodSelection &period : periods) {
+        for (const SpeciesFilter species : {SpeciesFilter::All, SpeciesFilter::Dog, SpeciesFilter::Other}) {
+            SCOPED_TRACE(period.germanLabel(testToday()).toStdString() + " " + std::to_string(int(species)));
+            const StatisticsResult result = index.compute({period, species}, testToday());
+            const std::optional<DayRange> range = period.range(testToday());
+            QList<DatasetVisit> completed;
+            KnownSum revenue;
+            KnownSum tips;
+            KnownSum duration;
+            for (const DatasetVisit &visit : dataset.visits()) {
+                const auto pet = dataset.petsByID().constFind(visit.petID);
+                if (visit.status == VisitStatusValue::Completed
+                    && speciesClassMatches(species, speciesClass(pet->species))
+                    && (!range || (visit.date && range->start() <= *visit.date && *visit.date <= range->end()))) {
+                    completed.append(visit);
+                    revenue.add(visit.amountCents);
+                    tips.add(visit.tipCents);
+                    duration.add(visit.durationMinutes);
+                }
+            }
+            EXPECT_EQ(result.revenue, revenue);
+            EXPECT_EQ(result.tips, tips);
+            EXPECT_EQ(result.duration, duration);
+
+            // The plain rows of each breakdown, keyed and labelled as the index shows them.
+            const auto plainRows = [&](const QList<StatisticsRow> &shown, auto key, bool byRevenue) {
+                QHash<QString, QString> labels;
+                for (const StatisticsRow &row : shown)
+                    labels.insert(row.id, row.label);
+                return StatisticsEngine::rows(completed, key, [&](const QString &id) { return labels.value(id); },
+                                              byRevenue);
+            };
+            EXPECT_EQ(result.byClient, plainRows(result.byClient, [](const DatasetVisit &visit) {
+                          return uuidUpperText(visit.clientID);
+                      }, true));
+            EXPECT_EQ(result.byPet, plainRows(result.byPet, [](const DatasetVisit &visit) {
+                          return uuidUpperText(visit.petID);
+                      }, true));
+            EXPECT_EQ(result.byService, plainRows(result.byService, [](const DatasetVisit &visit) {
+                          return StatisticsEngine::serviceKey(visit.serviceText);
+                      }, true));
+            EXPECT_EQ(result.bySpecies, plainRows(result.bySpecies, [&](const DatasetVisit &visit) {
+                          const SpeciesClass kind = speciesClass(dataset.petsByID().value(visit.petID).species);
+                          if (kind == SpeciesClass::Dog)
+                              return u"dog"_s;
+                          return kind == SpeciesClass::Cat ? u"cat"_s : u"other"_s;
+                      }, false));
+        }
+    }
+}
+
 } // namespace

@@ -25,8 +25,10 @@
 #include "features/ViewShots.h"
 
 #include <QtCharts/QAbstractAxis>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QStackedBarSeries>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -132,6 +134,55 @@ protected:
 private:
     StatisticsView *m_view = nullptr;
 };
+
+/** Per bar with a height: its place, colour and height, as the chart's series draws them. */
+QList<std::tuple<int, QRgb, qreal>> statisticsViewDrawnBars(const StatisticsView &view)
+{
+    QList<std::tuple<int, QRgb, qreal>> bars;
+    const auto *series = qobject_cast<QStackedBarSeries *>(view.timeChart()->chartView()->chart()->series().first());
+    for (QBarSet *set : series->barSets()) {
+        for (int index = 0; index < set->count(); ++index) {
+            if (set->at(index) != 0.0)
+                bars.append({index, set->color().rgba(), set->at(index)});
+        }
+    }
+    std::sort(bars.begin(), bars.end());
+    return bars;
+}
+
+TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
+{
+    fill();
+    struct Step
+    {
+        PeriodSelection period;
+        SpeciesFilter species;
+        std::optional<QString> selected;
+    };
+    const Step steps[] = {
+        {PeriodSelection::all(), SpeciesFilter::All, std::nullopt},
+        {PeriodSelection::all(), SpeciesFilter::All, u"Ohne Datum"_s},
+        {PeriodSelection::all(), SpeciesFilter::All, u"KW ab 19.01."_s},
+        // A week without visits: no bar at full colour.
+        {PeriodSelection::all(), SpeciesFilter::All, u"KW ab 26.01."_s},
+        {PeriodSelection::all(), SpeciesFilter::Dog, std::nullopt},
+        {PeriodSelection::all(), SpeciesFilter::Cat, u"Ohne Datum"_s},
+        {PeriodSelection::all(), SpeciesFilter::Cat, std::nullopt},
+        {PeriodSelection(PeriodPreset::Month), SpeciesFilter::All, std::nullopt},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.selected.value_or(u"-"_s).toStdString() + " " + std::to_string(int(step.species)));
+        listState.setStatistics({step.period, step.species});
+        view().model().selectBucket(step.selected);
+        StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window,
+                             [] { return testInstant(7200); });
+        fresh.show();
+        QCoreApplication::processEvents();
+        fresh.model().selectBucket(step.selected);
+        EXPECT_FALSE(statisticsViewDrawnBars(view()).isEmpty());
+        EXPECT_EQ(statisticsViewDrawnBars(view()), statisticsViewDrawnBars(fresh));
+    }
+}
 
 TEST_F(StatisticsViewTest, AMonthWithItsFiguresAndPanels)
 {
