@@ -893,6 +893,10 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
     if (!state.owns(rows))
         return ListQuery::sortedForTable(rows, keys);
     const Facts &facts = *state.facts;
+    // The index's own order is newest first: the table's first order, as a query gives its rows.
+    const QList<VisitColumnSort> newestFirst{{VisitColumn::Date, false}};
+    if (keys == newestFirst && std::is_sorted(rows.positions().cbegin(), rows.positions().cend()))
+        return rows;
 
     std::vector<const std::vector<int> *> ranks;
     {
