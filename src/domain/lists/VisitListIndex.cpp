@@ -309,11 +309,14 @@ struct VisitListIndex::State
     std::map<VisitColumn, std::shared_ptr<const std::vector<int>>> columnRanks;
     /** Made the first time a screen looks a visit up. */
     std::optional<QHash<QUuid, int>> positions;
+    QHash<qint32, std::pair<QString, QString>> months;
     /** The last queries' answers, the latest first. */
     std::deque<KeptQuery> keptQueries;
 
     void adopt(std::shared_ptr<const Facts> made);
     const VisitTitles &titles(VisitGroupingMode mode);
+    /** The id and title of a month's section (year × 12 + month − 1). */
+    const std::pair<QString, QString> &monthTitles(qint32 month);
     const std::vector<int> &ranks(VisitColumn column);
     bool owns(const RowList<VisitRowModel> &list) const { return list.base() == rows; }
 };
@@ -345,6 +348,17 @@ const VisitTitles &VisitListIndex::State::titles(VisitGroupingMode mode)
     for (const QString &title : std::as_const(titles.text))
         titles.alike.push_back(alike.slot(SearchNormalizer::normalForm(title)));
     kept = std::move(titles);
+    return *kept;
+}
+
+const std::pair<QString, QString> &VisitListIndex::State::monthTitles(qint32 month)
+{
+    // Called with lazyMutex held.
+    auto kept = months.find(month);
+    if (kept == months.end()) {
+        kept = months.insert(month, {VisitGroupTitles::monthID(month / 12, month % 12 + 1),
+                                     VisitGroupTitles::monthTitle(month / 12, month % 12 + 1)});
+    }
     return *kept;
 }
 
@@ -580,6 +594,7 @@ VisitListIndex::VisitListIndex(const CRMDataset &data, const VisitListIndex &pre
     state.petTitles = before.petTitles;
     state.clientTitles = before.clientTitles;
     state.positions = before.positions;
+    state.months = before.months;
     for (const auto &[column, ranks] : before.columnRanks) {
         if (!following.changedColumns.contains(column))
             state.columnRanks.emplace(column, ranks);
@@ -813,13 +828,15 @@ QList<VisitRowGroup> VisitListIndex::group(const RowList<VisitRowModel> &rows,
             while (end != positions.cend() && monthOf(*end) == month)
                 ++end;
             QList<int> &into = month ? months[*month] : undated;
-            into.append(QList<int>(run, end));
+            const qsizetype at = into.size();
+            into.resize(at + (end - run));
+            std::copy(run, end, into.begin() + at);
             run = end;
         }
+        const std::lock_guard lock(state.lazyMutex);
         for (auto &[month, monthPositions] : months) {
-            groups.append({VisitGroupTitles::monthID(month / 12, month % 12 + 1),
-                           VisitGroupTitles::monthTitle(month / 12, month % 12 + 1),
-                           rows.picking(std::move(monthPositions))});
+            const auto &[id, title] = state.monthTitles(month);
+            groups.append({id, title, rows.picking(std::move(monthPositions))});
         }
         if (!undated.isEmpty()) {
             groups.append({VisitGroupTitles::undatedID(), VisitGroupTitles::undated(),

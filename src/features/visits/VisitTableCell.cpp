@@ -300,7 +300,12 @@ const QPixmap &VisitTableCell::symbol(const QString &name, const QColor &color, 
 QSize VisitTableCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int column = std::clamp(index.column(), 0, VisitTableColumns::count - 1);
-    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), rowHeight(option.font)};
+    // Asked for every column whenever the table lays its rows out: the height is kept per font.
+    if (option.font != m_heightFont || m_height < 0) {
+        m_heightFont = option.font;
+        m_height = rowHeight(option.font);
+    }
+    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), m_height};
 }
 
 bool VisitTableCell::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -73,4 +73,6 @@ private:
     mutable quint64 m_shownGeneration = 0;
     mutable QFont m_shownFont;
     mutable QHash<QString, QPixmap> m_symbols;
+    mutable QFont m_heightFont;
+    mutable int m_height = -1;
 };
