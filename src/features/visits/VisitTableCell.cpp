@@ -202,11 +202,13 @@ void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option
                       alignment, option.direction);
         break;
     case VisitColumn::Amount:
-        content->amount.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
+    case VisitColumn::Tip: {
+        // As MoneyCell::paint draws it: at the trailing edge, a missing figure in the secondary colour.
+        const MoneyCell &money = column == VisitColumn::Amount ? content->amount : content->tip;
+        visitCellText(painter, inner, cell.line, font, money.isKnown() ? primary : secondary,
+                      Qt::AlignTrailing, option.direction);
         break;
-    case VisitColumn::Tip:
-        content->tip.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
-        break;
+    }
     case VisitColumn::Payment:
         visitCellText(painter, inner, cell.line, font, content->paymentKnown ? primary : secondary,
                       alignment, option.direction);
