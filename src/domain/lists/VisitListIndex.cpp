@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <set>
 
 using namespace ListIndexing;
 using namespace Qt::StringLiterals;
@@ -70,6 +73,65 @@ struct VisitTitles
     std::vector<int> alike;
 };
 
+/** A query's answer, kept for the next keystrokes. */
+struct KeptQuery
+{
+    /** The filter's conditions but the search and the period (visitConditions). */
+    ListFilter conditions;
+    QStringList words;
+    /** The positions that pass all but the period, ascending. */
+    QList<int> matched;
+    bool undatedOnly = false;
+    std::optional<DaySpan> span;
+    QList<int> passed;
+    int undatedCount = 0;
+};
+
+/** Enough for a word typed and taken back, and a grouping or sort changed in between. */
+constexpr std::size_t keptQueryCount = 4;
+
+/** What a visit query reads of a filter but its search and period. */
+ListFilter visitConditions(const ListFilter &filter)
+{
+    ListFilter conditions;
+    conditions.species = filter.species;
+    conditions.tags = filter.tags;
+    conditions.includeInheritedFlags = filter.includeInheritedFlags;
+    conditions.statuses = filter.statuses;
+    conditions.payments = filter.payments;
+    conditions.clientID = filter.clientID;
+    conditions.petID = filter.petID;
+    conditions.amountKnown = filter.amountKnown;
+    conditions.serviceKey = filter.serviceKey;
+    return conditions;
+}
+
+bool sameSpan(const std::optional<DaySpan> &a, const std::optional<DaySpan> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->first == b->first && a->last == b->last;
+}
+
+/**
+ * Whether what `words` find lies within what `earlier` found: each earlier word is part of
+ * one of the new words, so a text or digits holding the new one hold the earlier one too.
+ */
+bool narrows(const QStringList &words, const QStringList &earlier)
+{
+    return std::all_of(earlier.cbegin(), earlier.cend(), [&](const QString &old) {
+        return std::any_of(words.cbegin(), words.cend(), [&](const QString &word) { return word.contains(old); });
+    });
+}
+
+/** QDateTime's equality, without its work for the usual copy of one and the same value. */
+bool sameInstant(const QDateTime &a, const QDateTime &b)
+{
+    // Equal bits are the same packed value or the same shared data.
+    return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(QDateTime)) == 0
+        || a == b;
+}
+
 constexpr int knownStatusCount = 4;
 constexpr int knownPaymentCount = 3;
 
@@ -108,6 +170,10 @@ struct VisitListIndex::Facts
     QStringList paymentTexts;
     /** The visits' own tags, one list per visit with tags after an empty list 0. */
     TagLists visitTags;
+    MoneyExtent amounts;
+    MoneyExtent tips;
+    /** The slot of each service text. */
+    QHash<QString, int> serviceSlots;
     /** The distinct pets and clients of the visits, with the flags each passes on. */
     QList<QUuid> petIDs;
     QList<QUuid> clientIDs;
@@ -124,7 +190,113 @@ struct VisitListIndex::Facts
     {
         return data.visits()[visits[std::size_t(position)].source];
     }
+
+    /** The service's slot, made when the text is new. */
+    int serviceSlot(const QString &text);
+
+    /** What following() made, and which ranked columns may read differently now. */
+    struct Following
+    {
+        std::shared_ptr<const Facts> facts;
+        std::set<VisitColumn> changedColumns;
+    };
+    /**
+     * These facts brought to `next`, a dataset of the same visits in the same order, with the
+     * same pets, clients and tags, whose visits differ at most in status, payment, amounts,
+     * duration or service; none when it is not such a dataset.
+     */
+    Following following(const CRMDataset &next) const;
 };
+
+int VisitListIndex::Facts::serviceSlot(const QString &text)
+{
+    auto found = serviceSlots.constFind(text);
+    if (found == serviceSlots.cend()) {
+        found = serviceSlots.insert(text, int(services.size()));
+        // The last search field.
+        services.push_back({text, StatisticsEngine::serviceKey(text), SearchNormalizer::prepare({text})});
+    }
+    return *found;
+}
+
+VisitListIndex::Facts::Following VisitListIndex::Facts::following(const CRMDataset &next) const
+{
+    const QList<DatasetVisit> &before = data.visits();
+    const QList<DatasetVisit> &after = next.visits();
+    // Equal lists that share their data compare at once.
+    if (before.size() != after.size() || data.clients() != next.clients() || data.pets() != next.pets()
+        || !(data.tags() == next.tags()))
+        return {};
+
+    std::vector<qsizetype> changed;
+    bool moneyChanged = false;
+    if (before.constData() != after.constData()) {
+        for (qsizetype source = 0; source < after.size(); ++source) {
+            const DatasetVisit &was = before[source];
+            const DatasetVisit &now = after[source];
+            // What places a visit, names its row or finds its tags must stay.
+            if (was.id != now.id || was.petID != now.petID || was.clientID != now.clientID
+                || was.date != now.date || !sameInstant(was.createdAt, now.createdAt))
+                return {};
+            if (was.status != now.status || was.paymentMethod != now.paymentMethod
+                || was.amountCents.has_value() != now.amountCents.has_value()
+                || was.serviceText != now.serviceText)
+                changed.push_back(source);
+            moneyChanged = moneyChanged || was.amountCents != now.amountCents || was.tipCents != now.tipCents;
+        }
+    }
+
+    auto facts = std::make_shared<Facts>(*this);
+    facts->data = next;
+    if (moneyChanged) {
+        facts->amounts = {};
+        facts->tips = {};
+        for (const DatasetVisit &visit : after) {
+            facts->amounts.add(visit.amountCents);
+            facts->tips.add(visit.tipCents);
+        }
+    }
+    Following result;
+    if (changed.empty()) {
+        result.facts = std::move(facts);
+        return result;
+    }
+    std::vector<qint32> positionOf(visits.size());
+    for (std::size_t position = 0; position < visits.size(); ++position)
+        positionOf[std::size_t(visits[position].source)] = qint32(position);
+    const QString noText;
+    for (const qsizetype source : changed) {
+        const DatasetVisit &visit = after[source];
+        VisitFact &fact = facts->visits[std::size_t(positionOf[std::size_t(source)])];
+        // A status or payment text not seen before needs the slots a whole build gives.
+        const std::optional<VisitStatusValue> knownStatus = visit.status.known();
+        const qsizetype status = knownStatus
+            ? qsizetype(*knownStatus)
+            : statusTexts.indexOf(visit.status.unrecognizedText(), knownStatusCount);
+        qsizetype payment = 0;
+        if (visit.paymentMethod) {
+            const std::optional<PaymentMethodValue> knownPayment = visit.paymentMethod->known();
+            payment = knownPayment
+                ? 1 + qsizetype(*knownPayment)
+                : paymentTexts.indexOf(visit.paymentMethod->unrecognizedText(), 1 + knownPaymentCount);
+        }
+        if (status < 0 || payment < 0)
+            return {};
+        const qint32 service = facts->serviceSlot(visit.serviceText ? *visit.serviceText : noText);
+        if (status != fact.status)
+            result.changedColumns.insert(VisitColumn::Status);
+        if (payment != fact.payment)
+            result.changedColumns.insert(VisitColumn::Payment);
+        if (service != fact.service)
+            result.changedColumns.insert(VisitColumn::Service);
+        fact.status = qint32(status);
+        fact.payment = qint32(payment);
+        fact.service = service;
+        fact.amountKnown = visit.amountCents.has_value();
+    }
+    result.facts = std::move(facts);
+    return result;
+}
 
 struct VisitListIndex::State
 {
@@ -134,14 +306,27 @@ struct VisitListIndex::State
     std::mutex lazyMutex;
     std::optional<VisitTitles> petTitles;
     std::optional<VisitTitles> clientTitles;
-    std::map<VisitColumn, std::vector<int>> columnRanks;
+    std::map<VisitColumn, std::shared_ptr<const std::vector<int>>> columnRanks;
     /** Made the first time a screen looks a visit up. */
     std::optional<QHash<QUuid, int>> positions;
+    QHash<qint32, std::pair<QString, QString>> months;
+    /** The last queries' answers, the latest first. */
+    std::deque<KeptQuery> keptQueries;
 
+    void adopt(std::shared_ptr<const Facts> made);
     const VisitTitles &titles(VisitGroupingMode mode);
+    /** The id and title of a month's section (year × 12 + month − 1). */
+    const std::pair<QString, QString> &monthTitles(qint32 month);
     const std::vector<int> &ranks(VisitColumn column);
     bool owns(const RowList<VisitRowModel> &list) const { return list.base() == rows; }
 };
+
+void VisitListIndex::State::adopt(std::shared_ptr<const Facts> made)
+{
+    facts = std::move(made);
+    rows = std::make_shared<const LazyRows<VisitRowModel>>(
+        qsizetype(facts->visits.size()), [shared = facts](qsizetype position) { return shared->row(position); });
+}
 
 const VisitTitles &VisitListIndex::State::titles(VisitGroupingMode mode)
 {
@@ -166,12 +351,23 @@ const VisitTitles &VisitListIndex::State::titles(VisitGroupingMode mode)
     return *kept;
 }
 
+const std::pair<QString, QString> &VisitListIndex::State::monthTitles(qint32 month)
+{
+    // Called with lazyMutex held.
+    auto kept = months.find(month);
+    if (kept == months.end()) {
+        kept = months.insert(month, {VisitGroupTitles::monthID(month / 12, month % 12 + 1),
+                                     VisitGroupTitles::monthTitle(month / 12, month % 12 + 1)});
+    }
+    return *kept;
+}
+
 const std::vector<int> &VisitListIndex::State::ranks(VisitColumn column)
 {
     // Called with lazyMutex held.
     const auto kept = columnRanks.find(column);
     if (kept != columnRanks.end())
-        return kept->second;
+        return *kept->second;
 
     // The texts of the column per slot, and each visit's slot.
     QStringList texts;
@@ -227,7 +423,8 @@ const std::vector<int> &VisitListIndex::State::ranks(VisitColumn column)
         for (const VisitFact &visit : facts->visits)
             ranks.push_back(slotRanks[std::size_t(visit.*slotOf)]);
     }
-    return columnRanks.emplace(column, std::move(ranks)).first->second;
+    return *columnRanks.emplace(column, std::make_shared<const std::vector<int>>(std::move(ranks)))
+                .first->second;
 }
 
 VisitListIndex::VisitListIndex() : VisitListIndex(CRMDataset::empty()) {}
@@ -271,7 +468,6 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
 
     // Each visit's facts, in the dataset's order, where a pet's visits tend to follow each other.
     QHash<std::pair<QUuid, QUuid>, int> petOwnerSlots;
-    QHash<QString, int> serviceSlots;
     Interner<QString> unrecognizedStatuses;
     Interner<QString> unrecognizedPayments;
     const QString noText;
@@ -318,16 +514,8 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
         fact.petOwner = petOwnerSlot;
 
         const QString &serviceText = visit.serviceText ? *visit.serviceText : noText;
-        if (serviceSlot < 0 || facts->services[std::size_t(serviceSlot)].text != serviceText) {
-            auto service = serviceSlots.constFind(serviceText);
-            if (service == serviceSlots.cend()) {
-                service = serviceSlots.insert(serviceText, int(facts->services.size()));
-                // The last search field.
-                facts->services.push_back({serviceText, StatisticsEngine::serviceKey(serviceText),
-                                           SearchNormalizer::prepare({serviceText})});
-            }
-            serviceSlot = *service;
-        }
+        if (serviceSlot < 0 || facts->services[std::size_t(serviceSlot)].text != serviceText)
+            serviceSlot = facts->serviceSlot(serviceText);
         fact.service = serviceSlot;
 
         fact.status = visitStatusSlot(visit.status, unrecognizedStatuses);
@@ -338,6 +526,8 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
             fact.month = qint32(visit.date->year() * 12 + visit.date->month() - 1);
         }
         fact.amountKnown = visit.amountCents.has_value();
+        facts->amounts.add(visit.amountCents);
+        facts->tips.add(visit.tipCents);
         if (const QList<AppliedTag> *own = tagsOf(SectionOwner::visit(visit.id))) {
             fact.tags = qint32(facts->visitTags.count());
             facts->visitTags.add(own, facts->tagSlots);
@@ -385,10 +575,48 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
     for (const qint32 source : order)
         facts->visits.push_back(bySource[std::size_t(source)]);
 
-    const std::shared_ptr<const Facts> shared = std::move(facts);
-    m_state->facts = shared;
-    m_state->rows = std::make_shared<const LazyRows<VisitRowModel>>(
-        qsizetype(count), [shared](qsizetype position) { return shared->row(position); });
+    m_state->adopt(std::move(facts));
+}
+
+VisitListIndex::VisitListIndex(const CRMDataset &data, const VisitListIndex &previous)
+{
+    State &before = *previous.m_state;
+    Facts::Following following = before.facts->following(data);
+    if (!following.facts) {
+        *this = VisitListIndex(data);
+        return;
+    }
+    m_state = std::make_shared<State>();
+    State &state = *m_state;
+    state.adopt(std::move(following.facts));
+    // The visits keep their places, pets and owners: what was worked out for them holds.
+    const std::lock_guard lock(before.lazyMutex);
+    state.petTitles = before.petTitles;
+    state.clientTitles = before.clientTitles;
+    state.positions = before.positions;
+    state.months = before.months;
+    for (const auto &[column, ranks] : before.columnRanks) {
+        if (!following.changedColumns.contains(column))
+            state.columnRanks.emplace(column, ranks);
+    }
+}
+
+void VisitListIndex::MoneyExtent::add(const std::optional<qint64> &cents)
+{
+    if (!cents)
+        return;
+    largest = std::max(largest, *cents < 0 ? -*cents : *cents);
+    negative = negative || *cents < 0;
+}
+
+VisitListIndex::MoneyExtent VisitListIndex::amountExtent() const
+{
+    return m_state->facts->amounts;
+}
+
+VisitListIndex::MoneyExtent VisitListIndex::tipExtent() const
+{
+    return m_state->facts->tips;
 }
 
 RowList<VisitRowModel> VisitListIndex::allRows() const
@@ -419,12 +647,39 @@ std::optional<int> VisitListIndex::positionOf(const QUuid &visitID) const
 
 ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, CalendarDate today) const
 {
-    const State &state = *m_state;
+    State &state = *m_state;
     const Facts &facts = *state.facts;
     const std::optional<DaySpan> span =
         filter.undatedOnly ? std::nullopt : DaySpan::of(filter.period.range(today));
-    const TagSelection tags(filter.tags, facts.tagSlots);
+    const ListFilter conditions = visitConditions(filter);
+    const QStringList queryWords = SearchNormalizer::queryWords(filter.query);
 
+    // A search typed on or taken back asks what was just asked, or less of it: the visits
+    // found then are all there is to look at now.
+    std::optional<QList<int>> earlier;
+    bool sameWords = false;
+    {
+        const std::lock_guard lock(state.lazyMutex);
+        for (auto kept = state.keptQueries.begin(); kept != state.keptQueries.end(); ++kept) {
+            if (kept->conditions != conditions)
+                continue;
+            if (kept->words == queryWords && kept->undatedOnly == filter.undatedOnly
+                && sameSpan(kept->span, span)) {
+                std::rotate(state.keptQueries.begin(), kept, kept + 1);
+                const KeptQuery &found = state.keptQueries.front();
+                return {RowList<VisitRowModel>(state.rows, found.passed), found.undatedCount};
+            }
+            if (kept->words == queryWords) {
+                earlier = kept->matched;
+                sameWords = true;
+            } else if (!sameWords && narrows(queryWords, kept->words)
+                       && (!earlier || kept->matched.size() < earlier->size())) {
+                earlier = kept->matched;
+            }
+        }
+    }
+
+    const TagSelection tags(filter.tags, facts.tagSlots);
     // What the filter asks of each distinct value, asked once here rather than per visit.
     std::array<bool, speciesClassCount> speciesPass{};
     for (int species = 0; species < speciesClassCount; ++species)
@@ -451,18 +706,22 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
     if ((filter.clientID && wantedClient == noSlot) || (filter.petID && wantedPet == noSlot))
         return {RowList<VisitRowModel>(state.rows, {}), 0};
 
-    const WordMasks words(SearchNormalizer::queryWords(filter.query));
+    // Each pet and owner and each service is matched against the words once, when first met.
+    const WordMasks words(queryWords);
     const auto chunks = std::size_t(words.chunks());
-    std::vector<quint64> petOwnerMasks;
-    std::vector<quint64> serviceMasks;
-    if (!words.isEmpty()) {
-        petOwnerMasks.resize(facts.petOwners.size() * chunks);
-        for (std::size_t slot = 0; slot < facts.petOwners.size(); ++slot)
-            words.mask(facts.petOwners[slot].search, &petOwnerMasks[slot * chunks]);
-        serviceMasks.resize(facts.services.size() * chunks);
-        for (std::size_t slot = 0; slot < facts.services.size(); ++slot)
-            words.mask(facts.services[slot].search, &serviceMasks[slot * chunks]);
-    }
+    std::vector<quint64> petOwnerMasks(facts.petOwners.size() * chunks);
+    std::vector<char> petOwnerMasked(words.isEmpty() ? 0 : facts.petOwners.size());
+    std::vector<quint64> serviceMasks(facts.services.size() * chunks);
+    std::vector<char> serviceMasked(words.isEmpty() ? 0 : facts.services.size());
+    const auto wordsMatch = [&](const VisitFact &visit) {
+        const auto petOwner = std::size_t(visit.petOwner);
+        const auto service = std::size_t(visit.service);
+        if (!std::exchange(petOwnerMasked[petOwner], 1))
+            words.mask(facts.petOwners[petOwner].search, &petOwnerMasks[petOwner * chunks]);
+        if (!std::exchange(serviceMasked[service], 1))
+            words.mask(facts.services[service].search, &serviceMasks[service * chunks]);
+        return words.complete(&petOwnerMasks[petOwner * chunks], &serviceMasks[service * chunks]);
+    };
     const auto tagsMatch = [&](const VisitFact &visit, const VisitPetOwner &petOwner) {
         const std::span<const int> own = facts.visitTags.of(visit.tags);
         if (!filter.includeInheritedFlags)
@@ -471,45 +730,65 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
                                   facts.clientFlags.of(petOwner.clientSlot)});
     };
 
-    // The conditions of ListQuery::visits in its order; only the period counts, and last.
+    // The conditions of ListQuery::visits but the period, which counts, and last.
+    QList<int> matched;
+    if (sameWords) {
+        matched = *earlier;
+    } else if (earlier) {
+        // Every other condition held for these already.
+        for (const int i : std::as_const(*earlier)) {
+            if (wordsMatch(facts.visits[std::size_t(i)]))
+                matched.append(i);
+        }
+    } else {
+        const std::size_t count = facts.visits.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const VisitFact &visit = facts.visits[i];
+            const VisitPetOwner &petOwner = facts.petOwners[std::size_t(visit.petOwner)];
+            if (!speciesPass[std::size_t(petOwner.speciesClass)])
+                continue;
+            if (filter.clientID && petOwner.clientSlot != wantedClient)
+                continue;
+            if (filter.petID && petOwner.petSlot != wantedPet)
+                continue;
+            if (!statusPass[std::size_t(visit.status)] || !paymentPass[std::size_t(visit.payment)])
+                continue;
+            if (filter.amountKnown && visit.amountKnown != *filter.amountKnown)
+                continue;
+            if (!servicePass[std::size_t(visit.service)])
+                continue;
+            if (!words.isEmpty() && !wordsMatch(visit))
+                continue;
+            if (!tags.isEmpty() && !tagsMatch(visit, petOwner))
+                continue;
+            matched.append(int(i));
+        }
+    }
+
     QList<int> passed;
     int undatedCount = 0;
-    const std::size_t count = facts.visits.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const VisitFact &visit = facts.visits[i];
-        const VisitPetOwner &petOwner = facts.petOwners[std::size_t(visit.petOwner)];
-        if (!speciesPass[std::size_t(petOwner.speciesClass)])
-            continue;
-        if (filter.clientID && petOwner.clientSlot != wantedClient)
-            continue;
-        if (filter.petID && petOwner.petSlot != wantedPet)
-            continue;
-        if (!statusPass[std::size_t(visit.status)] || !paymentPass[std::size_t(visit.payment)])
-            continue;
-        if (filter.amountKnown && visit.amountKnown != *filter.amountKnown)
-            continue;
-        const auto service = std::size_t(visit.service);
-        if (!servicePass[service])
-            continue;
-        if (!words.isEmpty()
-            && !words.complete(&petOwnerMasks[std::size_t(visit.petOwner) * chunks],
-                               &serviceMasks[service * chunks]))
-            continue;
-        if (!tags.isEmpty() && !tagsMatch(visit, petOwner))
-            continue;
-        if (filter.undatedOnly) {
-            if (visit.dated)
-                continue;
-        } else if (span) {
-            if (!visit.dated) {
+    if (!filter.undatedOnly && !span) {
+        passed = matched;
+    } else {
+        for (const int i : std::as_const(matched)) {
+            const VisitFact &visit = facts.visits[std::size_t(i)];
+            if (filter.undatedOnly) {
+                if (visit.dated)
+                    continue;
+            } else if (!visit.dated) {
                 ++undatedCount;
                 continue;
-            }
-            if (!span->contains(visit.day))
+            } else if (!span->contains(visit.day)) {
                 continue;
+            }
+            passed.append(i);
         }
-        passed.append(int(i));
     }
+
+    const std::lock_guard lock(state.lazyMutex);
+    state.keptQueries.push_front({conditions, queryWords, matched, filter.undatedOnly, span, passed, undatedCount});
+    if (state.keptQueries.size() > keptQueryCount)
+        state.keptQueries.pop_back();
     return {RowList<VisitRowModel>(state.rows, std::move(passed)), undatedCount};
 }
 
@@ -538,24 +817,26 @@ QList<VisitRowGroup> VisitListIndex::group(const RowList<VisitRowModel> &rows,
     if (mode == VisitGroupingMode::Date) {
         std::map<qint32, QList<int>, std::greater<>> months;
         QList<int> undated;
-        QList<int> *current = nullptr;
-        qint32 currentMonth = 0;
-        for (const int position : std::as_const(positions)) {
+        // Rows of one month mostly follow each other: each run is copied at once.
+        const auto monthOf = [&](int position) {
             const VisitFact &visit = facts.visits[std::size_t(position)];
-            if (!visit.dated) {
-                undated.append(position);
-                continue;
-            }
-            if (!current || visit.month != currentMonth) {
-                currentMonth = visit.month;
-                current = &months[currentMonth];
-            }
-            current->append(position);
+            return visit.dated ? std::optional<qint32>(visit.month) : std::nullopt;
+        };
+        for (auto run = positions.cbegin(); run != positions.cend();) {
+            const std::optional<qint32> month = monthOf(*run);
+            auto end = run + 1;
+            while (end != positions.cend() && monthOf(*end) == month)
+                ++end;
+            QList<int> &into = month ? months[*month] : undated;
+            const qsizetype at = into.size();
+            into.resize(at + (end - run));
+            std::copy(run, end, into.begin() + at);
+            run = end;
         }
+        const std::lock_guard lock(state.lazyMutex);
         for (auto &[month, monthPositions] : months) {
-            groups.append({VisitGroupTitles::monthID(month / 12, month % 12 + 1),
-                           VisitGroupTitles::monthTitle(month / 12, month % 12 + 1),
-                           rows.picking(std::move(monthPositions))});
+            const auto &[id, title] = state.monthTitles(month);
+            groups.append({id, title, rows.picking(std::move(monthPositions))});
         }
         if (!undated.isEmpty()) {
             groups.append({VisitGroupTitles::undatedID(), VisitGroupTitles::undated(),
@@ -629,6 +910,10 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
     if (!state.owns(rows))
         return ListQuery::sortedForTable(rows, keys);
     const Facts &facts = *state.facts;
+    // The index's own order is newest first: the table's first order, as a query gives its rows.
+    const QList<VisitColumnSort> newestFirst{{VisitColumn::Date, false}};
+    if (keys == newestFirst && std::is_sorted(rows.positions().cbegin(), rows.positions().cend()))
+        return rows;
 
     std::vector<const std::vector<int> *> ranks;
     {
@@ -679,9 +964,10 @@ RowList<VisitRowModel> VisitListIndex::sortedForTable(const RowList<VisitRowMode
     };
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    // Rows often come in the asked order already, newest first above all.
-    if (!std::is_sorted(order.cbegin(), order.cend(), before))
-        std::stable_sort(order.begin(), order.end(), before);
+    // Rows often come in the asked order already, newest first above all: then they stay as they are.
+    if (std::is_sorted(order.cbegin(), order.cend(), before))
+        return rows;
+    std::stable_sort(order.begin(), order.end(), before);
     QList<int> sorted;
     sorted.reserve(qsizetype(count));
     for (const int index : order)

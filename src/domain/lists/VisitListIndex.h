@@ -34,12 +34,32 @@ class VisitListIndex
 public:
     VisitListIndex();
     explicit VisitListIndex(const CRMDataset &data);
+    /**
+     * The index of a dataset that follows `previous`'s, equal to VisitListIndex(data). When
+     * only the statuses, payments, amounts or services of some visits changed, as a visit's
+     * save does, the previous facts are taken over and those visits' facts made again, which
+     * is much cheaper than a whole build.
+     */
+    VisitListIndex(const CRMDataset &data, const VisitListIndex &previous);
 
     ListResult<VisitRowModel> query(const ListFilter &filter, CalendarDate today) const;
     QList<VisitRowGroup> group(const RowList<VisitRowModel> &rows, VisitGroupingMode mode,
                                ListQuery::GroupRows order = ListQuery::GroupRows::NewestFirst) const;
     RowList<VisitRowModel> sortedForTable(const RowList<VisitRowModel> &rows,
                                           const QList<VisitColumnSort> &keys) const;
+    /** How far the amounts or the tips of the visits reach: what their columns must fit. */
+    struct MoneyExtent
+    {
+        /** The largest size, without its sign. */
+        qint64 largest = 0;
+        bool negative = false;
+
+        void add(const std::optional<qint64> &cents);
+        friend bool operator==(const MoneyExtent &, const MoneyExtent &) = default;
+    };
+    MoneyExtent amountExtent() const;
+    MoneyExtent tipExtent() const;
+
     /** Every visit's row, newest first. */
     RowList<VisitRowModel> allRows() const;
     /**

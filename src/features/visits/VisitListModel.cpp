@@ -34,7 +34,8 @@ VisitListModel::~VisitListModel() = default;
 
 void VisitListModel::indexDataset(const CRMDataset &data)
 {
-    m_index = VisitListIndex(data);
+    // A save changes a visit or two: the new index takes over what still holds of the last.
+    m_index = VisitListIndex(data, m_index);
 }
 
 void VisitListModel::query(const ListFilter &filter, CalendarDate today)

@@ -72,6 +72,8 @@ public:
      */
     void sortByColumn(VisitColumn column);
 
+    /** The index of the visits read last. */
+    const VisitListIndex &index() const { return m_index; }
     const ListResult<VisitRowModel> &result() const { return m_result; }
     /** The sections shown, as the table model holds them. */
     const QList<VisitRowGroup> &groups() const;

@@ -16,6 +16,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QAbstractItemView>
 
 #include <algorithm>
@@ -40,16 +41,33 @@ QString visitCellElided(const QString &text, const QFont &font, int width,
     return QFontMetrics(font).elidedText(text, mode, width);
 }
 
-/** Draws one line already cut to fit rect, with the alignment of the column. */
-void visitCellText(QPainter *painter, const QRect &rect, const QString &shown, const QFont &font,
+/**
+ * Draws one line already cut to fit rect, with the alignment of the column, where drawText
+ * would put it: kept laid out, so a paint does not shape the text again.
+ */
+void visitCellText(QPainter *painter, const QRect &rect, const QStaticText &shown, const QFont &font,
                    const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction)
 {
     painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(rect,
-                      int(QStyle::visualAlignment(direction, alignment | Qt::AlignVCenter))
-                          | Qt::TextSingleLine,
-                      shown);
+    const QFontMetricsF metrics(font);
+    const Qt::Alignment horizontal = QStyle::visualAlignment(direction, alignment) & Qt::AlignHorizontal_Mask;
+    const qreal width = shown.size().width();
+    qreal x = rect.x();
+    if (horizontal & Qt::AlignRight)
+        x += rect.width() - width;
+    else if (horizontal & Qt::AlignHCenter)
+        x += (rect.width() - width) / 2;
+    const qreal y = rect.y() + (rect.height() - (metrics.ascent() + metrics.descent())) / 2;
+    painter->drawStaticText(QPointF(x, y), shown);
+}
+
+/** A cell's line as visitCellText draws it: plain text, never rich. */
+QStaticText visitCellStatic(const QString &text)
+{
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    return prepared;
 }
 
 /** The room after a symbol at the start of rect, the height of the font's ascent. */
@@ -165,37 +183,39 @@ void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option
     switch (column) {
     case VisitColumn::Date:
     case VisitColumn::Owner:
-        visitCellText(painter, inner, cell.text, font, primary, alignment, option.direction);
+        visitCellText(painter, inner, cell.line, font, primary, alignment, option.direction);
         break;
     case VisitColumn::Pet: {
         drawSymbol(content->petSymbol, selected ? primary : Brand::petrol());
         const QRect text = visitCellAfterSymbol(inner, font);
-        visitCellText(painter, QRect(text.left(), text.top(), cell.split, text.height()), cell.text,
+        visitCellText(painter, QRect(text.left(), text.top(), cell.split, text.height()), cell.line,
                       TextStyle::font(font, TextStyle::Body, QFont::Medium), primary, alignment,
                       option.direction);
         if (!cell.second.isNull()) {
-            visitCellText(painter, text.adjusted(cell.split, 0, 0, 0), cell.second, font, primary,
+            visitCellText(painter, text.adjusted(cell.split, 0, 0, 0), cell.secondLine, font, primary,
                           alignment, option.direction);
         }
         break;
     }
     case VisitColumn::Service:
-        visitCellText(painter, inner, cell.text, font, content->service ? primary : secondary,
+        visitCellText(painter, inner, cell.line, font, content->service ? primary : secondary,
                       alignment, option.direction);
         break;
     case VisitColumn::Amount:
-        content->amount.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
+    case VisitColumn::Tip: {
+        // As MoneyCell::paint draws it: at the trailing edge, a missing figure in the secondary colour.
+        const MoneyCell &money = column == VisitColumn::Amount ? content->amount : content->tip;
+        visitCellText(painter, inner, cell.line, font, money.isKnown() ? primary : secondary,
+                      Qt::AlignTrailing, option.direction);
         break;
-    case VisitColumn::Tip:
-        content->tip.paint(*painter, inner, cell.text, font, primary, secondary, option.direction);
-        break;
+    }
     case VisitColumn::Payment:
-        visitCellText(painter, inner, cell.text, font, content->paymentKnown ? primary : secondary,
+        visitCellText(painter, inner, cell.line, font, content->paymentKnown ? primary : secondary,
                       alignment, option.direction);
         break;
     case VisitColumn::Status:
         drawSymbol(content->statusSymbol, primary);
-        visitCellText(painter, visitCellAfterSymbol(inner, font), cell.text, font, primary,
+        visitCellText(painter, visitCellAfterSymbol(inner, font), cell.line, font, primary,
                       alignment, option.direction);
         break;
     case VisitColumn::Markers:
@@ -262,6 +282,9 @@ const VisitTableCell::Shown &VisitTableCell::shown(const QModelIndex &index,
         cell.chips = chipLayout(content.chips, QRect(QPoint(0, 0), inner.size()), font);
         break;
     }
+    cell.line = visitCellStatic(cell.text);
+    if (!cell.second.isNull())
+        cell.secondLine = visitCellStatic(cell.second);
     return cell;
 }
 
@@ -279,7 +302,12 @@ const QPixmap &VisitTableCell::symbol(const QString &name, const QColor &color, 
 QSize VisitTableCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int column = std::clamp(index.column(), 0, VisitTableColumns::count - 1);
-    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), rowHeight(option.font)};
+    // Asked for every column whenever the table lays its rows out: the height is kept per font.
+    if (option.font != m_heightFont || m_height < 0) {
+        m_heightFont = option.font;
+        m_height = rowHeight(option.font);
+    }
+    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), m_height};
 }
 
 bool VisitTableCell::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

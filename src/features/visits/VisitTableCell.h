@@ -8,6 +8,7 @@
 #include <QtCore/QRect>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <utility>
@@ -56,6 +57,9 @@ private:
         QString text;
         /** The breed after the pet's name, which takes `split` pixels. */
         QString second;
+        /** text and second laid out once for drawing. */
+        QStaticText line;
+        QStaticText secondLine;
         int split = 0;
         /** Placed in a content rect at 0, 0. */
         ListRowPainting::Chips chips;
@@ -69,4 +73,6 @@ private:
     mutable quint64 m_shownGeneration = 0;
     mutable QFont m_shownFont;
     mutable QHash<QString, QPixmap> m_symbols;
+    mutable QFont m_heightFont;
+    mutable int m_height = -1;
 };

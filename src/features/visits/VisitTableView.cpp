@@ -1,6 +1,5 @@
 #include "features/visits/VisitTableView.h"
 
-#include "domain/dataset/DatasetVisit.h"
 #include "domain/values/Money.h"
 #include "domain/visits/PaymentMethod.h"
 #include "domain/visits/VisitStatus.h"
@@ -20,7 +19,6 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -155,29 +153,11 @@ void VisitTableView::measureContent()
         }
         return metrics.horizontalAdvance(text);
     };
-    struct Range
-    {
-        qint64 largest = 0;
-        bool negative = false;
-        void add(const std::optional<qint64> &cents)
-        {
-            if (!cents)
-                return;
-            largest = std::max(largest, *cents < 0 ? -*cents : *cents);
-            negative = negative || *cents < 0;
-        }
-        int width(const std::function<int(QString)> &measure) const
-        {
-            return std::max(measure(Money::format(negative ? -largest : largest)),
-                            measure(MoneyCell(std::nullopt).text()));
-        }
+    // The index knows how far the amounts reach without another pass over the visits.
+    const auto moneyWidth = [&](const VisitListIndex::MoneyExtent &extent) {
+        return std::max(widest(Money::format(extent.negative ? -extent.largest : extent.largest)),
+                        widest(MoneyCell(std::nullopt).text()));
     };
-    Range amounts;
-    Range tips;
-    for (const DatasetVisit &visit : data.visits()) {
-        amounts.add(visit.amountCents);
-        tips.add(visit.tipCents);
-    }
 
     m_contentWidths = QList<int>(VisitTableColumns::count, 0);
     for (int column = 0; column < VisitTableColumns::count; ++column) {
@@ -188,10 +168,10 @@ void VisitTableView::measureContent()
                             widest(VisitSummaryRow::dateText(std::nullopt)));
             break;
         case VisitColumn::Amount:
-            text = amounts.width(widest);
+            text = moneyWidth(m_model.index().amountExtent());
             break;
         case VisitColumn::Tip:
-            text = tips.width(widest);
+            text = moneyWidth(m_model.index().tipExtent());
             break;
         case VisitColumn::Payment:
             text = metrics.horizontalAdvance(PaymentMethod::germanLabel(std::nullopt));

@@ -328,6 +328,98 @@ TEST_P(PreparedIndexAgreement, RowShapesAreWhatTheRowsHold)
     EXPECT_EQ(seen.size(), 2);
 }
 
+TEST_P(PreparedIndexAgreement, SearchesTypedOnAndBackGiveWhatTheirOwnQueriesGive)
+{
+    VariedData varied(GetParam());
+    const CRMDataset &data = varied.data;
+    const VisitListIndex visits(data);
+    const CalendarDate today = testToday();
+    // Letters typed and taken back, words added, digits, and a period or grouping changed on the way.
+    const QStringList typed{u""_s, u"b"_s, u"be"_s, u"bel"_s, u"bell"_s, u"bel"_s, u"be"_s,
+                            u"be "_s, u"be an"_s, u"be ann"_s, u"be"_s, u"b"_s, u""_s,
+                            u"0"_s, u"01"_s, u"017"_s, u"01"_s, u"ba"_s, u"bad"_s, u"baden s"_s,
+                            u"Baden Schneiden"_s, u"baden"_s, u"ohne"_s, u"ohne namen"_s, u"e"_s};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        ListFilter filter = randomFilter(varied);
+        for (const QString &query : typed) {
+            SCOPED_TRACE(query.toStdString());
+            filter.query = query;
+            if (varied.chance(10))
+                filter.period = varied.chance(50) ? PeriodSelection::all() : thisMonth();
+            if (varied.chance(10))
+                filter.undatedOnly = !filter.undatedOnly;
+            if (varied.chance(10))
+                filter.grouping = allVisitGroupingModes[std::size_t(varied.m_random.bounded(4))];
+            expectSameResult(ListQuery::visits(data, filter, today), visits.query(filter, today));
+        }
+    }
+}
+
+/** One save's worth of change to a dataset: which visit, and how. */
+struct VisitEdit
+{
+    const char *name;
+    std::function<void(DatasetVisit &)> change;
+};
+
+TEST_P(PreparedIndexAgreement, IndexOfTheNextRevisionEqualsAFreshOne)
+{
+    const QList<VisitEdit> edits{
+        {"nothing", [](DatasetVisit &) {}},
+        {"service", [](DatasetVisit &visit) { visit.serviceText = u"Paket 10"_s; }},
+        {"no service", [](DatasetVisit &visit) { visit.serviceText.reset(); }},
+        {"status", [](DatasetVisit &visit) { visit.status = VisitStatusValue::NoShow; }},
+        {"unknown status", [](DatasetVisit &visit) { visit.status = VisitStatus::fromRawValue(u"neu"_s); }},
+        {"payment", [](DatasetVisit &visit) { visit.paymentMethod = PaymentMethodValue::Card; }},
+        {"no payment", [](DatasetVisit &visit) { visit.paymentMethod.reset(); }},
+        {"unknown payment", [](DatasetVisit &visit) { visit.paymentMethod = PaymentMethod::fromRawValue(u"gold"_s); }},
+        {"amount", [](DatasetVisit &visit) { visit.amountCents = visit.amountCents ? std::nullopt : std::optional<qint64>(109300); }},
+        {"tip", [](DatasetVisit &visit) { visit.tipCents = 5; }},
+        {"duration", [](DatasetVisit &visit) { visit.durationMinutes = 45; }},
+        {"date", [](DatasetVisit &visit) { visit.date = CalendarDate::fromYearMonthDay(2023, 3, 1); }},
+        {"created", [](DatasetVisit &visit) { visit.createdAt = at(3); }},
+        {"pet", [](DatasetVisit &visit) { visit.petID = QUuid::createUuid(); }},
+    };
+    VariedData varied(GetParam());
+    const CalendarDate today = testToday();
+    for (const VisitEdit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        QList<DatasetVisit> visits = varied.data.visits();
+        for (int i = 0; i < 3; ++i)
+            edit.change(visits[qsizetype(varied.m_random.bounded(quint32(visits.size())))]);
+        const CRMDataset next(varied.data.clients(), varied.data.pets(), visits, varied.data.tags());
+
+        // The earlier index has worked out all it keeps.
+        const VisitListIndex earlier(varied.data);
+        for (int column = 0; column < 9; ++column)
+            earlier.sortedForTable(earlier.allRows(), {{VisitColumn(column), true}});
+        for (const VisitGroupingMode mode : allVisitGroupingModes)
+            earlier.group(earlier.allRows(), mode);
+        earlier.positionOf(visits.first().id);
+        earlier.query({}, today);
+
+        const VisitListIndex following(next, earlier);
+        const VisitListIndex fresh(next);
+        for (int round = 0; round < 20; ++round) {
+            const ListFilter filter = randomFilter(varied);
+            expectSameResult(fresh.query(filter, today), following.query(filter, today));
+        }
+        for (int column = 0; column < 9; ++column) {
+            const QList<VisitColumnSort> keys{{VisitColumn(column), varied.chance(50)}};
+            const RowList<VisitRowModel> a = fresh.sortedForTable(fresh.allRows(), keys);
+            const RowList<VisitRowModel> b = following.sortedForTable(following.allRows(), keys);
+            EXPECT_TRUE(a == b) << column << ' ' << firstDifference(a, b);
+            for (const VisitGroupingMode mode : allVisitGroupingModes) {
+                EXPECT_TRUE(fresh.group(a, mode, ListQuery::GroupRows::AsGiven)
+                            == following.group(b, mode, ListQuery::GroupRows::AsGiven));
+            }
+        }
+        for (const DatasetVisit &visit : visits)
+            EXPECT_EQ(fresh.positionOf(visit.id), following.positionOf(visit.id));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, PreparedIndexAgreement, testing::Values(1u, 2u, 3u, 20250315u));
 
 TEST(PreparedIndexAgreement, ResultsOutliveTheirIndex)
