@@ -2,7 +2,6 @@
 
 #include "base/thread/ParallelChunks.h"
 #include "persistence/model/ImportSourceRecordMO.h"
-#include "persistence/store/EntityDescription.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
 
@@ -16,53 +15,28 @@ constexpr std::size_t decodeChunk = 128;
 
 using ScannedBatch = std::vector<std::pair<qint64, QList<StoreValue>>>;
 
-/** Which scanned columns are texts. */
-std::vector<bool> textColumns(const StoreContext &context)
+/** The next rows of the scan, up to a batch, with their columns copied out. */
+ScannedBatch scannedBatch(RowScan &scan)
 {
-    const EntityDescription &entity = *context.schema().entity(ImportSourceRecordMO::entityName);
-    std::vector<bool> texts;
-    for (const QString &name : ImportSourceRecordMO::scanColumns()) {
-        const int attribute = entity.attributeIndex(name);
-        texts.push_back(attribute >= 0 && entity.attributes()[attribute].type == AttributeType::Text);
-    }
-    return texts;
-}
-
-/**
- * The next rows of the scan, up to a batch, with their columns copied out; texts as their
- * UTF-8 bytes, which the decoding threads turn into text.
- */
-ScannedBatch scannedBatch(RowScan &scan, const std::vector<bool> &texts)
-{
+    const int columns = int(ImportSourceRecordMO::scanColumns().size());
     ScannedBatch batch;
     batch.reserve(decodeBatch);
     while (batch.size() < decodeBatch && scan.next()) {
         QList<StoreValue> values;
-        values.reserve(qsizetype(texts.size()));
-        for (int column = 0; column < int(texts.size()); ++column) {
-            if (!texts[size_t(column)])
-                values.append(scan.value(column));
-            else if (const std::optional<QByteArrayView> utf8 = scan.utf8(column))
-                values.append(utf8->toByteArray());
-            else
-                values.append(StoreValue());
-        }
+        values.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            values.append(scan.value(column));
         batch.emplace_back(scan.rowId(), std::move(values));
     }
     return batch;
 }
 
-std::vector<KeptImportReview::Row> decodedBatch(ScannedBatch &batch, const std::vector<bool> &texts)
+std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
 {
     std::vector<KeptImportReview::Row> decoded(batch.size());
     ParallelChunks::run(batch.size(), decodeChunk, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
-            QList<StoreValue> &values = batch[i].second;
-            for (qsizetype column = 0; column < values.size(); ++column) {
-                if (texts[size_t(column)] && !values.at(column).isNull())
-                    values[column] = QString::fromUtf8(*values.at(column).toBlob());
-            }
-            ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(values);
+            ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(batch[i].second);
             decoded[i].resolution = record.resolution;
             if (record.resolution == SourceResolution::Deferred || record.pendingChange)
                 decoded[i].listed = std::make_unique<const ImportSourceRecordSnapshot>(std::move(record));
@@ -112,14 +86,13 @@ KeptImportReview::Rows KeptImportReview::read(StoreContext &context,
     };
     // Decoding the records' JSON is most of the time: while a few threads decode one batch,
     // this one reads the next from the store.
-    const std::vector<bool> texts = textColumns(context);
-    ScannedBatch batch = scannedBatch(scan, texts);
+    ScannedBatch batch = scannedBatch(scan);
     while (batch.size() == decodeBatch) {
-        std::future<std::vector<Row>> decoding = std::async(
-            std::launch::async | std::launch::deferred, [&batch, &texts] { return decodedBatch(batch, texts); });
+        std::future<std::vector<Row>> decoding =
+            std::async(std::launch::async | std::launch::deferred, [&batch] { return decodedBatch(batch); });
         ScannedBatch next;
         try {
-            next = scannedBatch(scan, texts);
+            next = scannedBatch(scan);
         } catch (...) {
             // A damaged row read before is told first, as a read row by row would.
             decoding.get();
@@ -128,6 +101,6 @@ KeptImportReview::Rows KeptImportReview::read(StoreContext &context,
         keep(batch, decoding.get());
         batch = std::move(next);
     }
-    keep(batch, decodedBatch(batch, texts));
+    keep(batch, decodedBatch(batch));
     return rows;
 }
