@@ -3,6 +3,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "base/text/UuidText.h"
+#include "base/thread/ParallelChunks.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
 #include "persistence/model/ClientMO.h"
@@ -56,9 +57,9 @@ void takeCard(CardIDs &ids, const JSONValue::Object &entity, const QString &type
         ids.visit = id;
 }
 
-CardIDs cardIDs(const PendingMutationRecord &record)
+CardIDs cardIDs(const PendingMutationRecord &record, const JSONValue::Object &envelope)
 {
-    const JSONValue::Object entity = ChangeHistoryPresentation::entityObject(record);
+    const JSONValue::Object entity = ChangeHistoryPresentation::entityObject(record, envelope);
     CardIDs ids;
     switch (record.entityType) {
     case SyncEntityType::Client:
@@ -135,49 +136,15 @@ QString clientText(const ClientMO &client)
     return u"Kunde: "_s + DisplayText::clientName(client.displayName().value_or(QString()));
 }
 
-} // namespace
-
-QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) const
+/** The names of each row, its envelope at the same place in `envelopes`. */
+QList<ChangeHistoryPresentation::LocalNames> historyNames(StoreContext &context,
+                                                         const QList<PendingMutationRecord> &records,
+                                                         const QList<JSONValue::Object> &envelopes)
 {
-    const QList<StoreValue> unconfirmed{
-        enumRawValue(MutationState::Pending), enumRawValue(MutationState::Sending),
-        enumRawValue(MutationState::Failed), enumRawValue(MutationState::Conflict)};
-    const auto rows = m_persistence.context().fetch<PendingMutationMO>(
-        {PendingMutationMO::entityName, Condition::in(u"state"_s, unconfirmed),
-         {{u"localSequence"_s, false}}, limit});
-    QList<PendingMutationRecord> records;
-    records.reserve(rows.size());
-    for (const PendingMutationMO *row : rows)
-        records.append(row->makeRecord());
-    return records;
-}
-
-QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(const QString &thisDevice) const
-{
-    // The 500 newest at most: however long the outbox grows offline, a reload stays bounded.
-    const QList<PendingMutationRecord> records = unconfirmedMutations(500);
-    const QList<ChangeHistoryPresentation::LocalNames> names = localHistoryNames(records);
-    QList<ChangeHistoryEntry> entries;
-    entries.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        entries.append(ChangeHistoryPresentation::localEntry(records.at(i), names.at(i), thisDevice));
-    return entries;
-}
-
-ChangeHistoryPresentation::LocalNames
-CRMRepository::localHistoryNames(const PendingMutationRecord &record) const
-{
-    return localHistoryNames(QList<PendingMutationRecord>{record}).constFirst();
-}
-
-QList<ChangeHistoryPresentation::LocalNames>
-CRMRepository::localHistoryNames(const QList<PendingMutationRecord> &records) const
-{
-    StoreContext &context = m_persistence.context();
     QList<CardIDs> ids;
     ids.reserve(records.size());
-    for (const PendingMutationRecord &record : records)
-        ids.append(cardIDs(record));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        ids.append(cardIDs(records.at(i), envelopes.at(i)));
 
     // Visits, then pets, then clients, each in one fetch; the trash is not asked, since a
     // change of a card in the trash still names it. Ids from the payload win over those
@@ -242,4 +209,61 @@ CRMRepository::localHistoryNames(const QList<PendingMutationRecord> &records) co
         names.append(entry);
     }
     return names;
+}
+
+/** Each row's envelope; the payloads, some of them large, are read side by side. */
+QList<JSONValue::Object> historyEnvelopes(const QList<PendingMutationRecord> &records)
+{
+    QList<JSONValue::Object> envelopes(records.size());
+    JSONValue::Object *read = envelopes.data();
+    ParallelChunks::run(size_t(records.size()), 64, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            read[i] = ChangeHistoryPresentation::envelope(records.at(qsizetype(i)));
+    });
+    return envelopes;
+}
+
+} // namespace
+
+QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) const
+{
+    const QList<StoreValue> unconfirmed{
+        enumRawValue(MutationState::Pending), enumRawValue(MutationState::Sending),
+        enumRawValue(MutationState::Failed), enumRawValue(MutationState::Conflict)};
+    // Most of a long outbox can be unconfirmed; only the rows returned are read whole.
+    const auto rows = m_persistence.context().fetchAlongIndex<PendingMutationMO>(
+        {PendingMutationMO::entityName, Condition::in(u"state"_s, unconfirmed),
+         {{u"localSequence"_s, false}}, limit});
+    QList<PendingMutationRecord> records;
+    records.reserve(rows.size());
+    for (const PendingMutationMO *row : rows)
+        records.append(row->makeRecord());
+    return records;
+}
+
+QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(const QString &thisDevice) const
+{
+    // The 500 newest at most: however long the outbox grows offline, a reload stays bounded.
+    const QList<PendingMutationRecord> records = unconfirmedMutations(500);
+    // Each payload is read once for the card names and the entry.
+    const QList<JSONValue::Object> envelopes = historyEnvelopes(records);
+    const QList<ChangeHistoryPresentation::LocalNames> names =
+        historyNames(m_persistence.context(), records, envelopes);
+    QList<ChangeHistoryEntry> entries;
+    entries.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        entries.append(ChangeHistoryPresentation::localEntry(records.at(i), envelopes.at(i), names.at(i), thisDevice));
+    return entries;
+}
+
+ChangeHistoryPresentation::LocalNames
+CRMRepository::localHistoryNames(const PendingMutationRecord &record) const
+{
+    return localHistoryNames(QList<PendingMutationRecord>{record}).constFirst();
+}
+
+QList<ChangeHistoryPresentation::LocalNames>
+CRMRepository::localHistoryNames(const QList<PendingMutationRecord> &records) const
+{
+    return historyNames(m_persistence.context(), records, historyEnvelopes(records));
 }

@@ -1,8 +1,51 @@
 #include "repositories/KeptImportReview.h"
 
+#include "base/thread/ParallelChunks.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
+
+#include <future>
+
+namespace {
+
+// A batch's copied columns take a few megabytes at most; a thread gets a chunk worth starting.
+constexpr std::size_t decodeBatch = 1024;
+constexpr std::size_t decodeChunk = 128;
+
+using ScannedBatch = std::vector<std::pair<qint64, QList<StoreValue>>>;
+
+/** The next rows of the scan, up to a batch, with their columns copied out. */
+ScannedBatch scannedBatch(RowScan &scan)
+{
+    const int columns = int(ImportSourceRecordMO::scanColumns().size());
+    ScannedBatch batch;
+    batch.reserve(decodeBatch);
+    while (batch.size() < decodeBatch && scan.next()) {
+        QList<StoreValue> values;
+        values.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            values.append(scan.value(column));
+        batch.emplace_back(scan.rowId(), std::move(values));
+    }
+    return batch;
+}
+
+std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
+{
+    std::vector<KeptImportReview::Row> decoded(batch.size());
+    ParallelChunks::run(batch.size(), decodeChunk, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(batch[i].second);
+            decoded[i].resolution = record.resolution;
+            if (record.resolution == SourceResolution::Deferred || record.pendingChange)
+                decoded[i].listed = std::make_unique<const ImportSourceRecordSnapshot>(std::move(record));
+        }
+    });
+    return decoded;
+}
+
+} // namespace
 
 const KeptImportReview::Rows &KeptImportReview::rows(StoreContext &context)
 {
@@ -37,12 +80,27 @@ KeptImportReview::Rows KeptImportReview::read(StoreContext &context,
                           : context.scan(ImportSourceRecordMO::entityName,
                                          ImportSourceRecordMO::scanColumns());
     Rows rows;
-    while (scan.next()) {
-        ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(scan);
-        Row &row = rows[scan.rowId()];
-        row.resolution = record.resolution;
-        if (record.resolution == SourceResolution::Deferred || record.pendingChange)
-            row.listed = std::make_unique<const ImportSourceRecordSnapshot>(std::move(record));
+    const auto keep = [&rows](const ScannedBatch &batch, std::vector<Row> decoded) {
+        for (size_t i = 0; i < batch.size(); ++i)
+            rows[batch[i].first] = std::move(decoded[i]);
+    };
+    // Decoding the records' JSON is most of the time: while a few threads decode one batch,
+    // this one reads the next from the store.
+    ScannedBatch batch = scannedBatch(scan);
+    while (batch.size() == decodeBatch) {
+        std::future<std::vector<Row>> decoding =
+            std::async(std::launch::async | std::launch::deferred, [&batch] { return decodedBatch(batch); });
+        ScannedBatch next;
+        try {
+            next = scannedBatch(scan);
+        } catch (...) {
+            // A damaged row read before is told first, as a read row by row would.
+            decoding.get();
+            throw;
+        }
+        keep(batch, decoding.get());
+        batch = std::move(next);
     }
+    keep(batch, decodedBatch(batch));
     return rows;
 }

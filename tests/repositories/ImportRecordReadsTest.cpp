@@ -178,6 +178,32 @@ TEST_F(ImportRecordReads, ReviewListFollowsEachSave)
     EXPECT_EQ(repository.importReviewList(), CRMRepository(store.persistence).importReviewList());
 }
 
+// Enough rows for several read batches, each decoded on a few threads.
+TEST_F(ImportRecordReads, ReviewListOfManyRowsKeepsEveryRowAndFindsADamagedOne)
+{
+    QStringList deferred;
+    QList<ImportSourceRecordMO *> records;
+    for (int n = 0; n < 2500; ++n) {
+        const QString page = u"p"_s + QString::number(n).rightJustified(4, u'0');
+        const bool defer = n % 100 == 7;
+        if (defer)
+            deferred.append(page);
+        records.append(addRecord({.pageID = page,
+                                  .resolution = defer ? SourceResolution::Deferred : SourceResolution::Imported,
+                                  .pendingChange = n == 2401}));
+    }
+    context().save();
+    const ImportReviewList review = repository.importReviewList();
+    EXPECT_EQ(review.importedCount, 2475);
+    EXPECT_EQ(pages(review.deferred), deferred);
+    EXPECT_EQ(pages(review.changed), QStringList{u"p2401"_s});
+
+    records.at(2450)->setValue(ImportSourceRecordMO::ContentHash, std::nullopt);
+    context().save();
+    EXPECT_EQ(thrownBy<CRMError>([&] { CRMRepository(store.persistence).importReviewList(); }),
+              CRMError::corruptRecord(SyncEntityType::ImportSourceRecord));
+}
+
 TEST_F(ImportRecordReads, EmptyStoreGivesEmptyLists)
 {
     EXPECT_EQ(repository.importReviewList(), ImportReviewList());

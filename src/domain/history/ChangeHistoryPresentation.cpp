@@ -18,19 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** The outbox envelope as an object; empty when it does not read. */
-JSONValue::Object envelopeObject(const PendingMutationRecord &record)
-{
-    try {
-        const JSONValue envelope = JsonReader::parse(record.payload);
-        if (const JSONValue::Object *members = envelope.asObject())
-            return *members;
-    } catch (const DecodingError &) {
-        // An unreadable payload still gives an entry, only without fields.
-    }
-    return {};
-}
-
 JSONValue::Object objectMember(const JSONValue::Object &object, const QString &key)
 {
     const auto found = object.find(key);
@@ -422,17 +409,42 @@ ChangeHistoryEntry ChangeHistoryPresentation::withDisplayTexts(ChangeHistoryEntr
     return entry;
 }
 
+JSONValue::Object ChangeHistoryPresentation::envelope(const PendingMutationRecord &record)
+{
+    try {
+        const JSONValue envelope = JsonReader::parse(record.payload);
+        if (const JSONValue::Object *members = envelope.asObject())
+            return *members;
+    } catch (const DecodingError &) {
+        // An unreadable payload still gives an entry, only without fields.
+    }
+    return {};
+}
+
 JSONValue::Object ChangeHistoryPresentation::entityObject(const PendingMutationRecord &record)
 {
-    return objectMember(envelopeObject(record), enumRawValue(record.entityType));
+    return entityObject(record, envelope(record));
+}
+
+JSONValue::Object ChangeHistoryPresentation::entityObject(const PendingMutationRecord &record,
+                                                          const JSONValue::Object &envelope)
+{
+    return objectMember(envelope, enumRawValue(record.entityType));
 }
 
 ChangeHistoryEntry ChangeHistoryPresentation::localEntry(const PendingMutationRecord &record,
                                                          const LocalNames &names,
                                                          const QString &thisDevice)
 {
+    return localEntry(record, envelope(record), names, thisDevice);
+}
+
+ChangeHistoryEntry ChangeHistoryPresentation::localEntry(const PendingMutationRecord &record,
+                                                         const JSONValue::Object &envelope,
+                                                         const LocalNames &names,
+                                                         const QString &thisDevice)
+{
     const QString type = enumRawValue(record.entityType);
-    const JSONValue::Object envelope = envelopeObject(record);
     const JSONValue::Object entity = objectMember(envelope, type);
     const bool create = record.operation == MutationOperation::Create;
 

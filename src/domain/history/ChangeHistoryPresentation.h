@@ -55,7 +55,14 @@ public:
      */
     static ChangeHistoryEntry localEntry(const PendingMutationRecord &record,
                                          const LocalNames &names, const QString &thisDevice);
+    /** localEntry() of a row whose envelope() was read before. */
+    static ChangeHistoryEntry localEntry(const PendingMutationRecord &record,
+                                         const JSONValue::Object &envelope, const LocalNames &names,
+                                         const QString &thisDevice);
 
+    /** The row's outbox envelope, to be read once for several uses; empty when it does not read. */
+    static JSONValue::Object envelope(const PendingMutationRecord &record);
     /** The row's payload object under its kind's key; empty when there is none or it does not read. */
     static JSONValue::Object entityObject(const PendingMutationRecord &record);
+    static JSONValue::Object entityObject(const PendingMutationRecord &record, const JSONValue::Object &envelope);
 };

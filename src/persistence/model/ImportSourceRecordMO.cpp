@@ -126,6 +126,11 @@ ImportSourceRecordSnapshot ImportSourceRecordMO::makeSnapshot(const RowScan &sca
     return sourceRecordSnapshotOf(scan);
 }
 
+ImportSourceRecordSnapshot ImportSourceRecordMO::makeSnapshot(const QList<StoreValue> &scanned)
+{
+    return sourceRecordSnapshotOf(CopiedColumns{scanned});
+}
+
 ImportSourceRecordPayloadV3 ImportSourceRecordMO::makePayload() const
 {
     ImportSourceRecordSnapshot snapshot = makeSnapshot();

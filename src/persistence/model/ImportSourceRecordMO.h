@@ -97,6 +97,8 @@ public:
     static const QStringList &scanColumns();
     /** The snapshot of a row scanned with scanColumns(); refuses a row as makeSnapshot() does. */
     static ImportSourceRecordSnapshot makeSnapshot(const RowScan &scan);
+    /** The same of a scanned row's values copied out in column order, to be decoded elsewhere. */
+    static ImportSourceRecordSnapshot makeSnapshot(const QList<StoreValue> &scanned);
     /** The snapshot plus the stored namespace, collection id and pending-change batch. */
     ImportSourceRecordPayloadV3 makePayload() const;
 

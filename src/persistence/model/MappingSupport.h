@@ -19,13 +19,14 @@
 // Shared by the entity classes' conversions of rows into records and payloads.
 
 /**
- * A loaded object's attributes read the way RowScan reads a scanned row's columns, so that one
- * mapping, written over either, serves both when the scan asks for the columns in Attribute
- * order.
+ * A loaded object's attributes, or a scanned row's values copied out in column order, read the
+ * way RowScan reads a scanned row's columns, so that one mapping, written over either, serves
+ * all when the scan asks for the columns in Attribute order.
  */
-struct StoredObjectColumns
+template <typename Row>
+struct ValueColumns
 {
-    const StoredObject &row;
+    const Row &row;
     std::optional<QString> text(int a) const { return row.value(a).toText(); }
     std::optional<QUuid> uuid(int a) const { return row.value(a).toUuid(); }
     std::optional<QDateTime> instant(int a) const { return row.value(a).toInstant(); }
@@ -33,6 +34,8 @@ struct StoredObjectColumns
     std::optional<bool> flag(int a) const { return row.value(a).toBool(); }
     std::optional<qint64> int64(int a) const { return row.value(a).toInt64(); }
 };
+using StoredObjectColumns = ValueColumns<StoredObject>;
+using CopiedColumns = ValueColumns<QList<StoreValue>>;
 
 /** The sync columns from `createdAt` on; CRMError::corruptRecord without both dates. */
 template <typename Columns>

@@ -60,3 +60,11 @@ qint64 RowScan::link(int column) const
                          u"row scan: column "_s + QString::number(column) + u" is no relationship"_s);
     return m_statement.columnIsNull(column + 1) ? 0 : m_statement.columnInt64(column + 1);
 }
+
+StoreValue RowScan::value(int column) const
+{
+    const Column &described = m_columns[size_t(column)];
+    if (described.isRelationship)
+        return link(column) == 0 ? StoreValue() : StoreValue(link(column));
+    return m_statement.column(column + 1, described.type);
+}

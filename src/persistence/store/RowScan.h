@@ -39,6 +39,8 @@ public:
 
     /** A to-one relationship's target row id; 0 for none. */
     qint64 link(int column) const;
+    /** Any column as its typed reader reads it (a relationship's row id, null for none). */
+    StoreValue value(int column) const;
 
 private:
     friend class StoreContext;

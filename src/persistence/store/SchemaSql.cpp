@@ -97,13 +97,17 @@ QStringList createIndexes(const EntityDescription &entity)
         QStringList columns;
         for (const QString &column : index.columns)
             columns.append(quoted(column));
-        const QString name = u"idx_"_s + entity.name() + u'_' + index.columns.join(u'_');
         statements.append((index.unique ? u"CREATE UNIQUE INDEX IF NOT EXISTS "_s
                                         : u"CREATE INDEX IF NOT EXISTS "_s)
-                          + quoted(name) + u" ON "_s + quoted(entity.name()) + u'('
+                          + quoted(indexName(entity, index.columns)) + u" ON "_s + quoted(entity.name()) + u'('
                           + columns.join(u", "_s) + u')');
     }
     return statements;
+}
+
+QString indexName(const EntityDescription &entity, const QStringList &columns)
+{
+    return u"idx_"_s + entity.name() + u'_' + columns.join(u'_');
 }
 
 QString selectColumns(const EntityDescription &entity)

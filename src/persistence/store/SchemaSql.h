@@ -21,6 +21,7 @@ QString createTable(const EntityDescription &entity, const QList<EntityDescripti
 QString addColumn(const EntityDescription &entity, const QString &column,
                   const QList<EntityDescription> &all);
 QStringList createIndexes(const EntityDescription &entity);
+QString indexName(const EntityDescription &entity, const QStringList &columns);
 /** "_pk", then the attributes, then the relationship columns, in schema order. */
 QString selectColumns(const EntityDescription &entity);
 

@@ -628,6 +628,38 @@ QList<StoredObject *> StoreContext::runFetch(const EntityDescription &entity,
     const QString text = m_sql[size_t(entity.index())].selectFrom + u" WHERE "_s + sql.where()
         + FetchSql::orderBy(entity, sortKeys)
         + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString());
+    return runSelect(entity, text, sql);
+}
+
+QList<StoredObject *> StoreContext::fetchAlongIndex(const FetchRequest &request)
+{
+    const EntityDescription &entity = requireEntity(request.entity);
+    const bool indexed = request.sortKeys.size() == 1
+        && std::any_of(entity.indexes().cbegin(), entity.indexes().cend(), [&](const IndexDescription &index) {
+               return index.columns == QStringList{request.sortKeys.first().attribute};
+           });
+    if (!indexed || request.limit <= 0)
+        throw StoreError(StoreError::Kind::InvalidRequest,
+                         entity.name() + u": no index and limit to fetch along"_s);
+    checkOpen();
+    Q_ASSERT(std::this_thread::get_id() == m_thread);
+    flush();
+    const FetchSql sql(entity, request.condition);
+    const QString table = SchemaSql::quoted(entity.name());
+    const QString rowId = SchemaSql::quoted(SchemaSql::rowIdColumn);
+    const QString order = FetchSql::orderBy(entity, request.sortKeys);
+    const QString index = SchemaSql::quoted(SchemaSql::indexName(entity, {request.sortKeys.first().attribute}));
+    // Both inner selects read indexes only; the condition's own index, if any, finds the ids.
+    const QString text = m_sql[size_t(entity.index())].selectFrom + u" WHERE "_s + rowId + u" IN (SELECT "_s
+        + rowId + u" FROM "_s + table + u" INDEXED BY "_s + index + u" WHERE "_s + rowId + u" IN (SELECT "_s
+        + rowId + u" FROM "_s + table + u" WHERE "_s + sql.where() + u')' + order + u" LIMIT "_s
+        + QString::number(request.limit) + u')' + order;
+    return runSelect(entity, text, sql);
+}
+
+QList<StoredObject *> StoreContext::runSelect(const EntityDescription &entity, const QString &text,
+                                              const FetchSql &sql)
+{
     return withTemporaryLists(sql.temporaryLists(), [&] {
         auto statement = m_database->prepare(text);
         for (qsizetype i = 0; i < sql.parameters().size(); ++i)

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+class FetchSql;
+
 /**
  * The one store context, used on the main thread only. It opens the store (creating or
  * upgrading it to the schema's version), keeps one object per row, and collects the changes
@@ -67,10 +69,20 @@ public:
     template <typename T>
     QList<T *> fetch(const FetchRequest &request)
     {
-        QList<T *> typed;
-        for (StoredObject *object : fetch(request))
-            typed.append(requireClass<T>(object));
-        return typed;
+        return requireClasses<T>(fetch(request));
+    }
+    /**
+     * fetch() of a request with a limit and one sort key that has an index of its own: the rows
+     * meeting the condition are found as row ids and the first of them taken along that index,
+     * so only the rows returned are read whole. For a condition that many large rows meet,
+     * which fetch() sorts with all their columns. Throws StoreError(InvalidRequest) without
+     * such an index or a limit.
+     */
+    QList<StoredObject *> fetchAlongIndex(const FetchRequest &request);
+    template <typename T>
+    QList<T *> fetchAlongIndex(const FetchRequest &request)
+    {
+        return requireClasses<T>(fetchAlongIndex(request));
     }
     /** The first object of the request, or null. */
     StoredObject *fetchFirst(FetchRequest request);
@@ -194,6 +206,15 @@ private:
             throwWrongClass(object);
         return typed;
     }
+    template <typename T>
+    static QList<T *> requireClasses(const QList<StoredObject *> &objects)
+    {
+        QList<T *> typed;
+        typed.reserve(objects.size());
+        for (StoredObject *object : objects)
+            typed.append(requireClass<T>(object));
+        return typed;
+    }
     [[noreturn]] static void throwWrongClass(const StoredObject *object);
 
     const EntityDescription &requireEntity(QStringView name) const;
@@ -223,6 +244,8 @@ private:
     StoredObject *loadObject(int entityIndex, qint64 rowId);
     QList<StoredObject *> runFetch(const EntityDescription &entity, const Condition &condition,
                                    const QList<SortKey> &sortKeys, qint64 limit);
+    QList<StoredObject *> runSelect(const EntityDescription &entity, const QString &text,
+                                    const FetchSql &sql);
     qint64 runCount(const EntityDescription &entity, const Condition &condition);
     template <typename Run>
     auto withTemporaryLists(const QList<QList<StoreValue>> &lists, Run run) -> decltype(run());

@@ -1,6 +1,7 @@
 #include "persistence/store/TestSchema.h"
 #include "support/ModelStore.h"
 
+#include "persistence/store/FetchSql.h"
 #include "persistence/store/StoreError.h"
 
 #include "support/TestSupport.h"
@@ -90,6 +91,35 @@ TEST_F(Fetching, SortsWithRowOrderForEqualKeysAndLimits)
               (QStringList{u"axb"_s, u"a\\b"_s}));
     EXPECT_EQ(texts(context.fetch({u"Item"_s, {}, {{code, true}}, 0}), code),
               (QStringList{u"null"_s, u"A%B"_s, u"a%b"_s, u"a\\b"_s, u"a_b"_s, u"ab"_s, u"axb"_s, u"b"_s}));
+}
+
+TEST_F(Fetching, AlongAnIndexGivesWhatTheFetchGives)
+{
+    QList<StoreValue> longList;
+    for (qint64 n = 1; n <= FetchSql::inlineListLimit + 1; ++n)
+        longList.append(n);
+    const QList<FetchRequest> requests{
+        {u"Item"_s, {}, {{u"n"_s, false}}, 3},
+        {u"Item"_s, Condition::beginsWith(code, u"a"_s), {{u"n"_s, true}}, 4},
+        {u"Item"_s, Condition::in(code, {u"b"_s, u"ab"_s}), {{u"n"_s, false}}, 10},
+        {u"Item"_s, Condition::in(code, {}), {{u"n"_s, false}}, 5},
+        {u"Item"_s, Condition::in(u"n"_s, longList), {{u"n"_s, false}}, 4},
+    };
+    const auto check = [&] {
+        for (const FetchRequest &request : requests) {
+            SCOPED_TRACE(request.limit);
+            EXPECT_EQ(context.fetchAlongIndex(request), context.fetch(request));
+        }
+    };
+    check();
+    // Inside a commit its own rows count.
+    context.insert(u"Item")->setValue(u"n", 2);
+    context.deleteObject(context.fetch({u"Item"_s, Condition::equals(code, u"b"_s)}).first());
+    check();
+
+    EXPECT_THROW(context.fetchAlongIndex({u"Item"_s, {}, {{code, true}}, 1}), StoreError);
+    EXPECT_THROW(context.fetchAlongIndex({u"Item"_s, {}, {{u"n"_s, true}}}), StoreError);
+    EXPECT_THROW(context.fetchAlongIndex({u"Item"_s, {}, {{u"n"_s, true}, {code, true}}, 1}), StoreError);
 }
 
 TEST_F(Fetching, RefusesUnknownNamesAndMismatchedTypes)
