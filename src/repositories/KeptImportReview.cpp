@@ -1,6 +1,6 @@
 #include "repositories/KeptImportReview.h"
 
-#include "base/thread/ParallelChunks.h"
+#include "base/thread/SeveralThreads.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
@@ -34,7 +34,7 @@ ScannedBatch scannedBatch(RowScan &scan)
 std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
 {
     std::vector<KeptImportReview::Row> decoded(batch.size());
-    ParallelChunks::run(batch.size(), decodeChunk, [&](size_t first, size_t end) {
+    SeveralThreads::forEachChunk(batch.size(), decodeChunk, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(batch[i].second);
             decoded[i].resolution = record.resolution;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -59,5 +60,20 @@ public:
             helper.join();
         if (failure)
             std::rethrow_exception(failure);
+    }
+
+    /**
+     * Calls work(first, end) over [0, count) in up to maxThreads chunks of at least `minimum`
+     * items, side by side; what a chunk throws is thrown as forEachIndex throws it.
+     */
+    template <typename Work>
+    static void forEachChunk(std::size_t count, std::size_t minimum, const Work &work)
+    {
+        const std::size_t chunks = std::clamp<std::size_t>(count / std::max<std::size_t>(minimum, 1), 1, maxThreads);
+        if (count == 0)
+            return;
+        forEachIndex(qsizetype(chunks), [&](qsizetype index) {
+            work(count * std::size_t(index) / chunks, count * std::size_t(index + 1) / chunks);
+        });
     }
 };

@@ -10,6 +10,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -605,7 +606,11 @@ void VisitListIndex::MoneyExtent::add(const std::optional<qint64> &cents)
 {
     if (!cents)
         return;
-    largest = std::max(largest, *cents < 0 ? -*cents : *cents);
+    // The lowest value has no positive twin; the highest has as many digits.
+    const qint64 magnitude = *cents == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max()
+        : *cents < 0                                                     ? -*cents
+                                                                         : *cents;
+    largest = std::max(largest, magnitude);
     negative = negative || *cents < 0;
 }
 

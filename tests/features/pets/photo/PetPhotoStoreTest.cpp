@@ -137,6 +137,9 @@ TEST_F(PetPhotoStoreTest, ServerAnswersSetTheStateAndTheCache)
         // Nothing shown yet while the cache decodes: a spinner.
         engine.service().answerFetch(c.answer);
         settle(c.expected);
+        // The cache is written off the GUI thread, which may lag behind the shown state.
+        (void)QTest::qWaitFor([&] { return readFile(jpegFile()) == c.jpegOnDisk && readFile(etagFile()) == c.etagOnDisk; },
+                        5000);
         EXPECT_EQ(readFile(jpegFile()), c.jpegOnDisk);
         EXPECT_EQ(readFile(etagFile()), c.etagOnDisk);
         if (c.expected == PhotoKind::Photo) {
