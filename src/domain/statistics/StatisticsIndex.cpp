@@ -269,12 +269,26 @@ private:
 };
 
 /** A line's figures and order, side by side for the sort. */
+/** The order of compareFigures, then the line's own order, in fields compared inline. */
 struct IndexSortKey
 {
-    KnownSum revenue;
+    /** 0 for an overflowed sum, which goes first as the largest, or when revenue does not count. */
+    qint8 rank = 0;
+    qint64 cents = 0;
     qint64 completed = 0;
     qint32 order = 0;
     qint32 slot = 0;
+
+    friend bool operator<(const IndexSortKey &a, const IndexSortKey &b)
+    {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.cents != b.cents)
+            return a.cents > b.cents;
+        if (a.completed != b.completed)
+            return a.completed > b.completed;
+        return a.order < b.order;
+    }
 };
 
 void indexSort(std::vector<qint32> &order, const std::vector<IndexTally> &tallies,
@@ -284,15 +298,11 @@ void indexSort(std::vector<qint32> &order, const std::vector<IndexTally> &tallie
     keys.reserve(order.size());
     for (const qint32 slot : order) {
         const IndexTally &tally = tallies[std::size_t(slot)];
-        keys.push_back({tally.revenue, tally.completed, lines[std::size_t(slot)].order, slot});
+        const bool byCents = sortByRevenue && !tally.revenue.overflow;
+        keys.push_back({qint8(byCents ? 1 : 0), byCents ? tally.revenue.cents : 0, tally.completed,
+                        lines[std::size_t(slot)].order, slot});
     }
-    std::sort(keys.begin(), keys.end(), [sortByRevenue](const IndexSortKey &a, const IndexSortKey &b) {
-        if (const int byFigures =
-                StatisticsEngine::compareFigures(a.revenue, a.completed, b.revenue, b.completed, sortByRevenue);
-            byFigures != 0)
-            return byFigures < 0;
-        return a.order < b.order;
-    });
+    std::sort(keys.begin(), keys.end());
     for (std::size_t i = 0; i < keys.size(); ++i)
         order[i] = keys[i].slot;
 }

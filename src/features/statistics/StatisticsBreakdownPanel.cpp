@@ -6,6 +6,7 @@
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/statistics/StatisticsChartColors.h"
 #include "features/statistics/StatisticsTable.h"
+#include "features/statistics/StatisticsValueAxis.h"
 
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -89,11 +90,9 @@ void StatisticsBreakdownPanel::setRows(const QList<StatisticsRow> &rows)
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
     }
-    m_labels->setCategories(labels);
-    if (highest <= lowest)
-        highest = lowest + 100;
-    m_values->setRange(lowest, highest);
-    m_values->applyNiceNumbers();
+    if (m_labels->categories() != labels)
+        m_labels->setCategories(labels);
+    StatisticsValueAxis::fit(*m_values, lowest, highest);
     if (m_bars->count() > 0)
         m_bars->remove(0, m_bars->count());
     m_bars->append(values);

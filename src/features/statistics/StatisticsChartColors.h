@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractAxis;
 class QChart;
 class QPalette;
 
@@ -13,4 +14,6 @@ public:
     StatisticsChartColors() = delete;
 
     static void apply(QChart &chart, const QPalette &palette);
+    /** One axis, also one the chart does not show at the moment. */
+    static void apply(QAbstractAxis &axis, const QPalette &palette);
 };

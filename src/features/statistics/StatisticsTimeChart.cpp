@@ -10,13 +10,17 @@
 #include "features/statistics/StatisticsChartColors.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTable.h"
+#include "features/statistics/StatisticsValueAxis.h"
 
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -54,6 +58,7 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
       m_chartView(new QChartView(m_chart, m_content)),
       m_series(new QStackedBarSeries(m_chart)),
       m_categories(new QBarCategoryAxis(m_chart)),
+      m_places(new QValueAxis(m_chart)),
       m_values(new QValueAxis(m_chart)),
       m_selection(new QLabel(m_content)),
       m_open(new QPushButton(u"Besuche anzeigen"_s, m_content)),
@@ -66,24 +71,27 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setForegroundRole(QPalette::PlaceholderText);
 
-    for (QBarSet *&set : m_sets) {
-        set = new QBarSet(QString(), m_series);
-        set->setBorderColor(Qt::transparent);
-        m_series->append(set);
-        connect(set, &QBarSet::clicked, this, [this](int index) {
-            const QList<StatisticsBucket> &buckets = m_model.result().buckets;
-            if (index >= 0 && index < buckets.size())
-                m_model.selectBucket(buckets[index].label);
-        });
-    }
-    m_series->setBarWidth(0.8);
-    m_chart->addSeries(m_series);
     m_chart->addAxis(m_categories, Qt::AlignBottom);
     m_chart->addAxis(m_values, Qt::AlignLeft);
+    for (QBarSet *&set : m_sets)
+        set = new QBarSet(QString(), m_series);
+    m_series->setBarWidth(barWidth);
+    m_chart->addSeries(m_series);
     m_series->attachAxis(m_categories);
     m_series->attachAxis(m_values);
+    for (QAreaSeries *&outline : m_outlines) {
+        outline = new QAreaSeries(new QLineSeries(m_chart), new QLineSeries(m_chart));
+        outline->setPen(Qt::NoPen);
+        m_chart->addSeries(outline);
+        outline->attachAxis(m_categories);
+        outline->attachAxis(m_values);
+    }
     m_values->setTitleText(u"€"_s);
     m_categories->setTruncateLabels(false);
+    m_categories->setGridLineVisible(false);
+    m_places->setLabelsVisible(false);
+    m_places->setGridLineVisible(false);
+    m_places->setTickCount(2);
     m_values->setLabelFormat(u"%.0f"_s);
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);
@@ -91,10 +99,17 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setFixedHeight(220);
     m_chartView->setStyleSheet(u"background: transparent"_s);
-    QChart *chart = m_chart;
+    // A press anywhere above or below a bar's place picks it, also where a bar is thin or low.
+    m_chartView->viewport()->installEventFilter(this);
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        if (m_model.result().buckets.size() > maxBarItems && halfBarWidth() != m_halfBarWidth)
+            paintBars();
+    });
     // The content, not the view: the view's style sheet keeps its palette from changing.
-    PaletteTint::follow(m_content, [this, chart](const QPalette &base) {
-        StatisticsChartColors::apply(*chart, base);
+    PaletteTint::follow(m_content, [this](const QPalette &base) {
+        StatisticsChartColors::apply(*m_categories, base);
+        StatisticsChartColors::apply(*m_places, base);
+        StatisticsChartColors::apply(*m_values, base);
         // The bars take the brand colours of the palette in force.
         paintBars();
     });
@@ -160,16 +175,18 @@ void StatisticsTimeChart::rebuild()
         highest = std::max(highest, timeChartHeight(bucket));
         undated = undated || !bucket.range;
     }
-    m_categories->setCategories(categories);
-    m_categories->setLabelsVisible(categories.size() <= maxLabelledBars);
-    // Day labels side by side would overlap from about a dozen bars on.
-    m_categories->setLabelsAngle(categories.size() > 12 ? -90 : 0);
-    m_categories->setGridLineVisible(false);
-    // Without revenue an axis of 0 to 1 would print "0", "1", "1".
-    if (highest <= lowest)
-        highest = lowest + 100;
-    m_values->setRange(lowest, highest);
-    m_values->applyNiceNumbers();
+    if (categories.size() <= maxLabelledBars) {
+        if (m_categories->categories() != categories)
+            m_categories->setCategories(categories);
+        // Day labels side by side would overlap from about a dozen bars on.
+        m_categories->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+        showPlaceAxis(m_categories);
+    } else {
+        // The labelled axis would measure every label, hidden or not.
+        m_places->setRange(-0.5, double(categories.size()) - 0.5);
+        showPlaceAxis(m_places);
+    }
+    StatisticsValueAxis::fit(*m_values, lowest, highest);
     m_undatedNote->setVisible(undated);
     fillTable();
     paintBars();
@@ -189,6 +206,20 @@ void StatisticsTimeChart::fillTable()
     m_table->setRows(lines);
 }
 
+void StatisticsTimeChart::showPlaceAxis(QAbstractAxis *axis)
+{
+    QAbstractAxis *shown = m_chart->axes(Qt::Horizontal).value(0);
+    if (shown == axis)
+        return;
+    m_chart->removeAxis(shown);
+    // Out of the chart the axis has no owner; the chart keeps it for the next switch.
+    shown->setParent(m_chart);
+    m_chart->addAxis(axis, Qt::AlignBottom);
+    m_series->attachAxis(axis);
+    for (QAreaSeries *outline : m_outlines)
+        outline->attachAxis(axis);
+}
+
 void StatisticsTimeChart::takeSets()
 {
     for (QBarSet *set : m_series->barSets())
@@ -199,16 +230,30 @@ void StatisticsTimeChart::paintBars()
 {
     const QList<StatisticsBucket> &buckets = m_model.result().buckets;
     const std::optional<QString> &selected = m_model.selectedBucket();
+    const bool outlined = buckets.size() > maxBarItems;
+    m_halfBarWidth = halfBarWidth();
     QList<qreal> values[4];
-    for (QList<qreal> &list : values)
-        list.fill(0.0, buckets.size());
+    QList<QPointF> outlines[4];
+    if (!outlined) {
+        for (QList<qreal> &list : values)
+            list.fill(0.0, buckets.size());
+    }
     bool used[4] = {};
     for (qsizetype index = 0; index < buckets.size(); ++index) {
         const StatisticsBucket &bucket = buckets[index];
+        const qreal height = timeChartHeight(bucket);
+        if (height == 0.0)
+            continue;
         const bool dimmed = selected && *selected != bucket.label;
         const int set = (bucket.range ? 0 : 2) + (dimmed ? 1 : 0);
-        values[set][index] = timeChartHeight(bucket);
-        used[set] = used[set] || values[set][index] != 0.0;
+        used[set] = true;
+        if (!outlined) {
+            values[set][index] = height;
+            continue;
+        }
+        const qreal left = qreal(index) - m_halfBarWidth;
+        const qreal right = qreal(index) + m_halfBarWidth;
+        outlines[set].append({{left, 0.0}, {left, height}, {right, height}, {right, 0.0}});
     }
     const QColor colors[4] = {Brand::petrol(), timeChartColor(Brand::petrol(), true),
                               SystemColor::color(SystemColor::Gray),
@@ -232,8 +277,43 @@ void StatisticsTimeChart::paintBars()
         if (!inSeries)
             added.append(bars);
     }
-    if (!added.isEmpty())
+    if (!added.isEmpty() && !outlined)
         m_series->append(added);
+
+    for (int set = 0; set < 4; ++set) {
+        QAreaSeries *outline = m_outlines[set];
+        const QList<QPointF> &corners = outlines[set];
+        outline->setBrush(colors[set]);
+        // The area closes along the zero line, where the bars stand.
+        QList<QPointF> base;
+        if (!corners.isEmpty())
+            base = {{corners.first().x(), 0.0}, {corners.last().x(), 0.0}};
+        outline->upperSeries()->replace(corners);
+        outline->lowerSeries()->replace(base);
+    }
+}
+
+qreal StatisticsTimeChart::halfBarWidth() const
+{
+    // A bar stays a pixel wide, so that a long time still shows where there was revenue.
+    const qreal plotWidth = m_chart->plotArea().width();
+    const qreal places = qreal(m_model.result().buckets.size());
+    return plotWidth > 0 ? std::max(barWidth / 2, places / plotWidth / 2) : barWidth / 2;
+}
+
+bool StatisticsTimeChart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chartView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPointF inChart = m_chart->mapFromScene(m_chartView->mapToScene(press->position().toPoint()));
+        const QList<StatisticsBucket> &buckets = m_model.result().buckets;
+        if (press->button() == Qt::LeftButton && m_chart->plotArea().contains(inChart)) {
+            const qsizetype index = qRound64(m_chart->mapToValue(inChart, m_series).x());
+            if (index >= 0 && index < buckets.size())
+                m_model.selectBucket(buckets[index].label);
+        }
+    }
+    return BrandPanel::eventFilter(watched, event);
 }
 
 void StatisticsTimeChart::refreshSelection()

@@ -4,6 +4,8 @@
 
 class BrandSectionTitle;
 class DisclosureGroup;
+class QAbstractAxis;
+class QAreaSeries;
 class QBarCategoryAxis;
 class QBarSet;
 class QChart;
@@ -33,14 +35,24 @@ public:
     StatisticsTable *table() const { return m_table; }
     /** Bars past this many lose their axis labels, which would only overlap. */
     static constexpr int maxLabelledBars = 60;
+    /** Of a bar's place on the horizontal axis, the share its bar covers. */
+    static constexpr double barWidth = 0.8;
+    /** Up to this many bars, each is a chart item; more are drawn as one outline per colour. */
+    static constexpr int maxBarItems = 400;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
     void fillTable();
-    /** Splits the values over the sets of full and dimmed petrol and grey. */
+    /** Splits the bars over the sets, or outlines, of full and dimmed petrol and grey. */
     void paintBars();
     /** Out of the series, each set keeps its values and colours but has no bar items. */
     void takeSets();
+    qreal halfBarWidth() const;
+    /** The labelled axis for a few bars, the unlabelled one for many. */
+    void showPlaceAxis(QAbstractAxis *axis);
     void refreshSelection();
 
     StatisticsPageModel &m_model;
@@ -52,8 +64,16 @@ private:
     QStackedBarSeries *m_series;
     /** Petrol, dimmed petrol, grey, dimmed grey. */
     QBarSet *m_sets[4];
+    /**
+     * The same colours for a long time: each is one area whose outline steps over its bars. An
+     * item per bar would be thousands of items, and making them would cost more than the
+     * figures; a large outline, on the other hand, fills slower than bar items.
+     */
+    QAreaSeries *m_outlines[4];
     QBarCategoryAxis *m_categories;
+    QValueAxis *m_places;
     QValueAxis *m_values;
+    qreal m_halfBarWidth = barWidth / 2;
     QLabel *m_selection;
     QPushButton *m_open;
     QLabel *m_undatedNote;

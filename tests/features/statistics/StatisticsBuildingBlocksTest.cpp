@@ -3,9 +3,11 @@
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsTable.h"
 #include "features/statistics/StatisticsTableModel.h"
+#include "features/statistics/StatisticsValueAxis.h"
 
 #include "features/ViewShots.h"
 
+#include <QtCharts/QValueAxis>
 #include <QtCore/QTimeZone>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
@@ -164,6 +166,32 @@ SyncStatusSnapshot freshnessSnapshot(bool synced, qint64 pending, qint64 failed,
     status.conflicts = conflicts;
     status.parkedEvents = parked;
     return status;
+}
+
+TEST(StatisticsValueAxis, RoundsAsANewAxisDoesWhateverCameBefore)
+{
+    struct Case
+    {
+        qreal lowest;
+        qreal highest;
+    };
+    const Case cases[] = {{0, 37}, {0, 1093}, {-12.5, 1093}, {0, 99999.99}, {-250, -10}, {0, 0.3}, {0, 7e12}};
+    QValueAxis axis;
+    // Every range after a different one: Qt's own rounding would start from the last tick count.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.lowest) + " " + std::to_string(c.highest));
+        QValueAxis fresh;
+        fresh.setRange(c.lowest, c.highest);
+        fresh.applyNiceNumbers();
+        StatisticsValueAxis::fit(axis, c.lowest, c.highest);
+        EXPECT_DOUBLE_EQ(axis.min(), fresh.min());
+        EXPECT_DOUBLE_EQ(axis.max(), fresh.max());
+        EXPECT_EQ(axis.tickCount(), fresh.tickCount());
+    }
+    // Nothing to show still gives an axis with steps, not "0", "1", "1".
+    StatisticsValueAxis::fit(axis, 0, 0);
+    EXPECT_EQ(axis.min(), 0);
+    EXPECT_EQ(axis.max(), 100);
 }
 
 TEST(DataFreshnessNote, LinesBySyncState)

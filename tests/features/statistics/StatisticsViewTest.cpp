@@ -25,15 +25,19 @@
 #include "features/ViewShots.h"
 
 #include <QtCharts/QAbstractAxis>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+
+#include <span>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -135,19 +139,42 @@ private:
     StatisticsView *m_view = nullptr;
 };
 
-/** Per bar with a height: its place, colour and height, as the chart's series draws them. */
+/** Per bar with a height: its place, colour and height, as bar items or outlines draw it. */
 QList<std::tuple<int, QRgb, qreal>> statisticsViewDrawnBars(const StatisticsView &view)
 {
     QList<std::tuple<int, QRgb, qreal>> bars;
-    const auto *series = qobject_cast<QStackedBarSeries *>(view.timeChart()->chartView()->chart()->series().first());
-    for (QBarSet *set : series->barSets()) {
-        for (int index = 0; index < set->count(); ++index) {
-            if (set->at(index) != 0.0)
-                bars.append({index, set->color().rgba(), set->at(index)});
+    for (QAbstractSeries *series : view.timeChart()->chartView()->chart()->series()) {
+        if (const auto *items = qobject_cast<QStackedBarSeries *>(series)) {
+            for (QBarSet *set : items->barSets()) {
+                for (int index = 0; index < set->count(); ++index) {
+                    if (set->at(index) != 0.0)
+                        bars.append({index, set->color().rgba(), set->at(index)});
+                }
+            }
+            continue;
+        }
+        const auto *area = qobject_cast<QAreaSeries *>(series);
+        const QList<QPointF> outline = area->upperSeries()->points();
+        EXPECT_EQ(outline.size() % 4, 0);
+        for (qsizetype corner = 0; corner + 3 < outline.size(); corner += 4) {
+            const QPointF left = outline[corner + 1];
+            const QPointF right = outline[corner + 2];
+            EXPECT_EQ(left.y(), right.y());
+            EXPECT_GE(right.x() - left.x(), StatisticsTimeChart::barWidth - 1e-9);
+            bars.append({qRound((left.x() + right.x()) / 2), area->brush().color().rgba(), left.y()});
         }
     }
     std::sort(bars.begin(), bars.end());
     return bars;
+}
+
+/** A press at the top of the plot, above the bar at that place. */
+void pressTimeChartPlace(StatisticsTimeChart &chart, qsizetype place)
+{
+    QChart *plot = chart.chartView()->chart();
+    const qreal x = plot->mapToPosition({qreal(place), 0.0}, plot->series().first()).x();
+    const QPointF inScene = plot->mapToScene(QPointF(x, plot->plotArea().top() + 2));
+    QTest::mouseClick(chart.chartView()->viewport(), Qt::LeftButton, {}, chart.chartView()->mapFromScene(inScene));
 }
 
 TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
@@ -158,6 +185,8 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
         PeriodSelection period;
         SpeciesFilter species;
         std::optional<QString> selected;
+        /** Of a long time: bar items up to 400, outlines beyond. */
+        qsizetype places = 0;
     };
     const Step steps[] = {
         {PeriodSelection::all(), SpeciesFilter::All, std::nullopt},
@@ -170,18 +199,39 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
         {PeriodSelection::all(), SpeciesFilter::Cat, std::nullopt},
         {PeriodSelection(PeriodPreset::Month), SpeciesFilter::All, std::nullopt},
     };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.selected.value_or(u"-"_s).toStdString() + " " + std::to_string(int(step.species)));
-        listState.setStatistics({step.period, step.species});
-        view().model().selectBucket(step.selected);
-        StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window,
-                             [] { return testInstant(7200); });
-        fresh.show();
-        QCoreApplication::processEvents();
-        fresh.model().selectBucket(step.selected);
-        EXPECT_FALSE(statisticsViewDrawnBars(view()).isEmpty());
-        EXPECT_EQ(statisticsViewDrawnBars(view()), statisticsViewDrawnBars(fresh));
-    }
+    // Then over months: 2,000 places and the undated one for all animals and for cats, 82 for dogs.
+    const Step longSteps[] = {
+        {PeriodSelection::all(), SpeciesFilter::All, std::nullopt, 2001},
+        {PeriodSelection::all(), SpeciesFilter::All, u"Mai 21"_s, 2001},
+        {PeriodSelection::all(), SpeciesFilter::Dog, std::nullopt, 82},
+        {PeriodSelection::all(), SpeciesFilter::Dog, u"Jun 19"_s, 82},
+        {PeriodSelection::all(), SpeciesFilter::Cat, u"Mai 21"_s, 2001},
+        {PeriodSelection(PeriodPreset::Month), SpeciesFilter::All, std::nullopt},
+        {PeriodSelection::all(), SpeciesFilter::Dog, u"Mär 26"_s, 82},
+    };
+    const auto walk = [this](std::span<const Step> walked) {
+        for (const Step &step : walked) {
+            SCOPED_TRACE(step.selected.value_or(u"-"_s).toStdString() + " " + std::to_string(int(step.species)));
+            listState.setStatistics({step.period, step.species});
+            view().model().selectBucket(step.selected);
+            StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window,
+                                 [] { return testInstant(7200); });
+            fresh.show();
+            QCoreApplication::processEvents();
+            fresh.model().selectBucket(step.selected);
+            if (step.places > 0) {
+                EXPECT_EQ(view().model().result().buckets.size(), step.places);
+            }
+            EXPECT_FALSE(statisticsViewDrawnBars(view()).isEmpty());
+            EXPECT_EQ(statisticsViewDrawnBars(view()), statisticsViewDrawnBars(fresh));
+        }
+    };
+    walk(steps);
+    const QUuid rex = addPet(u"Dora Dorn"_s, u"Rex"_s, PetSpeciesValue::Dog);
+    addVisit(rex, CalendarDate::fromYearMonthDay(2019, 6, 3), VisitStatusValue::Completed, u"20"_s);
+    const QUuid kiki = addPet(u"Dora Dorn"_s, u"Kiki"_s, PetSpeciesValue::Cat);
+    addVisit(kiki, CalendarDate::fromYearMonthDay(21, 5, 12), VisitStatusValue::Completed, u"15"_s);
+    walk(longSteps);
 }
 
 TEST_F(StatisticsViewTest, AMonthWithItsFiguresAndPanels)
@@ -212,7 +262,8 @@ TEST_F(StatisticsViewTest, AllTimeWithTheUndatedBarSelected)
     const StatisticsBucket undated = view().model().result().buckets.last();
     ASSERT_FALSE(undated.range.has_value());
     EXPECT_FALSE(chart->openButton()->isVisibleTo(chart));
-    view().model().selectBucket(undated.label);
+    pressTimeChartPlace(*chart, view().model().result().buckets.size() - 1);
+    EXPECT_EQ(view().model().selectedBucket(), undated.label);
     EXPECT_TRUE(chart->openButton()->isVisibleTo(chart));
     EXPECT_EQ(chart->selectionLabel()->text(), undated.label + u": 30,00 € · 1 Besuch(e)"_s);
     shoot(u"statistics-all-time"_s);
@@ -242,6 +293,7 @@ TEST_F(StatisticsViewTest, TheTableOfTheWholeTimeHasTheChartsCappedLines)
     const QList<StatisticsBucket> &buckets = view().model().result().buckets;
     ASSERT_EQ(buckets.size(), StatisticsEngine::maxBuckets);
     EXPECT_EQ(chart->table()->model()->rowCount(), 0);
+    EXPECT_EQ(std::get<0>(statisticsViewDrawnBars(view()).first()), 0);
 
     chart->tableGroup()->disclosure()->click();
     settle();
@@ -252,6 +304,15 @@ TEST_F(StatisticsViewTest, TheTableOfTheWholeTimeHasTheChartsCappedLines)
     view().ensureWidgetVisible(lines);
     settle();
     shoot(u"statistics-all-time-table"_s);
+    // Any of the 2,000 places can be picked, to the pixel, though its bar is thinner or none.
+    for (const qsizetype place : {qsizetype(1), qsizetype(1000), buckets.size() - 2}) {
+        pressTimeChartPlace(*chart, place);
+        const auto picked = std::find_if(buckets.begin(), buckets.end(), [&](const StatisticsBucket &bucket) {
+            return bucket.label == view().model().selectedBucket();
+        });
+        ASSERT_NE(picked, buckets.end());
+        EXPECT_LE(std::abs(picked - buckets.begin() - place), 1);
+    }
 
     const QModelIndex first = chart->table()->model()->index(0, StatisticsTableModel::LabelColumn);
     EXPECT_EQ(first.data().toString(), u"Mai 21"_s);
