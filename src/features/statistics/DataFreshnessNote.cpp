@@ -4,6 +4,7 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/WrappingLabel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -16,10 +17,8 @@ DataFreshnessNote::DataFreshnessNote(SyncStatusSource &source, QWidget *parent)
     : QFrame(parent),
       m_source(&source),
       m_symbol(new SymbolLabel(this)),
-      m_lines(new QLabel(this))
+      m_lines(new WrappingLabel({}, this))
 {
-    m_lines->setTextFormat(Qt::PlainText);
-    m_lines->setWordWrap(true);
     m_lines->setFont(TextStyle::font(font(), TextStyle::Callout));
     static_cast<SymbolLabel *>(m_symbol)->setColor(SystemColor::secondary(palette()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

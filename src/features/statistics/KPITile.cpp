@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/WrappingLabel.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
@@ -24,9 +25,8 @@ constexpr qreal kpiTileSmallestValue = 0.6;
 
 QLabel *kpiTileLabel(QWidget *parent, bool wrap)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = wrap ? new WrappingLabel({}, parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
     // The whole tile is the button; the texts only show.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

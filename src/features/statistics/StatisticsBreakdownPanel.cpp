@@ -4,7 +4,7 @@
 #include "features/shared/brand/BrandSectionTitle.h"
 #include "features/shared/brand/PaletteTint.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/statistics/StatisticsChartColors.h"
+#include "features/statistics/StatisticsChartLook.h"
 #include "features/statistics/StatisticsTable.h"
 #include "features/statistics/StatisticsValueAxis.h"
 
@@ -50,12 +50,11 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
         chart->setBackgroundVisible(false);
         chart->setMargins(QMargins(0, 0, 0, 0));
         m_chartView = new QChartView(chart, this);
-        m_chartView->setRenderHint(QPainter::Antialiasing);
-        m_chartView->setStyleSheet(u"background: transparent"_s);
+        StatisticsChartLook::setUp(*m_chartView);
         // The panel, not the view: the view's style sheet keeps its palette from changing.
         QBarSet *bars = m_bars;
         PaletteTint::follow(this, [chart, bars](const QPalette &base) {
-            StatisticsChartColors::apply(*chart, base);
+            StatisticsChartLook::apply(*chart, base);
             const QColor petrol = Brand::color(Brand::Color::Petrol, Brand::appearanceOf(base));
             bars->setColor(petrol);
             bars->setBorderColor(petrol);

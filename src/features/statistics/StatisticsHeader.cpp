@@ -7,6 +7,7 @@
 #include "features/shared/menus/MenuEntry.h"
 #include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/FlowLayout.h"
+#include "features/shared/widgets/WrappingLabel.h"
 #include "features/statistics/StatisticsPageModel.h"
 
 #include <QtWidgets/QButtonGroup>
@@ -25,9 +26,7 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
       m_species(new QButtonGroup(this)),
       m_range(new QLabel(this))
 {
-    auto *title = new QLabel(u"Leistungen und Besuche – aus den erfassten Besuchen berechnet"_s, this);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
+    auto *title = new WrappingLabel(u"Leistungen und Besuche – aus den erfassten Besuchen berechnet"_s, this);
     title->setFont(TextStyle::font(font(), TextStyle::Title2));
     PaletteTint::set(title, QPalette::WindowText, [](const QPalette &base) {
         return Brand::color(Brand::Color::Petrol, Brand::appearanceOf(base));

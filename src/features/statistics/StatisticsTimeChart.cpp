@@ -7,7 +7,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/DisclosureGroup.h"
-#include "features/statistics/StatisticsChartColors.h"
+#include "features/statistics/StatisticsChartLook.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTable.h"
 #include "features/statistics/StatisticsValueAxis.h"
@@ -96,9 +96,8 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);
     m_chart->setMargins(QMargins(0, 0, 0, 0));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
+    StatisticsChartLook::setUp(*m_chartView);
     m_chartView->setFixedHeight(220);
-    m_chartView->setStyleSheet(u"background: transparent"_s);
     // A press anywhere above or below a bar's place picks it, also where a bar is thin or low.
     m_chartView->viewport()->installEventFilter(this);
     connect(m_chart, &QChart::plotAreaChanged, this, [this] {
@@ -107,9 +106,9 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     });
     // The content, not the view: the view's style sheet keeps its palette from changing.
     PaletteTint::follow(m_content, [this](const QPalette &base) {
-        StatisticsChartColors::apply(*m_categories, base);
-        StatisticsChartColors::apply(*m_places, base);
-        StatisticsChartColors::apply(*m_values, base);
+        StatisticsChartLook::apply(*m_categories, base);
+        StatisticsChartLook::apply(*m_places, base);
+        StatisticsChartLook::apply(*m_values, base);
         // The bars take the brand colours of the palette in force.
         paintBars();
     });

@@ -5,6 +5,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
+#include "features/shared/widgets/WrappingLabel.h"
 #include "features/statistics/DataFreshnessNote.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsBreakdownPanel.h"
@@ -31,9 +32,7 @@ constexpr int statisticsViewTileWidth = 210;
 /** A text after its symbol, in one colour. */
 QLabel *statisticsViewNotice(const QString &symbol, const PaletteTint::Color &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel({}, parent);
     label->setProperty("symbol", symbol);
     PaletteTint::set(label, QPalette::WindowText, color);
     return label;

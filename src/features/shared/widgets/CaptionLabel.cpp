@@ -2,10 +2,8 @@
 
 #include "features/shared/brand/TextStyle.h"
 
-CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : WrappingLabel(text, parent)
 {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(true);
     setFont(TextStyle::font(font(), TextStyle::Caption));
     setForegroundRole(QPalette::PlaceholderText);
 }

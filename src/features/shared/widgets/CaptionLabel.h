@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QtWidgets/QLabel>
+#include "features/shared/widgets/WrappingLabel.h"
 
 /** The small dimmed text under a form section or a card section, plain and wrapping. */
-class CaptionLabel : public QLabel
+class CaptionLabel : public WrappingLabel
 {
     Q_OBJECT
 
