@@ -261,23 +261,26 @@ void StatisticsTimeChart::paintBars()
     // making them costs more than moving them. A rebuild starts from an empty series and adds
     // only the sets it draws, filled while out; a new selection keeps the sets in the series
     // and adds those it needs.
-    const QList<QBarSet *> shown = m_series->barSets();
-    QList<QBarSet *> added;
-    for (int set = 0; set < 4; ++set) {
-        QBarSet *bars = m_sets[set];
-        bars->setColor(colors[set]);
-        bars->setBorderColor(colors[set]);
-        const bool inSeries = shown.contains(bars);
-        if (bars->count() > 0)
-            bars->remove(0, bars->count());
-        if (!inSeries && !used[set])
-            continue;
-        bars->append(values[set]);
-        if (!inSeries)
-            added.append(bars);
+    // A long time draws outlines alone: its rebuild took the sets out of the series.
+    if (!outlined) {
+        const QList<QBarSet *> shown = m_series->barSets();
+        QList<QBarSet *> added;
+        for (int set = 0; set < 4; ++set) {
+            QBarSet *bars = m_sets[set];
+            bars->setColor(colors[set]);
+            bars->setBorderColor(colors[set]);
+            const bool inSeries = shown.contains(bars);
+            if (bars->count() > 0)
+                bars->remove(0, bars->count());
+            if (!inSeries && !used[set])
+                continue;
+            bars->append(values[set]);
+            if (!inSeries)
+                added.append(bars);
+        }
+        if (!added.isEmpty())
+            m_series->append(added);
     }
-    if (!added.isEmpty() && !outlined)
-        m_series->append(added);
 
     for (int set = 0; set < 4; ++set) {
         QAreaSeries *outline = m_outlines[set];

@@ -6,7 +6,8 @@
 
 /**
  * A plain text that wraps, remembering its height per width: a layout pass asks several
- * times, and QLabel lays the whole text out anew for each question.
+ * times, and QLabel lays the whole text out anew for each question. Margin and indent, which
+ * QLabel changes without an event, are set before the first layout.
  */
 class WrappingLabel : public QLabel
 {
