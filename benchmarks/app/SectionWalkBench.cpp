@@ -74,7 +74,7 @@ bool applyWalkExport(StoreSandbox &sandbox)
     loop.exec();
     if (workflow.phase().kind() != ImportPhase::Kind::Ready)
         return false;
-    workflow.apply();
+    importBenchApply(workflow);
     return workflow.phase().kind() == ImportPhase::Kind::Applied;
 }
 

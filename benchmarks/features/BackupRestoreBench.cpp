@@ -18,6 +18,7 @@
 
 #include "features/StoreSandbox.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -99,7 +100,10 @@ void BM_BackupRestoreRestore(benchmark::State &state)
     int reports = 0;
     for (auto _ : state) {
         stall = std::max(stall, stallOfStep(state, [&] {
-            bench.session->restoreImportBackup(backup, [&](qint64, qint64) { ++reports; });
+            QEventLoop loop;
+            bench.session->restoreImportBackup(
+                backup, [&](qint64, qint64) { ++reports; }, [&loop] { loop.quit(); });
+            loop.exec();
         }));
         if (bench.session->notice() || !bench.session->isStoreOpen()) {
             state.SkipWithError("the backup was not restored");

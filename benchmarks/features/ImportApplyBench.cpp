@@ -61,7 +61,7 @@ void BM_ImportApply(benchmark::State &state)
         meter.start();
         QElapsedTimer timer;
         timer.start();
-        workflow.apply();
+        importBenchApply(workflow);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         stall = std::max(stall, meter.stop());
         rss = std::max(rss, importBenchMemory("VmRSS"));

@@ -5,6 +5,10 @@
 // BM_ImportPageAnswerLargePlan: one stored answer until the page shows the plan made after it,
 // counting only the main thread's work (target: 50 ms); stall_ms the longest standstill of the
 // event loop meanwhile (target: 50 ms).
+// BM_ImportPageAnswersInARow: 20 answers given 100 ms apart on the shown page, until the page
+// shows the plan after the last (target: 1 s; run under `taskset -c 0,1`). cpu_ms is the
+// process time of the whole row, one_plan_cpu_ms that of one answer planned alone, and
+// dropped_plan_cpu_ms what went into plans made but replaced before they were shown.
 // BM_ImportPageAfterApply: the page built anew after the apply, with its first read of the
 // review list of the 5,000 imported records. With TANDOR_VIEW_SHOTS set, the page is pictured.
 //   tandor_features_bench --benchmark_filter=ImportPage
@@ -32,6 +36,8 @@
 #include <QtWidgets/QScrollBar>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include <memory>
 #include <utility>
@@ -110,6 +116,36 @@ void BM_ImportPageShowLargePlan(benchmark::State &state)
     state.counters["rss_loaded_MB"] = bench.rssLoaded;
 }
 
+/** The page over the bench's plan at 1280×800, painted once. */
+std::unique_ptr<ImportView> importPageBenchShown(ImportBenchSession &bench)
+{
+    auto view = std::make_unique<ImportView>(bench.repository(), &bench.session.importWorkflow());
+    view->resize(1280, 800);
+    view->show();
+    importPageBenchPaint(*view);
+    return view;
+}
+
+double importPageBenchCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/** Runs the event loop until the workflow has no plan under way. */
+void importPageBenchAwaitPlan(ImportWorkflow &workflow)
+{
+    QEventLoop loop;
+    QObject::connect(&workflow, &ImportWorkflow::planningChanged, &loop, [&] {
+        if (!workflow.isPlanning())
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    if (workflow.isPlanning())
+        loop.exec();
+}
+
 void BM_ImportPageAnswerLargePlan(benchmark::State &state)
 {
     ImportBenchSession bench;
@@ -118,10 +154,8 @@ void BM_ImportPageAnswerLargePlan(benchmark::State &state)
         return;
     }
     ImportWorkflow &workflow = bench.session.importWorkflow();
-    ImportView view(bench.repository(), &workflow);
-    view.resize(1280, 800);
-    view.show();
-    importPageBenchPaint(view);
+    const std::unique_ptr<ImportView> page = importPageBenchShown(bench);
+    ImportView &view = *page;
     // One dispute answered back and forth, so every answer changes the plan.
     const ImportDispute dispute = workflow.plan()->disputes.first();
     if (dispute.options.size() < 2) {
@@ -148,20 +182,67 @@ void BM_ImportPageAnswerLargePlan(benchmark::State &state)
         const qint64 asked = clock.nsecsElapsed();
         view.model().choose(dispute.id, option);
         mainThread += clock.nsecsElapsed() - asked;
-        QEventLoop loop;
-        QObject::connect(&workflow, &ImportWorkflow::planningChanged, &loop, [&] {
-            if (!workflow.isPlanning())
-                QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        });
-        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
-        if (workflow.isPlanning())
-            loop.exec();
+        importPageBenchAwaitPlan(workflow);
         view.grab();
         longestStall = std::max(longestStall, bench.stall.stop());
         state.SetIterationTime(double(mainThread) / 1e9);
     }
     state.counters["stall_ms"] = longestStall;
     state.counters["disputes"] = double(workflow.plan()->disputes.size());
+}
+
+void BM_ImportPageAnswersInARow(benchmark::State &state)
+{
+    constexpr int answers = 20;
+    ImportBenchSession bench;
+    if (!bench.ready() || bench.session.importWorkflow().plan()->disputes.size() < answers) {
+        state.SkipWithError("the export was not planned");
+        return;
+    }
+    ImportWorkflow &workflow = bench.session.importWorkflow();
+    const std::unique_ptr<ImportView> page = importPageBenchShown(bench);
+    ImportView &view = *page;
+    QList<ImportDispute> disputes;
+    for (const ImportDispute &dispute : workflow.plan()->disputes)
+        if (dispute.options.size() >= 2 && disputes.size() < answers)
+            disputes.append(dispute);
+    int round = 0;
+    // Each round answers the other way, so every answer changes the plan.
+    const auto answer = [&](const ImportDispute &dispute) {
+        view.model().choose(dispute.id, dispute.options[round % 2].id);
+    };
+
+    // One answer planned alone, for what a plan costs.
+    const double oneStart = importPageBenchCpuMs();
+    answer(disputes.first());
+    importPageBenchAwaitPlan(workflow);
+    const double onePlan = importPageBenchCpuMs() - oneStart;
+
+    double cpu = 0;
+    int shown = 0;
+    QObject::connect(&view.model(), &ImportPageModel::planChanged, &view, [&] { ++shown; });
+    for (auto _ : state) {
+        ++round;
+        shown = 0;
+        const double cpuStart = importPageBenchCpuMs();
+        QElapsedTimer lastAnswer;
+        for (const ImportDispute &dispute : disputes) {
+            answer(dispute);
+            lastAnswer.start();
+            QEventLoop pause;
+            QTimer::singleShot(100, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        importPageBenchAwaitPlan(workflow);
+        view.grab();
+        // The last answer's 100 ms pause belongs to the wait as well.
+        state.SetIterationTime(double(lastAnswer.nsecsElapsed()) / 1e9);
+        cpu = importPageBenchCpuMs() - cpuStart;
+    }
+    state.counters["cpu_ms"] = cpu;
+    state.counters["one_plan_cpu_ms"] = onePlan;
+    state.counters["plans_shown"] = shown;
+    state.counters["dropped_plan_cpu_ms"] = std::max(0.0, cpu - shown * onePlan);
 }
 
 /**
@@ -176,7 +257,7 @@ void BM_ImportPageAfterApply(benchmark::State &state)
         return;
     }
     ImportWorkflow &workflow = bench.session.importWorkflow();
-    workflow.apply();
+    importBenchApply(workflow);
     if (workflow.phase().kind() != ImportPhase::Kind::Applied) {
         state.SkipWithError("the plan was not applied");
         return;
@@ -215,4 +296,5 @@ void BM_ImportPageAfterApply(benchmark::State &state)
 
 BENCHMARK(BM_ImportPageAfterApply)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportPageShowLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImportPageAnswersInARow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportPageAnswerLargePlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -44,7 +44,7 @@ bool mainWindowBenchApply(ImportBenchSession &bench)
     if (!bench.ready())
         return false;
     ImportWorkflow &workflow = bench.session.importWorkflow();
-    workflow.apply();
+    importBenchApply(workflow);
     if (workflow.phase().kind() != ImportPhase::Kind::Applied)
         return false;
     bench.session.reopenCurrentStore();

@@ -40,6 +40,7 @@
 #include "domain/tags/TagDefinitionRecord.h"
 #include "domain/tags/TagIndex.h"
 #include "domain/tags/TagKind.h"
+#include "repositories/KeptImportReview.h"
 #include "domain/tags/TagMoveDirection.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/DeletionPreview.h"
@@ -96,7 +97,6 @@ struct VisitDraft;
 struct VisitFields;
 class KeptClientList;
 class KeptDataset;
-class KeptImportReview;
 class KeptIntakes;
 class KeptPetList;
 class KeptShop;
@@ -495,6 +495,18 @@ public:
      * that may live on another thread (SqliteDatabase::Mode::ReadBeside).
      */
     static ImportReviewList importReviewList(StoreContext &context);
+    /**
+     * Outside a commit: where a read of the list on another connection starts, from the rows
+     * kept for importReviewList(). Cheap: it only asks which rows changed since.
+     */
+    KeptImportReview::Start importReviewStart() const;
+    /**
+     * On any thread, over `reader` (ReadBeside): the list, and the rows it was made of for
+     * keepImportReview() to take back here.
+     */
+    static std::pair<ImportReviewList, KeptImportReview::Start>
+    importReviewList(StoreContext &reader, const KeptImportReview::Start &start);
+    void keepImportReview(const KeptImportReview::Start &read);
 
     // Import baseline, decisions and apply (CRMRepositoryImportPlan.cpp)
     // Reads throw store errors and CRMError::corruptRecord; writes throw CRMError.

@@ -119,3 +119,22 @@ ImportReviewList CRMRepository::importReviewList(StoreContext &context)
     return importReviewListOf(KeptImportReview::read(context, std::nullopt), context);
 }
 
+KeptImportReview::Start CRMRepository::importReviewStart() const
+{
+    return m_keptImportReview->start(m_persistence.context());
+}
+
+std::pair<ImportReviewList, KeptImportReview::Start>
+CRMRepository::importReviewList(StoreContext &reader, const KeptImportReview::Start &start)
+{
+    const ReadTransaction snapshot(reader);
+    KeptImportReview::Start advanced = KeptImportReview::advance(start, reader);
+    ImportReviewList list = importReviewListOf(*advanced.rows, reader);
+    return {std::move(list), std::move(advanced)};
+}
+
+void CRMRepository::keepImportReview(const KeptImportReview::Start &read)
+{
+    m_keptImportReview->keep(read);
+}
+

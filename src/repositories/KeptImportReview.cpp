@@ -39,7 +39,7 @@ std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
             ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(batch[i].second);
             decoded[i].resolution = record.resolution;
             if (record.resolution == SourceResolution::Deferred || record.pendingChange)
-                decoded[i].listed = std::make_unique<const ImportSourceRecordSnapshot>(std::move(record));
+                decoded[i].listed = std::make_shared<const ImportSourceRecordSnapshot>(std::move(record));
         }
     });
     return decoded;
@@ -50,26 +50,47 @@ std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
 const KeptImportReview::Rows &KeptImportReview::rows(StoreContext &context)
 {
     try {
-        const std::optional<QList<qint64>> changed =
-            m_stamp ? context.changedRowsSince(ImportSourceRecordMO::entityName, *m_stamp)
-                    : std::nullopt;
-        const qint64 stamp = context.changeStamp(ImportSourceRecordMO::entityName);
-        if (!changed) {
-            m_rows = read(context, std::nullopt);
-        } else if (!changed->isEmpty()) {
-            for (const qint64 rowId : *changed)
-                m_rows.erase(rowId);
-            Rows fresh = read(context, changed);
-            m_rows.merge(fresh);
-        }
-        m_stamp = stamp;
+        const Start advanced = advance(start(context), context);
+        m_rows = advanced.rows;
+        m_stamp = advanced.stamp;
     } catch (...) {
         // A damaged row keeps failing until it is read whole again.
-        m_rows.clear();
+        m_rows = std::make_shared<const Rows>();
         m_stamp.reset();
         throw;
     }
-    return m_rows;
+    return *m_rows;
+}
+
+KeptImportReview::Start KeptImportReview::start(const StoreContext &context) const
+{
+    const std::optional<QList<qint64>> changed =
+        m_stamp ? context.changedRowsSince(ImportSourceRecordMO::entityName, *m_stamp) : std::nullopt;
+    return {m_rows, changed, context.changeStamp(ImportSourceRecordMO::entityName)};
+}
+
+KeptImportReview::Start KeptImportReview::advance(const Start &start, StoreContext &reader)
+{
+    if (start.changed && start.changed->isEmpty())
+        return start;
+    if (!start.changed)
+        return {std::make_shared<const Rows>(read(reader, std::nullopt)), QList<qint64>(), start.stamp};
+    Rows rows = *start.rows;
+    for (const qint64 rowId : *start.changed)
+        rows.erase(rowId);
+    Rows fresh = read(reader, start.changed);
+    rows.merge(fresh);
+    return {std::make_shared<const Rows>(std::move(rows)), QList<qint64>(), start.stamp};
+}
+
+void KeptImportReview::keep(const Start &advanced)
+{
+    if (advanced.changed && !advanced.changed->isEmpty())
+        return;
+    if (m_stamp && *m_stamp >= advanced.stamp)
+        return;
+    m_rows = advanced.rows;
+    m_stamp = advanced.stamp;
 }
 
 KeptImportReview::Rows KeptImportReview::read(StoreContext &context,

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 
-#include <chrono>
 #include <exception>
 #include <functional>
-#include <future>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -41,36 +37,4 @@ void runOffThread(QObject *context, std::function<T()> work,
             },
             Qt::QueuedConnection);
     });
-}
-
-/**
- * Runs `work` on the global thread pool and returns its value, or rethrows what it threw, once
- * it has ended. Meanwhile the calling thread runs its events without user input, so windows
- * repaint and queued progress arrives, but nothing the user does starts other work. Returns
- * only after `work` has ended, also when the event loop is told to quit early.
- */
-template <typename T>
-T awaitOffThread(std::function<T()> work)
-{
-    auto promise = std::make_shared<std::promise<T>>();
-    std::future<T> future = promise->get_future();
-    QEventLoop loop;
-    const QPointer<QEventLoop> guard(&loop);
-    QThreadPool::globalInstance()->start([promise, guard, work = std::move(work)] {
-        try {
-            promise->set_value(work());
-        } catch (...) {
-            promise->set_exception(std::current_exception());
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard] {
-                if (guard)
-                    guard->quit();
-            },
-            Qt::QueuedConnection);
-    });
-    if (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return future.get();
 }

@@ -6,6 +6,8 @@
 #include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportWorkflow.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/ImportBatchMO.h"
+#include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
@@ -20,7 +22,7 @@ ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *work
     connect(&repository, &CRMRepository::revisionChanged, this, [this] {
         // A hidden page reads when it is shown again.
         if (m_shown)
-            reloadReview();
+            reloadReviewIfChanged();
     });
     if (!workflow)
         return;
@@ -90,39 +92,79 @@ void ImportPageModel::setShown(bool shown)
 {
     m_shown = shown;
     if (shown && m_reviewRevision != m_repository.revision())
-        reloadReview();
+        reloadReviewIfChanged();
+}
+
+std::optional<ImportPageModel::ReviewStamps> ImportPageModel::reviewStamps() const
+{
+    PersistenceController &persistence = m_repository.persistence();
+    if (persistence.isClosed())
+        return std::nullopt;
+    const StoreContext &context = persistence.context();
+    return ReviewStamps{context.changeStamp(ImportSourceRecordMO::entityName),
+                        context.changeStamp(ImportBatchMO::entityName)};
+}
+
+void ImportPageModel::reloadReviewIfChanged()
+{
+    // Answers to disputes and every other commit leave the records and runs alone: the list
+    // read before is still the list.
+    const std::optional<ReviewStamps> stamps = reviewStamps();
+    if (stamps && stamps == m_reviewStamps) {
+        if (!m_readingReview)
+            m_reviewRevision = m_repository.revision();
+        return;
+    }
+    reloadReview();
 }
 
 void ImportPageModel::reloadReview()
 {
     const quint64 token = ++m_reviewToken;
     const qint64 revision = m_repository.revision();
+    const std::optional<ReviewStamps> stamps = reviewStamps();
+    // Asked for now; a read under way answers for these stamps.
+    m_reviewStamps = stamps;
     const PersistenceController &persistence = m_repository.persistence();
-    if (persistence.isClosed() || persistence.location().isInMemory()) {
-        std::optional<ImportReviewList> review;
-        std::exception_ptr error;
+    std::optional<KeptImportReview::Start> start;
+    std::exception_ptr error;
+    if (!persistence.isClosed() && !persistence.location().isInMemory()) {
         try {
-            review = m_repository.importReviewList();
+            start = m_repository.importReviewStart();
         } catch (...) {
             error = std::current_exception();
+        }
+    }
+    if (!start) {
+        std::optional<ImportReviewList> review;
+        if (!error) {
+            try {
+                review = m_repository.importReviewList();
+            } catch (...) {
+                error = std::current_exception();
+            }
         }
         m_readingReview = false;
         takeReview(std::move(review), error, revision);
         return;
     }
     m_readingReview = true;
-    runOffThread<ImportReviewList>(
+    using Read = std::pair<ImportReviewList, KeptImportReview::Start>;
+    runOffThread<Read>(
         this,
-        [path = persistence.location().path()] {
+        [path = persistence.location().path(), start = *std::move(start)] {
             StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
-            return CRMRepository::importReviewList(reader);
+            return CRMRepository::importReviewList(reader, start);
         },
-        [this, token, revision](std::optional<ImportReviewList> review, const std::exception_ptr &error) {
+        [this, token, revision](std::optional<Read> read, const std::exception_ptr &failure) {
             // A later read is on its way, or the page was told to read again meanwhile.
             if (token != m_reviewToken)
                 return;
             m_readingReview = false;
-            takeReview(std::move(review), error, revision);
+            if (read)
+                m_repository.keepImportReview(read->second);
+            takeReview(read ? std::optional<ImportReviewList>(std::move(read->first)) : std::nullopt,
+                       failure, revision);
         });
 }
 
@@ -138,6 +180,7 @@ void ImportPageModel::takeReview(std::optional<ImportReviewList> review, const s
         // The list read before stays below the error.
         m_reviewError = UserFacingMessage::text(error);
         m_reviewRevision.reset();
+        m_reviewStamps.reset();
     }
     Q_EMIT reviewChanged();
 }

@@ -44,11 +44,15 @@ public:
     const std::optional<QString> &reviewError() const { return m_reviewError; }
     QList<ImportReviewContent::Line> reviewLines() const;
 
-    /** A shown page reads the review list when the revision moved since its last good read. */
+    /**
+     * A shown page reads the review list when the revision moved since its last good read and
+     * a commit since changed import records or runs.
+     */
     void setShown(bool shown);
     /**
      * Reads the review list; a store on disk is read on a pool thread through a connection of
-     * its own (reviewChanged() when it is there), since the first read decodes every record.
+     * its own (reviewChanged() when it is there), starting from the records the repository
+     * kept, so only those changed since are decoded again.
      */
     void reloadReview();
     /** A review read runs on a pool thread. */
@@ -58,7 +62,7 @@ public:
     void load(const QString &path);
     /** Stores the pick for the dispute of the current plan with this id and plans again. */
     void choose(const QString &disputeID, const QString &optionID);
-    /** Backs up and applies the plan; returns when it has ended. */
+    /** Backs up and applies the plan; returns at once, the phase tells how far it is. */
     void apply();
 
     static QString applyMessage(const ImportPlan &plan);
@@ -87,7 +91,12 @@ Q_SIGNALS:
     void reviewChanged();
 
 private:
+    /** The change stamps of the import records and runs. */
+    using ReviewStamps = std::pair<qint64, qint64>;
+
     void showPlan();
+    std::optional<ReviewStamps> reviewStamps() const;
+    void reloadReviewIfChanged();
     void takeReview(std::optional<ImportReviewList> review, const std::exception_ptr &error,
                     std::optional<qint64> revision);
 
@@ -97,6 +106,8 @@ private:
     std::optional<ImportReviewList> m_review;
     std::optional<QString> m_reviewError;
     std::optional<qint64> m_reviewRevision;
+    /** Those of the last read asked for; reset by a failed read. */
+    std::optional<ReviewStamps> m_reviewStamps;
     bool m_readingReview = false;
     /** Raised by every read: an older read arriving is dropped. */
     quint64 m_reviewToken = 0;

@@ -20,6 +20,12 @@
 
 using namespace Qt::StringLiterals;
 
+struct ImportWorkflow::Written
+{
+    StoreBackup::Backup backup;
+    std::optional<ImportApplyResult> result;
+};
+
 ImportWorkflow::ImportWorkflow(AppSession &session, Options options, QObject *parent)
     : QObject(parent), m_session(session), m_options(std::move(options))
 {
@@ -43,6 +49,7 @@ void ImportWorkflow::load(const QString &path)
     dropLoadTask();
     const quint64 token = ++m_loadToken;
     ++m_planToken;
+    m_nextPlan.reset();
     setPlanning(false);
     setPhase(Phase::reading());
     setPlan(nullptr);
@@ -97,15 +104,6 @@ void ImportWorkflow::dropLoadTask()
     m_loadTask = nullptr;
 }
 
-void ImportWorkflow::replan()
-{
-    if (!m_loaded)
-        return;
-    ++m_planToken;
-    setPlanning(false);
-    setPlan(planningJob()());
-}
-
 std::function<ImportWorkflow::PlanPtr()> ImportWorkflow::planningJob()
 {
     const std::unique_ptr<ImportStore> store = m_options.store(m_session);
@@ -125,25 +123,44 @@ std::function<ImportWorkflow::PlanPtr()> ImportWorkflow::planningJob()
 
 void ImportWorkflow::planInBackground(std::function<void(std::exception_ptr)> done)
 {
-    const quint64 token = ++m_planToken;
+    // A request still waiting is overtaken: its plan would be replaced before anyone saw it.
+    m_nextPlan = PlanRequest{++m_planToken, std::move(done)};
+    setPlanning(true);
+    if (m_planJobs == 0)
+        startNextPlan();
+}
+
+void ImportWorkflow::startNextPlan()
+{
+    std::optional<PlanRequest> request = std::exchange(m_nextPlan, std::nullopt);
+    // A load, apply or reset came in between.
+    if (!request || request->token != m_planToken)
+        return;
     std::function<PlanPtr()> job;
     try {
         job = planningJob();
     } catch (...) {
-        done(std::current_exception());
+        setPlanning(false);
+        request->done(std::current_exception());
         return;
     }
-    setPlanning(true);
+    ++m_planJobs;
     runOffThread<PlanPtr>(
         this, std::move(job),
-        [this, token, done = std::move(done)](std::optional<PlanPtr> plan, std::exception_ptr error) {
-            // A newer decision, load, apply or reset came in between.
-            if (token != m_planToken)
+        [this, request = *std::move(request)](std::optional<PlanPtr> plan, std::exception_ptr error) {
+            --m_planJobs;
+            // Answers given meanwhile are planned together now; this plan is outdated.
+            if (m_nextPlan) {
+                if (m_planJobs == 0)
+                    startNextPlan();
+                return;
+            }
+            if (request.token != m_planToken)
                 return;
             setPlanning(false);
             if (plan)
                 setPlan(*std::move(plan));
-            done(error);
+            request.done(error);
         });
 }
 
@@ -171,29 +188,27 @@ void ImportWorkflow::apply()
         return;
     // The plan the user reviewed, whatever planning again does to m_plan meanwhile.
     const PlanPtr reviewed = m_plan;
-    const ImportPlan &plan = *reviewed;
+    const quint64 token = ++m_planToken;
+    m_nextPlan.reset();
     setPhase(Phase::applying());
-    try {
-        applyPlan(plan);
-    } catch (...) {
-        setProgress(std::nullopt);
-        setPhase(Phase::failed(message(std::current_exception())));
-    }
-}
-
-void ImportWorkflow::applyPlan(const ImportPlan &plan)
-{
     // Equal fingerprints mean equal bytes: the export read at preview stands for the file.
     const QString path = *m_sourcePath;
-    const QString sha256 = awaitWork<QString>([path](const StoreBackup::Progress &progress) {
-        return ImportSourceLoader::fileSha256(
-            path, ZipArchive::Limits{},
-            [&progress](ImportSourceLoader::Step, qint64 done, qint64 total) { progress(done, total); });
-    });
-    setProgress(std::nullopt);
-    if (sha256 != plan.source.sha256)
-        throw CRMError::plain(CRMError::Kind::ImportSourceChanged);
+    runStep<QString>(
+        token,
+        [path](const StoreBackup::Progress &progress) {
+            return ImportSourceLoader::fileSha256(
+                path, ZipArchive::Limits{},
+                [&progress](ImportSourceLoader::Step, qint64 done, qint64 total) { progress(done, total); });
+        },
+        [this, token, reviewed](const QString &sha256) {
+            if (sha256 != reviewed->source.sha256)
+                throw CRMError::plain(CRMError::Kind::ImportSourceChanged);
+            backUpAndWrite(token, reviewed);
+        });
+}
 
+void ImportWorkflow::backUpAndWrite(quint64 token, const PlanPtr &reviewed)
+{
     StoreBackup::EntityCounts counts;
     {
         // Held only here: closing the store below must leave nothing of it in our hands.
@@ -207,48 +222,95 @@ void ImportWorkflow::applyPlan(const ImportPlan &plan)
     const QString root = m_session.locateBackups()();
     const QDateTime now = m_session.clock()();
     const BackupRun backup = m_options.backup;
-    std::optional<ImportApplyResult> written;
-    const StoreBackup::Backup made = m_session.withClosedStore([&](const QString &storePath) {
-        StoreBackup::Backup done = awaitWork<StoreBackup::Backup>(
-            [backup, storePath, root, counts, now](const StoreBackup::Progress &progress) {
-                return backup(storePath, root, counts, now, progress);
-            });
-        setProgress(std::nullopt);
-        if (write)
-            written = awaitWork<ImportApplyResult>([&write, &plan](const StoreBackup::Progress &) {
-                const ImportApplyResult result = write(plan);
+    const StoreBackup::Progress progress = progressToHere();
+    m_session.withClosedStoreOffThread<Written>(
+        this,
+        [backup, root, counts, now, progress, write, reviewed](const QString &storePath) {
+            Written written{backup(storePath, root, counts, now, progress), std::nullopt};
+            progress(0, 0);
+            if (write) {
+                written.result = write(*reviewed);
                 // The commit's thousands of rows and the store opened for it are gone now.
                 FreedMemory::release();
-                return result;
-            });
-        return done;
-    });
-    setProgress(std::nullopt);
-    if (!written && m_session.state().kind() != AppLaunchState::Kind::Ready)
-        throw CRMError::storeClosed();
+            }
+            return written;
+        },
+        afterStep<Written>(token, [this, token, reviewed](const Written &written) {
+            if (!written.result && m_session.state().kind() != AppLaunchState::Kind::Ready)
+                throw CRMError::storeClosed();
+            const ImportApplyResult result =
+                written.result ? *written.result : m_options.store(m_session)->apply(*reviewed);
+            planAfterApply(token, result, written.backup.id);
+        }));
+}
 
-    const ImportApplyResult result = written ? *written : m_options.store(m_session)->apply(plan);
+void ImportWorkflow::planAfterApply(quint64 token, const ImportApplyResult &result,
+                                    const QString &backupID)
+{
     // The plan is in the store now: a failure from here on must not read as a failed apply.
-    std::optional<QString> warning;
+    const auto applied = [this, result, backupID](const std::exception_ptr &error) {
+        std::optional<QString> warning;
+        if (error) {
+            // The plan of before is applied; offering it again would apply it twice.
+            setPlan(nullptr);
+            warning = u"Die Vorschau konnte danach nicht neu erstellt werden: "_s + message(error);
+        }
+        setPhase(Phase::applied(result, backupID, warning));
+    };
+    std::function<PlanPtr()> job;
     try {
         if (m_session.state().kind() != AppLaunchState::Kind::Ready)
             throw CRMError::storeClosed();
-        std::function<PlanPtr()> job = planningJob();
-        setPlan(awaitWork<PlanPtr>([job = std::move(job)](const StoreBackup::Progress &) { return job(); }));
+        job = planningJob();
     } catch (...) {
-        // The plan of before is applied; offering it again would apply it twice.
-        setPlan(nullptr);
-        warning = u"Die Vorschau konnte danach nicht neu erstellt werden: "_s
-            + message(std::current_exception());
+        applied(std::current_exception());
+        return;
     }
-    setPhase(Phase::applied(result, made.id, warning));
+    ++m_planJobs;
+    runOffThread<PlanPtr>(this, std::move(job),
+                          [this, token, applied](std::optional<PlanPtr> plan, const std::exception_ptr &error) {
+                              --m_planJobs;
+                              if (m_nextPlan && m_planJobs == 0)
+                                  startNextPlan();
+                              if (token != m_planToken)
+                                  return;
+                              if (plan)
+                                  setPlan(*std::move(plan));
+                              applied(error);
+                          });
 }
 
 template <typename T>
-T ImportWorkflow::awaitWork(std::function<T(const StoreBackup::Progress &)> work)
+void ImportWorkflow::runStep(quint64 token, std::function<T(const StoreBackup::Progress &)> work,
+                             std::function<void(const T &)> next)
+{
+    runOffThread<T>(this, [work = std::move(work), progress = progressToHere()] { return work(progress); },
+                    afterStep<T>(token, std::move(next)));
+}
+
+template <typename T>
+std::function<void(std::optional<T>, std::exception_ptr)>
+ImportWorkflow::afterStep(quint64 token, std::function<void(const T &)> next)
+{
+    return [this, token, next = std::move(next)](std::optional<T> value, const std::exception_ptr &error) {
+        // A reset or a store switch came in between.
+        if (token != m_planToken)
+            return;
+        setProgress(std::nullopt);
+        try {
+            if (error)
+                std::rethrow_exception(error);
+            next(*value);
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    };
+}
+
+StoreBackup::Progress ImportWorkflow::progressToHere()
 {
     const QPointer<ImportWorkflow> self(this);
-    const StoreBackup::Progress progress = [self](qint64 done, qint64 total) {
+    return [self](qint64 done, qint64 total) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, done, total] {
@@ -257,7 +319,12 @@ T ImportWorkflow::awaitWork(std::function<T(const StoreBackup::Progress &)> work
             },
             Qt::QueuedConnection);
     };
-    return awaitOffThread<T>([work = std::move(work), progress] { return work(progress); });
+}
+
+void ImportWorkflow::fail(const std::exception_ptr &error)
+{
+    setProgress(std::nullopt);
+    setPhase(Phase::failed(message(error)));
 }
 
 void ImportWorkflow::reset()
@@ -265,6 +332,7 @@ void ImportWorkflow::reset()
     dropLoadTask();
     ++m_loadToken;
     ++m_planToken;
+    m_nextPlan.reset();
     setPlanning(false);
     setPhase(Phase::idle());
     setLoaded(nullptr);

@@ -74,23 +74,20 @@ public:
      */
     void load(const QString &path);
     /**
-     * Plans loaded() again against the store and its stored decisions, here and now; nothing
-     * without loaded(). Leaves the phase alone. Rethrows the store's errors, the plan stays then.
-     */
-    void replan();
-    /**
      * Stores the answer to a dispute of the plan and returns; the plan is made again on a pool
      * thread (isPlanning() meanwhile) and replaces the current one when it is done, unless a
-     * later decision, load, apply or reset overtook it. The suggested option is stored as well,
+     * later decision, load, apply or reset overtook it. One plan is made at a time: answers
+     * given while one is made are planned together once it ends. The suggested option is stored as well,
      * so the answer stays when a later plan suggests another. A failure becomes the failed
      * phase; the plan stays. Does nothing while reading or applying.
      */
     void decide(const ImportDispute &dispute, const QString &optionID);
     /**
      * Checks that the file is still the one planned, backs up the closed store, writes the plan
-     * in one commit and plans again; returns when done, its outcome is the phase (applied or
-     * failed). The window is repainted meanwhile but takes no input. Does nothing without a
-     * plan and a file, while reading or applying, or while a plan is being made.
+     * in one commit and plans again, step by step on pool threads, and returns at once: the
+     * outcome is the phase (applied or failed). While the store is closed the session takes no
+     * user input. Does nothing without a plan and a file, while reading or applying, or while a
+     * plan is being made.
      */
     void apply();
     /** Back to the start; a load still running is dropped when it ends. */
@@ -111,22 +108,44 @@ Q_SIGNALS:
     void planningChanged();
 
 private:
+    using PlanPtr = std::shared_ptr<const ImportPlan>;
+    /** What the closed store's work of an apply leaves: the backup, and the result when written there. */
+    struct Written;
+    struct PlanRequest
+    {
+        quint64 token = 0;
+        std::function<void(std::exception_ptr)> done;
+    };
+
     void loadFinished(quint64 token, const QString &path);
     void dropLoadTask();
-    void applyPlan(const ImportPlan &plan);
-    using PlanPtr = std::shared_ptr<const ImportPlan>;
+    // The apply's steps after the file's check; each ends in the next or in the failed phase.
+    void backUpAndWrite(quint64 token, const PlanPtr &reviewed);
+    void planAfterApply(quint64 token, const ImportApplyResult &result, const QString &backupID);
+    /** Runs `work` on a pool thread, then `next` here with its value; a throw fails the apply. */
+    template <typename T>
+    void runStep(quint64 token, std::function<T(const StoreBackup::Progress &)> work,
+                 std::function<void(const T &)> next);
+    /** What runs here after a step: `next` with its value, unless overtaken; a throw fails the apply. */
+    template <typename T>
+    std::function<void(std::optional<T>, std::exception_ptr)> afterStep(quint64 token,
+                                                                        std::function<void(const T &)> next);
+    /** Progress reported on any thread that reaches progress() here. */
+    StoreBackup::Progress progressToHere();
+    void fail(const std::exception_ptr &error);
     /**
      * What planning needs, read now where the store allows no other reader, and the planning
      * to run on any thread; it hands back the current plan itself when the new one equals it,
      * so the comparison of two large plans happens there too. Throws the store's errors.
      */
     std::function<PlanPtr()> planningJob();
-    /** Plans on a pool thread; `done` runs here, with the error, unless overtaken. */
+    /**
+     * Plans on a pool thread; `done` runs here, with the error, unless overtaken. While a plan
+     * is made, the request waits and replaces any request waiting before it.
+     */
     void planInBackground(std::function<void(std::exception_ptr)> done);
+    void startNextPlan();
     void setPlanning(bool planning);
-    /** Runs `work` on a pool thread; its progress reaches progress() meanwhile. */
-    template <typename T>
-    T awaitWork(std::function<T(const StoreBackup::Progress &)> work);
 
     void setPhase(const ImportPhase &phase);
     void setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded> loaded);
@@ -148,6 +167,10 @@ private:
     bool m_planning = false;
     /** Raised by every planning, load, apply and reset: an older plan arriving is dropped. */
     quint64 m_planToken = 0;
+    /** The planning request waiting for the running plan to end. */
+    std::optional<PlanRequest> m_nextPlan;
+    /** Plans being made on pool threads, also those overtaken: at most one is started at a time. */
+    int m_planJobs = 0;
     /** Raised by every load and reset: a result carrying an older token is dropped. */
     quint64 m_loadToken = 0;
     /** The running load's task; one overtaken is let go and never heard from again. */

@@ -6,6 +6,7 @@
 #include "features/import/ImportWorkflow.h"
 #include "features/import/RepositoryImportStore.h"
 #include "features/session/AppDependencies.h"
+#include "features/session/UserInputPause.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreContext.h"
@@ -145,7 +146,8 @@ void AppSession::createProductionStore()
 }
 
 void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
-                                     const StoreBackup::Progress &progress)
+                                     const StoreBackup::Progress &progress,
+                                     std::function<void()> finished)
 {
     const QString root = m_locateBackups();
     const QDateTime now = m_clock();
@@ -153,6 +155,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
     // From here on every way ends in a reopened store; a failure is told to the window built
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
+    setWorking(true);
     const QPointer<AppSession> self(this);
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
         if (!progress)
@@ -165,25 +168,83 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             },
             Qt::QueuedConnection);
     };
-    try {
-        const QString storePath = m_locate(m_selection);
-        awaitOffThread<QString>([backup, root, storePath, now, report] {
-            return StoreBackup::restore(backup, root, storePath, now, report);
+    const Located store = locateStore();
+    runOffThread<QString>(
+        this,
+        [backup, root, store, now, report] {
+            return StoreBackup::restore(backup, root, store.path(), now, report);
+        },
+        [this, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
+            setWorking(false);
+            try {
+                if (error)
+                    std::rethrow_exception(error);
+                // Nothing read or planned from the replaced store may reach the restored one.
+                m_importWorkflow->reset();
+                setLastSection(SidebarSection::Settings);
+            } catch (const StoreBackup::Failure &failure) {
+                if (failure.kind() == StoreBackup::Failure::Kind::StoreSetAside) {
+                    setState(AppLaunchState::storeUnavailable(
+                        {UserFacingMessage::text(failure), failure.value(), true}));
+                    raiseGeneration();
+                    if (finished)
+                        finished();
+                    return;
+                }
+                m_notice = UserFacingMessage::text(failure);
+            } catch (...) {
+                m_notice = UserFacingMessage::text(std::current_exception());
+            }
+            reopen();
+            if (finished)
+                finished();
         });
-        // Nothing read or planned from the replaced store may reach the restored one.
-        m_importWorkflow->reset();
-        setLastSection(SidebarSection::Settings);
-    } catch (const StoreBackup::Failure &failure) {
-        if (failure.kind() == StoreBackup::Failure::Kind::StoreSetAside) {
-            setState(AppLaunchState::storeUnavailable({UserFacingMessage::text(failure), failure.value(), true}));
-            raiseGeneration();
-            return;
-        }
-        m_notice = UserFacingMessage::text(failure);
+}
+
+void AppSession::runWithClosedStore(QObject *context, std::function<void(const QString &)> work,
+                                    std::function<void(std::exception_ptr)> done)
+{
+    closeCurrentStore();
+    setWorking(true);
+    const Located store = locateStore();
+    runOffThread<bool>(
+        this,
+        [store, work = std::move(work)] {
+            work(store.path());
+            return true;
+        },
+        [this, context = QPointer<QObject>(context), done = std::move(done)](std::optional<bool>,
+                                                                              const std::exception_ptr &error) {
+            setWorking(false);
+            reopen();
+            if (context)
+                done(error);
+        });
+}
+
+AppSession::Located AppSession::locateStore() const
+{
+    try {
+        return {m_locate(m_selection), nullptr};
     } catch (...) {
-        m_notice = UserFacingMessage::text(std::current_exception());
+        return {QString(), std::current_exception()};
     }
-    reopen();
+}
+
+QString AppSession::Located::path() const
+{
+    if (error)
+        std::rethrow_exception(error);
+    return file;
+}
+
+void AppSession::setWorking(bool working)
+{
+    if (working == m_working)
+        return;
+    m_working = working;
+    m_inputPause = working ? std::make_unique<UserInputPause>() : nullptr;
+    Q_EMIT workingChanged();
 }
 
 std::optional<QString> AppSession::takeNotice()

@@ -11,6 +11,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 class ImportWorkflow;
 class OpenFormRegistry;
 class UserDefaults;
+class UserInputPause;
 
 /**
  * Owns the open store for the whole application: the launch state with its dependency set,
@@ -82,6 +84,11 @@ public:
     const AppLaunchState &state() const { return m_state; }
     /** Whether a store is open: not while none is ready, nor while it is closed for work. */
     bool isStoreOpen() const;
+    /**
+     * While the store is closed for work on a pool thread (a backup, an import's write, a
+     * restore): the windows take no user input meanwhile, so nothing reaches the closed store.
+     */
+    bool isWorking() const { return m_working; }
     StoreSelection selection() const { return m_selection; }
     int generation() const { return m_generation; }
     OpenFormRegistry &forms() const { return m_forms; }
@@ -115,15 +122,16 @@ public:
     /**
      * Puts an import-review backup in place of the open store and reopens it; the replaced
      * store folder is kept beside the backups. Throws, with nothing touched and nothing
-     * reopened, when the backup root cannot be located or the store cannot be closed. Once
-     * closed, the copy and its checks run on a pool thread while this thread runs its events
-     * without user input; `progress` hears of the copy here. Then the store is reopened, and
-     * a failure leaves it as it was and becomes notice(). Only when the replaced store could
-     * not be put back is nothing opened (opening would make a new, empty store): the state
-     * is unavailable and says where the store lies.
+     * reopened, when the backup root cannot be located or the store cannot be closed. Otherwise
+     * returns at once: the copy and its checks run on a pool thread while the session is
+     * working, `progress` hears of the copy here, and then the store is reopened and `finished`
+     * runs. A failure leaves the store as it was and becomes notice(). Only when the replaced
+     * store could not be put back is nothing opened (opening would make a new, empty store):
+     * the state is unavailable and says where the store lies.
      */
     void restoreImportBackup(const StoreBackup::Backup &backup,
-                             const StoreBackup::Progress &progress = {});
+                             const StoreBackup::Progress &progress = {},
+                             std::function<void()> finished = {});
     /** A message for the window built after the last reopening; kept until taken. */
     const std::optional<QString> &notice() const { return m_notice; }
     std::optional<QString> takeNotice();
@@ -152,12 +160,29 @@ public:
         }
     }
 
+    /**
+     * Closes the store, runs work(store file path) on a pool thread while the session is
+     * working, then reopens the store here and hands the work's value or error to `done`,
+     * unless `context` is gone by then. Throws like closeCurrentStore(), with nothing run; an
+     * error locating the file reaches `done` after the reopening.
+     */
+    template <typename T>
+    void withClosedStoreOffThread(QObject *context, std::function<T(const QString &)> work,
+                                  std::function<void(std::optional<T>, std::exception_ptr)> done)
+    {
+        auto value = std::make_shared<std::optional<T>>();
+        runWithClosedStore(
+            context, [value, work = std::move(work)](const QString &path) { value->emplace(work(path)); },
+            [value, done = std::move(done)](std::exception_ptr error) { done(std::move(*value), error); });
+    }
+
 Q_SIGNALS:
     /** On every assignment, also of an equal state. */
     void stateChanged();
     void selectionChanged();
     void generationChanged();
     void lastSectionChanged();
+    void workingChanged();
 
 private:
     void setState(AppLaunchState state);
@@ -165,6 +190,17 @@ private:
     void raiseGeneration();
     /** Opens the selected store, assigns it and raises the generation. */
     void reopen();
+    /** The store file of the selection, or why it cannot be had, told where it is used. */
+    struct Located
+    {
+        QString file;
+        std::exception_ptr error;
+        QString path() const;
+    };
+    Located locateStore() const;
+    void runWithClosedStore(QObject *context, std::function<void(const QString &)> work,
+                            std::function<void(std::exception_ptr)> done);
+    void setWorking(bool working);
 
     AppLaunchState m_state;
     StoreSelection m_selection;
@@ -180,4 +216,6 @@ private:
     AppSyncSetup m_syncSetup;
     std::unique_ptr<ImportWorkflow> m_importWorkflow;
     std::optional<QString> m_notice;
+    bool m_working = false;
+    std::unique_ptr<UserInputPause> m_inputPause;
 };

@@ -23,9 +23,10 @@ QString AppDataImportSession::backupRoot() const
 }
 
 void AppDataImportSession::restore(const StoreBackup::Backup &backup,
-                                   const StoreBackup::Progress &progress)
+                                   const StoreBackup::Progress &progress,
+                                   std::function<void()> finished)
 {
-    m_session.restoreImportBackup(backup, progress);
+    m_session.restoreImportBackup(backup, progress, std::move(finished));
 }
 
 std::optional<QString> AppDataImportSession::takeNotice()

@@ -15,7 +15,8 @@ public:
     AppFlavor flavor() const override;
     void switchStore(StoreSelection target) override;
     QString backupRoot() const override;
-    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) override;
+    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress,
+                 std::function<void()> finished) override;
     std::optional<QString> takeNotice() override;
 
 private:

@@ -240,7 +240,7 @@ void DataImportPageModel::restore(const QString &backupID)
     m_restoring = true;
     m_restoreProgress.reset();
     Q_EMIT changed();
-    // The window built after the reopening may replace this page before the call returns.
+    // The window built after the reopening replaces this page before the restore has ended.
     const QPointer<DataImportPageModel> self(this);
     const StoreBackup::Progress progress = [self](qint64 done, qint64 total) {
         if (!self || !self->m_restoring || total <= 0)
@@ -248,19 +248,21 @@ void DataImportPageModel::restore(const QString &backupID)
         self->m_restoreProgress = double(std::min(done, total)) / double(total);
         Q_EMIT self->restoreProgressChanged();
     };
-    std::optional<QString> failure;
+    const auto finished = [self] {
+        if (!self)
+            return;
+        self->m_restoring = false;
+        self->m_restoreProgress.reset();
+        // A failure after the store was closed is left for the page of the window built anew.
+        Q_EMIT self->changed();
+    };
     try {
-        m_session->restore(backup, progress);
+        m_session->restore(backup, progress, finished);
     } catch (...) {
-        failure = UserFacingMessage::text(std::current_exception());
+        m_restoring = false;
+        setMessage(UserFacingMessage::text(std::current_exception()));
+        Q_EMIT changed();
     }
-    if (!self)
-        return;
-    m_restoring = false;
-    m_restoreProgress.reset();
-    if (failure)
-        setMessage(*failure);
-    Q_EMIT changed();
 }
 
 void DataImportPageModel::setMessage(const QString &text)

@@ -82,8 +82,9 @@ public:
     /** Refusals and failures end in message(); the store stays open then. Not while restoring. */
     void switchStore(StoreSelection target);
     /**
-     * The listed backup of this id; nothing when it is no longer listed or a restore runs.
-     * Returns when the restore is done; the model may be gone by then.
+     * Restores the listed backup of this id; nothing when it is no longer listed or a restore
+     * runs. Returns at once: isRestoring() until the store is reopened, which builds the window
+     * anew. A refusal before anything was touched ends in message().
      */
     void restore(const QString &backupID);
 

@@ -4,6 +4,7 @@
 #include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreSelection.h"
 
+#include <functional>
 #include <optional>
 
 /**
@@ -22,10 +23,12 @@ public:
     /** The import-review backups folder; throws when it cannot be had. */
     virtual QString backupRoot() const = 0;
     /**
-     * Puts the backup in place of the store and reopens it. Returns when done; this thread
-     * runs its events meanwhile, and `progress` hears of the copy on it.
+     * Puts the backup in place of the store and reopens it, on a pool thread: returns at once
+     * unless it throws, with nothing touched. `progress` hears of the copy on this thread, and
+     * `finished` runs here once the store is reopened.
      */
-    virtual void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) = 0;
+    virtual void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress,
+                         std::function<void()> finished) = 0;
     /** A message left for the window built after the last reopening; gone once taken. */
     virtual std::optional<QString> takeNotice() = 0;
 };

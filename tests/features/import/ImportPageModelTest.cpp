@@ -7,6 +7,8 @@
 #include "features/session/AppSession.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
+#include "persistence/model/CommitContext.h"
+#include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest/QSignalSpy>
@@ -83,16 +85,33 @@ TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeep
     model.setShown(true);
     EXPECT_EQ(reads.count(), 1);
 
-    // A commit while shown reads again; one while hidden waits for the page to come back.
+    // An answer to a dispute changes no import record or run: the list stays as read.
     repository().setImportDecision(u"ownerMerge|x"_s, u"merge"_s);
+    EXPECT_FALSE(model.isReadingReview());
+    EXPECT_EQ(reads.count(), 1);
+
+    // A commit of records reads again, decoding only those; one while hidden waits for the
+    // page to come back.
+    const auto addRecords = [&](int count) {
+        repository().performCommit(MutationOrigin::User, [count](const CommitContext &commit) {
+            for (int i = 0; i < count; ++i)
+                addImportRecord(commit.context);
+        });
+    };
+    const int imported = model.review()->importedCount;
+    addRecords(2);
     waitForReview(model);
     EXPECT_EQ(reads.count(), 2);
+    EXPECT_EQ(model.review()->importedCount, imported + 2);
     model.setShown(false);
-    repository().setImportDecision(u"ownerMerge|x"_s, u"defer"_s);
+    addRecords(1);
     EXPECT_EQ(reads.count(), 2);
     model.setShown(true);
     waitForReview(model);
     EXPECT_EQ(reads.count(), 3);
+    EXPECT_EQ(model.review()->importedCount, imported + 3);
+    // The same as a read of every record afresh.
+    EXPECT_EQ(model.review(), repository().importReviewList());
 
     const std::optional<ImportReviewList> before = model.review();
     session->state().dependencies()->persistence().close();
@@ -132,8 +151,8 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     // Planned again off the main thread; no apply of the outdated plan meanwhile.
     EXPECT_FALSE(model.canApply());
     waitUntilIdle();
-    waitForReview(model);
-    EXPECT_EQ(reads.count(), 1);
+    // The answer changed no import record: the review list is not read again for it.
+    EXPECT_EQ(reads.count(), 0);
     EXPECT_GE(plans.count(), 2);
     EXPECT_TRUE(model.canApply());
     EXPECT_EQ(workflow->phase(), ImportPhase::ready());

@@ -31,6 +31,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,14 @@ public:
         ASSERT_FALSE(workflow->isPlanning()) << "the plan was not made";
     }
 
+    /** Applies and waits until the apply has ended, one way or the other. */
+    void apply()
+    {
+        workflow->apply();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workflow->phase().isBusy(); }, 60'000))
+            << "the apply did not end";
+    }
+
     /** The file read and planned: ready to apply. */
     QString loaded()
     {
@@ -332,7 +341,7 @@ TEST_F(ImportWorkflowTest, AFileThatCannotBeReadEndsInItsText)
         // Still the last file read; without a plan there is nothing to apply from it.
         EXPECT_EQ(workflow->sourcePath(), good) << row.name;
     }
-    workflow->apply();
+    apply();
     EXPECT_EQ(workflow->phase(), ImportPhase::failed(cases.last().text));
     EXPECT_TRUE(store.applied.isEmpty());
 }
@@ -450,13 +459,17 @@ TEST_F(ImportWorkflowTest, ADecisionIsStoredAndPlannedAgainAlsoWhenItIsTheSugges
     EXPECT_EQ(store.baselineReads, 2);
     EXPECT_EQ(workflow->plan()->decisions, store.decisions);
 
-    // A decision overtaken by the next: only the plan made after both arrives.
+    // Answers given while a plan is made wait for it and are planned together: one plan is
+    // made for the first and one for the two after it, and only the last arrives.
     QSignalSpy plans(workflow.get(), &ImportWorkflow::planChanged);
     workflow->decide(dispute, u"merge"_s);
-    decide({u"ownerMerge|b"_s, ImportDispute::Kind::OwnerMerge, {}, {}, u"merge"_s, u"merge"_s}, u"defer"_s);
+    workflow->decide({u"ownerMerge|b"_s, ImportDispute::Kind::OwnerMerge, {}, {}, u"merge"_s, u"merge"_s}, u"defer"_s);
+    decide({u"ownerMerge|c"_s, ImportDispute::Kind::OwnerMerge, {}, {}, u"merge"_s, u"merge"_s}, u"defer"_s);
     finishBackgroundWork();
     EXPECT_EQ(plans.count(), 1);
+    EXPECT_EQ(store.baselineReads, 4);
     EXPECT_EQ(workflow->plan()->decisions, store.decisions);
+    store.decisions.choices.remove(u"ownerMerge|c"_s);
 
     // Picking the suggestion keeps it as the answer, whatever later plans suggest.
     store.decisions.choices.remove(u"ownerMerge|b"_s);
@@ -479,7 +492,11 @@ TEST_F(ImportWorkflowTest, AppliesAfterAVerifiedBackupAndPlansAgain)
     // Same bytes, newer date: still the file of the preview.
     write(u"export.zip"_s, Fixture::archive());
 
+    // Returns at once; the steps run on pool threads and the window keeps answering.
     workflow->apply();
+    EXPECT_EQ(workflow->phase(), ImportPhase::applying());
+    EXPECT_EQ(session->generation(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workflow->phase().isBusy(); }, 60'000));
 
     ASSERT_EQ(backups().size(), 1);
     const QString backupID = StoreBackup::folderName(importWorkflowNow);
@@ -496,7 +513,7 @@ TEST_F(ImportWorkflowTest, AppliesAfterAVerifiedBackupAndPlansAgain)
     EXPECT_EQ(workflow->progress(), std::nullopt);
 
     // A second apply in the same second gets a backup of its own.
-    workflow->apply();
+    apply();
     ASSERT_EQ(backups().size(), 2);
     EXPECT_EQ(backups().first().id, backupID + u"-2"_s);
     EXPECT_EQ(workflow->phase(), ImportPhase::applied(store.result, backupID + u"-2"_s));
@@ -533,7 +550,7 @@ TEST(ImportWorkflowApply, RefusalsBeforeTheBackupLeaveTheStoreOpenAndUntouched)
         const QString path = fresh.loaded();
         const ImportPlan reviewed = *fresh.workflow->plan();
         row.arrange(fresh, path);
-        fresh.workflow->apply();
+        fresh.apply();
         EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(row.text)) << row.name;
         fresh.expectUntouchedAfter(path, reviewed);
     }
@@ -578,7 +595,7 @@ TEST(ImportWorkflowApply, AFailedBackupReopensTheStoreAndAppliesNothing)
         const QString path = fresh.loaded();
         const ImportPlan reviewed = *fresh.workflow->plan();
         row.arrange(fresh);
-        fresh.workflow->apply();
+        fresh.apply();
         EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(row.text)) << row.name;
         EXPECT_EQ(fresh.session->generation(), 1) << row.name;
         EXPECT_EQ(fresh.session->state().kind(), AppLaunchState::Kind::Ready) << row.name;
@@ -600,7 +617,7 @@ TEST(ImportWorkflowApply, ARefusedApplyKeepsTheBackupAndThePlanForAnotherTry)
         const QString path = fresh.loaded();
         const ImportPlan reviewed = *fresh.workflow->plan();
         fresh.store.applyError = std::make_exception_ptr(refusal);
-        fresh.workflow->apply();
+        fresh.apply();
         EXPECT_EQ(fresh.workflow->phase(), ImportPhase::failed(textOf(refusal))) << refusal.code();
         EXPECT_EQ(fresh.backups().size(), 1) << refusal.code();
         EXPECT_EQ(fresh.session->generation(), 1) << refusal.code();
@@ -613,7 +630,7 @@ TEST_F(ImportWorkflowTest, NoOpenStoreRefusesTheApply)
     const QString path = loaded();
     const ImportPlan reviewed = *workflow->plan();
     session->closeCurrentStore();
-    workflow->apply();
+    apply();
     EXPECT_EQ(workflow->phase(), ImportPhase::failed(textOf(CRMError::storeClosed())));
     EXPECT_FALSE(QFileInfo::exists(backupRoot));
     expectKeptForAnotherTry(path, reviewed);
@@ -624,7 +641,7 @@ TEST_F(ImportWorkflowTest, APlanThatCannotBeMadeAgainAfterTheApplyStillReadsAsAp
     loaded();
     const CRMError unreadable = CRMError::corruptRecord(SyncEntityType::Pet);
     store.afterApply = [&] { store.readError = std::make_exception_ptr(unreadable); };
-    workflow->apply();
+    apply();
 
     EXPECT_EQ(workflow->phase(),
               ImportPhase::applied(store.result, StoreBackup::folderName(importWorkflowNow),
@@ -633,14 +650,14 @@ TEST_F(ImportWorkflowTest, APlanThatCannotBeMadeAgainAfterTheApplyStillReadsAsAp
     // The plan went in; it is not offered a second time.
     EXPECT_EQ(workflow->plan(), nullptr);
     EXPECT_NE(workflow->loaded(), nullptr);
-    workflow->apply();
+    apply();
     EXPECT_EQ(store.applied.size(), 1);
 }
 
 TEST_F(ImportWorkflowTest, WithoutAPlanApplyChangesNothing)
 {
     QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
-    workflow->apply();
+    apply();
     EXPECT_EQ(workflow->phase(), ImportPhase::idle());
     EXPECT_EQ(phases.count(), 0);
     EXPECT_EQ(session->generation(), 0);
@@ -655,7 +672,7 @@ TEST(ImportWorkflowApply, AStoreChangedSincePlanningRefusesTheWriteIntoTheClosed
     added.displayName = u"Nach der Vorschau angelegt"_s;
     test.session->state().dependencies()->repository().createClient(added);
 
-    test.workflow->apply();
+    test.apply();
 
     EXPECT_EQ(test.workflow->phase(),
               ImportPhase::failed(textOf(CRMError::plain(CRMError::Kind::ImportPlanOutdated))));
@@ -672,7 +689,7 @@ TEST(ImportWorkflowApply, WritesTheExportIntoTheImportReviewStoreOnce)
     test.loaded();
     ASSERT_TRUE(test.workflow->plan()->hasChanges());
 
-    test.workflow->apply();
+    test.apply();
 
     ASSERT_EQ(test.workflow->phase().kind(), ImportPhase::Kind::Applied) << test.workflow->phase().message().toStdString();
     EXPECT_EQ(test.workflow->phase().warning(), std::nullopt);

@@ -24,6 +24,8 @@
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,15 @@ protected:
     }
     qint64 savedClients() const { return savedClients(sandbox.developmentPath()); }
 
+    /** Restores as the data page does and waits until the store is reopened. */
+    void restore(const StoreBackup::Backup &chosen, const StoreBackup::Progress &progress = {})
+    {
+        bool finished = false;
+        session->restoreImportBackup(chosen, progress, [&finished] { finished = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60'000));
+        EXPECT_FALSE(session->isWorking());
+    }
+
     QString root() const { return session->locateBackups()(); }
     QStringList rootEntries() const
     {
@@ -333,13 +344,27 @@ TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
     workflow.load(exportFile());
     const int generation = session->generation();
 
-    // The copy runs on a pool thread; its progress arrives here while the call waits.
+    // The copy runs on a pool thread; its progress arrives here, and meanwhile the closed store
+    // is safe from the user: the window takes no input.
     QList<std::pair<qint64, qint64>> reports;
     bool elsewhere = false;
-    session->restoreImportBackup(backup, [&](qint64 done, qint64 total) {
-        elsewhere |= QThread::currentThread() != QCoreApplication::instance()->thread();
-        reports.append({done, total});
-    });
+    bool finished = false;
+    QLineEdit field;
+    session->restoreImportBackup(
+        backup,
+        [&](qint64 done, qint64 total) {
+            elsewhere |= QThread::currentThread() != QCoreApplication::instance()->thread();
+            reports.append({done, total});
+        },
+        [&finished] { finished = true; });
+    EXPECT_TRUE(session->isWorking());
+    EXPECT_TRUE(persistence().isClosed());
+    QTest::keyClicks(&field, u"x"_s);
+    EXPECT_EQ(field.text(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 60'000));
+    EXPECT_FALSE(session->isWorking());
+    QTest::keyClicks(&field, u"x"_s);
+    EXPECT_EQ(field.text(), u"x"_s);
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_FALSE(elsewhere);
     EXPECT_EQ(reports.last().first, reports.last().second);
@@ -392,7 +417,7 @@ public:
     // Two restores within one second meet the first one's aside folder.
     static StoreBackup::Backup restoredBefore(AppSessionRestoreFailureTest &test)
     {
-        test.session->restoreImportBackup(test.backup);
+        test.restore(test.backup);
         return test.backup;
     }
 };
@@ -404,7 +429,7 @@ TEST_P(AppSessionRestoreFailureTest, ReopensTheStoreUnchangedAndKeepsTheFailureA
     const QStringList entries = rootEntries();
     const int generation = session->generation();
 
-    session->restoreImportBackup(chosen);
+    restore(chosen);
 
     ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
     EXPECT_EQ(session->generation(), generation + 1);
@@ -443,7 +468,7 @@ TEST_F(AppSessionRestoreTest, AStoreThatCannotBeMovedBackIsNamedAndNotReplacedBy
     {
         FaultyDisk disk;
         disk.failMovesTo(storeFolder);
-        session->restoreImportBackup(backup);
+        restore(backup);
     }
 
     ASSERT_EQ(session->state().kind(), AppSessionKind::StoreUnavailable);

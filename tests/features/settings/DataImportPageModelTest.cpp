@@ -93,14 +93,16 @@ public:
             throw CRMError::legacyBackfillNotAllowed(u"Kein Ordner."_s);
         return *root;
     }
-    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress) override
+    void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress,
+                 std::function<void()> finished) override
     {
-        if (whileRestoring)
-            whileRestoring(progress);
         if (restoreError)
             std::rethrow_exception(restoreError);
         restored.append(backup.id);
+        running = {progress, std::move(finished)};
     }
+    /** Ends the restore under way, as the reopening of the store does. */
+    void finishRestore() { std::exchange(running, {}).finished(); }
     std::optional<QString> takeNotice() override { return std::exchange(notice, std::nullopt); }
 
     StoreSelection selected = StoreSelection::ImportReview;
@@ -108,8 +110,12 @@ public:
     std::optional<QString> root;
     std::optional<QString> notice;
     std::exception_ptr restoreError;
-    /** Runs inside restore(), as the events of its wait would. */
-    std::function<void(const StoreBackup::Progress &)> whileRestoring;
+    struct Running
+    {
+        StoreBackup::Progress progress;
+        std::function<void()> finished;
+    };
+    Running running;
     QList<StoreSelection> switches;
     QStringList restored;
 };
@@ -372,6 +378,7 @@ TEST_F(DataImportPageModelTest, ARefusedRestoreShowsWhyAndARestoreNamesItsBackup
     DataImportPageModel &page = shownModel(StoreEnvironment::ImportReview);
 
     page.restore(u"20260301-101500"_s);
+    session.finishRestore();
     page.restore(u"19990101-000000"_s);
     EXPECT_EQ(session.restored, QStringList{u"20260301-101500"_s});
     EXPECT_EQ(page.message(), std::nullopt);
@@ -387,32 +394,31 @@ TEST_F(DataImportPageModelTest, WhileARestoreRunsThePageIsLockedAndShowsHowFarTh
 {
     session.root = backupRoot({u"20260301-101500"_s, u"20260302-090000"_s});
     DataImportPageModel &page = shownModel(StoreEnvironment::ImportReview);
-    QList<std::pair<bool, std::optional<double>>> seen;
-    session.whileRestoring = [&](const StoreBackup::Progress &progress) {
-        seen.append({page.isRestoring(), page.restoreProgress()});
-        progress(1, 4);
-        seen.append({page.isRestoring(), page.restoreProgress()});
-        // Locked: neither a second restore nor a switch starts.
-        page.restore(u"20260302-090000"_s);
-        page.switchStore(StoreSelection::Development);
-    };
-    const AppSession::SwitchError refusal(AppSession::SwitchError::Kind::UncommittedChanges);
-    session.restoreError = std::make_exception_ptr(refusal);
-
     page.restore(u"20260301-101500"_s);
-
-    EXPECT_EQ(seen, (QList<std::pair<bool, std::optional<double>>>{{true, std::nullopt}, {true, 0.25}}));
+    EXPECT_TRUE(page.isRestoring());
+    EXPECT_EQ(page.restoreProgress(), std::nullopt);
+    session.running.progress(1, 4);
+    EXPECT_EQ(page.restoreProgress(), 0.25);
+    // Locked: neither a second restore nor a switch starts.
+    page.restore(u"20260302-090000"_s);
+    page.switchStore(StoreSelection::Development);
+    EXPECT_EQ(session.restored, QStringList{u"20260301-101500"_s});
     EXPECT_TRUE(session.switches.isEmpty());
+
+    session.finishRestore();
     EXPECT_FALSE(page.isRestoring());
     EXPECT_EQ(page.restoreProgress(), std::nullopt);
+
+    // A refusal before anything was touched says why and leaves the page unlocked.
+    const AppSession::SwitchError refusal(AppSession::SwitchError::Kind::UncommittedChanges);
+    session.restoreError = std::make_exception_ptr(refusal);
+    page.restore(u"20260302-090000"_s);
+    EXPECT_FALSE(page.isRestoring());
     EXPECT_EQ(page.message(),
               u"Es gibt noch nicht gespeicherte Änderungen. Bitte zuerst speichern oder verwerfen."_s);
-
-    // Unlocked again.
-    session.whileRestoring = {};
     session.restoreError = {};
     page.restore(u"20260302-090000"_s);
-    EXPECT_EQ(session.restored, QStringList{u"20260302-090000"_s});
+    EXPECT_EQ(session.restored, (QStringList{u"20260301-101500"_s, u"20260302-090000"_s}));
 }
 
 TEST_F(DataImportPageModelTest, TheNoticeOfAFailedRestoreReachesThePageBuiltAfterIt)

@@ -22,6 +22,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
@@ -148,7 +149,7 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
     MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
     page->restoreButton(u"20260301-101500"_s)->click();
     EXPECT_EQ(MessageBox::takeShown().size(), 1);
-    EXPECT_EQ(session->generation(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->generation() == 1; }, 60'000));
 
     // The backup holds no store, so the restore failed; the page built after it says why.
     const std::optional<QString> notice = session->notice();
@@ -174,7 +175,7 @@ TEST_F(DataImportSettingsViewTest, ARestoreLocksThePageAndShowsHowFarTheCopyIs)
         {{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(), nullptr, &stack});
     EXPECT_TRUE(page->restoreProgress()->isHidden());
 
-    // The copy's progress arrives while the restore waits for it, and the page is painted.
+    // The copy's progress arrives while the restore runs on a pool thread, and the page is painted.
     int reports = 0;
     QObject::connect(&page->model(), &DataImportPageModel::restoreProgressChanged, page.get(), [&] {
         if (reports++ > 0)
@@ -187,6 +188,8 @@ TEST_F(DataImportSettingsViewTest, ARestoreLocksThePageAndShowsHowFarTheCopyIs)
     });
     MessageBox::setNextAnswer(MessageBox::Answer::Confirm);
     page->restoreButton(backup.id)->click();
+    EXPECT_TRUE(page->model().isRestoring());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->model().isRestoring(); }, 60'000));
 
     EXPECT_GT(reports, 0);
     EXPECT_EQ(session->notice(), std::nullopt);

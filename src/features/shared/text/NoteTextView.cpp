@@ -74,9 +74,12 @@ void NoteTextView::applyHeight()
 
 void NoteTextView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // Opened without waiting: a form rebuilt meanwhile takes the menu with it.
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setParent(this, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     addSuggestions(*menu, event->pos());
-    menu->exec(event->globalPos());
+    menu->popup(event->globalPos());
 }
 
 void NoteTextView::addSuggestions(QMenu &menu, const QPoint &position)
@@ -98,7 +101,7 @@ void NoteTextView::addSuggestions(QMenu &menu, const QPoint &position)
         menu.insertAction(first, none);
     }
     for (const QString &suggestion : suggestions) {
-        QAction *replace = new QAction(suggestion, &menu);
+        QAction *replace = new QAction(QString(suggestion).replace(u'&', u"&&"_s), &menu);
         connect(replace, &QAction::triggered, this, [word, suggestion]() mutable {
             word.insertText(suggestion);
         });
