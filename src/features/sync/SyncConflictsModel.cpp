@@ -293,8 +293,14 @@ QString SyncConflictsModel::footer(const SyncFailedOperation &operation)
     QString text;
     if (operation.failedAt)
         text = u"Fehlgeschlagen: "_s + TimestampFormatting::display(*operation.failedAt) + u". "_s;
+    text += u"„Erneut senden“ schickt dieselbe Änderung noch einmal. "_s;
+    // A record the server never had has no server version to go back to.
+    if (operation.operation == u"create" || operation.errorCode == u"no_base_revision")
+        return text
+            + u"„Verwerfen“ gibt sie auf; der Eintrag und was daran hängt bleiben nur auf diesem "
+              u"Computer und werden nicht gesendet."_s;
     return text
-        + u"„Erneut senden“ schickt dieselbe Änderung noch einmal. „Verwerfen“ gibt sie auf und "
-          u"sendet nur die darin geänderten Felder mit ihrem jetzigen Wert neu; Änderungen "
-          u"anderer Geräte bleiben unberührt."_s;
+        + u"„Verwerfen“ gibt sie auf und setzt die darin geänderten Felder auf den Stand des "
+          u"Servers zurück; ist dieser hier nicht bekannt, sendet es sie mit ihrem jetzigen Wert "
+          u"neu. Spätere Änderungen und die anderer Geräte bleiben erhalten."_s;
 }

@@ -54,8 +54,9 @@ public:
     /** "Erneut senden": the operation goes out again unchanged, in a visible pass started now. */
     void retryFailed(const QUuid &operationID);
     /**
-     * "Verwerfen": the operation is let go; the fields it changed go out afresh with their
-     * values of now, so later changes of the record no longer wait behind it.
+     * "Verwerfen": the operation is let go and nothing more is sent for it; the fields it changed
+     * take the server's values where this store knows them, and later changes of the record no
+     * longer wait behind it. A record the server never had stays here, unsent.
      */
     void discardFailed(const QUuid &operationID);
 
@@ -74,7 +75,7 @@ public:
     static QString header(const SyncFailedOperation &operation);
     /** "Neu angelegt", or the German labels of the fields the operation changed. */
     static QString changeText(const SyncFailedOperation &operation);
-    /** When it failed and what the two actions do. */
+    /** When it failed and what the two actions do, for a record the server has or never had. */
     static QString footer(const SyncFailedOperation &operation);
 
 Q_SIGNALS:

@@ -120,10 +120,18 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
     EXPECT_EQ(SyncConflictsModel::changeText(operation), u"nicht lesbar"_s);
     EXPECT_EQ(SyncConflictsModel::footer(operation),
               u"Fehlgeschlagen: 05.03.2026, 14:07. „Erneut senden“ schickt dieselbe Änderung noch "
-              u"einmal. „Verwerfen“ gibt sie auf und sendet nur die darin geänderten Felder mit "
-              u"ihrem jetzigen Wert neu; Änderungen anderer Geräte bleiben unberührt."_s);
+              u"einmal. „Verwerfen“ gibt sie auf und setzt die darin geänderten Felder auf den "
+              u"Stand des Servers zurück; ist dieser hier nicht bekannt, sendet es sie mit ihrem "
+              u"jetzigen Wert neu. Spätere Änderungen und die anderer Geräte bleiben erhalten."_s);
+    const QString unsent = u"Fehlgeschlagen: 05.03.2026, 14:07. „Erneut senden“ schickt dieselbe "
+                           u"Änderung noch einmal. „Verwerfen“ gibt sie auf; der Eintrag und was "
+                           u"daran hängt bleiben nur auf diesem Computer und werden nicht gesendet."_s;
+    operation.errorCode = u"no_base_revision"_s;
+    EXPECT_EQ(SyncConflictsModel::footer(operation), unsent);
     operation.operation = u"create"_s;
+    operation.errorCode = u"invalid"_s;
     EXPECT_EQ(SyncConflictsModel::changeText(operation), u"Neu angelegt"_s);
+    EXPECT_EQ(SyncConflictsModel::footer(operation), unsent);
 }
 
 class SyncConflictsModelTest : public ConflictsFixture
@@ -174,7 +182,8 @@ TEST_F(SyncConflictsModelTest, ARetriedOrDiscardedChangeLeavesTheListTheCounters
         EXPECT_TRUE(engine.isRunning());
         awaitPass();
     }
-    EXPECT_EQ(harness.received(u"/api/v1/push"_s).size(), 2);
+    // The discarded rename went back to the server's name, so only the retry was sent.
+    EXPECT_EQ(harness.received(u"/api/v1/push"_s).size(), 1);
 
     // A row read before a pass dealt with it: nothing happens, and the user is told.
     model.retryFailed(retried);

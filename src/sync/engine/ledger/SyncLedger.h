@@ -111,6 +111,12 @@ public:
     /** The record's shadow row, or null. */
     SyncShadowMO *fetchShadow(SyncEntityType type, const QUuid &id);
     /**
+     * Keeps `snapshot` as the record's server state at `revision` in its shadow, unless the
+     * shadow already holds that revision or a newer one.
+     */
+    void keepServerVersion(SyncEntityType type, const QUuid &id, qint64 revision, qint64 cursor,
+                           const JSONValue &snapshot, const QDateTime &now);
+    /**
      * Writes the shadow's server state into the record when the record is here, and drops the
      * shadow. A shadow the applier refuses or that does not read stays; false then.
      */
@@ -189,10 +195,16 @@ public:
      */
     bool retryFailed(const QUuid &operationID);
     /**
-     * One commit: the failed operation is superseded ("discarded") and what it changed is
-     * queued afresh from the record as it is now: an update of the updatable fields it changed,
-     * based on the record's server revision, or a create when the server never had it. No other
-     * field goes out, so other devices' edits stay. False, writing nothing, when it is not failed.
+     * One commit: the failed operation is superseded ("discarded") and nothing more is sent for
+     * it. The updatable fields it changed, unless a later open change of the record changes them
+     * too, take the server's values: from the record's shadow, or else from the acknowledged
+     * change the refused one followed, when nothing else has written the record since. With no
+     * later open change and a newer shadow the whole record takes the shadow. Later changes of
+     * the record still go, queued afresh so they no longer carry the refused values. Only when
+     * the server's values are not known here are the fields queued again as they are now.
+     * For a record the server never had, the record's open operations and the creates that
+     * hang on it are let go as well; the records stay here, unsent. False, writing nothing,
+     * when it is not failed.
      */
     bool discardFailed(const QUuid &operationID);
 

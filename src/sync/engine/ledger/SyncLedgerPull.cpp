@@ -16,7 +16,6 @@
 #include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/model/SyncInboxEventMO.h"
-#include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/SyncStateMO.h"
 #include "persistence/model/TombstoneMO.h"
 #include "persistence/model/TrashStore.h"
@@ -98,26 +97,6 @@ void pullPark(StoreContext &context, const ChangeEvent &event, const QString &re
     row.setEvent(json);
     row.setReason(reason);
     row.setReceivedAt(now);
-}
-
-/** The server state waits in the record's shadow while local operations are open. */
-void pullDefer(SyncLedger &ledger, SyncEntityType type, const QUuid &id, const ChangeEvent &event,
-               const QDateTime &now)
-{
-    SyncShadowMO *shadow = ledger.fetchShadow(type, id);
-    if (shadow && shadow->revision() >= event.revision)
-        return;
-    const QByteArray snapshot = event.entity.encoded();
-    if (!shadow) {
-        shadow = &NewRow::insert<SyncShadowMO>(ledger.context());
-        shadow->setKey(TombstoneMO::keyFor(type, id));
-        shadow->setEntityType(enumRawValue(type));
-        shadow->setEntityID(id);
-    }
-    shadow->setRevision(event.revision);
-    shadow->setCursor(event.cursor);
-    shadow->setSnapshot(snapshot);
-    shadow->setReceivedAt(now);
 }
 
 /**
@@ -228,7 +207,8 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
         return;
     }
     if (ledger.hasOpenOperations(type, id)) {
-        pullDefer(ledger, type, id, event, now);
+        // The server state waits in the record's shadow while local operations are open.
+        ledger.keepServerVersion(type, id, event.revision, event.cursor, event.entity, now);
         ++summary.deferred;
         return;
     }

@@ -12,7 +12,6 @@
 #include "persistence/model/SyncConflictMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/model/SyncShadowMO.h"
-#include "persistence/model/TombstoneMO.h"
 #include "persistence/model/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
@@ -121,7 +120,6 @@ private:
         delivery.setLastErrorCode(result.code);
         const JSONValue server = result.serverEntity.value_or(JSONValue::fromObject({}));
         const qint64 serverRevision = result.serverRevision.value_or(0);
-        const QByteArray serverJson = server.encoded();
 
         StoreContext &context = m_ledger.context();
         SyncConflictMO &conflict = NewRow::insert<SyncConflictMO>(context);
@@ -132,26 +130,14 @@ private:
         conflict.setOperationID(operation.operationID);
         conflict.setCode(result.code.value_or(u"revision_mismatch"_s));
         conflict.setServerRevision(serverRevision);
-        conflict.setServerSnapshot(serverJson);
+        conflict.setServerSnapshot(server.encoded());
         const std::optional<JSONValue> local = m_ledger.currentLocal(type, id);
         conflict.setLocalSnapshot(local ? local->encoded() : row.payload().value_or(QByteArray()));
         conflict.setDetectedAt(m_commit.now);
         delivery.setConflictID(conflictID);
 
         // A newer server state already kept aside stays; the pull side brought it.
-        SyncShadowMO *shadow = m_ledger.fetchShadow(type, id);
-        if (!shadow || shadow->revision() < serverRevision) {
-            if (!shadow) {
-                shadow = &NewRow::insert<SyncShadowMO>(context);
-                shadow->setKey(TombstoneMO::keyFor(type, id));
-                shadow->setEntityType(enumRawValue(type));
-                shadow->setEntityID(id);
-            }
-            shadow->setRevision(serverRevision);
-            shadow->setCursor(0);
-            shadow->setSnapshot(serverJson);
-            shadow->setReceivedAt(m_commit.now);
-        }
+        m_ledger.keepServerVersion(type, id, serverRevision, 0, server, m_commit.now);
         const bool restoredHere = isRestored(type, id);
         if (!m_ledger.resolveIfIdentical(conflict, type, id, m_commit)) {
             ++m_summary.conflicts;
@@ -197,6 +183,10 @@ private:
         } else {
             row.setState(pushResultState(MutationState::Failed));
             delivery.setLastErrorCode(pushResultRefusal(result));
+            // The server's copy sent with the refusal is what letting the change go returns to.
+            if (result.serverEntity && result.serverRevision)
+                m_ledger.keepServerVersion(type, id, *result.serverRevision, 0,
+                                           *result.serverEntity, m_commit.now);
             ++m_summary.rejected;
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "base/app/Logging.h"
 #include "base/error/DecodingError.h"
+#include "base/json/JSONValue.h"
 #include "base/json/JsonReader.h"
 #include "domain/sync/MutationState.h"
 #include "persistence/model/NewRow.h"
@@ -52,6 +53,24 @@ SyncShadowMO *SyncLedger::fetchShadow(SyncEntityType type, const QUuid &id)
     StoredObject *row = context().fetchFirst(FetchRequest(
         SyncShadowMO::entityName, Condition::equals(u"key"_s, TombstoneMO::keyFor(type, id)), {}, 1));
     return dynamic_cast<SyncShadowMO *>(row);
+}
+
+void SyncLedger::keepServerVersion(SyncEntityType type, const QUuid &id, qint64 revision,
+                                   qint64 cursor, const JSONValue &snapshot, const QDateTime &now)
+{
+    SyncShadowMO *shadow = fetchShadow(type, id);
+    if (shadow && shadow->revision() >= revision)
+        return;
+    if (!shadow) {
+        shadow = &NewRow::insert<SyncShadowMO>(context());
+        shadow->setKey(TombstoneMO::keyFor(type, id));
+        shadow->setEntityType(enumRawValue(type));
+        shadow->setEntityID(id);
+    }
+    shadow->setRevision(revision);
+    shadow->setCursor(cursor);
+    shadow->setSnapshot(snapshot.encoded());
+    shadow->setReceivedAt(now);
 }
 
 bool SyncLedger::hasOpenOperations(SyncEntityType type, const QUuid &id)

@@ -4,6 +4,7 @@
 #include "base/json/JSONValue.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
+#include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
 #include "domain/trash/TrashGate.h"
 #include "domain/trash/TrashRootType.h"
@@ -216,15 +217,21 @@ QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
     return fields;
 }
 
-TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheOtherDevicesEdit)
+TEST_F(SyncEngineEndToEndTest, aDiscardedChangeTakesTheServersValueWhileTheServerStillRefusesIt)
 {
-    // A server that merges fields keeps Bonn only if the discard does not send the city.
     dataset.setMergesFields(true);
     const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
     ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
 
-    server.route(u"POST"_s, u"/api/v1/push"_s, failedChangeRefusal);
+    // The server refuses every rename from now on; other changes go through.
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) {
+        for (const QStringList &fields : failedChangeFieldsSent(request)) {
+            if (fields.contains(u"displayName"_s))
+                return failedChangeRefusal(request);
+        }
+        return salon->push(request);
+    });
     empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
     const QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
@@ -233,22 +240,31 @@ TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheO
 
     // Meanwhile the other computer moves Anna to Bonn; this one keeps its stale Köln, since
     // the server's version waits behind the failed change.
-    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
     salonRoom->editClient(anna, u"Anna"_s, u"Bonn"_s);
     ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
     empfang->sync();
     ASSERT_EQ(empfang->client(anna), std::pair(u"Anna Berg"_s, u"Köln"_s));
+    // A note written here after the refusal is no part of it and still goes.
+    const ClientDraft baseline = ClientDraft::fromRecord(
+        empfang->store.context().fetchObject<ClientMO>(ClientMO::entityName, anna)->makeRecord());
+    ClientDraft noted = baseline;
+    noted.note = u"Mag keinen Föhn"_s;
+    empfang->store.repository.updateClient(anna, noted, baseline);
 
     ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
     const qsizetype pushesBefore = received(u"/api/v1/push"_s).size();
-    empfang->sync();
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
 
     const QList<TestSyncRequest> pushes = received(u"/api/v1/push"_s).mid(pushesBefore);
     ASSERT_EQ(pushes.size(), 1);
-    EXPECT_EQ(failedChangeFieldsSent(pushes.first()), QList<QStringList>{{u"displayName"_s}});
+    EXPECT_EQ(failedChangeFieldsSent(pushes.first()), QList<QStringList>{{u"note"_s}});
     const JSONValue::Object stored = *dataset.record(u"client"_s, anna)->entity.asObject();
-    EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna Berg"_s));
+    EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna"_s));
     EXPECT_EQ(stored.at(u"city"_s), JSONValue::fromString(u"Bonn"_s));
+    EXPECT_EQ(stored.at(u"note"_s), JSONValue::fromString(u"Mag keinen Föhn"_s));
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Bonn"_s));
+    EXPECT_TRUE(SyncLedger(empfang->store.repository).failedOperations().isEmpty());
     EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending + counts(*empfang).conflicts, 0);
 }
 
