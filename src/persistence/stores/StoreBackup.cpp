@@ -461,8 +461,8 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
     // Copied, upgraded and verified beside the store folder under a name that is never a
     // store's, so that the store folder moves only once a whole copy is ready to take its place.
     const QString staging = storeFolder + u".wiederherstellung"_s;
-    const QString asideName = folderName(now) + u"-ersetzt"_s;
-    const QString aside = QDir(root).filePath(asideName);
+    QString asideName = folderName(now) + u"-ersetzt"_s;
+    QString aside = QDir(root).filePath(asideName);
     try {
         // Left by a restore that was cut off; it was never the store.
         removeRestoreCopy(staging);
@@ -481,11 +481,20 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreFailed(failure.value());
         }
 
-        const QString replaced = QDir(aside).filePath(storeFolderName);
         const QFileInfo live(storeFolder);
         const bool liveMoved = live.exists() || live.isSymLink();
+        QString replaced;
         if (liveMoved) {
-            StoreFiles::createOwnerOnlyFolder(aside);
+            // A further restore in the same second sets aside under the next free number; the
+            // folder is made exclusively, so no earlier replaced store is ever joined.
+            const QString firstName = asideName;
+            for (int number = 2; !StoreFiles::makeFolder(aside); ++number) {
+                if (errno != EEXIST)
+                    throw StoreError::fileSystem(errno, u"cannot create the aside folder"_s);
+                asideName = firstName + u'-' + QString::number(number);
+                aside = QDir(root).filePath(asideName);
+            }
+            replaced = QDir(aside).filePath(storeFolderName);
             moveFolder(storeFolder, replaced, asideName);
         }
         try {

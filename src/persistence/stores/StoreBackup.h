@@ -83,9 +83,10 @@ public:
      * file at `storePath`. The copy is made beside the store folder and verified against the
      * rows of the backup's own store file before anything moves; a backup of an older model
      * version is upgraded there and verified again. Then the store folder goes into
-     * root/<folderName(now)>-ersetzt/ and the copy takes its place. Any failure leaves the
-     * store folder as it was and the backup untouched; only the unfinished copy is removed.
-     * Should the store folder not even move back, Failure::storeSetAside names where it lies.
+     * root/<folderName(now)>-ersetzt/ (with "-2", "-3" … when that name is taken) and the copy
+     * takes its place. Any failure leaves the store folder as it was and the backup untouched;
+     * only the unfinished copy is removed. Should the store folder not even move back,
+     * Failure::storeSetAside names where it lies.
      * Returns the folder holding the replaced store folder. Throws Failure (also for a full
      * disk or a folder that may not be written), or StoreError for other failures of the file
      * system. May run on any thread while nothing else uses the closed store; `progress`

@@ -516,7 +516,8 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
     for (const QString &name : {u"20250114-080000"_s, u"20250314-080000"_s, u"20251314-080000"_s,
                                 u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s,
                                 u"20250314-090000.partial"_s, u"20250314-080000-2"_s,
-                                u"20250314-080000-0"_s, u"20250314-080000-ersetzt"_s})
+                                u"20250314-080000-0"_s, u"20250314-080000-ersetzt"_s,
+                                u"20250314-080000-ersetzt-2"_s})
         QDir().mkpath(root + u'/' + name);
     storeBackupWriteFile(root + u"/20250314-080000/Store/Tandor.sqlite"_s, "12345");
     storeBackupWriteFile(root + u"/20250114-080000/.versteckt"_s, "12");
@@ -657,6 +658,29 @@ TEST(StoreBackupRestore, AMissingStoreFolderIsTakenFromTheBackupWithNothingSetAs
     EXPECT_EQ(entriesOf(scene.filled.root()), QStringList{scene.backup.id});
 }
 
+TEST(StoreBackupRestore, FurtherRestoresInTheSameSecondSetAsideUnderTheNextNumber)
+{
+    StoreRestoreScene scene;
+    const QString root = scene.filled.root();
+    QStringList asides;
+    QByteArray firstReplaced;
+    for (int restore = 0; restore < 3; ++restore) {
+        asides.append(QFileInfo(scene.restore()).fileName());
+        if (restore == 0)
+            firstReplaced = restoreFileBytes(root + u'/' + asides[0] + u"/Store/"_s + storeFileName);
+        addAClient(scene.filled.store);
+    }
+
+    EXPECT_EQ(asides, (QStringList{scene.asideName, scene.asideName + u"-2"_s,
+                                   scene.asideName + u"-3"_s}));
+    // Each holds the store its restore replaced; the first one's stays as it was.
+    EXPECT_EQ(restoreFileBytes(root + u'/' + asides[0] + u"/Store/"_s + storeFileName),
+              firstReplaced);
+    for (const QString &aside : std::as_const(asides))
+        EXPECT_EQ(restoredClientsIn(root + u'/' + aside + u"/Store/"_s + storeFileName), 3);
+    EXPECT_EQ(StoreBackup::list(root), QList<StoreBackup::Backup>{scene.backup});
+}
+
 TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
 {
     using Failure = StoreBackup::Failure;
@@ -753,13 +777,6 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
              return older;
          },
          Failure::restoreFailed(u"Datenbank lässt sich nicht aktualisieren"_s)},
-        // Two restores within one second: the first one's aside copy stays untouched.
-        {"the aside folder holds a store folder already",
-         [&](StoreRestoreScene &scene) {
-             scene.restore();
-             return scene.backup;
-         },
-         Failure::backupExists(u"20250715-100000-ersetzt"_s)},
     };
     for (const Case &row : cases) {
         StoreRestoreScene scene;
