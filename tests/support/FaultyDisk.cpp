@@ -181,6 +181,8 @@ FaultyDisk::FaultyDisk()
         const auto clean = [](const QString &folder) {
             return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
         };
+        if (operation == StoreFiles::Operation::Lock && m_locksRefused)
+            return ENOLCK;
         for (const QString &target : std::as_const(m_failedMoveTargets)) {
             if (operation == StoreFiles::Operation::Rename && path == clean(target))
                 return EIO;

@@ -13,7 +13,7 @@ struct sqlite3_vfs;
  * write-protected store file (opened for writing, it opens read-only, as SQLite does with a
  * file it may not write) and as a full disk (writes beyond a budget fail as SQLITE_FULL).
  * Folders and files of the store layer fail the same way (StoreFiles::setFaultHook): a folder
- * may refuse to be written, and a folder may not be moved into a place.
+ * may refuse to be written, a folder may not be moved into a place, and locks may be refused.
  * One at a time.
  */
 class FaultyDisk
@@ -33,6 +33,8 @@ public:
     void writeProtectFolder(const QString &folder) { m_protectedFolders.append(folder); }
     /** Moving a folder to exactly `path` fails (EIO), however often it is tried. */
     void failMovesTo(const QString &path) { m_failedMoveTargets.append(path); }
+    /** Files cannot be locked (ENOLCK), as on some network file systems. */
+    void refuseLocks() { m_locksRefused = true; }
 
     bool writeProtected() const { return m_writeProtected; }
     /** Takes `bytes` from the budget; false when they do not fit. */
@@ -44,4 +46,5 @@ private:
     std::optional<qint64> m_bytesLeft;
     QStringList m_protectedFolders;
     QStringList m_failedMoveTargets;
+    bool m_locksRefused = false;
 };

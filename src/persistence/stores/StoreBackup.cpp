@@ -26,7 +26,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +38,11 @@ namespace {
 const QString folderNamePattern = u"yyyyMMdd-HHmmss"_s;
 
 const QString stagingSuffix = u".partial"_s;
+const QString lockSuffix = u".lock"_s;
+
+// Far longer than any backup takes: where locks cannot be had, an unfinished copy begun longer
+// ago than this is abandoned.
+constexpr qint64 longestBackupSeconds = 24 * 60 * 60;
 
 /** A dated name, with "-2", "-3" … for further backups in the same second. */
 bool hasFolderNameShape(const QString &name)
@@ -43,17 +51,115 @@ bool hasFolderNameShape(const QString &name)
     return shape.match(name).hasMatch();
 }
 
+/** The time in the salon's zone that a dated name stands for. */
+std::optional<QDateTime> folderDate(const QString &name)
+{
+    if (!hasFolderNameShape(name))
+        return std::nullopt;
+    // Day and time apart: a whole parse would go through the machine's zone.
+    const QDate day = QDate::fromString(name.left(8), folderNamePattern.left(8));
+    const QTime time = QTime::fromString(name.mid(9, 6), folderNamePattern.mid(9));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, SalonTime::timeZone());
+}
+
+/**
+ * The lock on an unfinished copy, in a file beside its folder. A backup holds it from before
+ * the folder exists until the folder is gone or has its dated name, so no other backup takes it
+ * for abandoned meanwhile; the kernel drops it when the process ends, however it ends. The file
+ * goes when the lock is let go: whoever finds the file replaced after locking it locked nothing.
+ */
+class StagingLock
+{
+public:
+    enum class Outcome { Held, Busy, Unavailable };
+
+    explicit StagingLock(const QString &staging)
+        : m_path(QFile::encodeName(staging + lockSuffix))
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (StoreFiles::injectedFault(StoreFiles::Operation::Lock, staging + lockSuffix) != 0)
+                return;
+            m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (m_fd < 0)
+                return;
+            // flock, not fcntl locks: those would not keep out a second backup in this process.
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+                // On a file system without locks the file means nothing to anyone.
+                m_outcome = errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
+                release(m_outcome == Outcome::Unavailable);
+                return;
+            }
+            struct stat locked{};
+            struct stat named{};
+            if (::fstat(m_fd, &locked) == 0 && ::lstat(m_path.constData(), &named) == 0
+                && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                m_outcome = Outcome::Held;
+                return;
+            }
+            release(false);
+        }
+        // The file keeps being replaced: another backup is busy with this name.
+        m_outcome = Outcome::Busy;
+    }
+    ~StagingLock() { release(m_outcome == Outcome::Held); }
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+
+    Outcome outcome() const { return m_outcome; }
+
+private:
+    void release(bool removeFile)
+    {
+        if (m_fd < 0)
+            return;
+        // Removed while still locked, so nobody locks the file on its way out.
+        if (removeFile)
+            ::unlink(m_path.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+    Outcome m_outcome = Outcome::Unavailable;
+};
+
 /**
  * Removes the copies that backups cut off (killed, power lost) left under the root, each as
- * large as the store; `own` is the running backup's.
+ * large as the store, with their lock files; `own` is the running backup's. A copy whose lock
+ * is held is being written. Where locks cannot be had, only a copy whose name is older than any
+ * backup takes is removed.
  */
-void removeLeftoverCopies(const QString &root, const QString &own)
+void removeLeftoverCopies(const QString &root, const QString &own, const QDateTime &now)
 {
-    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString &name : names) {
+    const QDir folder(root);
+    QSet<QString> copies;
+    const auto entries = folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden
+                                              | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        QString name = entry.fileName();
+        if (entry.isFile()) {
+            if (!name.endsWith(lockSuffix))
+                continue;
+            name.chop(lockSuffix.size());
+        }
         if (name != own && name.endsWith(stagingSuffix)
             && hasFolderNameShape(name.chopped(stagingSuffix.size())))
-            QDir(QDir(root).filePath(name)).removeRecursively();
+            copies.insert(name);
+    }
+    for (const QString &name : std::as_const(copies)) {
+        const QString staging = folder.filePath(name);
+        const StagingLock lock(staging);
+        bool abandoned = lock.outcome() == StagingLock::Outcome::Held;
+        if (lock.outcome() == StagingLock::Outcome::Unavailable) {
+            const std::optional<QDateTime> begun = folderDate(name.chopped(stagingSuffix.size()));
+            abandoned = begun && begun->secsTo(now) > longestBackupSeconds;
+        }
+        const QFileInfo copy(staging);
+        if (abandoned && copy.isDir() && !copy.isSymLink())
+            QDir(staging).removeRecursively();
     }
 }
 
@@ -169,6 +275,7 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     QString name;
     QString backupFolder;
     QString staging;
+    std::optional<StagingLock> lock;
     try {
         StoreFiles::createOwnerOnlyFolder(root);
         // A second backup in the same second takes the next free number, so a retry just works.
@@ -177,7 +284,11 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
             name = folderName(now) + (number > 1 ? u'-' + QString::number(number) : QString());
             backupFolder = QDir(root).filePath(name);
             staging = backupFolder + stagingSuffix;
-            if (QFileInfo::exists(backupFolder))
+            // Locked before the dated name is looked for: a backup lets go only once its copy
+            // has that name. Without locks the copy goes ahead unlocked; its fresh name
+            // protects it then.
+            lock.emplace(staging);
+            if (lock->outcome() == StagingLock::Outcome::Busy || QFileInfo::exists(backupFolder))
                 continue;
             if (StoreFiles::makeFolder(staging))
                 break;
@@ -187,7 +298,7 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     } catch (const StoreError &error) {
         throwAsBackupFailure(error);
     }
-    removeLeftoverCopies(root, QFileInfo(staging).fileName());
+    removeLeftoverCopies(root, QFileInfo(staging).fileName(), now);
     const QString storeFolderName = QFileInfo(storeFolder).fileName();
     try {
         copyFolder(storeFolder, QDir(staging).filePath(storeFolderName), storeFile.fileName(),
@@ -350,8 +461,8 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
     // Copied, upgraded and verified beside the store folder under a name that is never a
     // store's, so that the store folder moves only once a whole copy is ready to take its place.
     const QString staging = storeFolder + u".wiederherstellung"_s;
-    const QString asideName = folderName(now) + u"-ersetzt"_s;
-    const QString aside = QDir(root).filePath(asideName);
+    QString asideName = folderName(now) + u"-ersetzt"_s;
+    QString aside = QDir(root).filePath(asideName);
     try {
         // Left by a restore that was cut off; it was never the store.
         removeRestoreCopy(staging);
@@ -370,11 +481,20 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreFailed(failure.value());
         }
 
-        const QString replaced = QDir(aside).filePath(storeFolderName);
         const QFileInfo live(storeFolder);
         const bool liveMoved = live.exists() || live.isSymLink();
+        QString replaced;
         if (liveMoved) {
-            StoreFiles::createOwnerOnlyFolder(aside);
+            // A further restore in the same second sets aside under the next free number; the
+            // folder is made exclusively, so no earlier replaced store is ever joined.
+            const QString firstName = asideName;
+            for (int number = 2; !StoreFiles::makeFolder(aside); ++number) {
+                if (errno != EEXIST)
+                    throw StoreError::fileSystem(errno, u"cannot create the aside folder"_s);
+                asideName = firstName + u'-' + QString::number(number);
+                aside = QDir(root).filePath(asideName);
+            }
+            replaced = QDir(aside).filePath(storeFolderName);
             moveFolder(storeFolder, replaced, asideName);
         }
         try {
@@ -439,7 +559,7 @@ QList<StoreBackup::Backup> StoreBackup::list(const QString &root)
     QList<Backup> backups;
     for (const QString &name : std::as_const(names)) {
         const QString folder = QDir(root).filePath(name);
-        backups.append(Backup{name, folder, date(name), folderSize(folder)});
+        backups.append(Backup{name, folder, folderDate(name), folderSize(folder)});
     }
     return backups;
 }
@@ -447,18 +567,6 @@ QList<StoreBackup::Backup> StoreBackup::list(const QString &root)
 QString StoreBackup::folderName(const QDateTime &time)
 {
     return QLocale::c().toString(time.toTimeZone(SalonTime::timeZone()), folderNamePattern);
-}
-
-std::optional<QDateTime> StoreBackup::date(const QString &folderName)
-{
-    if (!hasFolderNameShape(folderName))
-        return std::nullopt;
-    // Day and time apart: a whole parse would go through the machine's zone.
-    const QDate day = QDate::fromString(folderName.left(8), folderNamePattern.left(8));
-    const QTime time = QTime::fromString(folderName.mid(9, 6), folderNamePattern.mid(9));
-    if (!day.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(day, time, SalonTime::timeZone());
 }
 
 qint64 StoreBackup::folderSize(const QString &path)

@@ -51,7 +51,8 @@ public:
      * verifies the copy against `expectedCounts`, taken by entityCounts before the store was
      * closed. The copy gets its dated name only once verified; a copy that fails is removed, so
      * only verified backups are ever listed. Copies that earlier backups left unfinished under
-     * the root are removed. Throws Failure (also for a full disk or a folder
+     * the root are removed, but none that another backup is still writing: each holds a lock
+     * beside its copy while it writes. Throws Failure (also for a full disk or a folder
      * that may not be written), or StoreError for other failures of the file system.
      * May run on any thread while nothing else uses the closed store.
      */
@@ -82,9 +83,10 @@ public:
      * file at `storePath`. The copy is made beside the store folder and verified against the
      * rows of the backup's own store file before anything moves; a backup of an older model
      * version is upgraded there and verified again. Then the store folder goes into
-     * root/<folderName(now)>-ersetzt/ and the copy takes its place. Any failure leaves the
-     * store folder as it was and the backup untouched; only the unfinished copy is removed.
-     * Should the store folder not even move back, Failure::storeSetAside names where it lies.
+     * root/<folderName(now)>-ersetzt/ (with "-2", "-3" … when that name is taken) and the copy
+     * takes its place. Any failure leaves the store folder as it was and the backup untouched;
+     * only the unfinished copy is removed. Should the store folder not even move back,
+     * Failure::storeSetAside names where it lies.
      * Returns the folder holding the replaced store folder. Throws Failure (also for a full
      * disk or a folder that may not be written), or StoreError for other failures of the file
      * system. May run on any thread while nothing else uses the closed store; `progress`
@@ -113,6 +115,5 @@ private:
                                    const EntityCounts &backupCounts);
     /** Throws BackupOutsideRoot unless the backup is a dated folder right inside the root. */
     static void requireInsideRoot(const Backup &backup, const QString &root);
-    static std::optional<QDateTime> date(const QString &folderName);
     static qint64 folderSize(const QString &path);
 };

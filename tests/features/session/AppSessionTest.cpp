@@ -381,6 +381,22 @@ TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
     QThreadPool::globalInstance()->waitForDone(30'000);
 }
 
+TEST_F(AppSessionRestoreTest, ASecondRestoreInTheSameSecondKeepsBothReplacedStores)
+{
+    restore(backup);
+    addSavedClient(u"Carla"_s);
+    restore(backup);
+
+    ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
+    EXPECT_EQ(session->notice(), std::nullopt);
+    EXPECT_EQ(persistence().context().count(u"Client"_s), clientsInBackup);
+    for (const QString &aside : {u"20231114-231320-ersetzt"_s, u"20231114-231320-ersetzt-2"_s})
+        EXPECT_EQ(savedClients(root() + u'/' + aside + u"/Development/Tandor-dev.sqlite"_s),
+                  clientsInBackup + 1)
+            << qPrintable(aside);
+    QThreadPool::globalInstance()->waitForDone(30'000);
+}
+
 class AppSessionRestoreFailureTest;
 
 struct AppSessionRestoreFailure
@@ -413,12 +429,6 @@ public:
         QDir().mkpath(QFileInfo(elsewhere.folderPath).absolutePath());
         QDir().rename(test.backup.folderPath, elsewhere.folderPath);
         return elsewhere;
-    }
-    // Two restores within one second meet the first one's aside folder.
-    static StoreBackup::Backup restoredBefore(AppSessionRestoreFailureTest &test)
-    {
-        test.restore(test.backup);
-        return test.backup;
     }
 };
 
@@ -453,11 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppSessionRestoreFailure{
             "OutsideTheRoot", &AppSessionRestoreFailureTest::outsideTheRoot,
             u"Die ausgewählte Sicherung liegt nicht im Sicherungsordner. Es wurde nichts "
-            u"verändert."_s},
-        AppSessionRestoreFailure{
-            "TwiceInOneSecond", &AppSessionRestoreFailureTest::restoredBefore,
-            u"Eine Sicherung „20231114-231320-ersetzt“ existiert bereits. Bitte kurz warten und "
-            u"erneut versuchen."_s}),
+            u"verändert."_s}),
     [](const testing::TestParamInfo<AppSessionRestoreFailure> &row) { return row.param.name; });
 
 TEST_F(AppSessionRestoreTest, AStoreThatCannotBeMovedBackIsNamedAndNotReplacedByANewOne)

@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
@@ -19,8 +20,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -163,12 +167,84 @@ TEST(StoreBackup, ABackupRemovesCopiesThatEarlierBackupsLeftUnfinished)
     const QStringList left{u"20250101-080000.partial"_s, u"20250101-080000-2.partial"_s};
     for (const QString &name : left)
         storeBackupWriteFile(filled.root() + u'/' + name + u"/Store/Tandor.sqlite"_s, "halb");
+    // Lock files of a cut-off backup, one still beside its copy and one alone.
+    storeBackupWriteFile(filled.root() + u"/20250101-080000.partial.lock"_s, "");
+    storeBackupWriteFile(filled.root() + u"/20250101-090000.partial.lock"_s, "");
     // Not a copy of ours: left alone.
     QDir().mkpath(filled.root() + u"/Notizen.partial"_s);
     EXPECT_TRUE(StoreBackup::list(filled.root()).isEmpty());
 
     const StoreBackup::Backup backup = filled.backup();
     EXPECT_EQ(entriesOf(filled.root()), (QStringList{u"20250714-093005"_s, u"Notizen.partial"_s}));
+}
+
+TEST(StoreBackup, ACopyThatAnotherBackupIsWritingOutlivesTheCleanUp)
+{
+    FilledStore filled;
+    const QString abandoned = u"20250714-093004.partial"_s;
+    storeBackupWriteFile(filled.root() + u'/' + abandoned + u"/Store/Tandor.sqlite"_s, "halb");
+
+    // The first backup stops in the middle of its copy until it is let go.
+    std::promise<void> copying;
+    std::future<void> copyingStarted = copying.get_future();
+    std::promise<void> letGo;
+    const std::shared_future<void> goOn = letGo.get_future().share();
+    std::atomic_bool stopped = false;
+    const auto stopOnce = [&](qint64, qint64) {
+        if (!stopped.exchange(true)) {
+            copying.set_value();
+            goOn.wait();
+        }
+    };
+    std::future<StoreBackup::Backup> writer;
+    QString secondID;
+    {
+        const auto letGoAtLast = qScopeGuard([&] { letGo.set_value(); });
+        writer = std::async(std::launch::async, [&] {
+            return StoreBackup::backupClosedStore(filled.store.path(), filled.root(), filled.counts,
+                                                  filled.now, stopOnce);
+        });
+        ASSERT_EQ(copyingStarted.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+        secondID = filled.backup().id;
+        EXPECT_EQ(secondID, u"20250714-093005-2"_s);
+        EXPECT_EQ(entriesOf(filled.root()),
+                  (QStringList{u"20250714-093005-2"_s, u"20250714-093005.partial"_s,
+                               u"20250714-093005.partial.lock"_s}));
+    }
+
+    EXPECT_EQ(writer.get().id, u"20250714-093005"_s);
+    EXPECT_EQ(entriesOf(filled.root()), (QStringList{u"20250714-093005"_s, secondID}));
+}
+
+TEST(StoreBackup, WhereLocksCannotBeHadOnlyCopiesBegunADayAgoAreTakenForAbandoned)
+{
+    struct Case
+    {
+        const char *name;
+        QString copy;
+        bool removed;
+    };
+    // The backup runs at 09:30:05 on 14 July, salon time.
+    const QList<Case> cases{
+        {"begun an hour ago", u"20250714-083005.partial"_s, false},
+        {"begun a day and a second ago", u"20250713-093004.partial"_s, true},
+        {"begun tomorrow by a clock set wrong", u"20250715-093005.partial"_s, false},
+    };
+    for (const Case &row : cases) {
+        FilledStore filled;
+        storeBackupWriteFile(filled.root() + u'/' + row.copy + u"/Store/Tandor.sqlite"_s, "halb");
+        {
+            FaultyDisk disk;
+            disk.refuseLocks();
+            EXPECT_EQ(filled.backup().id, u"20250714-093005"_s) << row.name;
+        }
+        QStringList expected{u"20250714-093005"_s};
+        if (!row.removed)
+            expected.append(row.copy);
+        expected.sort();
+        EXPECT_EQ(entriesOf(filled.root()), expected) << row.name;
+    }
 }
 
 TEST(StoreBackup, ARootThatCannotBeReadIsReportedNotListedAsEmpty)
@@ -440,7 +516,8 @@ TEST(StoreBackup, ListsDatedFoldersNewestFirst)
     for (const QString &name : {u"20250114-080000"_s, u"20250314-080000"_s, u"20251314-080000"_s,
                                 u"2025-03-14-080000"_s, u"20250314-0800"_s, u"x20250314-080000"_s,
                                 u"20250314-090000.partial"_s, u"20250314-080000-2"_s,
-                                u"20250314-080000-0"_s, u"20250314-080000-ersetzt"_s})
+                                u"20250314-080000-0"_s, u"20250314-080000-ersetzt"_s,
+                                u"20250314-080000-ersetzt-2"_s})
         QDir().mkpath(root + u'/' + name);
     storeBackupWriteFile(root + u"/20250314-080000/Store/Tandor.sqlite"_s, "12345");
     storeBackupWriteFile(root + u"/20250114-080000/.versteckt"_s, "12");
@@ -581,6 +658,29 @@ TEST(StoreBackupRestore, AMissingStoreFolderIsTakenFromTheBackupWithNothingSetAs
     EXPECT_EQ(entriesOf(scene.filled.root()), QStringList{scene.backup.id});
 }
 
+TEST(StoreBackupRestore, FurtherRestoresInTheSameSecondSetAsideUnderTheNextNumber)
+{
+    StoreRestoreScene scene;
+    const QString root = scene.filled.root();
+    QStringList asides;
+    QByteArray firstReplaced;
+    for (int restore = 0; restore < 3; ++restore) {
+        asides.append(QFileInfo(scene.restore()).fileName());
+        if (restore == 0)
+            firstReplaced = restoreFileBytes(root + u'/' + asides[0] + u"/Store/"_s + storeFileName);
+        addAClient(scene.filled.store);
+    }
+
+    EXPECT_EQ(asides, (QStringList{scene.asideName, scene.asideName + u"-2"_s,
+                                   scene.asideName + u"-3"_s}));
+    // Each holds the store its restore replaced; the first one's stays as it was.
+    EXPECT_EQ(restoreFileBytes(root + u'/' + asides[0] + u"/Store/"_s + storeFileName),
+              firstReplaced);
+    for (const QString &aside : std::as_const(asides))
+        EXPECT_EQ(restoredClientsIn(root + u'/' + aside + u"/Store/"_s + storeFileName), 3);
+    EXPECT_EQ(StoreBackup::list(root), QList<StoreBackup::Backup>{scene.backup});
+}
+
 TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
 {
     using Failure = StoreBackup::Failure;
@@ -677,13 +777,6 @@ TEST(StoreBackupRestore, FailuresLeaveTheStoreFolderAsItWasAndRemoveOnlyTheCopy)
              return older;
          },
          Failure::restoreFailed(u"Datenbank lässt sich nicht aktualisieren"_s)},
-        // Two restores within one second: the first one's aside copy stays untouched.
-        {"the aside folder holds a store folder already",
-         [&](StoreRestoreScene &scene) {
-             scene.restore();
-             return scene.backup;
-         },
-         Failure::backupExists(u"20250715-100000-ersetzt"_s)},
     };
     for (const Case &row : cases) {
         StoreRestoreScene scene;
