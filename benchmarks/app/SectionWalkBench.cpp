@@ -6,6 +6,7 @@
 // 150 MB), rss_open_MB its size with the window first shown. peak_MB holds the apply's peak too,
 // which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
+#include "ImportBenchApply.h"
 #include "ImportBenchExport.h"
 
 #include "app/CardWindows.h"

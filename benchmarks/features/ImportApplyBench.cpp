@@ -6,6 +6,7 @@
 // rose above what the process held before the apply: the file is never read whole for it.
 // stall_ms is the longest the event loop stood still during the apply (target: 50 ms).
 //   tandor_features_bench --benchmark_filter=ImportApply
+#include "ImportBenchApply.h"
 #include "GuiStallMeter.h"
 #include "ImportBenchExport.h"
 

@@ -1,15 +1,11 @@
 #include "ImportBenchExport.h"
 
-#include "features/import/ImportWorkflow.h"
-
 #include "GeneratedExport.h"
 
 #include "import/NotionExportFixture.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -80,18 +76,4 @@ void importBenchResetPeak()
     QFile clear(u"/proc/self/clear_refs"_s);
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-}
-
-void importBenchApply(ImportWorkflow &workflow)
-{
-    workflow.apply();
-    if (!workflow.phase().isBusy())
-        return;
-    QEventLoop loop;
-    QObject::connect(&workflow, &ImportWorkflow::phaseChanged, &loop, [&] {
-        if (!workflow.phase().isBusy())
-            loop.quit();
-    });
-    QTimer::singleShot(600'000, &loop, &QEventLoop::quit);
-    loop.exec();
 }

@@ -19,11 +19,6 @@ struct ImportBenchExport
     static const ImportBenchExport &get();
 };
 
-class ImportWorkflow;
-
-/** Applies the plan and runs the event loop until the apply has ended, as the window's loop does. */
-void importBenchApply(ImportWorkflow &workflow);
-
 /** From /proc/self/status, in MB: "VmRSS" now or "VmHWM" the peak since the last reset. */
 double importBenchMemory(const QByteArray &key);
 /** The peak ("VmHWM") starts again from the current size. */

@@ -12,6 +12,7 @@
 // BM_ImportPageAfterApply: the page built anew after the apply, with its first read of the
 // review list of the 5,000 imported records. With TANDOR_VIEW_SHOTS set, the page is pictured.
 //   tandor_features_bench --benchmark_filter=ImportPage
+#include "ImportBenchApply.h"
 #include "ImportBenchSession.h"
 
 #include "domain/importplan/ImportPlan.h"

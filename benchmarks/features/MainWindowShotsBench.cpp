@@ -5,6 +5,7 @@
 // the visit table's amounts and dates that do not fit their columns (cut_figures, target 0);
 // it names each in its error. With TANDOR_VIEW_SHOTS set, every state is pictured.
 //   tandor_features_bench --benchmark_filter=MainWindowImported
+#include "ImportBenchApply.h"
 #include "ImportBenchSession.h"
 
 #include "app/CardColumn.h"
