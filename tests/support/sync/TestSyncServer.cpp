@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/socket.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -138,8 +140,9 @@ void TestSyncServer::accept()
 
 void TestSyncServer::closeConnections()
 {
+    // Only the sending half: the client's close of its end then reaches this server.
     for (QTcpSocket *socket : m_buffers.keys())
-        socket->disconnectFromHost();
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
 }
 
 void TestSyncServer::read(QTcpSocket *socket)

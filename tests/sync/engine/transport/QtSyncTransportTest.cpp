@@ -102,7 +102,8 @@ TEST_F(QtSyncTransportTest, UsesAKeptConnectionAgainButNotOneTheServerClosed)
     EXPECT_EQ(server.connectionCount(), 1);
 
     server.closeConnections();
-    QTest::qWait(100);
+    // The kept connection has seen the end once the client has closed its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }));
     EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"status 200"_s);
     EXPECT_EQ(server.connectionCount(), 2);
     EXPECT_EQ(server.requests().size(), 3);
