@@ -57,3 +57,10 @@ TestSyncResponse TestSyncResponse::withDelay(int milliseconds) const
     response.delayMs = milliseconds;
     return response;
 }
+
+TestSyncResponse TestSyncResponse::withDrip(int intervalMs) const
+{
+    TestSyncResponse response = *this;
+    response.dripIntervalMs = intervalMs;
+    return response;
+}

@@ -23,6 +23,8 @@ struct TestSyncResponse
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
+    /** Above 0, the body follows the head a byte at a time, one every so many milliseconds. */
+    int dripIntervalMs = 0;
     Fault fault = Fault::none;
 
     static TestSyncResponse json(int status, QByteArray body);
@@ -34,4 +36,5 @@ struct TestSyncResponse
     TestSyncResponse withHeader(QByteArray name, QByteArray value) const;
     TestSyncResponse withRetryAfter(int seconds) const;
     TestSyncResponse withDelay(int milliseconds) const;
+    TestSyncResponse withDrip(int intervalMs) const;
 };

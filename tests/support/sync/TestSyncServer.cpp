@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/socket.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,17 +68,39 @@ QByteArray testSyncServerReason(int status)
     }
 }
 
-void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, bool keepConnection)
+QByteArray testSyncServerHead(const TestSyncResponse &response, bool keepConnection)
 {
-    QByteArray message = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
         + testSyncServerReason(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
-        message += name + ": " + value + "\r\n";
-    message += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
-        + (keepConnection ? "" : "Connection: close\r\n") + "\r\n" + response.body;
-    socket->write(message);
-    if (!keepConnection)
-        socket->disconnectFromHost();
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+        + (keepConnection ? "" : "Connection: close\r\n") + "\r\n";
+    return head;
+}
+
+void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, bool keepConnection)
+{
+    if (response.dripIntervalMs <= 0) {
+        socket->write(testSyncServerHead(response, keepConnection) + response.body);
+        if (!keepConnection)
+            socket->disconnectFromHost();
+        return;
+    }
+    socket->write(testSyncServerHead(response, keepConnection));
+    auto *drip = new QTimer(socket);
+    QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = response.body, keepConnection,
+                                                      sent = qsizetype(0)]() mutable {
+        if (sent < body.size()) {
+            socket->write(body.mid(sent++, 1));
+            return;
+        }
+        drip->stop();
+        drip->deleteLater();
+        if (!keepConnection)
+            socket->disconnectFromHost();
+    });
+    drip->start(response.dripIntervalMs);
 }
 
 } // namespace
@@ -138,8 +162,9 @@ void TestSyncServer::accept()
 
 void TestSyncServer::closeConnections()
 {
+    // Only the sending half: the client's close of its end then reaches this server.
     for (QTcpSocket *socket : m_buffers.keys())
-        socket->disconnectFromHost();
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
 }
 
 void TestSyncServer::read(QTcpSocket *socket)

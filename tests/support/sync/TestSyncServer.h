@@ -48,7 +48,12 @@ public:
     void setDropsUnreadRequests(bool drops) { m_dropsUnreadRequests = drops; }
     /** Connections accepted so far. */
     int connectionCount() const { return m_connectionCount; }
-    /** Closes every open connection, as a server does with idle ones. */
+    /** Connections that the client has not closed yet. */
+    qsizetype openConnectionCount() const { return m_buffers.size(); }
+    /**
+     * Ends every open connection, as a server does with idle ones: it sends nothing more and
+     * lets a connection go once the client has closed its end too.
+     */
     void closeConnections();
 
 private:

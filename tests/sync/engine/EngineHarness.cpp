@@ -5,6 +5,8 @@
 #include "sync/engine/transport/QtSyncTransport.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,21 @@ QList<TestSyncRequest> EngineHarness::received(const QString &path) const
 void EngineHarness::commitChange()
 {
     store.repository.createClient(ClientDraft{u"Familie Berger"_s, {}, {}, {}});
+}
+
+bool EngineHarness::passBeginsWithin(std::chrono::milliseconds delay)
+{
+    QObject marker;
+    bool began = false;
+    bool passed = false;
+    QObject::connect(engine.get(), &SyncEngine::changed, &marker, [&] { began |= engine->isRunning(); });
+    // Coarse timers fire within 5 % of their interval: this one fires after the engine's. The
+    // pass that the engine's timer starts begins from a queued call, so the mark queues too.
+    QTimer::singleShot(delay + delay / 20 + std::chrono::milliseconds(1), Qt::PreciseTimer, &marker, [&] {
+        QMetaObject::invokeMethod(&marker, [&] { passed = true; }, Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return passed; }, 20000));
+    return began;
 }
 
 void PrintTo(const SyncPhase &phase, std::ostream *out)

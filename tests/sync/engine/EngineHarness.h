@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -41,6 +42,11 @@ public:
     QList<TestSyncRequest> received(const QString &path) const;
     /** Creates a client, so the outbox gets a pending operation. */
     void commitChange();
+    /**
+     * Runs the event loop until an after-save wait of `delay`, begun before the call, would
+     * have begun its pass, and tells whether a pass began meanwhile.
+     */
+    bool passBeginsWithin(std::chrono::milliseconds delay);
 
     static TestSyncCertificates &certificates();
 

@@ -197,11 +197,12 @@ TEST_F(SyncEnginePass, ABurstOfCommitsYieldsOneQuietPassAfterTheDelay)
 {
     // Protocol 4 keeps coverage out of this pass.
     harness.salon->setMaxProtocol(4);
-    engine().setAfterSaveDelay(std::chrono::milliseconds(100));
+    const std::chrono::milliseconds delay(100);
+    engine().setAfterSaveDelay(delay);
 
     engine().scheduleAfterSave(true);
-    QTest::qWait(200);
-    EXPECT_TRUE(harness.server.requests().isEmpty()) << "no new mutation, no pass";
+    EXPECT_FALSE(harness.passBeginsWithin(delay)) << "no new mutation, no pass";
+    EXPECT_TRUE(harness.server.requests().isEmpty());
 
     for (int i = 0; i < 3; ++i) {
         harness.commitChange();
@@ -211,13 +212,15 @@ TEST_F(SyncEnginePass, ABurstOfCommitsYieldsOneQuietPassAfterTheDelay)
     EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 0);
     const QString proof = u"/api/v1/identity-proof"_s;
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(proof) == 1 && !engine().isRunning(); }, 20000));
-    QTest::qWait(300);
+    EXPECT_FALSE(harness.passBeginsWithin(delay));
     EXPECT_EQ(sent(proof), 1);
     EXPECT_FALSE(engine().offlinePromptRequested());
 }
 
 TEST_F(SyncEnginePass, ACommitDuringAPassYieldsOneQuietFollowUp)
 {
+    const std::chrono::milliseconds delay(20);
+    engine().setAfterSaveDelay(delay);
     int sessions = 0;
     harness.server.route(u"POST"_s, u"/api/v1/session"_s, [this, &sessions](const TestSyncRequest &request) {
         if (++sessions == 1) {
@@ -231,20 +234,21 @@ TEST_F(SyncEnginePass, ACommitDuringAPassYieldsOneQuietFollowUp)
 
     EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 2);
     EXPECT_EQ(phase, engine().phase());
-    QTest::qWait(100);
-    EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 2) << "the follow-up handled the commit";
+    EXPECT_FALSE(harness.passBeginsWithin(delay)) << "the follow-up handled the commit";
+    EXPECT_EQ(sent(u"/api/v1/identity-proof"_s), 2);
     EXPECT_FALSE(engine().offlinePromptRequested());
 }
 
 TEST_F(SyncEnginePass, InvalidatingDuringTheDelayStartsNoPass)
 {
-    engine().setAfterSaveDelay(std::chrono::milliseconds(50));
+    const std::chrono::milliseconds delay(50);
+    engine().setAfterSaveDelay(delay);
     harness.commitChange();
     engine().scheduleAfterSave(true);
 
     engine().invalidate();
-    QTest::qWait(200);
 
+    EXPECT_FALSE(harness.passBeginsWithin(delay));
     EXPECT_TRUE(harness.server.requests().isEmpty());
 }
 

@@ -114,13 +114,15 @@ TEST(SyncEngine, AnInvalidatedEngineStartsNothingAndEveryCheckFails)
 
     engine.invalidate();
     harness.commitChange();
+    const std::chrono::milliseconds delay(20);
+    engine.setAfterSaveDelay(delay);
     engine.scheduleAfterSave(true);
 
     EXPECT_EQ(harness.run(false), SyncPhase::plain(SyncPhase::Kind::Idle));
     EXPECT_FALSE(engine.isRunning());
     EXPECT_THROW(engine.ensureCurrent(engine.generation(), storeID), SyncEngineError);
     EXPECT_THROW(engine.ensureCurrent(pass, storeID, true), SyncCancellation);
-    QTest::qWait(50);
+    EXPECT_FALSE(harness.passBeginsWithin(delay));
     EXPECT_TRUE(harness.server.requests().isEmpty());
 }
 

@@ -129,7 +129,8 @@ QtSyncTransfer::~QtSyncTransfer()
 }
 
 void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
-                           const SyncPinnedTrust &trust, int idleTimeoutMs)
+                           const SyncPinnedTrust &trust, std::chrono::milliseconds idleTimeout,
+                           std::chrono::milliseconds wholeRequestTimeout)
 {
     m_pool = pool;
     m_receiver = std::make_unique<QObject>();
@@ -139,11 +140,11 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
             self->finish(SyncURLError::timedOut);
     };
     m_idleTimer.setSingleShot(true);
-    m_idleTimer.setInterval(idleTimeoutMs);
+    m_idleTimer.setInterval(idleTimeout);
     QObject::connect(&m_idleTimer, &QTimer::timeout, m_receiver.get(), timedOut);
     m_wholeRequestTimer.setSingleShot(true);
     QObject::connect(&m_wholeRequestTimer, &QTimer::timeout, m_receiver.get(), timedOut);
-    m_wholeRequestTimer.start(2 * idleTimeoutMs);
+    m_wholeRequestTimer.start(wholeRequestTimeout);
     m_idleTimer.start();
 
     if (QtSyncSocket kept = pool->take(m_server)) {

@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
 
     /** Sends the request; `trust` outlives the transfer's connection (both end with the transport). */
     void start(const std::shared_ptr<QtSyncConnectionPool> &pool, const SyncPinnedTrust &trust,
-               int idleTimeoutMs);
+               std::chrono::milliseconds idleTimeout, std::chrono::milliseconds wholeRequestTimeout);
     void cancel() override;
     /** Ends the transfer with `result`, delivered later; later calls do nothing. */
     void finish(SyncTransport::Result result);

@@ -33,8 +33,19 @@ bool qtSyncTransportSendable(const SyncHTTPRequest &request)
 
 } // namespace
 
+QtSyncTransport::Timeouts QtSyncTransport::Timeouts::fromSeconds(double seconds)
+{
+    const std::chrono::milliseconds idle(std::max(1L, std::lround(seconds * 1000)));
+    return {idle, 2 * idle};
+}
+
 QtSyncTransport::QtSyncTransport(double timeoutSeconds, const QList<QString> &trustAnchorsSHA256)
-    : m_timeoutMs(std::max(1, int(std::lround(timeoutSeconds * 1000))))
+    : QtSyncTransport(Timeouts::fromSeconds(timeoutSeconds), trustAnchorsSHA256)
+{
+}
+
+QtSyncTransport::QtSyncTransport(Timeouts timeouts, const QList<QString> &trustAnchorsSHA256)
+    : m_timeouts(timeouts)
     , m_trust(std::make_unique<SyncPinnedTrust>(trustAnchorsSHA256))
     , m_pool(std::make_shared<QtSyncConnectionPool>())
 {
@@ -58,6 +69,6 @@ std::shared_ptr<SyncTransfer> QtSyncTransport::send(const SyncHTTPRequest &reque
         return transfer;
     }
     m_running.push_back(transfer);
-    transfer->start(m_pool, *m_trust, m_timeoutMs);
+    transfer->start(m_pool, *m_trust, m_timeouts.idle, m_timeouts.wholeRequest);
     return transfer;
 }

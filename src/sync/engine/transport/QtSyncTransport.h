@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -20,18 +21,30 @@ class SyncPinnedTrust;
 class QtSyncTransport final : public SyncTransport
 {
 public:
+    /** How long a request may take; both end it with SyncURLError::timedOut. */
+    struct Timeouts
+    {
+        /** The longest wait for further data. */
+        std::chrono::milliseconds idle;
+        /** The longest time for the whole request, however steadily data arrives. */
+        std::chrono::milliseconds wholeRequest;
+
+        /** `seconds` for further data and twice as long for the whole request. */
+        static Timeouts fromSeconds(double seconds);
+    };
+
     /**
-     * `timeoutSeconds` is the longest wait for further data; the whole request may take twice
-     * as long. `trustAnchorsSHA256` are certificate digests in lower-case hex; empty means the
-     * system's ordinary verification.
+     * With Timeouts::fromSeconds(timeoutSeconds). `trustAnchorsSHA256` are certificate digests
+     * in lower-case hex; empty means the system's ordinary verification.
      */
     QtSyncTransport(double timeoutSeconds, const QList<QString> &trustAnchorsSHA256);
+    QtSyncTransport(Timeouts timeouts, const QList<QString> &trustAnchorsSHA256);
     ~QtSyncTransport() override;
 
     std::shared_ptr<SyncTransfer> send(const SyncHTTPRequest &request, Done done) override;
 
 private:
-    int m_timeoutMs;
+    Timeouts m_timeouts;
     std::unique_ptr<SyncPinnedTrust> m_trust;
     std::shared_ptr<QtSyncConnectionPool> m_pool;
     std::vector<std::shared_ptr<QtSyncTransfer>> m_running;

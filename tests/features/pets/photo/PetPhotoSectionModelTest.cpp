@@ -3,6 +3,7 @@
 #include "features/pets/photo/PetPhotoSectionModel.h"
 #include "features/pets/photo/PetPhotoStore.h"
 #include "features/pets/photo/PetPhotoTestStore.h"
+#include "support/OffThreadResults.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -183,7 +184,8 @@ TEST_F(PetPhotoSectionModelTest, DropsOpenTheFirstLocalFileWhileChangesAreOpen)
         EXPECT_EQ(model.acceptsDrop(c.urls), c.outcome != Outcome::Refused);
         EXPECT_EQ(model.drop(c.urls), c.outcome != Outcome::Refused);
         if (c.outcome == Outcome::Refused) {
-            QTest::qWait(20);
+            // A file read started anyway would have answered by now.
+            ASSERT_TRUE(applyOffThreadResults());
             EXPECT_TRUE(requested.isEmpty() && failed.isEmpty());
             continue;
         }

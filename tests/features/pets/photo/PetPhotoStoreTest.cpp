@@ -4,6 +4,7 @@
 #include "features/pets/photo/PetPhotoFakes.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
+#include "support/OffThreadResults.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -50,11 +51,14 @@ protected:
                                  [kind](const FakePetPhotoService::Call &call) { return call.kind == kind; }));
     }
     PhotoKind kind() const { return store.state(pet).kind(); }
-    /** Waits until the off-thread decodes have been applied. */
+    /**
+     * Waits for the expected state, then for the decodes still running: the ones it overtook
+     * land now, not in the middle of the next step.
+     */
     void settle(PhotoKind expected)
     {
         QTRY_COMPARE_WITH_TIMEOUT(kind(), expected, 5000);
-        QTest::qWait(20);
+        ASSERT_TRUE(applyOffThreadResults());
     }
     std::optional<QString> saved(const QByteArray &jpeg)
     {
@@ -149,7 +153,8 @@ TEST_F(PetPhotoStoreTest, ServerAnswersSetTheStateAndTheCache)
         store.load(pet);
         EXPECT_EQ(calls(PhotoCallKind::Fetch), c.askedAgain ? 2 : 1);
         engine.service().answerFetch(PetPhotoClientError::offline());
-        QTest::qWait(20);
+        // This case's decodes end here, not in the next one.
+        ASSERT_TRUE(applyOffThreadResults());
     }
 }
 
@@ -260,7 +265,8 @@ TEST_F(PetPhotoStoreTest, ALoadAnsweringAfterASaveDoesNotBringTheOldPhotoBack)
     EXPECT_EQ(kind(), PhotoKind::Loading);
     EXPECT_EQ(saved(blue), std::nullopt);
     engine.service().answerFetch(PetPhotoFetch{PetPhotoFetch::Kind::photo, red, u"\"old\""_s});
-    QTest::qWait(50);
+    // Whatever the late answer started has ended and has been applied.
+    ASSERT_TRUE(applyOffThreadResults());
     EXPECT_EQ(store.state(pet).image().etag, u"\"7\""_s);
     EXPECT_EQ(readFile(jpegFile()), blue);
 }

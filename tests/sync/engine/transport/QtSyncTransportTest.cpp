@@ -4,12 +4,14 @@
 #include "support/sync/TestSyncServer.h"
 #include "sync/engine/transport/TransportOutcome.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -102,7 +104,8 @@ TEST_F(QtSyncTransportTest, UsesAKeptConnectionAgainButNotOneTheServerClosed)
     EXPECT_EQ(server.connectionCount(), 1);
 
     server.closeConnections();
-    QTest::qWait(100);
+    // The kept connection has seen the end once the client has closed its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnectionCount() == 0; }));
     EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"status 200"_s);
     EXPECT_EQ(server.connectionCount(), 2);
     EXPECT_EQ(server.requests().size(), 3);
@@ -236,6 +239,44 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"body over the cap", TestSyncResponse::oversized(64 * 1024), "response_too_large"},
         FailureRow{"no answer", TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer),
                    "timed_out", 0.3}));
+
+struct DripRow
+{
+    const char *what;
+    qsizetype bodyBytes;
+    QtSyncTransport::Timeouts timeouts;
+    const char *outcome;
+};
+
+class QtSyncTransportDrip : public QtSyncTransportTest, public testing::WithParamInterface<DripRow>
+{
+};
+
+// A byte every 20 ms keeps the wait for further data from ever running out.
+TEST_P(QtSyncTransportDrip, EndsAtTheWholeRequestCapHoweverSteadilyDataArrives)
+{
+    const DripRow &row = GetParam();
+    server.route(u"GET"_s, u"/api"_s, [&row](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, QByteArray(row.bodyBytes, ' ')).withDrip(20);
+    });
+    QtSyncTransport transport(row.timeouts, pinnedCA());
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    const SyncTransport::Result result = transportResultOf(transport, transportGet(server.url(u"/api"_s)));
+
+    EXPECT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what;
+    // Long after the wait for further data would have run out; coarse timers fire within 5 %.
+    if (std::holds_alternative<SyncURLError>(result))
+        EXPECT_GE(elapsed.elapsed(), row.timeouts.wholeRequest.count() * 19 / 20) << row.what;
+    else
+        EXPECT_EQ(std::get<SyncHTTPResponse>(result).body.size(), row.bodyBytes) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caps, QtSyncTransportDrip,
+    testing::Values(DripRow{"a drip that does not end", 1000, {400ms, 800ms}, "timed_out"},
+                    DripRow{"a drip that ends within the cap", 40, {400ms, 10s}, "status 200"}));
 
 struct DroppedConnectionRow
 {
