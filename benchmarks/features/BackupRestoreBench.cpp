@@ -7,7 +7,6 @@
 #include "GuiStallMeter.h"
 #include "SyntheticStore.h"
 
-#include "base/thread/OffThread.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
@@ -18,13 +17,15 @@
 
 #include "features/StoreSandbox.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,10 +57,19 @@ struct BackupRestoreBenchSession
         const StoreBackup::EntityCounts counts =
             StoreBackup::entityCounts(session->state().dependencies()->persistence().context());
         const QString root = session->locateBackups()();
-        return session->withClosedStore([&](const QString &storePath) {
-            return awaitOffThread<StoreBackup::Backup>(
-                [&] { return StoreBackup::backupClosedStore(storePath, root, counts, at); });
-        });
+        std::optional<StoreBackup::Backup> made;
+        QEventLoop loop;
+        session->withClosedStoreOffThread<StoreBackup::Backup>(
+            &loop,
+            [counts, root, at](const QString &storePath) {
+                return StoreBackup::backupClosedStore(storePath, root, counts, at);
+            },
+            [&](std::optional<StoreBackup::Backup> backup, const std::exception_ptr &) {
+                made = std::move(backup);
+                loop.quit();
+            });
+        loop.exec();
+        return made.value_or(StoreBackup::Backup{});
     }
 
     StoreSandbox sandbox;
