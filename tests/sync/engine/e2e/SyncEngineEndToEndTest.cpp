@@ -194,17 +194,6 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
 }
 
-/** Every operation of the push refused for its name, as a server's validation would. */
-TestSyncResponse failedChangeRefusal(const TestSyncRequest &request)
-{
-    const qsizetype sent = JsonObjectReader::parse(request.body).requireObjectArray(u"operations").size();
-    const QList<JsonObjectWriter> results(sent, JsonObjectWriter()
-                                                    .setString(u"status", u"rejected"_s)
-                                                    .setString(u"code", u"invalid"_s)
-                                                    .setString(u"field", u"displayName"_s));
-    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
-}
-
 /** The changed fields of each operation of a push, as they went over the wire. */
 QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
 {
@@ -224,7 +213,7 @@ TEST_F(SyncEngineEndToEndTest, aDiscardedChangeSendsOnlyItsOwnFieldsAndKeepsTheO
     ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
     ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
 
-    server.route(u"POST"_s, u"/api/v1/push"_s, failedChangeRefusal);
+    server.route(u"POST"_s, u"/api/v1/push"_s, TestSalonServer::refusedPush);
     empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
     const QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
