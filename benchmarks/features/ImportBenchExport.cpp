@@ -21,24 +21,8 @@ const ImportBenchExport &ImportBenchExport::get()
     static ImportBenchExport made = [] {
         ImportBenchExport file;
         const ParsedExport generated = GeneratedExport::make({});
-        const QStringList headers = NotionExportFixture::allHeaders();
-        QList<NotionExportFixture::Row> rows;
-        QList<QStringList> csvRows;
         ZipBuilder zip;
-        for (const ExportedRecord &record : generated.records) {
-            QStringList cells;
-            for (const QString &header : headers)
-                cells.append(record.html.values().value(header));
-            rows.append({record.pageID, cells, record.dateISO});
-            csvRows.append(cells);
-            zip.file(u"Hunde/"_s + record.pageID + u".html"_s,
-                     NotionExportFixture::recordPage(record.pageID, headers, cells, record.dateISO,
-                                                     record.bodyText)
-                         .toUtf8());
-        }
-        zip.file(u"Hunde.html"_s,
-                 NotionExportFixture::overviewPage(headers, rows, u"coll-1"_s, u"Hunde"_s).toUtf8());
-        zip.file(u"Hunde.csv"_s, NotionExportFixture::csv(headers, csvRows));
+        NotionExportFixture::addTable(zip, u"Hunde"_s, generated.records);
         // Photos do not compress; stored as they are, as Notion stores them.
         QRandomGenerator noise(7);
         for (qint64 written = 0, index = 0; written < importBenchPhotoBytes;

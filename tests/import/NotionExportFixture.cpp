@@ -121,6 +121,25 @@ ZipBuilder &NotionExportFixture::addExport(ZipBuilder &zip, const QString &prefi
         .file(prefix + u"Kunden.csv"_s, csv(headers, {recordCells}));
 }
 
+ZipBuilder &NotionExportFixture::addTable(ZipBuilder &zip, const QString &title,
+                                          const QList<ExportedRecord> &records)
+{
+    const QStringList headers = allHeaders();
+    QList<Row> rows;
+    QList<QStringList> csvRows;
+    for (const ExportedRecord &record : records) {
+        QStringList recordCells;
+        for (const QString &header : headers)
+            recordCells.append(record.html.values().value(header));
+        rows.append({record.pageID, recordCells, record.dateISO});
+        csvRows.append(recordCells);
+        zip.file(title + u"/"_s + record.pageID + u".html"_s,
+                 recordPage(record.pageID, headers, recordCells, record.dateISO, record.bodyText).toUtf8());
+    }
+    return zip.file(title + u".html"_s, overviewPage(headers, rows, u"coll-1"_s, title).toUtf8())
+        .file(title + u".csv"_s, csv(headers, csvRows));
+}
+
 QByteArray NotionExportFixture::archive(const QString &pageID)
 {
     ZipBuilder zip;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/legacy/LegacyField.h"
+#include "import/source/ExportedRecord.h"
 #include "import/archive/ZipArchive.h"
 #include "import/ZipBuilder.h"
 
@@ -45,6 +46,9 @@ public:
 
     /** One overview page, one record page and a CSV file, under `prefix`. */
     static ZipBuilder &addExport(ZipBuilder &zip, const QString &prefix, const QString &pageID);
+    /** Every record as its page under `title`, with the table's overview page and CSV file. */
+    static ZipBuilder &addTable(ZipBuilder &zip, const QString &title,
+                                const QList<ExportedRecord> &records);
     /** A whole export of one record. */
     static QByteArray archive(const QString &pageID = QStringLiteral("p1"));
 };

@@ -241,6 +241,16 @@ TestSyncResponse TestSalonServer::session(const TestSyncRequest &request) const
                                                           m_dataset->head()));
 }
 
+TestSyncResponse TestSalonServer::refusedPush(const TestSyncRequest &request)
+{
+    const qsizetype sent = salonBody(request).requireObjectArray(u"operations").size();
+    const QList<JsonObjectWriter> results(sent, JsonObjectWriter()
+                                                    .setString(u"status", u"rejected"_s)
+                                                    .setString(u"code", u"invalid"_s)
+                                                    .setString(u"field", u"displayName"_s));
+    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
+}
+
 TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const
 {
     if (m_dataset)

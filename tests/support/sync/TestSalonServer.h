@@ -88,6 +88,8 @@ public:
      * dataset, its answer.
      */
     TestSyncResponse push(const TestSyncRequest &request) const;
+    /** Every operation of the push refused for its name, as the server's validation would. */
+    static TestSyncResponse refusedPush(const TestSyncRequest &request);
     /** One page with one event of another device and nothing more to come, or the dataset's page. */
     TestSyncResponse changes(const TestSyncRequest &request) const;
     /** One page of the history with a visit's event. */

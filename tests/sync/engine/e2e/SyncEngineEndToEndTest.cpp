@@ -195,17 +195,6 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
 }
 
-/** Every operation of the push refused for its name, as a server's validation would. */
-TestSyncResponse failedChangeRefusal(const TestSyncRequest &request)
-{
-    const qsizetype sent = JsonObjectReader::parse(request.body).requireObjectArray(u"operations").size();
-    const QList<JsonObjectWriter> results(sent, JsonObjectWriter()
-                                                    .setString(u"status", u"rejected"_s)
-                                                    .setString(u"code", u"invalid"_s)
-                                                    .setString(u"field", u"displayName"_s));
-    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
-}
-
 /** The changed fields of each operation of a push, as they went over the wire. */
 QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
 {
@@ -228,7 +217,7 @@ TEST_F(SyncEngineEndToEndTest, aDiscardedChangeTakesTheServersValueWhileTheServe
     server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) {
         for (const QStringList &fields : failedChangeFieldsSent(request)) {
             if (fields.contains(u"displayName"_s))
-                return failedChangeRefusal(request);
+                return TestSalonServer::refusedPush(request);
         }
         return salon->push(request);
     });

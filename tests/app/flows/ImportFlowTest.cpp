@@ -1,0 +1,215 @@
+#include "FlowWindow.h"
+
+#include "app/MainSplitView.h"
+#include "domain/importplan/ImportDispute.h"
+#include "domain/importplan/ImportPlan.h"
+#include "features/clients/ClientListView.h"
+#include "features/import/ImportDisputeDelegate.h"
+#include "features/import/ImportDisputesModel.h"
+#include "features/import/ImportDisputesSection.h"
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportPhaseView.h"
+#include "features/import/ImportReviewSection.h"
+#include "features/import/ImportView.h"
+#include "features/import/ImportWorkflow.h"
+#include "features/settings/DataImportPageModel.h"
+#include "features/settings/DataImportSettingsView.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/InlineNotice.h"
+
+#include "import/NotionExportFixture.h"
+#include "import/planner/GeneratedExport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtTest/QTest>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// About a quarter of the generated records end in a question.
+constexpr int importFlowRecords = 700;
+
+QString importFlowExport(StoreSandbox &sandbox)
+{
+    ZipBuilder zip;
+    GeneratedExport::Options options;
+    options.records = importFlowRecords;
+    options.owners = importFlowRecords * 3 / 10;
+    NotionExportFixture::addTable(zip, u"Hunde"_s, GeneratedExport::make(options).records);
+    const QByteArray bytes = zip.build();
+    const QString path = sandbox.path(u"Hunde-Export.zip"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write the export";
+    return path;
+}
+
+/** The dispute rows of the list, headings left out. */
+QList<int> importFlowDisputeRows(const ImportDisputesModel &model)
+{
+    QList<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (!model.index(row).data(ImportDisputesModel::DisputeIDRole).toString().isEmpty())
+            rows.append(row);
+    return rows;
+}
+
+class ImportFlowTest : public testing::Test
+{
+protected:
+    /** The import page the window shows now; a reopened store makes a new one. */
+    ImportView *page() const { return flow.page<ImportView>(); }
+    ImportWorkflow &workflow() const { return flow.session().importWorkflow(); }
+    /** A plan is there and no answer waits for the next one. */
+    bool planSettled() const
+    {
+        return page() && workflow().plan() && !workflow().isPlanning() && !workflow().phase().isBusy();
+    }
+    QString chosen(const QString &disputeID) const
+    {
+        for (const ImportDispute &dispute : workflow().plan()->disputes)
+            if (dispute.id == disputeID)
+                return dispute.chosen;
+        return {};
+    }
+
+    FlowWindow flow;
+};
+
+TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindow)
+{
+    // To the import review's store, from the data page.
+    auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
+    ASSERT_NE(data, nullptr);
+    QPointer<MainSplitView> shown = flow.content();
+    ASSERT_TRUE(flow.clickButton(DataImportPageModel::switchTitle(StoreSelection::ImportReview)));
+    ASSERT_TRUE(flow.waitForNewContent(shown));
+    ASSERT_EQ(flow.session().selection(), StoreSelection::ImportReview);
+    ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
+
+    // The chooser opens in the export's folder, where its name is typed.
+    const QString path = importFlowExport(flow.sandbox());
+    ASSERT_TRUE(flow.clickButton(ImportPageModel::chooseButton()));
+    auto *chooser = flow.waitForWidget<QFileDialog>(u"exportChooser"_s);
+    ASSERT_NE(chooser, nullptr);
+    chooser->setDirectory(QFileInfo(path).absolutePath());
+    auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    ASSERT_NE(fileName, nullptr);
+    QTest::keyClicks(fileName, QFileInfo(path).fileName());
+    QTest::keyClick(fileName, Qt::Key_Return);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled(); })) << workflow().phase().message().toStdString();
+    ASSERT_EQ(workflow().phase(), ImportPhase::ready()) << workflow().phase().message().toStdString();
+    const qsizetype disputeCount = workflow().plan()->disputes.size();
+    EXPECT_GE(disputeCount, 100);
+    EXPECT_LE(disputeCount, 500);
+
+    ImportDisputesSection *disputes = page()->disputesSection();
+    ASSERT_TRUE(disputes->isVisible());
+    EXPECT_EQ(disputes->header(), ImportPageModel::disputesHeader(disputeCount));
+    QListView *list = disputes->list();
+    ASSERT_GE(importFlowDisputeRows(*disputes->model()).size(), 4);
+
+    // Two answers by keyboard: a click puts the focus on the first, the rest are keys.
+    QStringList picked;
+    const QModelIndex first = disputes->model()->index(importFlowDisputeRows(*disputes->model()).first());
+    list->scrollTo(first);
+    FlowWindow::click(list->viewport(), list->visualRect(first).topLeft() + QPoint(8, 8));
+    ASSERT_TRUE(list->hasFocus());
+    for (int answered = 0; answered < 2; ++answered) {
+        if (answered > 0) {
+            QTest::keyClick(list, Qt::Key_Down);
+            while (list->currentIndex().data(ImportDisputesModel::IsHeadingRole).toBool())
+                QTest::keyClick(list, Qt::Key_Down);
+        }
+        const QString disputeID = list->currentIndex().data(ImportDisputesModel::DisputeIDRole).toString();
+        const QString before = chosen(disputeID);
+        QTest::keyClick(list, Qt::Key_Return);
+        QMenu *picker = disputes->pickerMenu();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(FlowWindow::waitFor([picker] { return picker->isVisible(); }));
+        QTest::keyClick(picker, Qt::Key_Down);
+        QTest::keyClick(picker, Qt::Key_Return);
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled() && chosen(disputeID) != before; }))
+            << disputeID.toStdString();
+        picked.append(disputeID);
+    }
+
+    // Two by mouse, further down the list: the picker, then another option. Each answer plans
+    // anew, which may take other questions with it.
+    for (const bool last : {false, true}) {
+        const QList<int> open = importFlowDisputeRows(*disputes->model());
+        const QModelIndex index = disputes->model()->index(last ? open.last() : open[open.size() / 2]);
+        const QString disputeID = index.data(ImportDisputesModel::DisputeIDRole).toString();
+        const QString before = chosen(disputeID);
+        list->scrollTo(index);
+        const QRect pickerRect = ImportDisputeDelegate::pickerRect(list->visualRect(index), index, list->font());
+        ASSERT_FALSE(pickerRect.isEmpty());
+        FlowWindow::click(list->viewport(), pickerRect.center());
+        QMenu *picker = disputes->pickerMenu();
+        ASSERT_NE(picker, nullptr);
+        QAction *other = nullptr;
+        for (QAction *action : picker->actions())
+            if (!action->isSeparator() && !action->isChecked() && action->isEnabled())
+                other = action;
+        ASSERT_NE(other, nullptr);
+        FlowWindow::click(picker, picker->actionGeometry(other).center());
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled() && chosen(disputeID) != before; }))
+            << disputeID.toStdString();
+        picked.append(disputeID);
+    }
+    EXPECT_EQ(picked.size(), 4);
+    EXPECT_EQ(picked.removeDuplicates(), 0);
+
+    // Applied through the real question. The answer returns at once: the page stays and shows
+    // the apply's progress; then the store reopens and the page made anew shows the outcome.
+    ASSERT_TRUE(flow.clickButton(ImportPageModel::applyButton()));
+    const QPointer<ImportView> asked = page();
+    ASSERT_TRUE(flow.answer(ImportPageModel::applyQuestion(), ImportPageModel::applyConfirmButton()));
+    EXPECT_TRUE(asked && workflow().phase() == ImportPhase::applying()
+                && asked->phaseView()->progressBar()->isVisible() && !asked->applyButton()->isEnabled())
+        << "the answer ran the whole apply, and the page went under it";
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        return workflow().phase().kind() == ImportPhase::Kind::Applied && page() && page()->isVisible()
+               && page()->phaseView()->success()->isVisible() && !page()->reviewSection()->lines().isEmpty()
+               && page()->reviewSection()->lines().last().kind == ImportReviewContent::Line::Kind::Batch;
+    })) << workflow().phase().message().toStdString();
+    const QString backupID = workflow().phase().backupID();
+    EXPECT_FALSE(backupID.isEmpty());
+    EXPECT_GT(workflow().phase().result().clientsCreated, 0);
+    ASSERT_TRUE(flow.goTo(SidebarSection::Clients));
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        const auto *clients = flow.page<ClientListView>();
+        return clients && clients->list()->model()->rowCount() > 0;
+    }));
+
+    // The backup made before the apply goes back in place from the data page.
+    data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return data->restoreButton(backupID) != nullptr; }));
+    FlowWindow::click(data->restoreButton(backupID));
+    shown = flow.content();
+    const QPointer<DataImportSettingsView> restoring = data;
+    ASSERT_TRUE(flow.answer(DataImportPageModel::restoreTitle(), u"Wiederherstellen"_s));
+    EXPECT_TRUE(restoring && restoring->model().isRestoring() && restoring->restoreProgress()->isVisible())
+        << "the answer ran the whole restore, and the page went under it";
+    ASSERT_TRUE(flow.waitForNewContent(shown));
+
+    // Work goes on in the restored store: none of the imported clients are there.
+    ASSERT_TRUE(flow.goTo(SidebarSection::Clients));
+    auto *clients = flow.page<ClientListView>();
+    ASSERT_NE(clients, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return clients->overlay()->isVisible(); }));
+    EXPECT_EQ(clients->list()->model()->rowCount(), 0);
+    ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
+    EXPECT_EQ(workflow().phase(), ImportPhase::idle());
+}
+
+} // namespace

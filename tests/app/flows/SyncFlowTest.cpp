@@ -1,0 +1,194 @@
+#include "FlowWindow.h"
+
+#include "app/MainSplitView.h"
+#include "app/SidebarView.h"
+#include "features/clients/ClientListView.h"
+#include "features/session/AppDependencies.h"
+#include "features/sync/PairingView.h"
+#include "features/sync/QuickSyncButton.h"
+#include "features/sync/SyncConflictDelegate.h"
+#include "features/sync/SyncConflictsListModel.h"
+#include "features/sync/SyncConflictsSheet.h"
+#include "features/sync/SyncSettingsView.h"
+#include "features/sync/SyncTestBadge.h"
+#include "sync/engine/SyncEngine.h"
+
+#include "support/sync/SalonServerTest.h"
+#include "support/sync/TestSalonDataset.h"
+#include "support/sync/TestSalonServer.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SyncFlowTest : public SalonServerTest
+{
+protected:
+    void SetUp() override
+    {
+        SalonServerTest::SetUp();
+        salon->serveDataset(dataset);
+        flow = std::make_unique<FlowWindow>(FlowWindow::Options{StoreSelection::SyncTestA, AppFlavor::SyncTest});
+    }
+
+    void TearDown() override { flow.reset(); }
+
+    SyncEngine &engine() const { return *flow->dependencies().syncEngine(); }
+
+    /** Pastes an invitation into the pairing page and connects; the window is rebuilt. */
+    bool pair()
+    {
+        if (!flow->openSettings<PairingView>(PairingView::navigationTitle()))
+            return false;
+        QGuiApplication::clipboard()->setText(salon->invitationCode(
+            {u"Empfang"_s, u"1A8B7C6D-5E4F-4A3B-8C2D-1E0F9A8B7C6D"_s, QString(43, u'E'),
+             QDateTime::currentDateTimeUtc().addDays(7)}));
+        auto *code = flow->waitForWidget<QLineEdit>(u"pairingCode"_s);
+        if (!code)
+            return false;
+        FlowWindow::click(code);
+        QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+        const QPointer<MainSplitView> before = flow->content();
+        if (!flow->clickButton(u"Einladung prüfen"_s)
+            || !flow->clickButton(u"Identität prüfen und verbinden"_s))
+            return false;
+        return flow->waitForNewContent(before) && flow->dependencies().syncEngine();
+    }
+
+    /** Clicks the sidebar's sync button and waits for the pass it started. */
+    bool quickSync()
+    {
+        auto *badge = flow->content()->sidebar()->findChild<SyncTestBadge *>();
+        if (!badge || !FlowWindow::waitFor([badge] { return badge->button()->isEnabled(); })) {
+            ADD_FAILURE() << "no sync button to click";
+            return false;
+        }
+        bool began = false;
+        const QMetaObject::Connection watch = QObject::connect(
+            &engine(), &SyncEngine::changed, [this, &began] { began = began || engine().isRunning(); });
+        FlowWindow::click(badge->button());
+        const bool ended = FlowWindow::waitFor([&] { return began && !engine().isRunning(); });
+        QObject::disconnect(watch);
+        if (!ended)
+            ADD_FAILURE() << "the pass did not end";
+        return ended;
+    }
+
+    ClientListView *clients()
+    {
+        return flow->goTo(SidebarSection::Clients) ? flow->page<ClientListView>() : nullptr;
+    }
+
+    /** The first client's row as read out, once it holds `text`. */
+    bool clientShows(const QString &text)
+    {
+        ClientListView *list = clients();
+        const bool shown = list && FlowWindow::waitFor([&] {
+            return list->model().resultCount() == 1
+                   && FlowWindow::firstRecordText(*list->list()).contains(text);
+        });
+        if (!shown)
+            ADD_FAILURE() << "the client row never showed " << text.toStdString();
+        return shown;
+    }
+
+    bool editClient(const QString &field, const QString &text)
+    {
+        ClientListView *list = clients();
+        return list && FlowWindow::editFirstRecord(*list->list(), field, text);
+    }
+
+    /** Opens "Konflikte" from the sync settings. */
+    SyncConflictsSheet *openConflicts()
+    {
+        if (!flow->openSettings<SyncSettingsView>(SyncSettingsView::navigationTitle())
+            || !flow->clickButton(u"Konflikte anzeigen"_s))
+            return nullptr;
+        SyncConflictsSheet *sheet = nullptr;
+        FlowWindow::waitFor([&] { return (sheet = FlowWindow::shownOf<SyncConflictsSheet>()) != nullptr; });
+        return sheet;
+    }
+
+    /** Clicks a drawn button of the sheet's first row. */
+    static void clickFirstRowButton(SyncConflictsSheet &sheet, bool right)
+    {
+        QListView &list = *sheet.listView();
+        const QModelIndex index = list.model()->index(0, 0);
+        const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(index);
+        ASSERT_NE(row, nullptr);
+        const SyncConflictDelegate::Parts parts =
+            sheet.delegate().layout(*row, list.visualRect(index), list.font());
+        FlowWindow::click(list.viewport(), (right ? parts.rightButton : parts.leftButton).center());
+    }
+
+    TestSalonDataset dataset;
+    std::unique_ptr<FlowWindow> flow;
+};
+
+TEST_F(SyncFlowTest, APairedDeviceSettlesAConflictAndDiscardsARefusedChange)
+{
+    ASSERT_TRUE(pair());
+    ASSERT_TRUE(quickSync());
+
+    ClientListView *list = clients();
+    ASSERT_NE(list, nullptr);
+    FlowWindow::click(list->newClientButton());
+    ASSERT_TRUE(flow->type(u"Name"_s, u"Anna Berger"_s));
+    ASSERT_TRUE(flow->type(u"Ort"_s, u"Graz"_s));
+    ASSERT_TRUE(flow->saveSheet());
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().counts().pending, 0);
+    ASSERT_EQ(dataset.head(), 1);
+    const QUuid anna(dataset.log().first().entityID);
+    const TestSalonDataset::Record sent = *dataset.record(u"client"_s, anna);
+
+    // Another computer moves her to Wels while this one moves her to Linz.
+    JSONValue::Object moved = *sent.entity.asObject();
+    moved[u"city"_s] = JSONValue::fromString(u"Wels"_s);
+    dataset.write(u"client"_s, anna, JSONValue::fromObject(moved));
+    ASSERT_TRUE(editClient(u"Ort"_s, u"Linz"_s));
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().counts().conflicts, 1);
+
+    SyncConflictsSheet *sheet = openConflicts();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->listModel().rowCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return sheet->listModel().rowCount() == 0 && !engine().isRunning(); }));
+    EXPECT_EQ(engine().counts().conflicts, 0);
+    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+    ASSERT_TRUE(clientShows(u"Wels"_s));
+
+    // The server refuses her new name; the change is let go while it still does.
+    server.route(u"POST"_s, u"/api/v1/push"_s, TestSalonServer::refusedPush);
+    ASSERT_TRUE(editClient(u"Name"_s, u"Anna Berg"_s));
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().counts().failed, 1);
+    sheet = openConflicts();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->listModel().rowCount(), 1);
+    ASSERT_TRUE(SyncConflictsListModel::rowOf(sheet->listModel().index(0, 0))->isFailed());
+    ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return sheet->listModel().rowCount() == 0 && !engine().isRunning(); }));
+    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+    ASSERT_TRUE(quickSync());
+
+    // Gone for good, and she keeps the name the server has.
+    EXPECT_EQ(engine().counts().failed, 0);
+    EXPECT_EQ(engine().counts().pending, 0);
+    sheet = openConflicts();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->listModel().rowCount(), 0);
+    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+    EXPECT_TRUE(clientShows(u"Anna Berger"_s));
+    EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
+              JSONValue::fromString(u"Anna Berger"_s));
+}
+
+} // namespace
