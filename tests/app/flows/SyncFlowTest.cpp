@@ -182,10 +182,8 @@ TEST_F(SyncFlowTest, APairedDeviceSettlesAConflictAndDiscardsARefusedChange)
     // Gone for good, and she keeps the name the server has.
     EXPECT_EQ(engine().counts().failed, 0);
     EXPECT_EQ(engine().counts().pending, 0);
-    sheet = openConflicts();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->listModel().rowCount(), 0);
-    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+    // Nothing is left to show: the settings no longer offer the sheet.
+    EXPECT_EQ(flow->button(u"Konflikte anzeigen"_s), nullptr);
     EXPECT_TRUE(clientShows(u"Anna Berger"_s));
     EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
               JSONValue::fromString(u"Anna Berger"_s));

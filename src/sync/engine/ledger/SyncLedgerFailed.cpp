@@ -9,6 +9,7 @@
 #include "domain/sync/MutationState.h"
 #include "persistence/model/OutboxWriter.h"
 #include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/SyncConflictMO.h"
 #include "persistence/model/SyncDeliveryMO.h"
 #include "persistence/model/SyncShadowMO.h"
 #include "persistence/model/TombstoneMO.h"
@@ -157,6 +158,8 @@ private:
         if (shadow && shadow->revision() >= revision)
             server = shadowVersion(*shadow, fields);
         if (!server)
+            server = conflictVersion(type, id, revision, fields);
+        if (!server)
             server = acknowledgedVersion(type, id, revision, fields);
         if (!server || !take(type, record, fields, *server)) {
             queue(type, record, fields);
@@ -192,6 +195,32 @@ private:
         } catch (const DecodingError &) {
             return std::nullopt;
         }
+    }
+
+    /**
+     * The server's copy a conflict of the record reported at the revision the refused change was
+     * based on: whatever became of the conflict, that was the server's record at that revision.
+     */
+    std::optional<JSONValue> conflictVersion(SyncEntityType type, const QUuid &id, qint64 revision,
+                                             const QStringList &fields)
+    {
+        if (m_refused.baseServerRevision() != revision)
+            return std::nullopt;
+        const QList<SyncConflictMO *> conflicts = m_ledger.context().fetch<SyncConflictMO>(FetchRequest(
+            SyncConflictMO::entityName, Condition::equals(u"entityType"_s, enumRawValue(type))
+                                            && Condition::equals(u"entityID"_s, id)
+                                            && Condition::equals(u"serverRevision"_s, revision)));
+        for (const SyncConflictMO *conflict : conflicts) {
+            const std::optional<QByteArray> snapshot = conflict->serverSnapshot();
+            if (!snapshot)
+                continue;
+            try {
+                if (std::optional<JSONValue> server = failedCovering(JsonReader::parse(*snapshot), fields))
+                    return server;
+            } catch (const DecodingError &) {
+            }
+        }
+        return std::nullopt;
     }
 
     /**

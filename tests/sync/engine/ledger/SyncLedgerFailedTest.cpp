@@ -210,6 +210,38 @@ TEST(SyncLedgerFailed, DiscardTakesTheServersCopySentWithTheRefusalWhole)
     EXPECT_EQ(ledger.ledger().counts(), (SyncCounts{.acknowledged = 1}));
 }
 
+TEST(SyncLedgerFailed, DiscardAfterTakingTheServersVersionOfAConflictReturnsToIt)
+{
+    FailedTestServer server;
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client(u"Anna"_s);
+    server.answer(ledger, ledger.push());
+    // Another device renamed and moved her at revision 7; this one's move meets that.
+    failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.city = u"Linz"_s; });
+    JSONValue::Object copy = *SnapshotApplier::localPayload(
+        SyncEntityType::Client,
+        *ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)).asObject();
+    copy[u"displayName"_s] = JSONValue::fromString(u"Anna B."_s);
+    copy[u"city"_s] = JSONValue::fromString(u"Wels"_s);
+    PushResult conflict;
+    conflict.status = PushResult::Status::Conflict;
+    conflict.code = u"revision_mismatch"_s;
+    conflict.serverRevision = 7;
+    conflict.serverEntity = JSONValue::fromObject(copy);
+    ledger.ledger().applyPushResults({conflict}, ledger.push(), ledger.storeID);
+    const QList<SyncConflictRecord> conflicts = ledger.ledger().conflicts(false);
+    ASSERT_EQ(conflicts.size(), 1);
+    ledger.ledger().resolve(conflicts.first().id, false);
+    ASSERT_EQ(failedTestClient(ledger, client), std::tuple(u"Anna B."_s, u"Wels"_s, 7));
+
+    PendingMutationMO &refused = refusedOnce(
+        ledger, failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.displayName = u"Anna Berg"_s; }));
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+
+    EXPECT_EQ(failedTestClient(ledger, client), std::tuple(u"Anna B."_s, u"Wels"_s, 7));
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+}
+
 TEST(SyncLedgerFailed, DiscardWithoutAKnownServerValueSendsTheFieldsAgainAsTheyAre)
 {
     PushLedgerStore ledger;
