@@ -13,11 +13,12 @@ mkdir -p "$artifacts"
 
 for target in zip csv html; do
   mkdir "$work/$target"
-  # What the run finds goes to the scratch folder, never into the seeds.
+  # New inputs go to a scratch folder, never into the seeds; an input that fails is kept in
+  # the build folder, as libFuzzer's output names it.
   if ! "$build/fuzz/tandor_fuzz_$target" -runs=$runs -seed=1 -timeout=60 -dict="fuzz/$target.dict" \
       -artifact_prefix="$artifacts/$target-" "$work/$target" "fuzz/seeds/$target" >"$work/log" 2>&1; then
     cat "$work/log" >&2
-    echo "Fuzz-Ziel $target fehlgeschlagen; die Eingabe liegt in $artifacts." >&2
+    echo "Fuzz-Ziel $target fehlgeschlagen." >&2
     exit 1
   fi
   echo "Fuzz-Ziel $target: $(grep -m1 '^Done' "$work/log")"
