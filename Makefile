@@ -1,11 +1,12 @@
 # make run  — installs what is missing, builds and starts Tandor on the development store.
-# make test — installs what is missing, builds and runs every test.
+# make test — installs what is missing, builds and runs every test; where clang is installed,
+#             also builds the fuzz targets and runs each briefly over its seeds (make fuzz).
 # make install — builds Tandor and installs it with its menu entry, to ~/.local (as root to
 #                /usr/local); make uninstall removes what it installed.
 JOBS ?= $(shell nproc)
 PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
-.PHONY: run test deps build-release build-debug bench clean install uninstall
+.PHONY: run test fuzz deps build-release build-debug bench clean install uninstall
 
 deps:
 	./scripts/install-deps.sh
@@ -23,8 +24,16 @@ run: build-release
 	  echo "Bitte ohne sudo starten (make run): Tandor legt seine Daten im eigenen Benutzerordner an." >&2; exit 1; fi
 	./build/release/src/tandor
 
+# The fuzz run comes first, so that the tests' summary closes the output.
 test: build-debug
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz; \
+	  else echo "clang++ fehlt: die Fuzz-Ziele werden nicht gebaut." >&2; fi
 	ctest --preset debug -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./fuzz/smoke.sh build/fuzz
 
 # Under sudo the build stays its owner's, so that make run still writes into it afterwards.
 install:

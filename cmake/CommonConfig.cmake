@@ -14,10 +14,14 @@ target_compile_definitions(tandor_common INTERFACE
   QT_STRICT_ITERATORS)
 target_include_directories(tandor_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
-if(TANDOR_SANITIZE)
+if(TANDOR_SANITIZE OR TANDOR_FUZZ)
   target_compile_options(tandor_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tandor_common INTERFACE -fsanitize=address,undefined)
+endif()
+if(TANDOR_FUZZ)
+  # Coverage for libFuzzer in every library a fuzz target links, not only in the readers.
+  target_compile_options(tandor_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)

@@ -1,7 +1,8 @@
+#include "FuzzChecks.h"
+
 #include "import/archive/CSVTable.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -9,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const CSVTable::Records result = CSVTable::records(bytes);
         for (const CSVTable::Record &record : result.records) {
-            if (!record.contains(result.header.constFirst()) || !record.contains(result.header.constLast()))
-                std::abort();
+            require(record.contains(result.header.constFirst()) && record.contains(result.header.constLast()),
+                    "a record holds every column of the header");
             (void)record.value(result.header.constLast());
         }
     } catch (const CSVTable::Failure &) {
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         CSVTable::rows(QString::fromUtf8(bytes));
     } catch (const CSVTable::Failure &failure) {
-        if (failure.kind() != CSVTable::Failure::Kind::UnterminatedQuote)
-            std::abort();
+        require(failure.kind() == CSVTable::Failure::Kind::UnterminatedQuote,
+                "the text path refuses only an unterminated quote");
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tandor need.
 # Only what is missing is installed; the package lists are refreshed once.
-# Packages given as arguments are installed as well (install-fuzz-deps.sh passes its own).
 set -euo pipefail
 
 packages=(
@@ -17,9 +16,10 @@ packages=(
   libsqlite3-dev libssl-dev zlib1g-dev
   libhunspell-dev hunspell-de-de bootstrap-icons
   googletest libgtest-dev libgmock-dev libbenchmark-dev mold
+  # The fuzz targets: clang, and its libFuzzer and sanitizer runtimes, which it only recommends.
+  clang libclang-rt-14-dev
   tzdata fonts-dejavu-core
   zip unzip python3
-  "$@"
 )
 
 missing=()

@@ -99,7 +99,7 @@ class KeptClientList;
 class KeptDataset;
 class KeptIntakes;
 class KeptPetList;
-class KeptShop;
+struct KeptShop;
 struct ShopProductDraft;
 struct ShopSaleDraft;
 class KeptTagIndex;

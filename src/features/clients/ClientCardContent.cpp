@@ -49,7 +49,7 @@ QWidget *clientCardPetLabel(const ClientCardModel::PetRow &row)
 
     // Weights differ within a line; plain-text labels side by side keep stored names from being
     // read as markup.
-    const auto line = [label](std::initializer_list<QLabel *> parts) {
+    const auto line = [](std::initializer_list<QLabel *> parts) {
         auto *layout = new QHBoxLayout;
         layout->setSpacing(0);
         for (QLabel *part : parts) {

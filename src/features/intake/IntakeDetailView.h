@@ -23,7 +23,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class SalonDayClock;
 class TrashSyncState;
-struct DetailRoute;
+class DetailRoute;
 
 /**
  * The intake card: header, next step, who the booking is about, assignment, changes, the

@@ -44,8 +44,10 @@ PetFactFormContent::PetFactFormContent(PetFactFormModel &model, UserDefaults &de
             m_rabiesGroup->addButton(button);
             m_rabies.append(button);
             row->addWidget(button);
+            // Named first: clang before 16 cannot capture a structured binding.
+            const QString chosen = answer;
             connect(button, &QRadioButton::clicked, this,
-                    [this, answer] { m_model.setRabies(answer); });
+                    [this, chosen] { m_model.setRabies(chosen); });
         }
         row->addStretch(1);
         QLabel *title = m_valueSection->addRow(model.valueTitle(), choices);

@@ -96,8 +96,11 @@ PetFactsSections::PetFactsSections(CRMRepository &repository, const QUuid &petID
     auto *bar = new QWidget(facts);
     auto *menu = new LiveMenu([this] {
         QList<MenuEntry> entries;
-        for (const auto &[title, sheet] : PetFactsSectionsModel::recordChoices())
-            entries.append(MenuEntry::action(title, [this, sheet] { m_open(sheet); }));
+        for (const auto &[title, sheet] : PetFactsSectionsModel::recordChoices()) {
+            // Named first: clang before 16 cannot capture a structured binding.
+            const PetFactSheet chosen = sheet;
+            entries.append(MenuEntry::action(title, [this, chosen] { m_open(chosen); }));
+        }
         return entries;
     });
     m_record = new MenuButton(menu, bar);

@@ -39,8 +39,10 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
         {u"Diese Woche", PeriodPreset::Week},      {u"Dieser Monat", PeriodPreset::Month},
         {u"Dieses Jahr", PeriodPreset::Year}};
     for (const auto &[text, preset] : presets) {
+        // Named first: clang before 16 cannot capture a structured binding.
+        const PeriodPreset chosen = preset;
         connect(m_menu->addAction(QString::fromUtf16(text)), &QAction::triggered, this,
-                [this, preset] { m_model.setPreset(preset); });
+                [this, chosen] { m_model.setPreset(chosen); });
     }
     connect(m_menu->addAction(u"Von – Bis …"_s), &QAction::triggered, this,
             &StatisticsHeader::openPeriodEditor);

@@ -112,8 +112,10 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
         {m_species, Breakdown::Species}, {m_payments, Breakdown::Payment}, {m_clients, Breakdown::Client},
         {m_pets, Breakdown::Pet},         {m_services, Breakdown::Service}, {m_groups, Breakdown::Group}};
     for (const auto &[panel, breakdown] : breakdowns) {
+        // Named first: clang before 16 cannot capture a structured binding.
+        const Breakdown opened = breakdown;
         connect(panel, &StatisticsBreakdownPanel::opened, m_model,
-                [this, breakdown](const QString &id) { m_model->openLine(breakdown, id); });
+                [this, opened](const QString &id) { m_model->openLine(opened, id); });
     }
 
     auto *layout = new QVBoxLayout(page);

@@ -147,3 +147,8 @@ void HTMLElement::appendText(QString text)
 {
     m_children.emplace_back(std::move(text));
 }
+
+void HTMLElement::removeLastChild()
+{
+    m_children.pop_back();
+}

@@ -58,7 +58,7 @@ private:
 
     HTMLElement *appendElement(std::unique_ptr<HTMLElement> element);
     void appendText(QString text);
-    void removeLastChild() { m_children.pop_back(); }
+    void removeLastChild();
 
     /** Whether some piece of the "class" attribute, split as classes() splits it, passes. */
     bool anyClass(const std::function<bool(QStringView)> &test) const;

@@ -172,14 +172,7 @@ RowCells rowCells(const HTMLElement &tr, const HTMLElement &section)
  */
 bool takeRow(const HTMLElement &element, const HTMLElement &parent, QList<RowCells> &rows)
 {
-    if (element.name() != u"tr" || (parent.name() != u"tbody" && parent.name() != u"table"))
-        return false;
-    const HTMLElement *lookedUp = element.first([](const HTMLElement &inner) {
-        const QString &name = inner.name();
-        return name == u"table" || name == u"tbody" || name == u"thead" || name == u"th"
-               || name == u"article" || name == u"h1";
-    });
-    if (lookedUp)
+    if (!NotionExportReader::takesRowWhileParsing(element, parent))
         return false;
     rows.append(rowCells(element, parent));
     return true;
@@ -554,6 +547,18 @@ bool NotionExportReader::readsFile(const QString &path)
 {
     const QString lower = path.toLower();
     return lower.endsWith(u".csv") || lower.endsWith(u".html") || lower.endsWith(u".htm");
+}
+
+bool NotionExportReader::takesRowWhileParsing(const HTMLElement &element, const HTMLElement &parent)
+{
+    if (element.name() != u"tr" || (parent.name() != u"tbody" && parent.name() != u"table"))
+        return false;
+    const HTMLElement *lookedUp = element.first([](const HTMLElement &inner) {
+        const QString &name = inner.name();
+        return name == u"table" || name == u"tbody" || name == u"thead" || name == u"th"
+               || name == u"article" || name == u"h1";
+    });
+    return lookedUp == nullptr;
 }
 
 ParsedExport NotionExportReader::read(const QList<ZipArchive::Entry> &entries)

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class HTMLElement;
+
 /**
  * Turns the entries of a Notion HTML export into legacy records: one overview page with the
  * record table, one page per record and usually a CSV file of the same table. Oddities become
@@ -59,6 +61,12 @@ public:
 
     /** Whether the reader looks at a file of that path at all: pages and CSV files. */
     static bool readsFile(const QString &path);
+
+    /**
+     * Whether the overview takes this element out of its page's tree as the parse closes it
+     * (HTMLDocument::Closed): a table row holding nothing that the overview looks up elsewhere.
+     */
+    static bool takesRowWhileParsing(const HTMLElement &element, const HTMLElement &parent);
 
     /** Reads the entries in archive order. Throws Failure. */
     static ParsedExport read(const QList<ZipArchive::Entry> &entries);

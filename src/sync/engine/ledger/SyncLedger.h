@@ -26,7 +26,7 @@ struct CommitContext;
 class Condition;
 class CRMRepository;
 class JSONValue;
-class MutationEnvelope;
+struct MutationEnvelope;
 class PendingMutationMO;
 struct PushOperation;
 struct PushResult;
