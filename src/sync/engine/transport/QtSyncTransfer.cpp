@@ -1,5 +1,6 @@
 #include "sync/engine/transport/QtSyncTransfer.h"
 
+#include "sync/engine/transport/QtSyncConnectionPool.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
 #include <QtCore/QCoreApplication>
@@ -7,15 +8,9 @@
 #include <QtNetwork/QSslError>
 #include <QtNetwork/QSslSocket>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A kept connection is used again only this soon: servers close idle ones after a few seconds,
-// and a request written into a connection the server is closing would be lost, not re-sent.
-constexpr qint64 qtSyncKeptConnectionMs = 2000;
 
 SyncURLError qtSyncSocketError(QAbstractSocket::SocketError error, bool connected)
 {
@@ -77,40 +72,6 @@ QByteArray qtSyncRequestMessage(const SyncHTTPRequest &request)
 }
 
 } // namespace
-
-void QtSyncSocketCloser::operator()(QSslSocket *socket) const
-{
-    socket->abort();
-    socket->deleteLater();
-}
-
-QtSyncSocket QtSyncConnectionPool::take(const QString &server)
-{
-    QtSyncSocket found;
-    std::erase_if(m_idle, [&](Idle &idle) {
-        const bool usable = idle.since.elapsed() < qtSyncKeptConnectionMs
-            && idle.socket->state() == QAbstractSocket::ConnectedState
-            && idle.socket->isEncrypted() && idle.socket->bytesAvailable() == 0;
-        if (!usable)
-            return true;
-        if (found || idle.server != server)
-            return false;
-        found = std::move(idle.socket);
-        return true;
-    });
-    return found;
-}
-
-void QtSyncConnectionPool::put(const QString &server, QtSyncSocket socket)
-{
-    std::erase_if(m_idle, [](const Idle &idle) {
-        return idle.since.elapsed() >= qtSyncKeptConnectionMs
-            || idle.socket->state() != QAbstractSocket::ConnectedState;
-    });
-    Idle idle{server, std::move(socket), {}};
-    idle.since.start();
-    m_idle.push_back(std::move(idle));
-}
 
 QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &request)
     : m_done(std::move(done))

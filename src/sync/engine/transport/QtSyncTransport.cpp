@@ -1,5 +1,6 @@
 #include "sync/engine/transport/QtSyncTransport.h"
 
+#include "sync/engine/transport/QtSyncConnectionPool.h"
 #include "sync/engine/transport/QtSyncTransfer.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
