@@ -1,8 +1,8 @@
 #include "sync/engine/transport/QtSyncTransport.h"
 
 #include "support/TestSupport.h"
-#include "support/sync/TestSyncServer.h"
 #include "sync/engine/transport/TransportOutcome.h"
+#include "sync/engine/transport/TransportServerTest.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QTcpServer>
@@ -36,19 +36,7 @@ SyncHTTPRequest transportTestRequest(const QString &method, const QUrl &url)
     return request;
 }
 
-class QtSyncTransportTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
-    static void TearDownTestSuite() { certificates.reset(); }
-
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
-
-    static QList<QString> pinnedCA() { return {TestSyncCertificates::sha256(certificates->ca())}; }
-
-    static inline std::unique_ptr<TestSyncCertificates> certificates;
-    TestSyncServer server{*certificates};
-};
+using QtSyncTransportTest = TransportServerTest;
 
 TEST_F(QtSyncTransportTest, SendsMethodHeadersAndBodyAndReturnsAnErrorStatusWithItsBody)
 {
