@@ -15,7 +15,10 @@ public:
     enum class State {
         reading,
         complete,
-        /** Not an HTTP/1.x answer, or its framing contradicts itself. */
+        /**
+         * Not an HTTP/1.x answer, its framing contradicts itself, or a line of its head holds a
+         * NUL or a bare CR.
+         */
         malformed,
         /** The body, announced or read, is longer than allowed. */
         tooLarge,
@@ -43,7 +46,8 @@ private:
     /** Takes one CRLF-ended line from the buffer; false while it is incomplete. */
     bool takeLine(QByteArray &line);
     bool readStatusLine(const QByteArray &line);
-    bool readHeader(const QByteArray &line);
+    /** Takes the header line gathered so far, its folded lines joined; false when it is no header. */
+    bool takeField();
     State startBody();
     State finishAnswer();
     void appendBody(QByteArrayView bytes);
@@ -57,8 +61,12 @@ private:
     bool m_closeAnnounced = false;
     bool m_trailingBytes = false;
     bool m_untilClose = false;
+    /** Both chunks and a length framed the answer. */
+    bool m_framingDoubtful = false;
     qint64 m_remaining = -1;
     qint64 m_headBytes = 0;
+    /** The header line being read; a folded line may still continue it. */
+    QByteArray m_field;
     QByteArray m_buffer;
     qsizetype m_bufferStart = 0;
     SyncHTTPResponse m_response;

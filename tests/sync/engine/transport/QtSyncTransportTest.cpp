@@ -194,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRequestRow{"CR LF in a value", u"/api"_s, u"Authorization"_s,
                           u"Bearer x\r\nX-Evil: 1"_s},
         RefusedRequestRow{"LF in a name", u"/api"_s, u"X-A\nB"_s, u"1"_s},
-        RefusedRequestRow{"NUL in a value", u"/api"_s, u"Accept"_s, QString(u"a\0b"_s)}));
+        RefusedRequestRow{"NUL in a value", u"/api"_s, u"Accept"_s, QString(u"a\0b"_s)},
+        RefusedRequestRow{"a blank after a name", u"/api"_s, u"Content-Length "_s, u"0"_s},
+        RefusedRequestRow{"a colon in a name", u"/api"_s, u"X-A:B"_s, u"2"_s},
+        RefusedRequestRow{"a letter beyond ASCII in a name", u"/api"_s, u"X-Größe"_s, u"1"_s}));
 
 struct FailureRow
 {
