@@ -12,14 +12,16 @@ constexpr qint64 qtSyncKeptConnectionMs = 2000;
 
 } // namespace
 
+bool QtSyncConnectionPool::Idle::usable() const
+{
+    return since.elapsed() < qtSyncKeptConnectionMs && qtSyncSocketIdle(*socket);
+}
+
 QtSyncSocket QtSyncConnectionPool::take(const QString &server)
 {
     QtSyncSocket found;
     std::erase_if(m_idle, [&](Idle &idle) {
-        const bool usable = idle.since.elapsed() < qtSyncKeptConnectionMs
-            && idle.socket->state() == QAbstractSocket::ConnectedState
-            && idle.socket->isEncrypted() && idle.socket->bytesAvailable() == 0;
-        if (!usable)
+        if (!idle.usable())
             return true;
         if (found || idle.server != server)
             return false;
@@ -31,10 +33,7 @@ QtSyncSocket QtSyncConnectionPool::take(const QString &server)
 
 void QtSyncConnectionPool::put(const QString &server, QtSyncSocket socket)
 {
-    std::erase_if(m_idle, [](const Idle &idle) {
-        return idle.since.elapsed() >= qtSyncKeptConnectionMs
-            || idle.socket->state() != QAbstractSocket::ConnectedState;
-    });
+    std::erase_if(m_idle, [](const Idle &idle) { return !idle.usable(); });
     Idle idle{server, std::move(socket), {}};
     idle.since.start();
     m_idle.push_back(std::move(idle));

@@ -11,7 +11,10 @@
 class QtSyncConnectionPool
 {
 public:
-    /** An open connection to `server`, or none; stale ones are closed on the way. */
+    /**
+     * An open connection to `server` on which nothing has arrived since its last answer, or none;
+     * stale ones are closed on the way.
+     */
     QtSyncSocket take(const QString &server);
     void put(const QString &server, QtSyncSocket socket);
 
@@ -21,6 +24,8 @@ private:
         QString server;
         QtSyncSocket socket;
         QElapsedTimer since;
+
+        bool usable() const;
     };
     std::vector<Idle> m_idle;
 };

@@ -112,6 +112,8 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
         m_socket = std::move(kept);
         watch(nullptr);
         write();
+        // Out at once, so little time is left for the server to close the connection meanwhile.
+        m_socket->flush();
         return;
     }
     m_socket.reset(new QSslSocket);
@@ -155,10 +157,21 @@ void QtSyncTransfer::watch(const SyncPinnedTrust *pinned)
         }
         self->write();
     });
-    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak] {
-        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock(); self && !self->m_ended)
-            self->m_idleTimer.start();
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak, socket] {
+        const std::shared_ptr<QtSyncTransfer> self = weak.lock();
+        if (!self || self->m_ended)
+            return;
+        self->m_idleTimer.start();
+        if (self->m_written && socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0)
+            self->m_sent = true;
     });
+    // Only the server's close_notify tells its end from a cut line.
+    QObject::connect(socket, &QSslSocket::alertReceived, receiver,
+                     [weak](QSsl::AlertLevel, QSsl::AlertType type, const QString &) {
+                         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock();
+                             self && type == QSsl::AlertType::CloseNotify)
+                             self->m_closeNotified = true;
+                     });
     QObject::connect(socket, &QSslSocket::readyRead, receiver, [weak] {
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
             self->onReadyRead();
@@ -190,9 +203,10 @@ void QtSyncTransfer::onReadyRead()
         return;
     m_idleTimer.start();
     const QByteArray bytes = m_socket->readAll();
-    // An answer before the request is not one to it.
-    if (!m_written && !bytes.isEmpty()) {
-        finish(SyncURLError::badServerResponse);
+    // Bytes before the whole request has left are no answer to it: the server, or whatever sits
+    // between, did not wait for it, and the request may never have been read.
+    if (!m_sent && !bytes.isEmpty()) {
+        finish(SyncURLError::networkConnectionLost);
         return;
     }
     deliver(m_reader.feed(bytes));
@@ -202,11 +216,15 @@ void QtSyncTransfer::onClosed()
 {
     if (m_ended || !m_socket)
         return;
-    const QByteArray rest = m_socket->readAll();
-    if (m_written && m_reader.feed(rest) == SyncHTTPResponseReader::State::reading)
+    if (!m_sent) {
+        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
+        return;
+    }
+    // A TCP close without close_notify may be anyone cutting the line, so it completes nothing.
+    if (m_reader.feed(m_socket->readAll()) == SyncHTTPResponseReader::State::reading && m_closeNotified)
         m_reader.closed();
     if (m_reader.state() == SyncHTTPResponseReader::State::reading) {
-        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
+        finish(SyncURLError::networkConnectionLost);
         return;
     }
     deliver(m_reader.state());

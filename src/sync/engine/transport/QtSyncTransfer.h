@@ -56,7 +56,12 @@ private:
     QTimer m_idleTimer;
     QTimer m_wholeRequestTimer;
     QUrl m_url;
+    /** The request went to the socket, */
     bool m_written = false;
+    /** and has left it whole. */
+    bool m_sent = false;
+    /** The server ended its side of TLS in order. */
+    bool m_closeNotified = false;
     /** The pinned check passed on sslErrors, so the handshake's end need not repeat it. */
     bool m_chainAccepted = false;
     bool m_ended = false;

@@ -29,7 +29,10 @@ public:
 
     /** Takes the next bytes of the connection; once the answer ended, further bytes only mark it. */
     State feed(QByteArrayView bytes);
-    /** The connection ended: an answer that runs until then is complete, any other one cut. */
+    /**
+     * The server ended the connection in order (over TLS, with its close_notify): an answer that
+     * runs until then is complete, any other one cut. A connection merely dropped ends none.
+     */
     State closed();
 
     State state() const { return m_state; }

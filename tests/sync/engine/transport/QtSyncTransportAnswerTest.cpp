@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"until the close, which has close_notify",
                   "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\nwhole",
                   Ending::closeNotify, "status 200", "whole"},
+        AnswerRow{"until the close, which lacks close_notify",
+                  "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\nhal",
+                  Ending::tcpClose, "network_connection_lost"},
         AnswerRow{"cut in the head",
                   "HTTP/1.1 200 OK\r\nContent-Le",
                   Ending::closeNotify, "network_connection_lost"},
@@ -149,5 +154,85 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerRow{"a length over the cap",
                   "HTTP/1.1 200 OK\r\nContent-Length: 65\r\n\r\n",
                   Ending::asTheServerDoes, "response_too_large"}));
+
+struct BetweenRow
+{
+    const char *what;
+    std::function<void(TestSyncServer &)> happen;
+
+    friend void PrintTo(const BetweenRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportBetweenRequests : public TransportServerTest,
+                                       public testing::WithParamInterface<BetweenRow>
+{
+};
+
+// The second request leaves from the first one's answer, before the event loop has looked at
+// the connection again: only the socket itself knows what arrived on it meanwhile.
+TEST_P(QtSyncTransportBetweenRequests, TheNextRequestGoesOnANewConnectionAndIsAnsweredOnce)
+{
+    const BetweenRow &row = GetParam();
+    server.setKeepsConnections(true);
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/api/v1/push"_s));
+    request.method = u"POST"_s;
+    request.body = R"({"operations":[]})";
+    QByteArray firstBody;
+
+    const SyncTransport::Result second = transportResultOf([&](SyncTransport::Done done) {
+        transport.send(request, [&, done](SyncTransport::Result first) {
+            if (const auto *response = std::get_if<SyncHTTPResponse>(&first))
+                firstBody = response->body;
+            row.happen(server);
+            transport.send(request, done);
+        });
+    });
+
+    EXPECT_EQ(firstBody, R"({"push":1})") << row.what;
+    ASSERT_EQ(transportOutcome(second), u"status 200"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(second).body, R"({"push":2})") << row.what;
+    EXPECT_EQ(server.requests().size(), 2) << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Happenings, QtSyncTransportBetweenRequests,
+    testing::Values(
+        BetweenRow{"the server closes", [](TestSyncServer &server) { server.closeConnections(); }},
+        BetweenRow{"the server answers unasked",
+                   [](TestSyncServer &server) {
+                       server.sendUnasked("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno");
+                   }},
+        BetweenRow{"the server times the connection out", [](TestSyncServer &server) {
+                       server.sendUnasked("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+                                          "Content-Length: 0\r\n\r\n");
+                       server.closeConnections();
+                   }}));
+
+using QtSyncTransportAnswerTest = TransportServerTest;
+
+// A server may refuse an upload before reading it. Its answer then arrives while the request is
+// still leaving, so nobody can tell whether the server ever took the request.
+TEST_F(QtSyncTransportAnswerTest, AnAnswerBeforeTheRequestHasLeftWholeIsALostConnection)
+{
+    server.setKeepsConnections(true);
+    server.setAnswersUnreadRequests(true);
+    server.route(u"PUT"_s, u"/photo"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(413, R"({"error":{"code":"too_large"}})");
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/photo"_s));
+    request.method = u"PUT"_s;
+    // Far more than the connection holds on its way, so the answer comes before the end.
+    request.body = QByteArray(16 * 1024 * 1024, 'x');
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"network_connection_lost"_s);
+    EXPECT_EQ(server.requests().size(), 1);
+}
 
 } // namespace
