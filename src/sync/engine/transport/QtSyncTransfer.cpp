@@ -3,7 +3,7 @@
 #include "sync/engine/transport/QtSyncConnectionPool.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslError>
 #include <QtNetwork/QSslSocket>
@@ -81,7 +81,10 @@ QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &
     , m_message(qtSyncRequestMessage(request))
     , m_reader(request.maxBodyBytes, request.method == u"HEAD"_s)
     , m_url(request.url)
+    , m_sendingThread(QAbstractEventDispatcher::instance())
 {
+    // Sockets, timers and the answer all need the sending thread's event loop.
+    Q_ASSERT(m_sendingThread);
 }
 
 QtSyncTransfer::~QtSyncTransfer()
@@ -292,8 +295,9 @@ void QtSyncTransfer::finish(SyncTransport::Result result)
     m_wholeRequestTimer.stop();
     releaseSocket(false);
     m_message = {};
+    // The dispatcher lives as long as the sending thread's event loop, so the answer still
+    // arrives when the transport has gone.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [done = std::move(m_done), result = std::move(result)] { done(result); },
+        m_sendingThread, [done = std::move(m_done), result = std::move(result)] { done(result); },
         Qt::QueuedConnection);
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+class QAbstractEventDispatcher;
 class QtSyncConnectionPool;
 class SyncPinnedTrust;
 
@@ -56,6 +57,8 @@ private:
     QTimer m_idleTimer;
     QTimer m_wholeRequestTimer;
     QUrl m_url;
+    /** Where `done` runs: the event loop of the thread that sent. */
+    QAbstractEventDispatcher *m_sendingThread;
     /** The request went to the socket, */
     bool m_written = false;
     /** and has left it whole. */

@@ -5,6 +5,7 @@
 #include "sync/engine/transport/TransportServerTest.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QTest>
 
@@ -305,6 +306,35 @@ TEST_P(QtSyncTransportDroppedConnection, SendsTheRequestOnceAndReportsTheLostCon
 INSTANTIATE_TEST_SUITE_P(Moments, QtSyncTransportDroppedConnection,
                          testing::Values(DroppedConnectionRow{"before the request is read", true},
                                          DroppedConnectionRow{"after the request is read", false}));
+
+// The sockets and the answer belong to the thread that sends, whatever thread the application
+// object lives on.
+TEST_F(QtSyncTransportTest, DeliversOnTheEventLoopOfTheThreadThatSent)
+{
+    server.route(u"GET"_s, u"/api"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    const SyncHTTPRequest request = transportGet(server.url(u"/api"_s));
+    const QList<QString> anchors = pinnedCA();
+    QString outcome;
+    QThread *deliveredOn = nullptr;
+    const std::unique_ptr<QThread> sender(QThread::create([&] {
+        QtSyncTransport transport(10, anchors);
+        QEventLoop loop;
+        transport.send(request, [&](SyncTransport::Result result) {
+            outcome = transportOutcome(result);
+            deliveredOn = QThread::currentThread();
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }));
+
+    sender->start();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->isFinished(); }, 30000));
+    EXPECT_EQ(outcome, u"status 200"_s);
+    EXPECT_EQ(deliveredOn, sender.get());
+}
 
 TEST_F(QtSyncTransportTest, ReportsARefusedConnection)
 {
