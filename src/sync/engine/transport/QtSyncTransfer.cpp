@@ -103,9 +103,12 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
             self->finish(SyncURLError::timedOut);
     };
+    // A coarse timer may fire up to 5 % early, and the caps are promised as stated.
+    m_idleTimer.setTimerType(Qt::PreciseTimer);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(idleTimeout);
     QObject::connect(&m_idleTimer, &QTimer::timeout, m_receiver.get(), timedOut);
+    m_wholeRequestTimer.setTimerType(Qt::PreciseTimer);
     m_wholeRequestTimer.setSingleShot(true);
     QObject::connect(&m_wholeRequestTimer, &QTimer::timeout, m_receiver.get(), timedOut);
     m_wholeRequestTimer.start(wholeRequestTimeout);

@@ -258,9 +258,9 @@ TEST_P(QtSyncTransportDrip, EndsAtTheWholeRequestCapHoweverSteadilyDataArrives)
     const SyncTransport::Result result = transportResultOf(transport, transportGet(server.url(u"/api"_s)));
 
     EXPECT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what;
-    // Long after the wait for further data would have run out; coarse timers fire within 5 %.
+    // Long after the wait for further data would have run out, and not a moment before the cap.
     if (std::holds_alternative<SyncURLError>(result))
-        EXPECT_GE(elapsed.elapsed(), row.timeouts.wholeRequest.count() * 19 / 20) << row.what;
+        EXPECT_GE(elapsed.elapsed(), row.timeouts.wholeRequest.count()) << row.what;
     else
         EXPECT_EQ(std::get<SyncHTTPResponse>(result).body.size(), row.bodyBytes) << row.what;
 }
