@@ -39,6 +39,14 @@ TestSyncResponse TestSyncResponse::failing(Fault fault)
     return response;
 }
 
+TestSyncResponse TestSyncResponse::raw(QByteArray wire, Ending ending)
+{
+    TestSyncResponse response;
+    response.wire = std::move(wire);
+    response.ending = ending;
+    return response;
+}
+
 TestSyncResponse TestSyncResponse::withHeader(QByteArray name, QByteArray value) const
 {
     TestSyncResponse response = *this;

@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 
+#include <optional>
 #include <utility>
 
 class QUrl;
@@ -18,6 +19,16 @@ struct TestSyncResponse
         neverAnswer,
     };
 
+    /** How the connection ends after the answer. */
+    enum class Ending {
+        /** Kept when the server keeps connections, else closed with TLS close_notify. */
+        asTheServerDoes,
+        /** TLS close_notify, then TCP's close. */
+        closeNotify,
+        /** TCP's close without TLS close_notify, as a middlebox that cuts the line does. */
+        tcpClose,
+    };
+
     int status = 200;
     /** Sent as written; Content-Length and Connection are added. */
     QList<std::pair<QByteArray, QByteArray>> headers;
@@ -26,12 +37,16 @@ struct TestSyncResponse
     /** Above 0, the body follows the head a byte at a time, one every so many milliseconds. */
     int dripIntervalMs = 0;
     Fault fault = Fault::none;
+    /** When set, the answer exactly as written on the wire, instead of status, headers and body. */
+    std::optional<QByteArray> wire;
+    Ending ending = Ending::asTheServerDoes;
 
     static TestSyncResponse json(int status, QByteArray body);
     static TestSyncResponse redirect(int status, const QUrl &location);
     static TestSyncResponse malformedJson();
     static TestSyncResponse oversized(qint64 bytes);
     static TestSyncResponse failing(Fault fault);
+    static TestSyncResponse raw(QByteArray wire, Ending ending = Ending::asTheServerDoes);
 
     TestSyncResponse withHeader(QByteArray name, QByteArray value) const;
     TestSyncResponse withRetryAfter(int seconds) const;

@@ -5,6 +5,7 @@
 #include <QtNetwork/QSslServer>
 #include <QtNetwork/QSslSocket>
 
+#include <functional>
 #include <optional>
 
 #include <sys/socket.h>
@@ -79,26 +80,63 @@ QByteArray testSyncServerHead(const TestSyncResponse &response, bool keepConnect
     return head;
 }
 
-void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, bool keepConnection)
+// Runs `then` once everything written so far has left for the network.
+void testSyncServerWhenSent(QTcpSocket *socket, std::function<void()> then)
 {
-    if (response.dripIntervalMs <= 0) {
-        socket->write(testSyncServerHead(response, keepConnection) + response.body);
+    auto *tls = static_cast<QSslSocket *>(socket);
+    tls->flush();
+    if (tls->bytesToWrite() == 0 && tls->encryptedBytesToWrite() == 0) {
+        then();
+        return;
+    }
+    auto *watch = new QObject(tls);
+    QObject::connect(tls, &QSslSocket::encryptedBytesWritten, watch, [tls, watch, then = std::move(then)] {
+        if (tls->bytesToWrite() > 0 || tls->encryptedBytesToWrite() > 0)
+            return;
+        QObject::disconnect(tls, nullptr, watch, nullptr);
+        watch->deleteLater();
+        then();
+    });
+}
+
+void testSyncServerEnd(QTcpSocket *socket, TestSyncResponse::Ending ending, bool keepConnection)
+{
+    switch (ending) {
+    case TestSyncResponse::Ending::asTheServerDoes:
         if (!keepConnection)
             socket->disconnectFromHost();
         return;
+    case TestSyncResponse::Ending::closeNotify:
+        socket->disconnectFromHost();
+        return;
+    case TestSyncResponse::Ending::tcpClose:
+        // Only the sending half: the client's close of its end then reaches this server.
+        testSyncServerWhenSent(socket, [socket] { ::shutdown(int(socket->socketDescriptor()), SHUT_WR); });
+        return;
     }
-    socket->write(testSyncServerHead(response, keepConnection));
+}
+
+void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, bool keepConnection)
+{
+    const QByteArray head = response.wire ? *response.wire : testSyncServerHead(response, keepConnection);
+    const QByteArray body = response.wire ? QByteArray() : response.body;
+    if (response.dripIntervalMs <= 0) {
+        socket->write(head + body);
+        testSyncServerEnd(socket, response.ending, keepConnection);
+        return;
+    }
+    socket->write(head);
     auto *drip = new QTimer(socket);
-    QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = response.body, keepConnection,
-                                                      sent = qsizetype(0)]() mutable {
+    QObject::connect(drip, &QTimer::timeout, socket,
+                     [socket, drip, body, keepConnection, ending = response.ending,
+                      sent = qsizetype(0)]() mutable {
         if (sent < body.size()) {
             socket->write(body.mid(sent++, 1));
             return;
         }
         drip->stop();
         drip->deleteLater();
-        if (!keepConnection)
-            socket->disconnectFromHost();
+        testSyncServerEnd(socket, ending, keepConnection);
     });
     drip->start(response.dripIntervalMs);
 }
@@ -162,20 +200,33 @@ void TestSyncServer::accept()
 
 void TestSyncServer::closeConnections()
 {
-    // Only the sending half: the client's close of its end then reaches this server.
     for (QTcpSocket *socket : m_buffers.keys())
-        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        testSyncServerEnd(socket, TestSyncResponse::Ending::tcpClose, false);
+}
+
+void TestSyncServer::sendUnasked(const QByteArray &wire)
+{
+    for (QTcpSocket *socket : m_buffers.keys()) {
+        socket->write(wire);
+        static_cast<QSslSocket *>(socket)->flush();
+    }
 }
 
 void TestSyncServer::read(QTcpSocket *socket)
 {
     m_buffers[socket] += socket->readAll();
-    if (m_dropsUnreadRequests) {
+    if (m_dropsUnreadRequests || m_answersUnreadRequests) {
         const qsizetype lineEnd = m_buffers[socket].indexOf('\n');
-        if (lineEnd >= 0) {
-            m_requests.append(testSyncServerRequestLine(m_buffers[socket].left(lineEnd)));
+        if (lineEnd < 0)
+            return;
+        const TestSyncRequest request = testSyncServerRequestLine(m_buffers[socket].left(lineEnd));
+        if (m_dropsUnreadRequests) {
+            m_requests.append(request);
             socket->abort();
+            return;
         }
+        QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+        answer(socket, request);
         return;
     }
     while (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(m_buffers[socket])) {

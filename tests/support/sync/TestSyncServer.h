@@ -46,15 +46,24 @@ public:
      * is read; requests() keeps the request with its method, path and query.
      */
     void setDropsUnreadRequests(bool drops) { m_dropsUnreadRequests = drops; }
+    /**
+     * Answers each connection by its route as soon as a request line arrives and reads nothing
+     * more from it, as a server refusing an upload before taking it does; requests() keeps the
+     * request with its method, path and query.
+     */
+    void setAnswersUnreadRequests(bool answers) { m_answersUnreadRequests = answers; }
     /** Connections accepted so far. */
     int connectionCount() const { return m_connectionCount; }
     /** Connections that the client has not closed yet. */
     qsizetype openConnectionCount() const { return m_buffers.size(); }
     /**
-     * Ends every open connection, as a server does with idle ones: it sends nothing more and
-     * lets a connection go once the client has closed its end too.
+     * Ends every open connection, as a server does with idle ones: TCP's close without TLS
+     * close_notify; it sends nothing more and lets a connection go once the client has closed
+     * its end too.
      */
     void closeConnections();
+    /** Writes `wire` on every open connection without a request, out to the network at once. */
+    void sendUnasked(const QByteArray &wire);
 
 private:
     void accept();
@@ -67,5 +76,6 @@ private:
     QList<TestSyncRequest> m_requests;
     bool m_keepsConnections = false;
     bool m_dropsUnreadRequests = false;
+    bool m_answersUnreadRequests = false;
     int m_connectionCount = 0;
 };

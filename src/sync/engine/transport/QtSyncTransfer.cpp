@@ -1,21 +1,16 @@
 #include "sync/engine/transport/QtSyncTransfer.h"
 
+#include "sync/engine/transport/QtSyncConnectionPool.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
-#include <QtCore/QCoreApplication>
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslError>
 #include <QtNetwork/QSslSocket>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A kept connection is used again only this soon: servers close idle ones after a few seconds,
-// and a request written into a connection the server is closing would be lost, not re-sent.
-constexpr qint64 qtSyncKeptConnectionMs = 2000;
 
 SyncURLError qtSyncSocketError(QAbstractSocket::SocketError error, bool connected)
 {
@@ -78,40 +73,6 @@ QByteArray qtSyncRequestMessage(const SyncHTTPRequest &request)
 
 } // namespace
 
-void QtSyncSocketCloser::operator()(QSslSocket *socket) const
-{
-    socket->abort();
-    socket->deleteLater();
-}
-
-QtSyncSocket QtSyncConnectionPool::take(const QString &server)
-{
-    QtSyncSocket found;
-    std::erase_if(m_idle, [&](Idle &idle) {
-        const bool usable = idle.since.elapsed() < qtSyncKeptConnectionMs
-            && idle.socket->state() == QAbstractSocket::ConnectedState
-            && idle.socket->isEncrypted() && idle.socket->bytesAvailable() == 0;
-        if (!usable)
-            return true;
-        if (found || idle.server != server)
-            return false;
-        found = std::move(idle.socket);
-        return true;
-    });
-    return found;
-}
-
-void QtSyncConnectionPool::put(const QString &server, QtSyncSocket socket)
-{
-    std::erase_if(m_idle, [](const Idle &idle) {
-        return idle.since.elapsed() >= qtSyncKeptConnectionMs
-            || idle.socket->state() != QAbstractSocket::ConnectedState;
-    });
-    Idle idle{server, std::move(socket), {}};
-    idle.since.start();
-    m_idle.push_back(std::move(idle));
-}
-
 QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &request)
     : m_done(std::move(done))
     , m_host(request.url.host())
@@ -120,7 +81,10 @@ QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &
     , m_message(qtSyncRequestMessage(request))
     , m_reader(request.maxBodyBytes, request.method == u"HEAD"_s)
     , m_url(request.url)
+    , m_sendingThread(QAbstractEventDispatcher::instance())
 {
+    // Sockets, timers and the answer all need the sending thread's event loop.
+    Q_ASSERT(m_sendingThread);
 }
 
 QtSyncTransfer::~QtSyncTransfer()
@@ -139,9 +103,12 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
             self->finish(SyncURLError::timedOut);
     };
+    // A coarse timer may fire up to 5 % early, and the caps are promised as stated.
+    m_idleTimer.setTimerType(Qt::PreciseTimer);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(idleTimeout);
     QObject::connect(&m_idleTimer, &QTimer::timeout, m_receiver.get(), timedOut);
+    m_wholeRequestTimer.setTimerType(Qt::PreciseTimer);
     m_wholeRequestTimer.setSingleShot(true);
     QObject::connect(&m_wholeRequestTimer, &QTimer::timeout, m_receiver.get(), timedOut);
     m_wholeRequestTimer.start(wholeRequestTimeout);
@@ -151,6 +118,8 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
         m_socket = std::move(kept);
         watch(nullptr);
         write();
+        // Out at once, so little time is left for the server to close the connection meanwhile.
+        m_socket->flush();
         return;
     }
     m_socket.reset(new QSslSocket);
@@ -194,10 +163,21 @@ void QtSyncTransfer::watch(const SyncPinnedTrust *pinned)
         }
         self->write();
     });
-    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak] {
-        if (const std::shared_ptr<QtSyncTransfer> self = weak.lock(); self && !self->m_ended)
-            self->m_idleTimer.start();
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak, socket] {
+        const std::shared_ptr<QtSyncTransfer> self = weak.lock();
+        if (!self || self->m_ended)
+            return;
+        self->m_idleTimer.start();
+        if (self->m_written && socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0)
+            self->m_sent = true;
     });
+    // Only the server's close_notify tells its end from a cut line.
+    QObject::connect(socket, &QSslSocket::alertReceived, receiver,
+                     [weak](QSsl::AlertLevel, QSsl::AlertType type, const QString &) {
+                         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock();
+                             self && type == QSsl::AlertType::CloseNotify)
+                             self->m_closeNotified = true;
+                     });
     QObject::connect(socket, &QSslSocket::readyRead, receiver, [weak] {
         if (const std::shared_ptr<QtSyncTransfer> self = weak.lock())
             self->onReadyRead();
@@ -229,9 +209,10 @@ void QtSyncTransfer::onReadyRead()
         return;
     m_idleTimer.start();
     const QByteArray bytes = m_socket->readAll();
-    // An answer before the request is not one to it.
-    if (!m_written && !bytes.isEmpty()) {
-        finish(SyncURLError::badServerResponse);
+    // Bytes before the whole request has left are no answer to it: the server, or whatever sits
+    // between, did not wait for it, and the request may never have been read.
+    if (!m_sent && !bytes.isEmpty()) {
+        finish(SyncURLError::networkConnectionLost);
         return;
     }
     deliver(m_reader.feed(bytes));
@@ -241,11 +222,15 @@ void QtSyncTransfer::onClosed()
 {
     if (m_ended || !m_socket)
         return;
-    const QByteArray rest = m_socket->readAll();
-    if (m_written && m_reader.feed(rest) == SyncHTTPResponseReader::State::reading)
+    if (!m_sent) {
+        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
+        return;
+    }
+    // A TCP close without close_notify may be anyone cutting the line, so it completes nothing.
+    if (m_reader.feed(m_socket->readAll()) == SyncHTTPResponseReader::State::reading && m_closeNotified)
         m_reader.closed();
     if (m_reader.state() == SyncHTTPResponseReader::State::reading) {
-        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
+        finish(SyncURLError::networkConnectionLost);
         return;
     }
     deliver(m_reader.state());
@@ -313,8 +298,9 @@ void QtSyncTransfer::finish(SyncTransport::Result result)
     m_wholeRequestTimer.stop();
     releaseSocket(false);
     m_message = {};
+    // The dispatcher lives as long as the sending thread's event loop, so the answer still
+    // arrives when the transport has gone.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [done = std::move(m_done), result = std::move(result)] { done(result); },
+        m_sendingThread, [done = std::move(m_done), result = std::move(result)] { done(result); },
         Qt::QueuedConnection);
 }

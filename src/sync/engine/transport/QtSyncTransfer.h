@@ -1,10 +1,10 @@
 #pragma once
 
+#include "sync/engine/transport/QtSyncSocket.h"
 #include "sync/engine/transport/SyncHTTPResponseReader.h"
 #include "sync/engine/transport/SyncTransport.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
@@ -12,35 +12,10 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
-class QSslSocket;
+class QAbstractEventDispatcher;
+class QtSyncConnectionPool;
 class SyncPinnedTrust;
-
-/** Closes and frees a connection once the event loop is back; its signals reach nobody. */
-struct QtSyncSocketCloser
-{
-    void operator()(QSslSocket *socket) const;
-};
-using QtSyncSocket = std::unique_ptr<QSslSocket, QtSyncSocketCloser>;
-
-/** Connections that finished an answer and may carry the next request to the same server. */
-class QtSyncConnectionPool
-{
-public:
-    /** An open connection to `server`, or none; stale ones are closed on the way. */
-    QtSyncSocket take(const QString &server);
-    void put(const QString &server, QtSyncSocket socket);
-
-private:
-    struct Idle
-    {
-        QString server;
-        QtSyncSocket socket;
-        QElapsedTimer since;
-    };
-    std::vector<Idle> m_idle;
-};
 
 /**
  * One request of a QtSyncTransport on its own TLS connection, or on a kept one: written in one
@@ -82,7 +57,14 @@ private:
     QTimer m_idleTimer;
     QTimer m_wholeRequestTimer;
     QUrl m_url;
+    /** Where `done` runs: the event loop of the thread that sent. */
+    QAbstractEventDispatcher *m_sendingThread;
+    /** The request went to the socket, */
     bool m_written = false;
+    /** and has left it whole. */
+    bool m_sent = false;
+    /** The server ended its side of TLS in order. */
+    bool m_closeNotified = false;
     /** The pinned check passed on sslErrors, so the handshake's end need not repeat it. */
     bool m_chainAccepted = false;
     bool m_ended = false;

@@ -1,6 +1,8 @@
 #include "sync/engine/transport/QtSyncTransport.h"
 
+#include "sync/engine/transport/QtSyncConnectionPool.h"
 #include "sync/engine/transport/QtSyncTransfer.h"
+#include "sync/engine/transport/SyncHTTPSyntax.h"
 #include "sync/engine/transport/SyncPinnedTrust.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool qtSyncTransportHeaderTextAllowed(const QString &text)
+bool qtSyncTransportValueAllowed(const QString &text)
 {
     return std::none_of(text.cbegin(), text.cend(), [](QChar character) {
         return character == u'\r' || character == u'\n' || character == u'\0';
@@ -25,9 +27,9 @@ bool qtSyncTransportSendable(const SyncHTTPRequest &request)
         || !std::all_of(request.method.cbegin(), request.method.cend(),
                         [](QChar character) { return character >= u'A' && character <= u'Z'; }))
         return false;
+    // A name must be a token: one with a blank or a colon would be read as another field.
     return std::all_of(request.headers.cbegin(), request.headers.cend(), [](const auto &header) {
-        return !header.first.isEmpty() && qtSyncTransportHeaderTextAllowed(header.first)
-            && qtSyncTransportHeaderTextAllowed(header.second);
+        return syncHTTPIsToken(header.first.toLatin1()) && qtSyncTransportValueAllowed(header.second);
     });
 }
 

@@ -16,7 +16,9 @@ class SyncPinnedTrust;
 /**
  * HTTP/1.1 over TLS to the sync server on Qt's sockets: no cookies, no cache, no redirect
  * followed, each request sent at most once and, with trust anchors, only to a chain verified
- * against pinned certificates. A connection is kept for the next request only briefly.
+ * against pinned certificates. A connection is kept for the next request only briefly, and
+ * only while nothing has arrived on it. It sends from one thread with an event loop, which
+ * owns its connections and gets every `done`.
  */
 class QtSyncTransport final : public SyncTransport
 {

@@ -16,7 +16,10 @@ struct SyncHTTPRequest
     QString method;
     /** Absolute, query included. */
     QUrl url;
-    /** Names as the caller wrote them; a name or value holding CR, LF or NUL is refused before sending. */
+    /**
+     * Names as the caller wrote them. A name that is no HTTP token (a blank, a colon, a letter
+     * beyond ASCII) or a value holding CR, LF or NUL is refused before anything is sent.
+     */
     QList<std::pair<QString, QString>> headers;
     /** Absent for GET and DELETE. */
     std::optional<QByteArray> body;

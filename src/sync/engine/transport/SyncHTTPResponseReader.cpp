@@ -1,8 +1,11 @@
 #include "sync/engine/transport/SyncHTTPResponseReader.h"
 
+#include "sync/engine/transport/SyncHTTPSyntax.h"
+
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -11,17 +14,6 @@ namespace {
 // Status line, headers and trailers together; a server that sends more is not one we talk to.
 constexpr qint64 syncHTTPHeadLimit = 64 * 1024;
 constexpr qsizetype syncHTTPChunkLineLimit = 1024;
-
-bool syncHTTPIsToken(QByteArrayView name)
-{
-    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char character) {
-        return character > ' ' && character < 127 && character != ':' && character != '"'
-            && character != '(' && character != ')' && character != ',' && character != '/'
-            && character != ';' && character != '<' && character != '>' && character != '='
-            && character != '?' && character != '@' && character != '[' && character != '\\'
-            && character != ']' && character != '{' && character != '}';
-    });
-}
 
 // Digits only, no sign and no spaces inside; -1 for anything else.
 qint64 syncHTTPDecimal(QByteArrayView text)
@@ -88,9 +80,9 @@ bool SyncHTTPResponseReader::takeLine(QByteArray &line)
 
 bool SyncHTTPResponseReader::readStatusLine(const QByteArray &line)
 {
-    // "HTTP/1.1 200 OK": the reason may be empty or missing.
+    // "HTTP/1.1 200 OK": the reason may be empty or missing. A later 1.x speaks 1.1 to us.
     if (line.size() < 12 || !line.startsWith("HTTP/1.") || line.at(8) != ' '
-        || (line.at(7) != '0' && line.at(7) != '1') || (line.size() > 12 && line.at(12) != ' '))
+        || line.at(7) < '0' || line.at(7) > '9' || (line.size() > 12 && line.at(12) != ' '))
         return false;
     const qint64 status = syncHTTPDecimal(QByteArrayView(line).sliced(9, 3));
     if (status < 100 || status > 599)
@@ -102,8 +94,11 @@ bool SyncHTTPResponseReader::readStatusLine(const QByteArray &line)
     return true;
 }
 
-bool SyncHTTPResponseReader::readHeader(const QByteArray &line)
+bool SyncHTTPResponseReader::takeField()
 {
+    if (m_field.isEmpty())
+        return true;
+    const QByteArray line = std::exchange(m_field, {});
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0 || !syncHTTPIsToken(QByteArrayView(line).first(colon)))
         return false;
@@ -125,9 +120,14 @@ SyncHTTPResponseReader::State SyncHTTPResponseReader::startBody()
     if (m_bodyless || m_response.status == 204 || m_response.status == 304)
         return finishAnswer();
     if (m_response.headers.contains(u"transfer-encoding"_s)) {
-        // Only chunks: the request asked for no coding, so anything else cannot be read.
-        if (m_response.headers.value(u"transfer-encoding"_s).trimmed().toLower() != u"chunked"_s)
+        // Only chunks: the request asked for no coding, so anything else cannot be read. An
+        // HTTP/1.0 server cannot send chunks, so its framing is not to be trusted.
+        const QString coding = m_response.headers.value(u"transfer-encoding"_s).trimmed().toLower();
+        if (m_http10 || coding != u"chunked"_s)
             return fail(State::malformed);
+        // The chunks frame the answer; a length beside them may be an attempt to split answers,
+        // so nothing more is read from this connection.
+        m_framingDoubtful = m_response.headers.contains(u"content-length"_s);
         m_phase = Phase::chunkSize;
         return State::reading;
     }
@@ -206,7 +206,8 @@ SyncHTTPResponseReader::State SyncHTTPResponseReader::feed(QByteArrayView bytes)
                 return m_state;
             }
             m_headBytes += m_bufferStart - before;
-            if (m_headBytes > syncHTTPHeadLimit)
+            // A NUL or a CR that ends no line could end a field for someone else on the way.
+            if (m_headBytes > syncHTTPHeadLimit || line.contains('\0') || line.contains('\r'))
                 return fail(State::malformed);
             if (m_phase == Phase::statusLine) {
                 if (!readStatusLine(line) || m_response.status == 101)
@@ -215,15 +216,21 @@ SyncHTTPResponseReader::State SyncHTTPResponseReader::feed(QByteArrayView bytes)
             } else if (m_phase == Phase::trailers) {
                 if (line.isEmpty())
                     return finishAnswer();
-            } else if (line.isEmpty()) {
-                // An interim answer ("100 Continue") is followed by the real one.
-                if (m_response.status < 200) {
-                    m_phase = Phase::statusLine;
-                    continue;
-                }
-                startBody();
-            } else if (line.front() == ' ' || line.front() == '\t' || !readHeader(line)) {
+            } else if (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) {
+                // A folded line continues the field before it, joined by a blank.
+                if (m_field.isEmpty())
+                    return fail(State::malformed);
+                m_field += ' ' + line.trimmed();
+            } else if (!takeField()) {
                 return fail(State::malformed);
+            } else if (!line.isEmpty()) {
+                m_field = line;
+            } else if (m_response.status < 200) {
+                // An interim answer ("100 Continue") is followed by the real one.
+                m_phase = Phase::statusLine;
+                continue;
+            } else {
+                startBody();
             }
             break;
         }
@@ -287,5 +294,5 @@ SyncHTTPResponseReader::State SyncHTTPResponseReader::closed()
 bool SyncHTTPResponseReader::keepsConnection() const
 {
     return m_state == State::complete && !m_http10 && !m_closeAnnounced && !m_trailingBytes
-        && !m_untilClose;
+        && !m_untilClose && !m_framingDoubtful;
 }

@@ -15,7 +15,10 @@ public:
     enum class State {
         reading,
         complete,
-        /** Not an HTTP/1.x answer, or its framing contradicts itself. */
+        /**
+         * Not an HTTP/1.x answer, its framing contradicts itself, or a line of its head holds a
+         * NUL or a bare CR.
+         */
         malformed,
         /** The body, announced or read, is longer than allowed. */
         tooLarge,
@@ -26,7 +29,10 @@ public:
 
     /** Takes the next bytes of the connection; once the answer ended, further bytes only mark it. */
     State feed(QByteArrayView bytes);
-    /** The connection ended: an answer that runs until then is complete, any other one cut. */
+    /**
+     * The server ended the connection in order (over TLS, with its close_notify): an answer that
+     * runs until then is complete, any other one cut. A connection merely dropped ends none.
+     */
     State closed();
 
     State state() const { return m_state; }
@@ -43,7 +49,8 @@ private:
     /** Takes one CRLF-ended line from the buffer; false while it is incomplete. */
     bool takeLine(QByteArray &line);
     bool readStatusLine(const QByteArray &line);
-    bool readHeader(const QByteArray &line);
+    /** Takes the header line gathered so far, its folded lines joined; false when it is no header. */
+    bool takeField();
     State startBody();
     State finishAnswer();
     void appendBody(QByteArrayView bytes);
@@ -57,8 +64,12 @@ private:
     bool m_closeAnnounced = false;
     bool m_trailingBytes = false;
     bool m_untilClose = false;
+    /** Both chunks and a length framed the answer. */
+    bool m_framingDoubtful = false;
     qint64 m_remaining = -1;
     qint64 m_headBytes = 0;
+    /** The header line being read; a folded line may still continue it. */
+    QByteArray m_field;
     QByteArray m_buffer;
     qsizetype m_bufferStart = 0;
     SyncHTTPResponse m_response;

@@ -16,9 +16,9 @@ public:
 };
 
 /**
- * The one road to the sync server. An answer or an error comes back through `done`, always
- * later from the event loop of the thread that sent, never inside send() itself; `done` runs
- * exactly once, unless the transport is destroyed first (then it runs with cancelled).
+ * The one road to the sync server. An answer or an error comes back through `done`, exactly
+ * once and always later: on the event loop of the thread that called send(), never inside
+ * send() itself. A transport destroyed first ends what it still runs with cancelled.
  */
 class SyncTransport
 {

@@ -238,6 +238,31 @@ TEST_F(SyncOverTLSTest, fetchesStoresAndDeletesAPetPhoto)
     EXPECT_EQ(sent[3].headers.value(u"if-none-match"_s), u"\"1\"");
 }
 
+// An answer without a length ends with the connection; only TLS's own close tells the server's
+// end from a line cut halfway, and half a photo must never be kept as the photo.
+TEST_F(SyncOverTLSTest, takesAPhotoEndedWithoutTLSsCloseAsALostConnection)
+{
+    const QUuid petID(u"4d9e5f6a-7b8c-4d9e-8f0a-1b2c3d4e5f60"_s);
+    const QByteArray answer =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nETag: \"7\"\r\n\r\n\xff\xd8\xff\xe0 half";
+    const PetPhotoClient photos(proven(), transport, syncOverTLSToken,
+                                QString(TestSalonServer::instanceID), 5);
+    const auto fetch = [&](TestSyncResponse::Ending ending) {
+        server.route(u"GET"_s, u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s,
+                     [&answer, ending](const TestSyncRequest &) {
+                         return TestSyncResponse::raw(answer, ending);
+                     });
+        Outcome<PetPhotoClient::Result<PetPhotoFetch>> outcome;
+        photos.fetch(petID, std::nullopt, outcome.done());
+        return outcome.wait();
+    };
+    using Fetched = PetPhotoClient::Result<PetPhotoFetch>;
+
+    EXPECT_EQ(fetch(TestSyncResponse::Ending::tcpClose), Fetched(PetPhotoClientError::offline()));
+    EXPECT_EQ(fetch(TestSyncResponse::Ending::closeNotify),
+              Fetched(PetPhotoFetch{PetPhotoFetch::Kind::photo, "\xff\xd8\xff\xe0 half", u"\"7\""_s}));
+}
+
 TEST_F(SyncOverTLSTest, refusesARedirectWithoutContactingItsTarget)
 {
     TestSyncServer elsewhere(*certificates);

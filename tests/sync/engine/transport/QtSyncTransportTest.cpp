@@ -1,10 +1,11 @@
 #include "sync/engine/transport/QtSyncTransport.h"
 
 #include "support/TestSupport.h"
-#include "support/sync/TestSyncServer.h"
 #include "sync/engine/transport/TransportOutcome.h"
+#include "sync/engine/transport/TransportServerTest.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QTest>
 
@@ -36,19 +37,7 @@ SyncHTTPRequest transportTestRequest(const QString &method, const QUrl &url)
     return request;
 }
 
-class QtSyncTransportTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { certificates = std::make_unique<TestSyncCertificates>(); }
-    static void TearDownTestSuite() { certificates.reset(); }
-
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
-
-    static QList<QString> pinnedCA() { return {TestSyncCertificates::sha256(certificates->ca())}; }
-
-    static inline std::unique_ptr<TestSyncCertificates> certificates;
-    TestSyncServer server{*certificates};
-};
+using QtSyncTransportTest = TransportServerTest;
 
 TEST_F(QtSyncTransportTest, SendsMethodHeadersAndBodyAndReturnsAnErrorStatusWithItsBody)
 {
@@ -206,7 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRequestRow{"CR LF in a value", u"/api"_s, u"Authorization"_s,
                           u"Bearer x\r\nX-Evil: 1"_s},
         RefusedRequestRow{"LF in a name", u"/api"_s, u"X-A\nB"_s, u"1"_s},
-        RefusedRequestRow{"NUL in a value", u"/api"_s, u"Accept"_s, QString(u"a\0b"_s)}));
+        RefusedRequestRow{"NUL in a value", u"/api"_s, u"Accept"_s, QString(u"a\0b"_s)},
+        RefusedRequestRow{"a blank after a name", u"/api"_s, u"Content-Length "_s, u"0"_s},
+        RefusedRequestRow{"a colon in a name", u"/api"_s, u"X-A:B"_s, u"2"_s},
+        RefusedRequestRow{"a letter beyond ASCII in a name", u"/api"_s, u"X-Größe"_s, u"1"_s}));
 
 struct FailureRow
 {
@@ -266,9 +258,9 @@ TEST_P(QtSyncTransportDrip, EndsAtTheWholeRequestCapHoweverSteadilyDataArrives)
     const SyncTransport::Result result = transportResultOf(transport, transportGet(server.url(u"/api"_s)));
 
     EXPECT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what;
-    // Long after the wait for further data would have run out; coarse timers fire within 5 %.
+    // Long after the wait for further data would have run out, and not a moment before the cap.
     if (std::holds_alternative<SyncURLError>(result))
-        EXPECT_GE(elapsed.elapsed(), row.timeouts.wholeRequest.count() * 19 / 20) << row.what;
+        EXPECT_GE(elapsed.elapsed(), row.timeouts.wholeRequest.count()) << row.what;
     else
         EXPECT_EQ(std::get<SyncHTTPResponse>(result).body.size(), row.bodyBytes) << row.what;
 }
@@ -314,6 +306,35 @@ TEST_P(QtSyncTransportDroppedConnection, SendsTheRequestOnceAndReportsTheLostCon
 INSTANTIATE_TEST_SUITE_P(Moments, QtSyncTransportDroppedConnection,
                          testing::Values(DroppedConnectionRow{"before the request is read", true},
                                          DroppedConnectionRow{"after the request is read", false}));
+
+// The sockets and the answer belong to the thread that sends, whatever thread the application
+// object lives on.
+TEST_F(QtSyncTransportTest, DeliversOnTheEventLoopOfTheThreadThatSent)
+{
+    server.route(u"GET"_s, u"/api"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    const SyncHTTPRequest request = transportGet(server.url(u"/api"_s));
+    const QList<QString> anchors = pinnedCA();
+    QString outcome;
+    QThread *deliveredOn = nullptr;
+    const std::unique_ptr<QThread> sender(QThread::create([&] {
+        QtSyncTransport transport(10, anchors);
+        QEventLoop loop;
+        transport.send(request, [&](SyncTransport::Result result) {
+            outcome = transportOutcome(result);
+            deliveredOn = QThread::currentThread();
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }));
+
+    sender->start();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->isFinished(); }, 30000));
+    EXPECT_EQ(outcome, u"status 200"_s);
+    EXPECT_EQ(deliveredOn, sender.get());
+}
 
 TEST_F(QtSyncTransportTest, ReportsARefusedConnection)
 {
