@@ -31,27 +31,35 @@ QString DeletionPreview::confirmationTitle() const
     return TrashTexts::kindWord(root) + u" „"_s + title + u"“ löschen?"_s;
 }
 
-QString DeletionPreview::confirmationMessage() const
+QString DeletionPreview::confirmationMessage(bool hasServer) const
 {
     const auto included = includedText();
     QString message = included ? u"Der Eintrag wird "_s + *included + u" in den Papierkorb gelegt."_s
                                : u"Der Eintrag wird in den Papierkorb gelegt."_s;
-    message += u" Er verschwindet aus allen Listen und kann 7 Tage lang im Papierkorb (unten in der "
-          u"Seitenleiste oder unter Einstellungen → Daten & Import) wiederhergestellt werden; "
-          u"danach wird er endgültig gelöscht."_s;
+    if (hasServer) {
+        message += u" Er verschwindet aus allen Listen und kann 7 Tage lang im Papierkorb (unten in "
+                   u"der Seitenleiste oder unter Einstellungen → Daten & Import) wiederhergestellt "
+                   u"werden; danach wird er endgültig gelöscht."_s;
+    } else {
+        message += u" Er verschwindet aus allen Listen und bleibt im Papierkorb (unten in der "
+                   u"Seitenleiste oder unter Einstellungen → Daten & Import), bis er dort "
+                   u"wiederhergestellt oder gelöscht wird."_s;
+    }
+    // Without a server no entry has a deadline of its own.
+    const QString ownDeadline = hasServer ? u" – mit eigener Frist."_s : u"."_s;
 
     const auto parts = separatelyDeleted.size();
     if (parts == 1) {
         message += u" „"_s + separatelyDeleted.first().name
-            + u"“ wurde schon vorher gelöscht und bleibt ein eigener Eintrag im Papierkorb – mit "
-              u"eigener Frist."_s;
+            + u"“ wurde schon vorher gelöscht und bleibt ein eigener Eintrag im Papierkorb"_s
+            + ownDeadline;
     } else if (parts == 2 || parts == 3) {
         QStringList leading;
         for (qsizetype i = 0; i + 1 < parts; ++i)
             leading.append(u"„"_s + separatelyDeleted.at(i).name + u"“"_s);
         message += u" "_s + leading.join(u", "_s) + u" und „"_s + separatelyDeleted.last().name
-            + u"“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb – mit "
-              u"eigener Frist."_s;
+            + u"“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb"_s
+            + ownDeadline;
     } else if (parts >= 4) {
         // Too many to name: count them by kind, nominative plural ("3 Tiere").
         int petParts = 0;
@@ -69,7 +77,8 @@ QString DeletionPreview::confirmationMessage() const
             pieces.append(counted(visitParts, u"Besuch"_s, u"Besuche"_s));
         message += u" "_s + pieces.join(u" und "_s)
             + u" dieser Karte wurden schon vorher gelöscht und bleiben eigene Einträge im "
-              u"Papierkorb – mit eigener Frist."_s;
+              u"Papierkorb"_s
+            + ownDeadline;
     }
     return message;
 }

@@ -24,7 +24,11 @@ struct DeletionPreview
     /** "mit 1 Tier und 2 Besuchen"; absent when no pet or visit goes along. */
     std::optional<QString> includedText() const;
     QString confirmationTitle() const;
-    QString confirmationMessage() const;
+    /**
+     * Only a sync server purges the trash after its 7 days; in a store without one an entry
+     * stays until it is restored or deleted there.
+     */
+    QString confirmationMessage(bool hasServer) const;
 
     friend bool operator==(const DeletionPreview &, const DeletionPreview &) = default;
 };

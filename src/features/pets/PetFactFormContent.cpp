@@ -141,6 +141,7 @@ void PetFactFormContent::showDraft()
     if (m_recognizedRow && weight)
         m_recognizedRow->setVisible(true);
     m_hasDate->setChecked(m_model.hasDate());
+    m_date->setToday(CustomPeriodDays::toQDate(m_model.today()));
     const QDate day = CustomPeriodDays::toQDate(m_model.date());
     if (m_date->date() != day)
         m_date->setDate(day);

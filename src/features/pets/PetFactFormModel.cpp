@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 PetFactFormModel::PetFactFormModel(CRMRepository &repository, const QUuid &petID,
                                    const PetFactSheet &sheet, CalendarDate today, QObject *parent)
-    : EditFormModel(parent), m_repository(repository), m_petID(petID), m_sheet(sheet), m_date(today)
+    : EditFormModel(parent), m_repository(repository), m_petID(petID), m_sheet(sheet), m_date(today), m_today(today)
 {
     if (const std::optional<PetFactKind> kind = sheet.recordedKind()) {
         m_draft.kind = *kind;

@@ -32,6 +32,8 @@ public:
     ~PetFactFormModel() override;
 
     const QUuid &petID() const { return m_petID; }
+    /** The salon's day the form was opened on. */
+    CalendarDate today() const { return m_today; }
     const PetFactSheet &sheet() const { return m_sheet; }
     /** "Angabe korrigieren" or "Wert erfassen" */
     QString title() const;
@@ -91,6 +93,7 @@ private:
     PetFactDraft m_baseline;
     bool m_hasDate = true;
     CalendarDate m_date;
+    CalendarDate m_today;
     bool m_valueTouched = false;
     std::optional<QString> m_loadError;
 };

@@ -15,11 +15,12 @@
 using namespace Qt::StringLiterals;
 
 DataImportPageModel::DataImportPageModel(DataImportStore &store, DataImportSession *session,
-                                         StoreEnvironment environment, QObject *parent)
+                                         StoreEnvironment environment, bool hasServer, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_session(session)
     , m_environment(environment)
+    , m_hasServer(hasServer)
     , m_follower(new RevisionFollower([&store] { return store.revision(); }, this))
 {
     connect(&store, &DataImportStore::revisionChanged, m_follower, &RevisionFollower::revisionChanged);
@@ -45,16 +46,17 @@ SettingsSummary DataImportPageModel::trashSummary() const
     if (m_trashError)
         return SettingsSummary::status(*m_trashError, u"exclamationmark.triangle.fill"_s,
                                        StatusTone::Problem);
-    return SettingsSummary::plain(trashSummary(m_trashCount));
+    return SettingsSummary::plain(trashSummary(m_trashCount, m_hasServer));
 }
 
-QString DataImportPageModel::trashSummary(int count)
+QString DataImportPageModel::trashSummary(int count, bool hasServer)
 {
     if (count == 0)
         return u"leer"_s;
     const QString entries =
         count == 1 ? u"1 gelöschter Eintrag"_s : QString::number(count) + u" gelöschte Einträge"_s;
-    return entries + u" · 7 Tage wiederherstellbar"_s;
+    // Without a server nothing in the trash is ever purged.
+    return entries + (hasServer ? u" · 7 Tage wiederherstellbar"_s : u" · ohne Frist wiederherstellbar"_s);
 }
 
 SettingsSummary

@@ -24,9 +24,12 @@ class DataImportPageModel : public QObject
     Q_OBJECT
 
 public:
-    /** `session` is null without one: no switch, no restore. Both must outlive the model. */
+    /**
+     * `session` is null without one: no switch, no restore. Both must outlive the model.
+     * `hasServer`: the store syncs with a server, the only one that ever purges the trash.
+     */
     DataImportPageModel(DataImportStore &store, DataImportSession *session,
-                        StoreEnvironment environment, QObject *parent = nullptr);
+                        StoreEnvironment environment, bool hasServer, QObject *parent = nullptr);
 
     struct Row
     {
@@ -43,7 +46,7 @@ public:
 
     /** The count's text, or why the trash cannot be read. */
     SettingsSummary trashSummary() const;
-    static QString trashSummary(int count);
+    static QString trashSummary(int count, bool hasServer);
     SettingsSummary legacySummary() const { return legacySummary(m_legacy); }
     static SettingsSummary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
 
@@ -106,6 +109,7 @@ private:
     DataImportStore &m_store;
     DataImportSession *m_session;
     StoreEnvironment m_environment;
+    bool m_hasServer;
     int m_trashCount = 0;
     std::optional<QString> m_trashError;
     std::optional<ImportDataOverview> m_overview;

@@ -67,7 +67,8 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
         m_session = std::make_unique<AppDataImportSession>(*m_context.session);
     m_store = new RepositoryDataImportStore(dependencies.repository(),
                                             dependencies.legacyBackfillPlans(), this);
-    m_model = new DataImportPageModel(*m_store, m_session.get(), m_context.storeInfo.environment, this);
+    m_model = new DataImportPageModel(*m_store, m_session.get(), m_context.storeInfo.environment,
+                                      dependencies.trashSyncState().hasServer(), this);
 
     auto *scroll = new QScrollArea(this);
     auto *outer = new QVBoxLayout(this);

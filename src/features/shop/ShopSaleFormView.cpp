@@ -227,6 +227,7 @@ void ShopSaleFormView::refresh()
     }
     const QSignalBlocker quietDate(m_date);
     m_date->setLatestDate(saleFormQDate(model.today()));
+    m_date->setToday(saleFormQDate(model.today()));
     // The text stays as typed while it names the day that holds.
     if (m_date->date() != saleFormQDate(model.draft().saleDate))
         m_date->setDate(saleFormQDate(model.draft().saleDate));

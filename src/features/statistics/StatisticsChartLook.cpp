@@ -3,6 +3,7 @@
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCore/QLocale>
 #include <QtGui/QPalette>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,9 @@ void StatisticsChartLook::setUp(QChartView &view)
     // every line and bar clip against all of them.
     view.setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     view.setStyleSheet(u"background: transparent"_s);
+    // Amounts on a value axis read "150.000", as every number of the program does.
+    view.chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    view.chart()->setLocalizeNumbers(true);
 }
 
 void StatisticsChartLook::apply(QChart &chart, const QPalette &palette)

@@ -15,6 +15,7 @@ class StatisticsChartLook
 public:
     StatisticsChartLook() = delete;
 
+    /** Also the German digit grouping of the value axes; the view must show its chart already. */
     static void setUp(QChartView &view);
     static void apply(QChart &chart, const QPalette &palette);
     /** One axis, also one the chart does not show at the moment. */

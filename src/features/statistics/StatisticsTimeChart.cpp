@@ -10,11 +10,13 @@
 #include "features/statistics/StatisticsChartLook.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTable.h"
+#include "features/statistics/StatisticsTimeAxis.h"
 #include "features/statistics/StatisticsValueAxis.h"
 
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -58,7 +60,7 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
       m_chartView(new QChartView(m_chart, m_content)),
       m_series(new QStackedBarSeries(m_chart)),
       m_categories(new QBarCategoryAxis(m_chart)),
-      m_places(new QValueAxis(m_chart)),
+      m_places(new QCategoryAxis(m_chart)),
       m_values(new QValueAxis(m_chart)),
       m_selection(new QLabel(m_content)),
       m_open(new QPushButton(u"Besuche anzeigen"_s, m_content)),
@@ -89,9 +91,10 @@ StatisticsTimeChart::StatisticsTimeChart(StatisticsPageModel &model, QWidget *pa
     m_values->setTitleText(u"€"_s);
     m_categories->setTruncateLabels(false);
     m_categories->setGridLineVisible(false);
-    m_places->setLabelsVisible(false);
+    m_places->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_places->setTruncateLabels(false);
+    // Lines through the plot at every label cost a filter change more than the labels.
     m_places->setGridLineVisible(false);
-    m_places->setTickCount(2);
     m_values->setLabelFormat(u"%.0f"_s);
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);
@@ -181,8 +184,9 @@ void StatisticsTimeChart::rebuild()
         m_categories->setLabelsAngle(categories.size() > 12 ? -90 : 0);
         showPlaceAxis(m_categories);
     } else {
-        // The labelled axis would measure every label, hidden or not.
-        m_places->setRange(-0.5, double(categories.size()) - 0.5);
+        // The axis naming every bar would measure every label, hidden or not.
+        StatisticsTimeAxis::show(*m_places, StatisticsTimeAxis::labels(result.buckets, result.granularity),
+                                 categories.size());
         showPlaceAxis(m_places);
     }
     StatisticsValueAxis::fit(*m_values, lowest, highest);

@@ -8,6 +8,7 @@ class QAbstractAxis;
 class QAreaSeries;
 class QBarCategoryAxis;
 class QBarSet;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLabel;
@@ -33,7 +34,7 @@ public:
     QPushButton *openButton() const { return m_open; }
     DisclosureGroup *tableGroup() const { return m_tableGroup; }
     StatisticsTable *table() const { return m_table; }
-    /** Bars past this many lose their axis labels, which would only overlap. */
+    /** Bars past this many are not each labelled, which would only overlap; a few bars are. */
     static constexpr int maxLabelledBars = 60;
     /** Of a bar's place on the horizontal axis, the share its bar covers. */
     static constexpr double barWidth = 0.8;
@@ -51,7 +52,7 @@ private:
     /** Out of the series, each set keeps its values and colours but has no bar items. */
     void takeSets();
     qreal halfBarWidth() const;
-    /** The labelled axis for a few bars, the unlabelled one for many. */
+    /** The axis naming every bar for a few bars, the sparsely labelled one for many. */
     void showPlaceAxis(QAbstractAxis *axis);
     void refreshSelection();
 
@@ -71,7 +72,8 @@ private:
      */
     QAreaSeries *m_outlines[4];
     QBarCategoryAxis *m_categories;
-    QValueAxis *m_places;
+    /** Under a long time: a few labels at round years, or at every n-th bar. */
+    QCategoryAxis *m_places;
     QValueAxis *m_values;
     qreal m_halfBarWidth = barWidth / 2;
     QLabel *m_selection;

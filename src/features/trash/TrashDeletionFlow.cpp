@@ -44,7 +44,7 @@ QString TrashDeletionFlow::confirmationTitle() const
 
 QString TrashDeletionFlow::confirmationMessage() const
 {
-    return m_request ? m_request->preview.confirmationMessage() : QString();
+    return m_request ? m_request->preview.confirmationMessage(m_sync.hasServer()) : QString();
 }
 
 void TrashDeletionFlow::confirm(DeletionRequest request)

@@ -3,6 +3,7 @@
 #include "features/shared/cards/NamedMultilineField.h"
 #include "features/shared/cards/ValueRow.h"
 #include "features/shared/text/NoteEditor.h"
+#include "features/shared/widgets/CustomPeriodDays.h"
 #include "features/shared/widgets/DateField.h"
 #include "features/shared/widgets/DurationField.h"
 #include "features/shared/widgets/FormLoadErrorSection.h"
@@ -249,6 +250,7 @@ void VisitFormContent::showDraft()
 
     m_setDate->setVisible(!draft.visitDate);
     m_date->setVisible(draft.visitDate.has_value());
+    m_date->setToday(CustomPeriodDays::toQDate(m_model.today()));
     if (draft.visitDate && m_date->date() != m_model.pickerDate())
         m_date->setDate(m_model.pickerDate());
 

@@ -142,9 +142,14 @@ void VisitFormModel::setDraftField(Value VisitDraft::*field, const Value &value)
 QDate VisitFormModel::pickerDate() const
 {
     // Without a date the picker offers the salon's day, not this computer's.
-    const CalendarDate day = m_draft.visitDate.value_or(SalonCalendar::today(currentMoment()));
+    const CalendarDate day = m_draft.visitDate.value_or(today());
     return QDate(static_cast<int>(day.year()), static_cast<int>(day.month()),
                  static_cast<int>(day.day()));
+}
+
+CalendarDate VisitFormModel::today() const
+{
+    return SalonCalendar::today(currentMoment());
 }
 
 void VisitFormModel::setPickerDate(const QDate &date)
@@ -161,8 +166,7 @@ void VisitFormModel::setPickerDate(const QDate &date)
 void VisitFormModel::setDateToToday()
 {
     // A sheet may stay open past midnight: the day is the one of the click.
-    setDraftField(&VisitDraft::visitDate,
-                  std::optional<CalendarDate>(SalonCalendar::today(currentMoment())));
+    setDraftField(&VisitDraft::visitDate, std::optional<CalendarDate>(today()));
 }
 
 void VisitFormModel::setClock(Clock clock)

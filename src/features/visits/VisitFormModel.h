@@ -84,6 +84,8 @@ public:
 
     /** The day the date picker shows: the draft's, or today's local day while there is none. */
     QDate pickerDate() const;
+    /** The salon's day as the model's clock reads it now. */
+    CalendarDate today() const;
     /** A day outside the years 1 to 9999 changes nothing. */
     void setPickerDate(const QDate &date);
     /** The salon's day of the moment it is called. */

@@ -14,6 +14,10 @@ const QString sevenDays =
     u" Er verschwindet aus allen Listen und kann 7 Tage lang im Papierkorb (unten in der "
     u"Seitenleiste oder unter Einstellungen → Daten & Import) wiederhergestellt werden; danach "
     u"wird er endgültig gelöscht."_s;
+// Without a sync server nothing in the trash is ever purged.
+const QString untilRestoredOrDeleted =
+    u" Er verschwindet aus allen Listen und bleibt im Papierkorb (unten in der Seitenleiste oder "
+    u"unter Einstellungen → Daten & Import), bis er dort wiederhergestellt oder gelöscht wird."_s;
 
 DeletionPreview preview(int pets, int visits, QList<DeletionPreview::DeletedPart> parts = {})
 {
@@ -30,13 +34,15 @@ DeletionPreview preview(int pets, int visits, QList<DeletionPreview::DeletedPart
 TEST(DeletionPreview, IncludedTextAndFirstSentence)
 {
     EXPECT_EQ(preview(0, 0).includedText(), std::nullopt);
-    EXPECT_EQ(preview(0, 0).confirmationMessage(),
-              u"Der Eintrag wird in den Papierkorb gelegt."_s + sevenDays);
     EXPECT_EQ(preview(0, 3).includedText(), u"mit 3 Besuchen"_s);
     EXPECT_EQ(preview(2, 1).includedText(), u"mit 2 Tieren und 1 Besuch"_s);
-    EXPECT_EQ(preview(1, 2).confirmationMessage(),
-              u"Der Eintrag wird mit 1 Tier und 2 Besuchen in den Papierkorb gelegt."_s + sevenDays);
     EXPECT_EQ(preview(0, 0).confirmationTitle(), u"Tier „Bello“ löschen?"_s);
+    for (const auto &[hasServer, fixed] : {std::pair{true, sevenDays}, std::pair{false, untilRestoredOrDeleted}}) {
+        EXPECT_EQ(preview(0, 0).confirmationMessage(hasServer),
+                  u"Der Eintrag wird in den Papierkorb gelegt."_s + fixed);
+        EXPECT_EQ(preview(1, 2).confirmationMessage(hasServer),
+                  u"Der Eintrag wird mit 1 Tier und 2 Besuchen in den Papierkorb gelegt."_s + fixed);
+    }
 }
 
 TEST(DeletionPreview, NamesOrCountsSeparatelyDeletedParts)
@@ -44,21 +50,23 @@ TEST(DeletionPreview, NamesOrCountsSeparatelyDeletedParts)
     using P = DeletionPreview::DeletedPart;
     const P a{TrashRootType::Pet, u"A"_s}, b{TrashRootType::Visit, u"B"_s},
         c{TrashRootType::Pet, u"C"_s};
+    // The tails without their end, which names a deadline only where a server purges.
     const std::pair<QList<P>, QString> rows[] = {
-        {{a},
-         u" „A“ wurde schon vorher gelöscht und bleibt ein eigener Eintrag im Papierkorb – mit eigener Frist."_s},
-        {{a, b},
-         u" „A“ und „B“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb – mit eigener Frist."_s},
+        {{a}, u" „A“ wurde schon vorher gelöscht und bleibt ein eigener Eintrag im Papierkorb"_s},
+        {{a, b}, u" „A“ und „B“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb"_s},
         {{a, b, c},
-         u" „A“, „B“ und „C“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb – mit eigener Frist."_s},
+         u" „A“, „B“ und „C“ wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb"_s},
         {{a, c, a, b},
-         u" 3 Tiere und 1 Besuch dieser Karte wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb – mit eigener Frist."_s},
+         u" 3 Tiere und 1 Besuch dieser Karte wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb"_s},
         {{b, b, b, b},
-         u" 4 Besuche dieser Karte wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb – mit eigener Frist."_s},
+         u" 4 Besuche dieser Karte wurden schon vorher gelöscht und bleiben eigene Einträge im Papierkorb"_s},
     };
-    for (const auto &[parts, tail] : rows)
-        EXPECT_EQ(preview(0, 0, parts).confirmationMessage(),
-                  u"Der Eintrag wird in den Papierkorb gelegt."_s + sevenDays + tail);
+    for (const auto &[parts, tail] : rows) {
+        EXPECT_EQ(preview(0, 0, parts).confirmationMessage(true),
+                  u"Der Eintrag wird in den Papierkorb gelegt."_s + sevenDays + tail + u" – mit eigener Frist."_s);
+        EXPECT_EQ(preview(0, 0, parts).confirmationMessage(false),
+                  u"Der Eintrag wird in den Papierkorb gelegt."_s + untilRestoredOrDeleted + tail + u"."_s);
+    }
 }
 
 TEST(TrashTexts, IncludedRowDetail)

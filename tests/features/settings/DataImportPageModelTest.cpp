@@ -123,9 +123,10 @@ public:
 class DataImportPageModelTest : public testing::Test
 {
 protected:
-    DataImportPageModel &shownModel(StoreEnvironment environment, bool withSession = true)
+    DataImportPageModel &shownModel(StoreEnvironment environment, bool withSession = true, bool hasServer = false)
     {
-        model = std::make_unique<DataImportPageModel>(store, withSession ? &session : nullptr, environment);
+        model = std::make_unique<DataImportPageModel>(store, withSession ? &session : nullptr, environment,
+                                                      hasServer);
         model->setShown(true);
         return *model;
     }
@@ -150,20 +151,25 @@ protected:
 
 TEST_F(DataImportPageModelTest, TheTrashCardCountsTheEntriesAndAFailedReadSaysWhy)
 {
+    // Only a sync server purges the trash; without one no entry has a deadline.
     const struct
     {
         int count;
+        bool hasServer;
         QString summary;
     } cases[] = {
-        {0, u"leer"_s},
-        {1, u"1 gelöschter Eintrag · 7 Tage wiederherstellbar"_s},
-        {2, u"2 gelöschte Einträge · 7 Tage wiederherstellbar"_s},
+        {0, true, u"leer"_s},
+        {1, true, u"1 gelöschter Eintrag · 7 Tage wiederherstellbar"_s},
+        {2, true, u"2 gelöschte Einträge · 7 Tage wiederherstellbar"_s},
+        {0, false, u"leer"_s},
+        {1, false, u"1 gelöschter Eintrag · ohne Frist wiederherstellbar"_s},
+        {2, false, u"2 gelöschte Einträge · ohne Frist wiederherstellbar"_s},
     };
     for (const auto &row : cases) {
         store.trash = row.count;
-        EXPECT_EQ(shownModel(StoreEnvironment::Development).trashSummary(),
-                  SettingsSummary::plain(row.summary))
-            << row.count;
+        const StoreEnvironment environment = row.hasServer ? StoreEnvironment::SyncTest : StoreEnvironment::Development;
+        EXPECT_EQ(shownModel(environment, true, row.hasServer).trashSummary(), SettingsSummary::plain(row.summary))
+            << row.count << row.hasServer;
     }
 
     store.trashError = std::make_exception_ptr(dataImportReadFailure);
@@ -246,7 +252,7 @@ TEST_F(DataImportPageModelTest, TheImportDataRowsNameTablesAndPackages)
 
 TEST_F(DataImportPageModelTest, BeforeTheFirstReadTheOverviewAndThePlanAreStillComing)
 {
-    DataImportPageModel page(store, &session, StoreEnvironment::SyncTest);
+    DataImportPageModel page(store, &session, StoreEnvironment::SyncTest, true);
     EXPECT_FALSE(page.overviewLoaded());
     EXPECT_EQ(page.legacySummary().text, u"Vorschau wird berechnet …"_s);
     EXPECT_EQ(store.overviewReads, 0);
@@ -327,7 +333,7 @@ TEST_F(DataImportPageModelTest, AFormOpenRefusesTheSwitchAndTheRestoreAndLeavesT
         [](DataImportPageModel &page) { page.restore(u"20260301-101500"_s); },
     };
     for (const auto &act : actions) {
-        DataImportPageModel page(store, &pageSession, StoreEnvironment::ImportReview);
+        DataImportPageModel page(store, &pageSession, StoreEnvironment::ImportReview, false);
         page.setShown(true);
         ASSERT_EQ(page.backups().size(), 1);
         act(page);

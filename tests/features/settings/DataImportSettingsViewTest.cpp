@@ -1,3 +1,5 @@
+#include "domain/clients/ClientDraft.h"
+#include "domain/trash/TrashGate.h"
 #include "features/backfill/LegacyBackfillView.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
@@ -14,6 +16,7 @@
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreLocation.h"
+#include "repositories/CRMRepository.h"
 
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
@@ -43,13 +46,20 @@ protected:
     ~DataImportSettingsViewTest() override { MessageBox::reset(); }
 
     /** A page over a store of this environment in memory, without a session. */
-    std::unique_ptr<DataImportSettingsView> pageWithoutSession(StoreEnvironment environment)
+    std::unique_ptr<DataImportSettingsView> pageWithoutSession(StoreEnvironment environment,
+                                                               int trashedClients = 0)
     {
         const AppFlavor flavor =
             environment == StoreEnvironment::Production ? AppFlavor::Production : AppFlavor::Development;
         const AppLaunchState state =
             AppBootstrap::open(StoreLocation::inMemory(), environment, flavor,
                                PersistenceController::MissingStorePolicy::Create, dataImportViewNow);
+        CRMRepository &repository = state.dependencies()->repository();
+        for (int client = 0; client < trashedClients; ++client) {
+            ClientDraft draft;
+            draft.displayName = u"Anna Muster"_s;
+            repository.moveToTrash(TrashRootType::Client, repository.createClient(draft), TrashGate{environment, {}, {}});
+        }
         return shownPage({{environment, {}}, state.dependencies(), nullptr, nullptr, &stack});
     }
 
@@ -113,6 +123,19 @@ TEST_F(DataImportSettingsViewTest, ASyncStoreShowsItsCardsAndTheCardsOpenTheirPa
     ASSERT_EQ(stack.titles, (QStringList{u"Papierkorb"_s, LegacyBackfillView::navigationTitle()}));
     EXPECT_NE(dynamic_cast<TrashView *>(stack.pages[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<LegacyBackfillView *>(stack.pages[1].get()), nullptr);
+}
+
+TEST_F(DataImportSettingsViewTest, WithoutAServerTheTrashCardPromisesNoDeadline)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(900, 599)}) {
+        ViewShots::shootLightAndDark([&](const QString &suffix) {
+            std::unique_ptr<DataImportSettingsView> page = pageWithoutSession(StoreEnvironment::Development, 2);
+            EXPECT_EQ(page->trashCard()->label().summaryText(), u"2 gelöschte Einträge · ohne Frist wiederherstellbar"_s);
+            page->resize(size);
+            QCoreApplication::processEvents();
+            ViewShots::shoot(*page, u"data-import-trash-without-server-%1"_s.arg(size.width()) + suffix, false);
+        });
+    }
 }
 
 TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBeforeARestore)

@@ -1,8 +1,10 @@
+#include "domain/statistics/StatisticsEngine.h"
 #include "features/shared/widgets/PlainToolTip.h"
 #include "features/statistics/DataFreshnessNote.h"
 #include "features/statistics/KPITile.h"
 #include "features/statistics/StatisticsTable.h"
 #include "features/statistics/StatisticsTableModel.h"
+#include "features/statistics/StatisticsTimeAxis.h"
 #include "features/statistics/StatisticsValueAxis.h"
 
 #include "features/ViewShots.h"
@@ -166,6 +168,41 @@ SyncStatusSnapshot freshnessSnapshot(bool synced, qint64 pending, qint64 failed,
     status.conflicts = conflicts;
     status.parkedEvents = parked;
     return status;
+}
+
+TEST(StatisticsTimeAxis, ALongTimeIsLabelledAtRoundYearsOrEveryNthBar)
+{
+    const auto day = [](int year, int month, int d) { return *CalendarDate::fromYearMonthDay(year, month, d); };
+    const auto bars = [](CalendarDate from, CalendarDate to, BucketGranularity granularity) {
+        QList<StatisticsBucket> buckets = StatisticsEngine::buckets({}, DayRange(from, to), granularity, false);
+        // The bar without a date stands last and is named by its colour and note.
+        buckets.append({u"undated"_s, u"Ohne Datum"_s, std::nullopt, {}, 0});
+        return buckets;
+    };
+    using Label = StatisticsTimeAxis::Label;
+    const auto years = [](int first, int last, int step, qsizetype firstPlace) {
+        QList<Label> labels;
+        for (int year = first; year <= last; year += step)
+            labels.append({firstPlace + qsizetype(year - first) * 12, QString::number(year)});
+        return labels;
+    };
+
+    // Eleven years, each under its January.
+    EXPECT_EQ(StatisticsTimeAxis::labels(bars(day(2016, 1, 15), day(2026, 3, 1), BucketGranularity::Month),
+                                         BucketGranularity::Month),
+              years(2016, 2026, 1, 0));
+    // Thirty years would crowd: every fifth, from its January on.
+    EXPECT_EQ(StatisticsTimeAxis::labels(bars(day(1997, 4, 1), day(2026, 12, 31), BucketGranularity::Month),
+                                         BucketGranularity::Month),
+              years(2000, 2025, 5, 33));
+
+    // Seventy weeks: every sixth bar's own label, twelve in all.
+    const QList<StatisticsBucket> weeks = bars(day(2026, 1, 5), day(2027, 5, 9), BucketGranularity::Week);
+    ASSERT_EQ(weeks.size(), 71);
+    const QList<Label> weekLabels = StatisticsTimeAxis::labels(weeks, BucketGranularity::Week);
+    ASSERT_EQ(weekLabels.size(), StatisticsTimeAxis::maxLabels);
+    for (qsizetype index = 0; index < weekLabels.size(); ++index)
+        EXPECT_EQ(weekLabels[index], (Label{index * 6, weeks[index * 6].label}));
 }
 
 TEST(StatisticsValueAxis, RoundsAsANewAxisDoesWhateverCameBefore)

@@ -1,3 +1,4 @@
+#include "base/text/DigitText.h"
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
 #include "domain/statistics/StatisticsEngine.h"
@@ -32,6 +33,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtTest/QTest>
+#include <QtWidgets/QGraphicsTextItem>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -321,6 +323,48 @@ TEST_F(StatisticsViewTest, TheTableOfTheWholeTimeHasTheChartsCappedLines)
     EXPECT_EQ(listState.visits().period,
               PeriodSelection(PeriodPreset::Custom, CalendarDate::fromYearMonthDay(21, 5, 1),
                               CalendarDate::fromYearMonthDay(21, 5, 31)));
+}
+
+/** The texts the chart draws: axis labels and titles. */
+QStringList statisticsViewChartTexts(const StatisticsTimeChart &chart)
+{
+    QStringList texts;
+    for (const QGraphicsItem *item : chart.chartView()->scene()->items()) {
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+            texts.append(text->toPlainText());
+    }
+    return texts;
+}
+
+TEST_F(StatisticsViewTest, ALongTimeNamesItsYearsAndGroupsTheAmountsDigits)
+{
+    // Over ten years of months: too many bars to name each.
+    const QUuid bello = addPet(u"Anna Muster"_s, u"Bello"_s, PetSpeciesValue::Dog);
+    addVisit(bello, CalendarDate::fromYearMonthDay(2016, 1, 15), VisitStatusValue::Completed, u"150000"_s);
+    addVisit(bello, CalendarDate::fromYearMonthDay(2021, 6, 2), VisitStatusValue::Completed, u"64000"_s);
+    addVisit(bello, CalendarDate::fromYearMonthDay(2026, 2, 20), VisitStatusValue::Completed, u"65"_s);
+    listState.setStatistics({PeriodSelection::all(), SpeciesFilter::All});
+    StatisticsTimeChart *chart = view().timeChart();
+    ASSERT_GT(view().model().result().buckets.size(), StatisticsTimeChart::maxLabelledBars);
+    settle();
+
+    const QStringList texts = statisticsViewChartTexts(*chart);
+    for (int year = 2016; year <= 2026; ++year)
+        EXPECT_TRUE(texts.contains(QString::number(year))) << year;
+    for (const quint64 amount : {50'000ULL, 100'000ULL, 150'000ULL})
+        EXPECT_TRUE(texts.contains(DigitText::grouped(amount))) << amount;
+    EXPECT_TRUE(texts.contains(u"150.000"_s)) << texts.join(u' ').toStdString();
+    EXPECT_FALSE(texts.contains(u"Jan 2016"_s));
+
+    for (const QSize size : {QSize(1280, 800), QSize(900, 599)}) {
+        ViewShots::shootLightAndDark([&](const QString &suffix) {
+            window.resize(size);
+            settle();
+            view().ensureWidgetVisible(chart);
+            settle();
+            shoot(u"statistics-long-time-%1%2"_s.arg(size.width()).arg(suffix));
+        });
+    }
 }
 
 TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)

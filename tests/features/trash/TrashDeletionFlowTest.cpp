@@ -37,6 +37,19 @@ protected:
     QList<DeletionPreview> deleted;
 };
 
+TEST_F(TrashDeletionFlowTest, TheQuestionPromisesSevenDaysOnlyWhereAServerPurges)
+{
+    flow.requestDeletion(TrashRootType::Pet, pet);
+    ASSERT_TRUE(flow.request());
+    const DeletionPreview preview = flow.request()->preview;
+    EXPECT_EQ(flow.confirmationMessage(), preview.confirmationMessage(true));
+    EXPECT_TRUE(flow.confirmationMessage().contains(u"7 Tage"_s));
+
+    sync.server = false;
+    EXPECT_EQ(flow.confirmationMessage(), preview.confirmationMessage(false));
+    EXPECT_TRUE(flow.confirmationMessage().contains(u"bis er dort wiederhergestellt oder gelöscht wird"_s));
+}
+
 TEST_F(TrashDeletionFlowTest, ConfirmingMovesTheCardThePreviewShowed)
 {
     EXPECT_EQ(flow.confirmationTitle(), u"Löschen?"_s);

@@ -138,6 +138,14 @@ TEST_F(TrashDeletionWindowTest, TheQuestionOpensWithoutWaitingAndEscCancels)
     EXPECT_TRUE(deleted.isEmpty());
     EXPECT_EQ(savedEntries(), 0);
 
+    // Without a server the question promises no deadline.
+    sync.server = false;
+    chooseDelete();
+    ASSERT_NE(question(), nullptr);
+    EXPECT_TRUE(question()->informativeText().contains(u"bis er dort wiederhergestellt oder gelöscht wird"_s));
+    trashShoot(*question(), u"trash-confirmation-without-server"_s);
+    QTest::keyClick(question(), Qt::Key_Escape);
+
     chooseDelete();
     ASSERT_NE(question(), nullptr);
     const auto buttons = question()->buttons();

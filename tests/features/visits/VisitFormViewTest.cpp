@@ -133,6 +133,33 @@ TEST_F(VisitFormViewTest, ANewVisitForAPetIsTypedAndSavedWithReturn)
     EXPECT_TRUE(MessageBox::takeShown().isEmpty());
 }
 
+TEST_F(VisitFormViewTest, ATwoDigitYearIsTakenAndARefusedDayKeepsItsTextBesideItsReason)
+{
+    VisitFormView *view = present(SheetMode::create(visits.bello));
+    const VisitFormContent &content = view->content();
+    QLineEdit *date = content.dateEdit()->lineEdit();
+    date->selectAll();
+    QTest::keyClicks(date, u"1.2.26"_s);
+    // Leaving the field, as focus moving on does.
+    Q_EMIT date->editingFinished();
+    EXPECT_EQ(date->text(), u"01.02.2026"_s);
+    EXPECT_EQ(content.dateEdit()->date(), QDate(2026, 2, 1));
+
+    date->selectAll();
+    QTest::keyClicks(date, u"30.02.26"_s);
+    Q_EMIT date->editingFinished();
+    EXPECT_EQ(date->text(), u"30.02.26"_s);
+    EXPECT_EQ(content.dateEdit()->problem(), u"Den 30.02.2026 gibt es nicht. Es gilt weiter der 01.02.2026."_s);
+    EXPECT_EQ(content.dateEdit()->date(), QDate(2026, 2, 1));
+    for (const int height : {800, 599}) {
+        ViewShots::shootLightAndDark([&](const QString &suffix) {
+            view->resize(580, height);
+            QCoreApplication::processEvents();
+            ViewShots::shoot(*view, u"visit-form-refused-date-%1"_s.arg(height) + suffix, false);
+        });
+    }
+}
+
 TEST_F(VisitFormViewTest, AnImportedVisitShowsItsTextsLiterallyAndItsOrigin)
 {
     VisitFormView *view = present(SheetMode::edit(visits.visit));

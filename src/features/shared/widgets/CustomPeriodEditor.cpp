@@ -59,6 +59,8 @@ CustomPeriodEditor::CustomPeriodEditor(QWidget *parent)
 
 void CustomPeriodEditor::setPeriod(const PeriodSelection &period, CalendarDate today)
 {
+    for (DateField *field : {m_from, m_to})
+        field->setToday(CustomPeriodDays::toQDate(today));
     setDays(CustomPeriodDays::startingAt(period, today));
 }
 

@@ -57,9 +57,14 @@ void DateField::setLatestDate(const QDate &latest)
     m_latest = latest;
 }
 
+void DateField::setToday(const QDate &today)
+{
+    m_today = today;
+}
+
 GermanDateText::Reading DateField::read(const QString &text) const
 {
-    GermanDateText::Reading reading = GermanDateText::read(text);
+    GermanDateText::Reading reading = GermanDateText::read(text, m_today);
     if (reading.state == GermanDateText::State::Complete && m_latest.isValid() && reading.date > m_latest) {
         reading.state = GermanDateText::State::Impossible;
         reading.problem = u"Der "_s + GermanDateText::format(reading.date) + u" liegt in der Zukunft."_s;
@@ -93,15 +98,23 @@ void DateField::readTyped()
 
 void DateField::finishTyping()
 {
-    m_typing = false;
+    const bool typed = std::exchange(m_typing, false);
     const GermanDateText::Reading reading = read(m_edit->text());
-    if (reading.state == GermanDateText::State::Complete)
+    if (reading.state == GermanDateText::State::Complete) {
+        // "1.2.26" shows as "01.02.2026": which century was meant is seen at once.
+        m_edit->setText(GermanDateText::format(reading.date));
         return;
-    // What was typed is not a day: the field shows again the one that holds, and says so.
+    }
+    // What was typed is not a day. A day taken on the way, as "01.02.20" on the way to
+    // "01.02.202", gives way to the one from before.
+    if (typed)
+        take(m_beforeTyping);
     QString problem = reading.problem.isEmpty() ? GermanDateText::example() : reading.problem;
     if (m_date.isValid())
         problem += u" Es gilt weiter der "_s + GermanDateText::format(m_date) + u'.';
-    m_edit->setText(m_date.isValid() ? GermanDateText::format(m_date) : QString());
+    // A text stays for the user to mend; an emptied field shows the day that holds.
+    if (reading.state == GermanDateText::State::Empty && m_date.isValid())
+        m_edit->setText(GermanDateText::format(m_date));
     showProblem(problem);
 }
 

@@ -12,8 +12,8 @@ class QToolButton;
 /**
  * A day typed the German way (GermanDateText) or picked from a calendar. A possible day is
  * taken as typed at once; an impossible one, a year past 9999 too, is refused with a German
- * line under the field and the day from before the typing holds; leaving the field then shows
- * that day again.
+ * line under the field and the day from before the typing holds. Leaving the field shows a
+ * taken day in full; a refused text stays as typed, with the line saying which day holds.
  */
 class DateField : public QWidget
 {
@@ -29,6 +29,8 @@ public:
 
     /** Days after `latest` are refused as lying in the future; for days that cannot be after today. */
     void setLatestDate(const QDate &latest);
+    /** The salon's day, which places a two-digit year; without it such a year is refused. */
+    void setToday(const QDate &today);
 
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *calendarButton() const { return m_calendar; }
@@ -52,6 +54,7 @@ private:
     InlineNotice *m_problem;
     QDate m_date;
     QDate m_latest;
+    QDate m_today;
     /** The day that held when the typing began. */
     QDate m_beforeTyping;
     bool m_typing = false;

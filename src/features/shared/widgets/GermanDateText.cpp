@@ -7,6 +7,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int germanDateYearDigits = 4;
+constexpr int germanDateShortYearDigits = 2;
+/** A two-digit year lies at most this many years after today's. */
+constexpr int germanDateYearsAhead = 10;
 
 GermanDateText::Reading germanDateImpossible(const QString &problem)
 {
@@ -27,19 +30,28 @@ bool germanDateDigits(const QString &part)
     return true;
 }
 
-/** Day, month and year as typed, each part already known to be digits. */
-GermanDateText::Reading germanDateOf(const QString &day, const QString &month, const QString &year)
+/**
+ * Day, month and year as typed, each part already known to be digits. `today` is invalid where
+ * two year digits are only the start of four.
+ */
+GermanDateText::Reading germanDateOf(const QString &day, const QString &month, const QString &year,
+                                     const QDate &today)
 {
     if (day.size() > 2 || month.size() > 2)
         return germanDateImpossible(GermanDateText::example());
     if (year.size() > germanDateYearDigits || (year.size() == germanDateYearDigits && year.toInt() == 0))
         return germanDateImpossible(GermanDateText::yearProblem());
-    if (day.isEmpty() || month.isEmpty() || year.size() < germanDateYearDigits)
+    const bool shortYear = year.size() == germanDateShortYearDigits && today.isValid();
+    if (day.isEmpty() || month.isEmpty() || (year.size() < germanDateYearDigits && !shortYear))
         return germanDateIncomplete();
-    const QDate date(year.toInt(), month.toInt(), day.toInt());
+    const int fullYear = shortYear ? GermanDateText::twoDigitYear(year.toInt(), today.year()) : year.toInt();
+    if (fullYear < 1 || fullYear > 9999)
+        return germanDateImpossible(GermanDateText::yearProblem());
+    const QDate date(fullYear, month.toInt(), day.toInt());
     if (!date.isValid()) {
         return germanDateImpossible(u"Den "_s + day.rightJustified(2, u'0') + u'.'
-                                    + month.rightJustified(2, u'0') + u'.' + year
+                                    + month.rightJustified(2, u'0') + u'.'
+                                    + QString::number(fullYear).rightJustified(germanDateYearDigits, u'0')
                                     + u" gibt es nicht."_s);
     }
     return {GermanDateText::State::Complete, date, {}};
@@ -47,7 +59,7 @@ GermanDateText::Reading germanDateOf(const QString &day, const QString &month, c
 
 } // namespace
 
-GermanDateText::Reading GermanDateText::read(const QString &typed)
+GermanDateText::Reading GermanDateText::read(const QString &typed, const QDate &today)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -60,7 +72,7 @@ GermanDateText::Reading GermanDateText::read(const QString &typed)
     if (parts.size() > 3)
         return germanDateImpossible(GermanDateText::example());
     if (parts.size() == 3)
-        return germanDateOf(parts[0], parts[1], parts[2]);
+        return germanDateOf(parts[0], parts[1], parts[2], today);
     if (parts.size() == 2)
         return parts[0].size() > 2 || parts[1].size() > 2 ? germanDateImpossible(GermanDateText::example())
                                                           : germanDateIncomplete();
@@ -68,17 +80,24 @@ GermanDateText::Reading GermanDateText::read(const QString &typed)
     switch (text.size()) {
     case 6: {
         // "050620" is no day yet, but may become "05062024".
-        const Reading reading = germanDateOf(text.first(1), text.sliced(1, 1), text.sliced(2));
+        const Reading reading = germanDateOf(text.first(1), text.sliced(1, 1), text.sliced(2), {});
         return reading.state == State::Impossible ? germanDateIncomplete() : reading;
     }
     case 8:
-        return germanDateOf(text.first(2), text.sliced(2, 2), text.sliced(4));
+        return germanDateOf(text.first(2), text.sliced(2, 2), text.sliced(4), {});
     case 7:
         // "1122024" is the 1st of December or the 11th of February: only dots tell.
         return {State::Incomplete, {}, u"Bitte Tag und Monat mit Punkten trennen, z. B. 1.12.2024."_s};
     default:
         return text.size() > 8 ? germanDateImpossible(GermanDateText::example()) : germanDateIncomplete();
     }
+}
+
+int GermanDateText::twoDigitYear(int digits, int thisYear)
+{
+    const int latest = thisYear + germanDateYearsAhead;
+    // The remainder of a negative difference is negative in C++; a century on makes it whole.
+    return latest - ((latest - digits) % 100 + 100) % 100;
 }
 
 QString GermanDateText::yearProblem()

@@ -7,7 +7,8 @@
 
 /**
  * A day typed the German way: "1.3.2024", "01.03.2024" or "01032024" (also "132024"), the year
- * always with four digits. The text is read as typed, never completed or corrected.
+ * with four digits, or with two after dots ("1.3.24"). The text is read as typed, never
+ * corrected.
  */
 class GermanDateText
 {
@@ -34,7 +35,14 @@ public:
         QString problem;
     };
 
-    static Reading read(const QString &text);
+    /**
+     * `today` places a two-digit year: the nearest year with those last digits that is at most
+     * ten years after today's ("26" in 2026 is 2026, "36" is 2036, "37" is 1937). Without
+     * today a two-digit year is not a year yet.
+     */
+    static Reading read(const QString &text, const QDate &today);
+    /** The year that two typed digits stand for; outside 1 to 9999 near the calendar's ends. */
+    static int twoDigitYear(int digits, int thisYear);
     /** The problem of a year outside 0001 to 9999. */
     static QString yearProblem();
     /** How a day is to be typed. */

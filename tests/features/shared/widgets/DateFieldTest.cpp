@@ -27,10 +27,13 @@ class GermanDateTextRead : public testing::TestWithParam<DateTextRow>
 {
 };
 
+/** Two-digit years reach at most ten years past this day's year, to 2036. */
+const QDate today(2026, 12, 16);
+
 TEST_P(GermanDateTextRead, TakesTheDayAsTyped)
 {
     const DateTextRow &row = GetParam();
-    const GermanDateText::Reading reading = GermanDateText::read(row.typed);
+    const GermanDateText::Reading reading = GermanDateText::read(row.typed, today);
     EXPECT_EQ(reading.state, row.state) << row.typed.toStdString();
     EXPECT_EQ(reading.date, row.date) << row.typed.toStdString();
     EXPECT_EQ(reading.problem, row.problem) << row.typed.toStdString();
@@ -49,10 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTextRow{u"132023"_s, State::Complete, QDate(2023, 3, 1), u""_s},
                     DateTextRow{u"01.01.0001"_s, State::Complete, QDate(1, 1, 1), u""_s},
                     DateTextRow{u"31.12.9999"_s, State::Complete, QDate(9999, 12, 31), u""_s},
-                    // Still being typed: a short year is no year yet.
+                    // Two digits name the nearest such year at most ten years ahead.
+                    DateTextRow{u"01.02.26"_s, State::Complete, QDate(2026, 2, 1), u""_s},
+                    DateTextRow{u"1.3.98"_s, State::Complete, QDate(1998, 3, 1), u""_s},
+                    DateTextRow{u"1.1.00"_s, State::Complete, QDate(2000, 1, 1), u""_s},
+                    DateTextRow{u"31.12.36"_s, State::Complete, QDate(2036, 12, 31), u""_s},
+                    DateTextRow{u"1.1.37"_s, State::Complete, QDate(1937, 1, 1), u""_s},
+                    DateTextRow{u"29.2.00"_s, State::Complete, QDate(2000, 2, 29), u""_s},
+                    DateTextRow{u"29.2.37"_s, State::Impossible, {}, u"Den 29.02.1937 gibt es nicht."_s},
+                    // Still being typed: one or three year digits are no year yet, nor two without dots.
                     DateTextRow{u"31.12."_s, State::Incomplete, {}, example},
+                    DateTextRow{u"31.12.2"_s, State::Incomplete, {}, example},
                     DateTextRow{u"31.12.202"_s, State::Incomplete, {}, example},
-                    DateTextRow{u"1.3.23"_s, State::Incomplete, {}, example},
                     DateTextRow{u"050620"_s, State::Incomplete, {}, example},
                     DateTextRow{u"1122023"_s, State::Incomplete, {},
                                 u"Bitte Tag und Monat mit Punkten trennen, z. B. 1.12.2024."_s},
@@ -64,12 +75,31 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTextRow{u"heute"_s, State::Impossible, {}, example},
                     DateTextRow{u"123.1.2023"_s, State::Impossible, {}, example}));
 
+TEST(GermanDateTextTwoDigitYear, StaysWithinTenYearsAhead)
+{
+    const struct
+    {
+        int digits;
+        int thisYear;
+        int year;
+    } rows[] = {
+        {26, 2026, 2026}, {98, 2026, 1998}, {36, 2026, 2036}, {37, 2026, 1937},
+        // At a century's turn the window moves with the year.
+        {0, 2090, 2100}, {1, 2090, 2001}, {99, 2090, 2099}, {0, 1995, 2000}, {6, 1995, 1906},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(GermanDateText::twoDigitYear(row.digits, row.thisYear), row.year) << row.digits << " in " << row.thisYear;
+    // Without a today two digits stay the start of a year.
+    EXPECT_EQ(GermanDateText::read(u"01.02.26"_s, {}).state, State::Incomplete);
+}
+
 class DateFieldTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         field.setDate(QDate(2023, 3, 15));
+        field.setToday(today);
         field.show();
         field.lineEdit()->setFocus();
     }
@@ -88,10 +118,11 @@ TEST_F(DateFieldTest, ADayTypedOverTheShownOneIsTakenAsTyped)
     for (const QString &typed : {u"01.03.2023"_s, u"31.12.2023"_s, u"2.1.2024"_s, u"05062024"_s}) {
         typeOver(typed);
         EXPECT_EQ(field.lineEdit()->text(), typed);
-        EXPECT_EQ(GermanDateText::format(field.date()), GermanDateText::format(GermanDateText::read(typed).date));
+        EXPECT_EQ(GermanDateText::format(field.date()), GermanDateText::format(GermanDateText::read(typed, today).date));
         EXPECT_TRUE(field.problem().isEmpty()) << typed.toStdString();
+        // "01.03.20" on the way is a day too; the last one told is the one typed.
+        EXPECT_EQ(changes.last().first().toDate(), field.date());
     }
-    EXPECT_EQ(changes.count(), 4);
     EXPECT_EQ(field.date(), QDate(2024, 6, 5));
 }
 
@@ -102,14 +133,15 @@ TEST_F(DateFieldTest, AnImpossibleDayIsRefusedWithAGermanLineAndTheHeldDayStays)
     EXPECT_EQ(field.date(), QDate(2023, 3, 15));
     EXPECT_EQ(changes.count(), 0);
 
-    // Leaving the field shows the day that still holds, and says so.
+    // Leaving the field keeps the text to mend, and says which day holds.
     Q_EMIT field.lineEdit()->editingFinished();
-    EXPECT_EQ(field.lineEdit()->text(), u"15.03.2023"_s);
+    EXPECT_EQ(field.lineEdit()->text(), u"31.02.2023"_s);
     EXPECT_EQ(field.problem(), u"Den 31.02.2023 gibt es nicht. Es gilt weiter der 15.03.2023."_s);
+    EXPECT_EQ(field.date(), QDate(2023, 3, 15));
 
     typeOver(u"16.03.2023"_s);
     EXPECT_TRUE(field.problem().isEmpty());
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.last().first().toDate(), QDate(2023, 3, 16));
 }
 
 TEST_F(DateFieldTest, AYearPast9999IsRefusedAsTypedNeverCut)
@@ -122,8 +154,37 @@ TEST_F(DateFieldTest, AYearPast9999IsRefusedAsTypedNeverCut)
     EXPECT_EQ(field.problem(), yearRange);
 
     Q_EMIT field.lineEdit()->editingFinished();
-    EXPECT_EQ(field.lineEdit()->text(), u"15.03.2023"_s);
+    EXPECT_EQ(field.lineEdit()->text(), u"01.01.10000"_s);
     EXPECT_EQ(field.problem(), yearRange + u" Es gilt weiter der 15.03.2023."_s);
+}
+
+TEST_F(DateFieldTest, ATwoDigitYearIsTakenAndShownInFullOnLeaving)
+{
+    typeOver(u"1.2.26"_s);
+    EXPECT_EQ(field.date(), QDate(2026, 2, 1));
+    EXPECT_EQ(field.lineEdit()->text(), u"1.2.26"_s);
+    Q_EMIT field.lineEdit()->editingFinished();
+    EXPECT_EQ(field.lineEdit()->text(), u"01.02.2026"_s);
+    EXPECT_TRUE(field.problem().isEmpty());
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(DateFieldTest, AnUnfinishedYearIsRefusedOnLeavingAndKeepsItsText)
+{
+    // "01.02.20" on the way is the 1st of February 2020, which gives way again.
+    typeOver(u"01.02.202"_s);
+    EXPECT_TRUE(field.problem().isEmpty());
+    Q_EMIT field.lineEdit()->editingFinished();
+    EXPECT_EQ(field.lineEdit()->text(), u"01.02.202"_s);
+    EXPECT_EQ(field.problem(), example + u" Es gilt weiter der 15.03.2023."_s);
+    EXPECT_EQ(field.date(), QDate(2023, 3, 15));
+    EXPECT_EQ(changes.last().first().toDate(), QDate(2023, 3, 15));
+
+    // Emptied, the field shows again the day that holds.
+    field.lineEdit()->selectAll();
+    QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+    Q_EMIT field.lineEdit()->editingFinished();
+    EXPECT_EQ(field.lineEdit()->text(), u"15.03.2023"_s);
 }
 
 } // namespace
