@@ -235,17 +235,16 @@ void ImportWorkflow::backUpAndWrite(quint64 token, const PlanPtr &reviewed)
             }
             return written;
         },
-        afterStep<Written>(token, [this, token, reviewed](const Written &written) {
+        afterStep<Written>(token, [this, reviewed](const Written &written) {
             if (!written.result && m_session.state().kind() != AppLaunchState::Kind::Ready)
                 throw CRMError::storeClosed();
             const ImportApplyResult result =
                 written.result ? *written.result : m_options.store(m_session)->apply(*reviewed);
-            planAfterApply(token, result, written.backup.id);
+            planAfterApply(result, written.backup.id);
         }));
 }
 
-void ImportWorkflow::planAfterApply(quint64 token, const ImportApplyResult &result,
-                                    const QString &backupID)
+void ImportWorkflow::planAfterApply(const ImportApplyResult &result, const QString &backupID)
 {
     // The plan is in the store now: a failure from here on must not read as a failed apply.
     const auto applied = [this, result, backupID](const std::exception_ptr &error) {
@@ -257,27 +256,11 @@ void ImportWorkflow::planAfterApply(quint64 token, const ImportApplyResult &resu
         }
         setPhase(Phase::applied(result, backupID, warning));
     };
-    std::function<PlanPtr()> job;
-    try {
-        if (m_session.state().kind() != AppLaunchState::Kind::Ready)
-            throw CRMError::storeClosed();
-        job = planningJob();
-    } catch (...) {
-        applied(std::current_exception());
+    if (m_session.state().kind() != AppLaunchState::Kind::Ready) {
+        applied(std::make_exception_ptr(CRMError::storeClosed()));
         return;
     }
-    ++m_planJobs;
-    runOffThread<PlanPtr>(this, std::move(job),
-                          [this, token, applied](std::optional<PlanPtr> plan, const std::exception_ptr &error) {
-                              --m_planJobs;
-                              if (m_nextPlan && m_planJobs == 0)
-                                  startNextPlan();
-                              if (token != m_planToken)
-                                  return;
-                              if (plan)
-                                  setPlan(*std::move(plan));
-                              applied(error);
-                          });
+    planInBackground(applied);
 }
 
 template <typename T>

@@ -121,7 +121,7 @@ private:
     void dropLoadTask();
     // The apply's steps after the file's check; each ends in the next or in the failed phase.
     void backUpAndWrite(quint64 token, const PlanPtr &reviewed);
-    void planAfterApply(quint64 token, const ImportApplyResult &result, const QString &backupID);
+    void planAfterApply(const ImportApplyResult &result, const QString &backupID);
     /** Runs `work` on a pool thread, then `next` here with its value; a throw fails the apply. */
     template <typename T>
     void runStep(quint64 token, std::function<T(const StoreBackup::Progress &)> work,
@@ -169,7 +169,7 @@ private:
     quint64 m_planToken = 0;
     /** The planning request waiting for the running plan to end. */
     std::optional<PlanRequest> m_nextPlan;
-    /** Plans being made on pool threads, also those overtaken: at most one is started at a time. */
+    /** Plans being made on pool threads, also those overtaken: one is started at a time. */
     int m_planJobs = 0;
     /** Raised by every load and reset: a result carrying an older token is dropped. */
     quint64 m_loadToken = 0;

@@ -176,6 +176,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         },
         [this, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
             setWorking(false);
+            bool setAside = false;
             try {
                 if (error)
                     std::rethrow_exception(error);
@@ -183,19 +184,20 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
                 m_importWorkflow->reset();
                 setLastSection(SidebarSection::Settings);
             } catch (const StoreBackup::Failure &failure) {
-                if (failure.kind() == StoreBackup::Failure::Kind::StoreSetAside) {
+                setAside = failure.kind() == StoreBackup::Failure::Kind::StoreSetAside;
+                if (setAside)
                     setState(AppLaunchState::storeUnavailable(
                         {UserFacingMessage::text(failure), failure.value(), true}));
-                    raiseGeneration();
-                    if (finished)
-                        finished();
-                    return;
-                }
-                m_notice = UserFacingMessage::text(failure);
+                else
+                    m_notice = UserFacingMessage::text(failure);
             } catch (...) {
                 m_notice = UserFacingMessage::text(std::current_exception());
             }
-            reopen();
+            // Opening where the replaced store could not be put back would make a new, empty one.
+            if (setAside)
+                raiseGeneration();
+            else
+                reopen();
             if (finished)
                 finished();
         });
