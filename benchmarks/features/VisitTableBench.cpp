@@ -4,8 +4,9 @@
 //   Cold: the list shown again after a visit was saved while it was hidden: the new revision's
 //         dataset and index, filter, sort and sections by month of the 100,000 visits: < 50 ms.
 //   FirstShow: the list made and shown for a revision the repository has read already, as the
-//              client list's first show: the index, sections, the table's layout and the first
-//              paint: < 35 ms.
+//              client list's first show, and as the window makes it each time the visits are
+//              opened: the index taken over from the last visit list, the query, the sections,
+//              the table's layout and the first paint: < 35 ms.
 //   Keystroke: the search text grows by one letter ("Be" → "Bel" and back) with a visit
 //              selected, as in the client list: < 8 ms.
 //   Regroup: the list filter's grouping goes from months to pets or clients: < 50 ms each.
