@@ -3,6 +3,10 @@
 // measure includes the table model's reset, the layout and the paint. Targets:
 //   Cold: the list shown again after a visit was saved while it was hidden: the new revision's
 //         dataset and index, filter, sort and sections by month of the 100,000 visits: < 50 ms.
+//   FirstShow: the list made and shown for a revision the repository has read already, as the
+//              client list's first show, and as the window makes it each time the visits are
+//              opened: the index taken over from the last visit list, the query, the sections,
+//              the table's layout and the first paint: < 35 ms.
 //   Keystroke: the search text grows by one letter ("Be" → "Bel" and back) with a visit
 //              selected, as in the client list: < 8 ms.
 //   Regroup: the list filter's grouping goes from months to pets or clients: < 50 ms each.
@@ -35,6 +39,12 @@ void BM_VisitTableCold(benchmark::State &state)
     state.counters["sections"] = double(view->model().groups().size());
 }
 BENCHMARK(BM_VisitTableCold)->Unit(benchmark::kMillisecond);
+
+void BM_VisitTableFirstShow(benchmark::State &state)
+{
+    runListFirstShow<VisitListView>(state, SidebarSection::Visits);
+}
+BENCHMARK(BM_VisitTableFirstShow)->Unit(benchmark::kMillisecond);
 
 void BM_VisitTableKeystroke(benchmark::State &state)
 {

@@ -1,5 +1,6 @@
 #include "features/visits/VisitListModel.h"
 
+#include "features/visits/VisitListKeptIndex.h"
 #include "features/visits/VisitTableModel.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
@@ -34,8 +35,10 @@ VisitListModel::~VisitListModel() = default;
 
 void VisitListModel::indexDataset(const CRMDataset &data)
 {
-    // A save changes a visit or two: the new index takes over what still holds of the last.
-    m_index = VisitListIndex(data, m_index);
+    // A save changes a visit or two: the new index takes over what still holds of the last,
+    // this list's own or, for a new list, the one the last visit list left.
+    m_index = VisitListIndex(data, VisitListKeptIndex::previous(repository(), m_index));
+    VisitListKeptIndex::keep(repository(), repository().revision(), m_index);
 }
 
 void VisitListModel::query(const ListFilter &filter, CalendarDate today)

@@ -10,15 +10,15 @@ using namespace Qt::StringLiterals;
 const QList<VisitTableColumn> &VisitTableColumns::all()
 {
     static const QList<VisitTableColumn> columns{
-        {VisitColumn::Date, u"Datum"_s, u"datum"_s, 74, 80, Qt::AlignLeading},
-        {VisitColumn::Pet, u"Tier"_s, u"tier"_s, 48, 140, Qt::AlignLeading},
-        {VisitColumn::Owner, u"Besitzer"_s, u"besitzer"_s, 48, 96, Qt::AlignLeading},
-        {VisitColumn::Service, u"Leistung"_s, u"leistung"_s, 48, 100, Qt::AlignLeading},
-        {VisitColumn::Amount, u"Betrag"_s, u"betrag"_s, 60, 70, Qt::AlignTrailing},
-        {VisitColumn::Tip, u"Trinkgeld"_s, u"trinkgeld"_s, 52, 62, Qt::AlignTrailing},
-        {VisitColumn::Payment, u"Zahlungsart"_s, u"zahlungsart"_s, 52, 66, Qt::AlignLeading},
-        {VisitColumn::Status, u"Status"_s, u"status"_s, 64, 122, Qt::AlignLeading},
-        {VisitColumn::Markers, u"Markierungen"_s, u"markierungen"_s, 40, 80, Qt::AlignLeading},
+        {VisitColumn::Date, u"Datum"_s, u"datum"_s, 0, 80, Qt::AlignLeading},
+        {VisitColumn::Pet, u"Tier"_s, u"tier"_s, 10, 140, Qt::AlignLeading},
+        {VisitColumn::Owner, u"Besitzer"_s, u"besitzer"_s, 10, 96, Qt::AlignLeading},
+        {VisitColumn::Service, u"Leistung"_s, u"leistung"_s, 10, 100, Qt::AlignLeading},
+        {VisitColumn::Amount, u"Betrag"_s, u"betrag"_s, 0, 70, Qt::AlignTrailing},
+        {VisitColumn::Tip, u"Trinkgeld"_s, u"trinkgeld"_s, 0, 62, Qt::AlignTrailing},
+        {VisitColumn::Payment, u"Zahlungsart"_s, u"zahlungsart"_s, 0, 66, Qt::AlignLeading},
+        {VisitColumn::Status, u"Status"_s, u"status"_s, 7, 122, Qt::AlignLeading},
+        {VisitColumn::Markers, u"Markierungen"_s, u"markierungen"_s, 6, 80, Qt::AlignLeading},
     };
     return columns;
 }
@@ -53,16 +53,16 @@ bool VisitTableColumns::sizesToContent(VisitColumn column)
 QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
 {
     QList<int> widths;
-    int total = 0;
+    int ideals = 0;
     for (const Fit &column : columns) {
         widths.append(column.hidden ? 0 : column.ideal);
-        total += widths.constLast();
+        ideals += widths.constLast();
     }
     const auto shown = [&columns](VisitColumn column) {
         const int number = numberOf(column);
         return number < columns.size() && !columns[number].hidden ? number : -1;
     };
-    if (total < available) {
+    if (ideals < available) {
         // Room to spare goes to the texts that are cut most often, in equal parts.
         QList<int> growing;
         for (const VisitColumn column : {VisitColumn::Pet, VisitColumn::Owner, VisitColumn::Service}) {
@@ -73,19 +73,37 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
             if (const int number = shown(column); number >= 0 && growing.isEmpty())
                 growing.append(number);
         }
-        const int spare = available - total;
+        const int spare = available - ideals;
         for (qsizetype index = 0; index < growing.size(); ++index)
             widths[growing[index]] += spare / int(growing.size()) + (index < spare % growing.size() ? 1 : 0);
         return widths;
     }
-    int excess = total - available;
-    for (const VisitColumn column : {VisitColumn::Service, VisitColumn::Markers, VisitColumn::Owner,
-                                     VisitColumn::Pet, VisitColumn::Status, VisitColumn::Payment}) {
-        const int number = shown(column);
-        if (number < 0 || excess <= 0)
-            continue;
-        const int given = std::clamp(widths[number] - columns[number].minimum, 0, excess);
-        widths[number] -= given;
+    // Each column gives the same share of what it may give, so no text is cut far before the others.
+    int excess = ideals - available;
+    for (const bool widened : {false, true}) {
+        QList<int> giving;
+        int slack = 0;
+        for (qsizetype number = 0; number < columns.size(); ++number) {
+            const Fit &column = columns[number];
+            if (!column.hidden && column.widened == widened && column.ideal > column.minimum) {
+                giving.append(int(number));
+                slack += column.ideal - column.minimum;
+            }
+        }
+        const int given = std::min(excess, slack);
+        int left = given;
+        for (const int number : giving) {
+            const int share = int(qint64(columns[number].ideal - columns[number].minimum) * given / slack);
+            widths[number] -= share;
+            left -= share;
+        }
+        // What the rounding left, a pixel each.
+        for (qsizetype index = 0; left > 0 && index < giving.size(); ++index) {
+            if (widths[giving[index]] > columns[giving[index]].minimum) {
+                --widths[giving[index]];
+                --left;
+            }
+        }
         excess -= given;
     }
     return widths;

@@ -14,7 +14,11 @@ struct VisitTableColumn
     QString title;
     /** The column's name in the layout; never shown. */
     QString id;
-    int minimumWidth;
+    /**
+     * How many average characters a text column keeps however narrow the table is, a short name;
+     * the date, the amounts and the payment keep their whole text instead.
+     */
+    int minimumCharacters;
     int idealWidth;
     Qt::Alignment alignment;
 };
@@ -46,11 +50,15 @@ public:
         int minimum = 0;
         int ideal = 0;
         bool hidden = false;
+        /** Dragged wider than it would be by the user: it gives way only once the others cannot. */
+        bool widened = false;
     };
     /**
      * Widths by column number that fill `available`: each column its ideal, pet, owner and
-     * service sharing what is left over. When that is too wide, the text columns give up width down to
-     * their minimum, the service first and the payment last; past that the table scrolls.
+     * service sharing what is left over. When that is too wide, the text columns share what the
+     * content columns leave, each giving way in proportion to the room between its ideal and its
+     * minimum, widened ones last; past their minimums the widths add up to more than `available`
+     * and the table scrolls.
      */
     static QList<int> fitted(const QList<Fit> &columns, int available);
 };

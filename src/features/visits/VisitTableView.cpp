@@ -13,6 +13,7 @@
 #include "features/visits/VisitTableModel.h"
 
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
@@ -21,6 +22,17 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/** The width of a letter of running text: the font's own average leaves names a letter short. */
+qreal averageCharacter(const QFont &font)
+{
+    const QString letters = u"abcdefghijklmnopqrstuvwxyz"_s;
+    return QFontMetricsF(font).horizontalAdvance(letters) / qreal(letters.size());
+}
+
+} // namespace
 
 VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     : QTreeView(parent), m_model(model), m_listState(&model.listState())
@@ -59,16 +71,12 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     columns->setStretchLastSection(false);
     columns->setHighlightSections(false);
     columns->setContextMenuPolicy(Qt::CustomContextMenu);
-    int narrowest = minimumWidth(0);
-    for (int column = 0; column < VisitTableColumns::count; ++column) {
+    measureContent();
+    for (int column = 0; column < VisitTableColumns::count; ++column)
         columns->resizeSection(column, idealWidth(column));
-        narrowest = std::min(narrowest, minimumWidth(column));
-    }
-    columns->setMinimumSectionSize(narrowest);
     m_chosenWidths.resize(VisitTableColumns::count);
     restoreLayout();
     showSortIndicator();
-    measureContent();
 
     // Watched only now, so restoring the layout writes nothing back.
     m_layoutWrite.setSingleShot(true);
@@ -100,7 +108,7 @@ VisitTableView::~VisitTableView()
 
 int VisitTableView::minimumWidth(int column) const
 {
-    return VisitTableColumns::scaled(VisitTableColumns::at(column).minimumWidth, font());
+    return m_minimumWidths.value(column);
 }
 
 int VisitTableView::idealWidth(int column) const
@@ -159,8 +167,18 @@ void VisitTableView::measureContent()
                         widest(MoneyCell(std::nullopt).text()));
     };
 
+    const QRect probe(0, 0, 400, VisitTableCell::rowHeight(font()));
+    const int symbol = metrics.ascent() + VisitTableCell::symbolGap;
     m_contentWidths = QList<int>(VisitTableColumns::count, 0);
+    m_minimumWidths = QList<int>(VisitTableColumns::count, 0);
     for (int column = 0; column < VisitTableColumns::count; ++column) {
+        const int padding = probe.width() - VisitTableCell::contentRect(probe, column).width();
+        const VisitTableColumn &declared = VisitTableColumns::at(column);
+        // A short name in the column's font, beside the symbol of the pet and of the status.
+        const qreal character = averageCharacter(
+            declared.column == VisitColumn::Pet ? TextStyle::font(font(), TextStyle::Body, QFont::Medium) : font());
+        m_minimumWidths[column] = qCeil(declared.minimumCharacters * character) + padding
+            + (declared.column == VisitColumn::Pet || declared.column == VisitColumn::Status ? symbol : 0);
         int text = 0;
         switch (VisitTableColumns::at(column).column) {
         case VisitColumn::Date:
@@ -181,17 +199,18 @@ void VisitTableView::measureContent()
         case VisitColumn::Status:
             for (const VisitStatus &status : VisitStatus::selectableCases())
                 text = std::max(text, metrics.horizontalAdvance(status.germanLabel()));
-            // Beside its symbol.
-            text += metrics.ascent() + VisitTableCell::symbolGap;
+            text += symbol;
             break;
         default:
             continue;
         }
-        const QRect probe(0, 0, 400, VisitTableCell::rowHeight(font()));
-        const int padding = probe.width() - VisitTableCell::contentRect(probe, column).width();
         // A pixel or two more, as the cut is decided on fractional widths.
         m_contentWidths[column] = std::max(text + padding + 2, header()->sectionSizeHint(column));
+        // The payment's few labels stay whole as the figures do, only it may be dragged wider.
+        if (VisitTableColumns::sizesToContent(declared.column) || declared.column == VisitColumn::Payment)
+            m_minimumWidths[column] = m_contentWidths[column];
     }
+    header()->setMinimumSectionSize(*std::min_element(m_minimumWidths.cbegin(), m_minimumWidths.cend()));
 }
 
 void VisitTableView::fitColumns()
@@ -209,6 +228,7 @@ void VisitTableView::fitColumns()
             fit.minimum = minimumWidth(column);
             fit.ideal = std::max({fit.minimum, m_contentWidths[column],
                                   m_chosenWidths[column].value_or(idealWidth(column))});
+            fit.widened = fit.ideal > std::max(m_contentWidths[column], idealWidth(column));
         }
         fits.append(fit);
     }

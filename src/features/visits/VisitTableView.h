@@ -38,7 +38,10 @@ public:
     /** The open column menu, or null. */
     QMenu *columnMenu() const;
     void setColumnShown(int column, bool shown);
-    /** The column's widths for the table's font. */
+    /**
+     * The column's widths for the table's font: the text columns keep a short name at least,
+     * the date, the amounts and the payment their whole text.
+     */
     int minimumWidth(int column) const;
     int idealWidth(int column) const;
 
@@ -72,7 +75,7 @@ private:
     void writeLayout();
     void showSortIndicator();
     void keepMinimumWidth(int column, int newSize);
-    /** Measures what the content columns need, once per dataset and font. */
+    /** Measures what each column needs and keeps at least, once per dataset and font. */
     void measureContent();
     /** Gives every shown column its width in the table's width; see VisitTableColumns::fitted. */
     void fitColumns();
@@ -84,6 +87,7 @@ private:
     QPointer<QMenu> m_columnMenu;
     /** Per column number: what the content needs, and what the user dragged a text column to. */
     QList<int> m_contentWidths;
+    QList<int> m_minimumWidths;
     QList<std::optional<int>> m_chosenWidths;
     /** The visits measured last; measured again when the dataset is another. */
     const void *m_measuredVisits = nullptr;

@@ -101,14 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"14.02.2026"_s, u"Unbekannter Status (planned)"_s, u"Bello · Pudel"_s,
                      u"Baden & <b>Schneiden</b>"_s}}));
 
-/** Columns in their default order: date, pet, owner, service, amount, tip, payment, status, markers. */
-QList<VisitTableColumns::Fit> visitColumnFits(const QList<bool> &hidden = QList<bool>(9, false))
+/**
+ * Columns in their default order: date, pet, owner, service, amount, tip, payment, status, markers;
+ * the owner dragged to 200 when asked.
+ */
+QList<VisitTableColumns::Fit> visitColumnFits(const QList<bool> &hidden, bool ownerWidened)
 {
-    const int ideals[] = {80, 140, 100, 100, 90, 70, 110, 120, 80};
+    const int ideals[] = {80, 140, ownerWidened ? 200 : 100, 100, 90, 70, 110, 120, 80};
     const int minimums[] = {80, 48, 48, 48, 90, 70, 52, 64, 40};
     QList<VisitTableColumns::Fit> fits;
     for (int column = 0; column < 9; ++column)
-        fits.append({minimums[column], ideals[column], hidden[column]});
+        fits.append({minimums[column], ideals[column], hidden[column], ownerWidened && column == 2});
     return fits;
 }
 
@@ -118,16 +121,18 @@ struct VisitFitRow
     int available;
     QList<bool> hidden;
     QList<int> widths;
+    bool ownerWidened = false;
 };
 
 class VisitTableFit : public testing::TestWithParam<VisitFitRow>
 {
 };
 
-TEST_P(VisitTableFit, DatesAndAmountsKeepTheirWidthTextsGiveWayServiceFirst)
+TEST_P(VisitTableFit, DatesAndAmountsKeepTheirWidthTextsShareTheRest)
 {
     const VisitFitRow &row = GetParam();
-    EXPECT_EQ(VisitTableColumns::fitted(visitColumnFits(row.hidden), row.available), row.widths) << row.name;
+    EXPECT_EQ(VisitTableColumns::fitted(visitColumnFits(row.hidden, row.ownerWidened), row.available), row.widths)
+        << row.name;
 }
 
 const QList<bool> visitNothingHidden(9, false);
@@ -138,14 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
         VisitFitRow{"room to spare goes to pet, owner and service", 1000, visitNothingHidden,
                     {80, 177, 137, 136, 90, 70, 110, 120, 80}},
         VisitFitRow{"exactly the ideals", 890, visitNothingHidden, {80, 140, 100, 100, 90, 70, 110, 120, 80}},
-        VisitFitRow{"the service gives way first", 870, visitNothingHidden,
-                    {80, 140, 100, 80, 90, 70, 110, 120, 80}},
-        VisitFitRow{"then markers, owner and pet", 700, visitNothingHidden,
-                    {80, 94, 48, 48, 90, 70, 110, 120, 40}},
-        VisitFitRow{"the payment last, and dates and amounts never", 300, visitNothingHidden,
-                    {80, 48, 48, 48, 90, 70, 52, 64, 40}},
+        VisitFitRow{"every text gives way by its share", 870, visitNothingHidden,
+                    {80, 134, 97, 97, 90, 70, 107, 117, 78}},
+        VisitFitRow{"down to the minimums, none far before the others", 700, visitNothingHidden,
+                    {80, 90, 71, 71, 90, 70, 79, 90, 59}},
+        VisitFitRow{"past the minimums the table scrolls, and dates and amounts never give way", 300,
+                    visitNothingHidden, {80, 48, 48, 48, 90, 70, 52, 64, 40}},
         VisitFitRow{"a hidden column takes nothing", 900, {false, false, false, true, false, false, false, false, false},
-                    {80, 195, 155, 0, 90, 70, 110, 120, 80}}));
+                    {80, 195, 155, 0, 90, 70, 110, 120, 80}},
+        VisitFitRow{"a column dragged wider gives way last", 900, visitNothingHidden,
+                    {80, 112, 200, 84, 90, 70, 92, 104, 68}, true},
+        VisitFitRow{"then it too gives way", 560, visitNothingHidden, {80, 48, 68, 48, 90, 70, 52, 64, 40}, true}));
 
 TEST(VisitSummaryRow, ALongServiceStaysOneLine)
 {

@@ -5,6 +5,7 @@
 #include "domain/trash/TrashGate.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/trash/TrashSyncState.h"
+#include "features/visits/VisitListKeptIndex.h"
 #include "features/visits/VisitTableColumns.h"
 #include "features/visits/VisitTableModel.h"
 #include "repositories/QueryCounter.h"
@@ -322,6 +323,29 @@ TEST_F(VisitListFixture, AKeystrokeOnlyAsksTheKeptIndexAndAHiddenListWaits)
     EXPECT_EQ(columnTexts(VisitColumn::Pet).size(), 2);
     list().setShown(true);
     EXPECT_EQ(columnTexts(VisitColumn::Pet), (QStringList{u"Bello"_s, u"Bello"_s, u"Mia"_s}));
+}
+
+TEST_F(VisitListFixture, ANewListTakesOverTheLastListsIndexOnlyWhileTheStoreStaysAtItsRevision)
+{
+    const QUuid bello = addOwnerAndPet(u"Anna"_s, u"Bello"_s);
+    addListVisit(bello, {.service = u"Baden"_s});
+    list();
+    EXPECT_TRUE(VisitListKeptIndex::holds(store.repository));
+    const auto newList = [this] {
+        auto made = std::make_unique<VisitListModel>(store.repository, TrashSyncState::notYetKnown(), &listState,
+                                                     &navigation, [] { return testInstant(7200); });
+        made->setShown(true);
+        return made;
+    };
+    // As the window makes the list anew each time the visits are opened.
+    EXPECT_EQ(columnTexts(VisitColumn::Service, *newList()), QStringList{u"Baden"_s});
+
+    // Saved while no list is shown: nothing is kept of the older revision, and the next list has the save.
+    list().setShown(false);
+    saveVisit(bello, 2026, 2, 1);
+    EXPECT_FALSE(VisitListKeptIndex::holds(store.repository));
+    EXPECT_EQ(columnTexts(VisitColumn::Service, *newList()), (QStringList{u"Baden"_s, u"–"_s}));
+    EXPECT_TRUE(VisitListKeptIndex::holds(store.repository));
 }
 
 TEST_F(VisitListFixture, StaleSelectionAndItsResetKeepingTheGrouping)

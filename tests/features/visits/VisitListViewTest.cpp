@@ -8,12 +8,14 @@
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
 #include "features/organisation/TagChip.h"
+#include "features/shared/brand/TextStyle.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/PlainToolTip.h"
 #include "features/trash/TrashSyncState.h"
+#include "features/visits/VisitDetailView.h"
 #include "features/visits/VisitFormView.h"
 #include "features/visits/VisitListView.h"
 #include "features/visits/VisitTableCell.h"
@@ -31,6 +33,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
@@ -51,6 +54,24 @@ QStringList visitViewShownColumns(const QHeaderView &header)
             titles.append(VisitTableColumns::at(column).title);
     }
     return titles;
+}
+
+/** The dates and amounts of the visits that their cells do not show whole, with their room. */
+QStringList visitViewCutFigures(const VisitListView &view, const QList<QUuid> &visits)
+{
+    const VisitTableView &table = *view.table();
+    const QFontMetricsF metrics(table.font());
+    QStringList cut;
+    for (const VisitColumn column : {VisitColumn::Date, VisitColumn::Amount, VisitColumn::Tip}) {
+        const int number = VisitTableColumns::numberOf(column);
+        for (const QUuid &visit : visits) {
+            const QModelIndex cell = view.model().indexOf(visit, number);
+            const int room = VisitTableCell::contentRect(table.visualRect(cell), number).width();
+            if (metrics.horizontalAdvance(cell.data().toString()) > room)
+                cut.append(cell.data().toString() + u" in "_s + QString::number(room));
+        }
+    }
+    return cut;
 }
 
 /** A window with the main window's environment around one visit list. */
@@ -280,6 +301,119 @@ TEST_F(VisitListViewTest, ColumnLayoutSurvivesARestartAndABrokenOneFallsBack)
     table().flushLayout();
     EXPECT_NE(reopened.visitColumns(), QByteArray("kaputt"));
     host.reset();
+}
+
+/** A width of the window around the visit list, and what the table's columns do there. */
+struct VisitColumnPolicyRow
+{
+    const char *name;
+    int width;
+    /** The layout saved before has the date and the amounts dragged to 20 pixels. */
+    bool narrowFiguresSaved;
+    bool scrolls;
+};
+
+class VisitColumnPolicyTest : public VisitListViewTest, public testing::WithParamInterface<VisitColumnPolicyRow>
+{
+};
+
+TEST_P(VisitColumnPolicyTest, FiguresKeepTheirTextTextsAShortNameAndOnlyTooLittleRoomScrolls)
+{
+    const VisitColumnPolicyRow &row = GetParam();
+    const QUuid pet = addOwnerAndPet(u"Friederike Müller-Lüdenscheid"_s, u"Schnuffelchen"_s, u"dog"_s,
+                                     u"Zwergschnauzer"_s);
+    const QList<QUuid> visits{
+        addListVisit(pet, {.day = u"2026-12-28"_s, .payment = u"card"_s, .amountCents = 129700,
+                           .tipCents = 1500, .service = u"Baden, Schneiden & Krallen kürzen"_s}),
+        addListVisit(pet, {.day = std::nullopt, .amountCents = -4550, .service = u"Storno"_s, .imported = true})};
+    StoreSandbox sandbox;
+    ListStateStore state(u"development.0123456789ab"_s, &sandbox.defaults());
+    if (row.narrowFiguresSaved) {
+        show(&state);
+        for (const VisitColumn column : {VisitColumn::Date, VisitColumn::Amount, VisitColumn::Tip})
+            table().header()->resizeSection(VisitTableColumns::numberOf(column), 20);
+        table().flushLayout();
+        ASSERT_TRUE(state.visitColumns().has_value());
+    }
+    show(&state);
+    host->window.resize(row.width, 400);
+    const int room = table().viewport()->width();
+    // The scroll bars follow the columns' widths a moment later.
+    QTRY_COMPARE(table().horizontalScrollBar()->maximum(), std::max(0, table().header()->length() - room));
+
+    EXPECT_EQ(visitViewCutFigures(view(), visits), QStringList()) << row.name;
+    const QHeaderView &header = *table().header();
+    int minimums = 0;
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        minimums += table().minimumWidth(column);
+        const VisitColumn kind = VisitTableColumns::at(column).column;
+        EXPECT_GE(header.sectionSize(column), table().minimumWidth(column)) << row.name << " " << column;
+        if (kind == VisitColumn::Pet || kind == VisitColumn::Owner || kind == VisitColumn::Service) {
+            // Room for a short name whole, the pet's beside its symbol in its bolder font.
+            const bool named = kind == VisitColumn::Pet;
+            const QRect cell(0, 0, table().minimumWidth(column), VisitTableCell::rowHeight(table().font()));
+            const QFont font = named ? TextStyle::font(table().font(), TextStyle::Body, QFont::Medium) : table().font();
+            const int symbol = named ? table().fontMetrics().ascent() + VisitTableCell::symbolGap : 0;
+            EXPECT_GE(VisitTableCell::contentRect(cell, column).width() - symbol,
+                      QFontMetricsF(font).horizontalAdvance(u"Schnuffel"_s))
+                << row.name;
+        }
+    }
+    EXPECT_EQ(minimums > room, row.scrolls) << row.name << ": " << minimums << " in " << room;
+    EXPECT_EQ(table().horizontalScrollBar()->isVisible(), row.scrolls) << row.name;
+    if (!row.scrolls) {
+        EXPECT_EQ(header.length(), room) << row.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, VisitColumnPolicyTest,
+    testing::Values(VisitColumnPolicyRow{"beside a card in the smallest window", 330, false, true},
+                    VisitColumnPolicyRow{"a saved layout with the figures cut, narrow", 330, true, true},
+                    VisitColumnPolicyRow{"the main window's width", 1280, false, false},
+                    VisitColumnPolicyRow{"a saved layout with the figures cut, wide", 1280, true, false}));
+
+TEST_F(VisitListViewTest, ScreenshotBesideACard)
+{
+    const QUuid schnuffel = addOwnerAndPet(u"Friederike Müller-Lüdenscheid"_s, u"Schnuffelchen"_s, u"dog"_s,
+                                           u"Zwergschnauzer"_s);
+    const QUuid kiki = addOwnerAndPet(u"Ben Berg & Söhne"_s, u"Kiki"_s, u"bird"_s);
+    const QList<QUuid> visits{
+        addListVisit(schnuffel, {.day = u"2026-12-28"_s, .payment = u"card"_s, .amountCents = 129700,
+                                 .tipCents = 1500, .service = u"Baden, Schneiden & Krallen kürzen"_s}),
+        addListVisit(kiki, {.day = u"2026-12-03"_s, .status = u"needsReview"_s, .amountCents = 4550,
+                            .service = u"Krallen"_s}),
+        addListVisit(schnuffel, {.day = std::nullopt, .amountCents = -4550, .service = u"Storno"_s, .imported = true})};
+    tagVisit(visits[0], TagKindValue::Flag, u"Beißt"_s);
+
+    // The main window's columns at its smallest and its usual size: sidebar, visit list, card.
+    const struct
+    {
+        QSize window;
+        int sidebar;
+        int list;
+    } layouts[] = {{{900, 599}, 198, 320}, {{1280, 800}, 210, 688}};
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        for (const auto &layout : layouts) {
+            show();
+            auto *columns = static_cast<QBoxLayout *>(host->window.layout());
+            columns->setDirection(QBoxLayout::LeftToRight);
+            auto *sidebar = new QWidget(&host->window);
+            sidebar->setFixedWidth(layout.sidebar);
+            columns->insertWidget(0, sidebar);
+            view().setFixedWidth(layout.list);
+            auto *card = new VisitDetailView(store.repository, TrashSyncState::notYetKnown(), visits[0], &host->window);
+            columns->addWidget(card, 1);
+            sidebar->show();
+            card->show();
+            host->window.resize(layout.window);
+            clickVisit(visits[0]);
+            QTRY_COMPARE(table().horizontalScrollBar()->maximum(),
+                         std::max(0, table().header()->length() - table().viewport()->width()));
+            EXPECT_EQ(visitViewCutFigures(view(), visits), QStringList()) << layout.window.width();
+            ViewShots::shoot(host->window, u"visit-table-beside-card-%1"_s.arg(layout.window.width()) + suffix, false);
+        }
+    });
 }
 
 TEST_F(VisitListViewTest, HelpTextsAndTheChipOverflow)
