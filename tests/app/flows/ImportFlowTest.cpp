@@ -201,6 +201,11 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     EXPECT_TRUE(restoring && restoring->model().isRestoring() && restoring->restoreProgress()->isVisible())
         << "the answer ran the whole restore, and the page went under it";
     ASSERT_TRUE(flow.waitForNewContent(shown));
+    // The window built anew opens on the data page, which says which backup is in place now.
+    auto *restored = FlowWindow::waitForWidget<InlineNotice>(u"restoredNotice"_s);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->text().startsWith(u"Wiederhergestellt aus der Sicherung „"_s + backupID + u"“ vom "_s))
+        << restored->text().toStdString();
 
     // Work goes on in the restored store: none of the imported clients are there.
     ASSERT_TRUE(flow.goTo(SidebarSection::Clients));
