@@ -1,6 +1,7 @@
 #include "features/import/ImportView.h"
 
 #include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportChooserFolder.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportGroupsSection.h"
 #include "features/import/ImportPageModel.h"
@@ -14,7 +15,6 @@
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 
-#include <QtCore/QDir>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -50,8 +50,9 @@ QWidget *importPageButtonLine(QPushButton *button, QWidget *parent)
 
 } // namespace
 
-ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, QWidget *parent)
-    : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)),
+ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, UserDefaults *defaults,
+                       QWidget *parent)
+    : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)), m_defaults(defaults),
       m_summary(new ImportSummarySection), m_disputes(new ImportDisputesSection(m_model->disputes())),
       m_groups(new ImportGroupsSection), m_review(new ImportReviewSection)
 {
@@ -135,7 +136,7 @@ void ImportView::chooseFile()
 {
     if (m_fileDialog)
         return;
-    auto *dialog = new QFileDialog(this, ImportPageModel::chooserTitle(), QDir::homePath(),
+    auto *dialog = new QFileDialog(this, ImportPageModel::chooserTitle(), ImportChooserFolder::initial(m_defaults),
                                    ImportPageModel::zipFilter());
     dialog->setObjectName(u"exportChooser"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -144,8 +145,10 @@ void ImportView::chooseFile()
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         const QStringList files = dialog->selectedFiles();
         // A chooser that ends without a file, or in an error, leaves the page as it was.
-        if (result == QDialog::Accepted && !files.isEmpty())
-            m_model->load(files.constFirst());
+        if (result != QDialog::Accepted || files.isEmpty())
+            return;
+        ImportChooserFolder::remember(m_defaults, files.constFirst());
+        m_model->load(files.constFirst());
     });
     m_fileDialog = dialog;
     dialog->open();

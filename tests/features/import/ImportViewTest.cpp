@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
 {
-    auto view = std::make_unique<ImportView>(repository(), workflow);
+    auto view = std::make_unique<ImportView>(repository(), workflow, &sandbox.defaults());
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     // Idle: the file button and the review list, no plan.
@@ -89,7 +89,8 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_EQ(view->reviewSection()->lines().value(2).text, u"Keine offenen Einträge."_s);
     shootImportPage(*view, u"import-page-idle"_s);
 
-    // The chooser opens without waiting, for ZIP files from the home folder; cancelling reads nothing.
+    // The chooser opens without waiting, for ZIP files from the home folder the first time;
+    // cancelling reads nothing.
     view->chooseButton()->click();
     QFileDialog *chooser = view->fileDialog();
     ASSERT_NE(chooser, nullptr);
@@ -113,7 +114,16 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     waitUntilIdle();
     ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
 
+    // The next chooser opens in the folder of the export chosen.
     EXPECT_TRUE(view->chooseButton()->isEnabled());
+    view->chooseButton()->click();
+    chooser = view->fileDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(QDir(chooser->directory()).canonicalPath(), QFileInfo(path).canonicalPath());
+    chooser->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+
     EXPECT_TRUE(view->summarySection()->isVisible());
     EXPECT_TRUE(view->groupsSection()->isVisible());
     EXPECT_FALSE(view->groupsSection()->group()->isExpanded());
