@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
@@ -8,8 +9,9 @@
 #include <algorithm>
 
 /**
- * What a picture of a screen shows about its width: the scroll areas under a widget that
- * scroll sideways, each named by its innermost widgets that do not fit.
+ * What a picture of a screen shows about its layout: the scroll areas under a widget that
+ * scroll sideways, each named by its innermost widgets that do not fit, and widgets drawn over
+ * each other.
  */
 namespace LayoutChecks {
 
@@ -30,6 +32,33 @@ inline QStringList tooWide(const QWidget &content, int width)
                                  : inner;
     }
     return names;
+}
+
+/** A shown widget as a failure names it: its class, its object name, and a label's text. */
+inline QString describe(const QWidget &widget)
+{
+    QString name = QString::fromLatin1(widget.metaObject()->className()) + QLatin1Char(' ') + widget.objectName();
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        name += QLatin1Char(' ') + label->text().left(40);
+    return name;
+}
+
+/** One line per pair of shown widgets right under `parent` that lie over each other; empty when none do. */
+inline QStringList overlaps(const QWidget &parent)
+{
+    QList<const QWidget *> shown;
+    for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty())
+            shown.append(child);
+    }
+    QStringList found;
+    for (qsizetype first = 0; first < shown.size(); ++first) {
+        for (qsizetype second = first + 1; second < shown.size(); ++second) {
+            if (shown[first]->geometry().intersects(shown[second]->geometry()))
+                found.append(describe(*shown[first]) + QStringLiteral(" / ") + describe(*shown[second]));
+        }
+    }
+    return found;
 }
 
 /** One line per shown scroll area under `root` that scrolls sideways; empty when none does. */
