@@ -10,8 +10,8 @@
 
 /**
  * What a picture of a screen shows about its layout: the scroll areas under a widget that
- * scroll sideways, each named by its innermost widgets that do not fit, and widgets drawn over
- * each other.
+ * scroll sideways, each named by its innermost widgets that do not fit, widgets drawn over
+ * each other and widgets given less height than they need.
  */
 namespace LayoutChecks {
 
@@ -57,6 +57,45 @@ inline QStringList overlaps(const QWidget &parent)
             if (shown[first]->geometry().intersects(shown[second]->geometry()))
                 found.append(describe(*shown[first]) + QStringLiteral(" / ") + describe(*shown[second]));
         }
+    }
+    return found;
+}
+
+/**
+ * One line per shown widget right under `parent` that got less height than it needs at its
+ * width: its text would be cut, or it would be drawn over what follows. Empty when none did.
+ */
+inline QStringList squeezed(const QWidget &parent)
+{
+    QStringList found;
+    for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        // A minimum set on the widget counts instead of its hint, as layouts take it.
+        const int needed = child->hasHeightForWidth() ? child->heightForWidth(child->width())
+                           : child->minimumHeight() > 0 ? child->minimumHeight()
+                                                        : child->minimumSizeHint().height();
+        if (child->height() < needed)
+            found.append(describe(*child) + QStringLiteral(" ") + QString::number(child->height())
+                         + QStringLiteral(" < ") + QString::number(needed));
+    }
+    return found;
+}
+
+/**
+ * The faults of a scrolling page: its column shorter than it needs, and widgets drawn over each
+ * other or squeezed, among the column's sections and inside each.
+ */
+inline QStringList pageFaults(const QScrollArea &page)
+{
+    QStringList found = squeezed(*page.viewport());
+    const QWidget *column = page.widget();
+    if (!column)
+        return found;
+    found += overlaps(*column) + squeezed(*column);
+    for (const QWidget *section : column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (section->isVisible())
+            found += overlaps(*section) + squeezed(*section);
     }
     return found;
 }

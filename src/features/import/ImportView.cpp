@@ -15,6 +15,7 @@
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -173,6 +174,7 @@ void ImportView::showPhase()
     m_choose->setEnabled(m_model->canChooseFile());
     m_phase->setContent(m_model->phaseContent());
     m_apply->setEnabled(m_model->canApply());
+    layOutAtOnce();
 }
 
 void ImportView::showPlan()
@@ -189,9 +191,31 @@ void ImportView::showPlan()
     m_groups->setPlan(*plan);
     m_apply->setEnabled(m_model->canApply());
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
+    layOutAtOnce();
 }
 
 void ImportView::showReview()
 {
     m_review->setLines(m_model->reviewLines());
+    layOutAtOnce();
+}
+
+void ImportView::layOutAtOnce()
+{
+    // Rows a section adds would show a turn later, each section would tell the column its new
+    // height a turn after that, and only then would the column take its new height: until then
+    // the sections would lie squeezed over each other. Done here, the next frame shows the page whole.
+    QWidget *column = widget();
+    if (!column->isVisible())
+        return;
+    for (FormSection *section : column->findChildren<FormSection *>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget *row : section->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!row->isWindow() && !row->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                row->show();
+        }
+        section->layout()->activate();
+    }
+    column->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }

@@ -58,6 +58,7 @@ private:
     void showPhase();
     void showPlan();
     void showReview();
+    void layOutAtOnce();
 
     ImportPageModel *m_model;
     UserDefaults *m_defaults;

@@ -17,7 +17,6 @@
 #include "features/settings/DataImportPageModel.h"
 #include "features/settings/DataImportSettingsView.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
@@ -60,15 +59,6 @@ QString importFlowExport(StoreSandbox &sandbox)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write the export";
     return path;
-}
-
-/** Every pair of widgets on the import page that lie over each other, section by section. */
-QStringList importFlowOverlaps(const ImportView &page)
-{
-    QStringList found = LayoutChecks::overlaps(*page.widget());
-    for (const FormSection *section : page.widget()->findChildren<FormSection *>())
-        found += LayoutChecks::overlaps(*section);
-    return found;
 }
 
 /** The dispute rows of the list, headings left out. */
@@ -130,8 +120,9 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     EXPECT_GE(disputeCount, 100);
     EXPECT_LE(disputeCount, 500);
 
-    // In the usual window and in the smallest one, nothing on the page lies over another; the
-    // summary's footer stays under its warnings, which name the page the overview misses.
+    // In the usual window and in the smallest one, nothing on the page lies over another or is
+    // squeezed; the summary's footer stays under its warnings, which name the page the overview
+    // misses.
     const QSize usual = flow.window().size();
     const QString footerText = ImportSummaryContent::section(*workflow().plan()).footer;
     const auto footer = [&]() -> const QLabel * {
@@ -146,8 +137,8 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
         const auto *warnings = page()->summarySection()->findChild<QListView *>(u"summaryWarnings"_s);
         ASSERT_NE(warnings, nullptr);
         EXPECT_TRUE(FlowWindow::waitFor([&] {
-            return warnings->isVisible() && footer() && importFlowOverlaps(*page()).isEmpty();
-        })) << importFlowOverlaps(*page()).join(u" | "_s).toStdString();
+            return warnings->isVisible() && footer() && LayoutChecks::pageFaults(*page()).isEmpty();
+        })) << LayoutChecks::pageFaults(*page()).join(u" | "_s).toStdString();
         ASSERT_NE(footer(), nullptr);
         EXPECT_GT(footer()->geometry().top(), warnings->geometry().bottom());
         EXPECT_EQ(warnings->model()->index(0, 0).data().toString(),

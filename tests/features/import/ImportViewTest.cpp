@@ -80,7 +80,8 @@ ImportPlan importLongLinesPlan()
     ImportDispute &dispute = plan.disputes.first();
     dispute.details = {u"Anna Meier / Meyer, Anna · 0171 5550123, 0171 5550999 · Bello, Luna, Minka (Pudel, "
                        u"Hündin) · 3 Tiere · 4 Besuche"_s,
-                       u"Anna Meyer [vorhandener Kunde] · 0171 5550123 · Bello (Hund), Luna (Katze) · 4 neue Besuche"_s};
+                       u"Anna Meyer [vorhandener Kunde] · 0171 5550123 · Bello (Hund), Luna (Katze) · "
+                       u"4 neue Besuche"_s};
     dispute.options.append({u"separate"_s, u"Als ein eigener Kunde (4 Besuche)"_s});
     dispute.suggested = u"separate"_s;
     dispute.chosen = u"separate"_s;
@@ -280,6 +281,7 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
     QList<ExportRecord> records = salonRecords();
     records[1].withoutPage = true;
     ImportView view(repository(), workflow);
+    view.resize(importPageSizes[0]);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.model().load(write(u"Export.zip"_s, exportArchive(records)));
@@ -288,6 +290,9 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
     ASSERT_EQ(workflow->plan()->warnings,
               QStringList{u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
                           u"verwendet („Bello“, Zeile 2 in „Kunden.html“)."_s});
+    // Whole as soon as the plan is there, before another turn of the event loop.
+    EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList());
+
     const auto *warnings = view.summarySection()->findChild<QListView *>(u"summaryWarnings"_s);
     ASSERT_NE(warnings, nullptr);
     const QString footerText = ImportSummaryContent::section(*workflow->plan()).footer;
@@ -301,9 +306,7 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
                 footer = label->text() == footerText ? label : footer;
             ASSERT_NE(footer, nullptr);
             EXPECT_GT(footer->geometry().top(), warnings->geometry().bottom()) << qPrintable(name);
-            EXPECT_EQ(LayoutChecks::overlaps(*view.widget()), QStringList()) << qPrintable(name);
-            for (const FormSection *section : view.widget()->findChildren<FormSection *>())
-                EXPECT_EQ(LayoutChecks::overlaps(*section), QStringList()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList()) << qPrintable(name);
             EXPECT_EQ(LayoutChecks::sidewaysScrolling(view), QStringList()) << qPrintable(name);
             ViewShots::shoot(*view.widget(), u"import-page-warnings-"_s + name, false);
         }
@@ -373,8 +376,7 @@ TEST(ImportPlanSections, NothingLiesOverAnotherAndTheFooterStaysUnderTheWarnings
             EXPECT_GT(footer->geometry().top(), warnings->geometry().bottom()) << qPrintable(name);
             // Every warning shows whole, however its line wraps: the list needs no scrolling.
             EXPECT_FALSE(warnings->verticalScrollBar()->isVisible()) << qPrintable(name);
-            for (const QWidget *column : QList<const QWidget *>{page.area.widget(), page.summary, page.disputes})
-                EXPECT_EQ(LayoutChecks::overlaps(*column), QStringList()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::pageFaults(page.area), QStringList()) << qPrintable(name);
             EXPECT_EQ(LayoutChecks::sidewaysScrolling(page.area), QStringList()) << qPrintable(name);
             ViewShots::shoot(*page.area.widget(), u"import-sections-"_s + name, false);
         }
