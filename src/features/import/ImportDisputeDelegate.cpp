@@ -156,10 +156,8 @@ DisputeRowLayout disputeRowLayout(const ImportDisputesModel::Row &row, int rowWi
     const QSize framed = style->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(0, lineHeight), nullptr);
     const int chromeHeight = std::max(framed.height() - lineHeight, 0);
     combo.rect = QRect(0, 0, 1'000, framed.height());
-    const int chromeWidth =
-        std::max(framed.width(),
-                 combo.rect.width()
-                     - style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr).width());
+    const QRect trialField = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
+    const int chromeWidth = std::max(framed.width(), combo.rect.width() - trialField.width());
     const int needed = std::max(widest + chromeWidth, disputePickerMinWidth);
     const int labelWidth = fonts.bodyTexts.advance(DisputeRowContent::pickerLabel());
 

@@ -519,8 +519,9 @@ void Reading::buildRecords()
             m_emptyPageIDs.append(page.key());
             continue;
         }
-        m_warnings.append(warningAbout(extraPageWarning, titlePrefix(page->values[LegacyField::Name].value_or(QString()))
-                                                             + u"Seite „"_s + fileNameOf(page->path) + u"“"_s));
+        const QString title = page->values[LegacyField::Name].value_or(QString());
+        m_warnings.append(
+            warningAbout(extraPageWarning, titlePrefix(title) + u"Seite „"_s + fileNameOf(page->path) + u"“"_s));
         ExportedRecord record;
         record.pageID = page.key();
         record.pagePath = page->path;
