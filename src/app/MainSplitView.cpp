@@ -117,7 +117,8 @@ void MainSplitView::showSection()
     } else if (section == SidebarSection::ImportReview) {
         AppSession *session = m_model->session();
         m_mainColumn = new ImportView(m_model->dependencies()->repository(),
-                                      session ? &session->importWorkflow() : nullptr, m_splitter);
+                                      session ? &session->importWorkflow() : nullptr,
+                                      session ? &session->defaults() : nullptr, m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (section == SidebarSection::Overview) {
         m_mainColumn = new OverviewView(m_model->dependencies()->repository(),

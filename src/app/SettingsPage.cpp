@@ -83,8 +83,8 @@ SettingsPage::SettingsPage(MainSplitModel &model, QWidget *parent)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &SettingsPage::back);
     }
-    // A restore that went wrong tells so on the page it started from.
-    if (AppSession *session = model.session(); session && session->notice())
+    // A restore tells how it ended on the page it started from.
+    if (AppSession *session = model.session(); session && (session->notice() || session->restoredBackup()))
         openPage(DataImportSettingsView::navigationTitle());
 }
 

@@ -48,6 +48,9 @@ public:
         QLatin1StringView("selectedStore"), QLatin1StringView()};
     static constexpr DefaultsKey<bool> productionStoreConnected{
         QLatin1StringView("productionStoreConnected"), false};
+    /** The folder of the legacy export chosen last; the import's file chooser opens there. */
+    static constexpr DefaultsKey<QLatin1StringView> importExportFolder{
+        QLatin1StringView("import.exportFolder"), QLatin1StringView()};
     /** The 25 ASCII characters the sync server signs as the first line of its identity proof. */
     static constexpr DefaultsKey<QLatin1StringView> identityProofFormatTag{
         QLatin1StringView("sync.identityProofFormatTag"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QStringList>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
@@ -8,8 +9,9 @@
 #include <algorithm>
 
 /**
- * What a picture of a screen shows about its width: the scroll areas under a widget that
- * scroll sideways, each named by its innermost widgets that do not fit.
+ * What a picture of a screen shows about its layout: the scroll areas under a widget that
+ * scroll sideways, each named by its innermost widgets that do not fit, widgets drawn over
+ * each other and widgets given less height than they need.
  */
 namespace LayoutChecks {
 
@@ -30,6 +32,72 @@ inline QStringList tooWide(const QWidget &content, int width)
                                  : inner;
     }
     return names;
+}
+
+/** A shown widget as a failure names it: its class, its object name, and a label's text. */
+inline QString describe(const QWidget &widget)
+{
+    QString name = QString::fromLatin1(widget.metaObject()->className()) + QLatin1Char(' ') + widget.objectName();
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        name += QLatin1Char(' ') + label->text().left(40);
+    return name;
+}
+
+/** One line per pair of shown widgets right under `parent` that lie over each other; empty when none do. */
+inline QStringList overlaps(const QWidget &parent)
+{
+    QList<const QWidget *> shown;
+    for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty())
+            shown.append(child);
+    }
+    QStringList found;
+    for (qsizetype first = 0; first < shown.size(); ++first) {
+        for (qsizetype second = first + 1; second < shown.size(); ++second) {
+            if (shown[first]->geometry().intersects(shown[second]->geometry()))
+                found.append(describe(*shown[first]) + QStringLiteral(" / ") + describe(*shown[second]));
+        }
+    }
+    return found;
+}
+
+/**
+ * One line per shown widget right under `parent` that got less height than it needs at its
+ * width: its text would be cut, or it would be drawn over what follows. Empty when none did.
+ */
+inline QStringList squeezed(const QWidget &parent)
+{
+    QStringList found;
+    for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        // A minimum set on the widget counts instead of its hint, as layouts take it.
+        const int needed = child->hasHeightForWidth() ? child->heightForWidth(child->width())
+                           : child->minimumHeight() > 0 ? child->minimumHeight()
+                                                        : child->minimumSizeHint().height();
+        if (child->height() < needed)
+            found.append(describe(*child) + QStringLiteral(" ") + QString::number(child->height())
+                         + QStringLiteral(" < ") + QString::number(needed));
+    }
+    return found;
+}
+
+/**
+ * The faults of a scrolling page: its column shorter than it needs, and widgets drawn over each
+ * other or squeezed, among the column's sections and inside each.
+ */
+inline QStringList pageFaults(const QScrollArea &page)
+{
+    QStringList found = squeezed(*page.viewport());
+    const QWidget *column = page.widget();
+    if (!column)
+        return found;
+    found += overlaps(*column) + squeezed(*column);
+    for (const QWidget *section : column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (section->isVisible())
+            found += overlaps(*section) + squeezed(*section);
+    }
+    return found;
 }
 
 /** One line per shown scroll area under `root` that scrolls sideways; empty when none does. */

@@ -6,6 +6,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/PlainToolTip.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QToolTip>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -24,9 +26,59 @@ constexpr int disputePadding = 6;
 constexpr int disputeGap = 4;
 constexpr int disputeIndent = 8;
 constexpr int disputeHeadingTop = 10;
-// The picker's room for its arrow and frame beside the longest entry.
-constexpr int disputePickerChrome = 40;
+constexpr int disputeLabelGap = 8;
 constexpr int disputePickerMinWidth = 160;
+constexpr int disputeWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Past this many measured texts the memo starts afresh, so plan after plan cannot pile up.
+constexpr qsizetype disputeMemoLimit = 50'000;
+
+/**
+ * The heights of texts wrapped at a width, remembered by text: a long list is measured again
+ * on every width change and every layout, and most of its texts fit on one line, which their
+ * remembered single-line width tells without laying them out.
+ */
+class DisputeTextMemo
+{
+public:
+    explicit DisputeTextMemo(const QFontMetrics &metrics) : m_metrics(metrics) {}
+
+    int height(const QString &text, int width)
+    {
+        Entry &entry = entryOf(text);
+        if (entry.advance <= width)
+            return m_metrics.height();
+        if (entry.wrappedAt != width) {
+            entry.wrappedAt = width;
+            entry.wrappedHeight =
+                m_metrics.boundingRect(QRect(0, 0, std::max(width, 1), 1'000'000), disputeWrap, text).height();
+        }
+        return entry.wrappedHeight;
+    }
+
+    int advance(const QString &text) { return entryOf(text).advance; }
+
+private:
+    struct Entry
+    {
+        int advance = 0;
+        int wrappedAt = -1;
+        int wrappedHeight = 0;
+    };
+
+    Entry &entryOf(const QString &text)
+    {
+        // Plan after plan brings new texts; past the limit the memo starts afresh.
+        if (m_entries.size() > disputeMemoLimit)
+            m_entries.clear();
+        auto found = m_entries.find(text);
+        if (found == m_entries.end())
+            found = m_entries.insert(text, {m_metrics.horizontalAdvance(text), -1, 0});
+        return *found;
+    }
+
+    QFontMetrics m_metrics;
+    QHash<QString, Entry> m_entries;
+};
 
 struct DisputeFonts
 {
@@ -34,11 +86,10 @@ struct DisputeFonts
         : heading(TextStyle::font(body, TextStyle::Body, QFont::Bold)),
           title(TextStyle::font(body, TextStyle::Body, QFont::DemiBold)),
           callout(TextStyle::font(body, TextStyle::Callout)), body(body), headingMetrics(heading),
-          titleMetrics(title), calloutMetrics(callout), bodyMetrics(body)
+          titleMetrics(title), calloutMetrics(callout), bodyMetrics(body), headingTexts(headingMetrics),
+          titleTexts(titleMetrics), calloutTexts(calloutMetrics), bodyTexts(bodyMetrics)
     {
     }
-
-    int pickerHeight() const { return bodyMetrics.height() + 10; }
 
     QFont heading;
     QFont title;
@@ -48,10 +99,14 @@ struct DisputeFonts
     QFontMetrics titleMetrics;
     QFontMetrics calloutMetrics;
     QFontMetrics bodyMetrics;
+    DisputeTextMemo headingTexts;
+    DisputeTextMemo titleTexts;
+    DisputeTextMemo calloutTexts;
+    DisputeTextMemo bodyTexts;
 };
 
-/** The fonts of the last body font asked for: a long list is measured with one set. */
-const DisputeFonts &disputeFonts(const QFont &body)
+/** The fonts of the last body font asked for, with what was measured in them. */
+DisputeFonts &disputeFonts(const QFont &body)
 {
     static std::optional<DisputeFonts> kept;
     if (!kept || kept->body != body || kept->body.resolveMask() != body.resolveMask())
@@ -59,9 +114,80 @@ const DisputeFonts &disputeFonts(const QFont &body)
     return *kept;
 }
 
-int disputeDetailsTop(const DisputeFonts &fonts)
+/** Where the parts of a dispute's row lie, relative to the row's top left. */
+struct DisputeRowLayout
 {
-    return disputePadding + fonts.titleMetrics.height() + disputeGap;
+    QList<QRect> details;
+    QRect title;
+    QRect label;
+    QRect picker;
+    /** The picker's text inside its frame: the chosen entry, wrapped when the row is narrow. */
+    QRect pickerText;
+    int height = 0;
+};
+
+/**
+ * The rows are measured and drawn with the application's style, as pickerRect() must find the
+ * picker without a view; the detail lines and the picker's entry wrap at the row's width.
+ */
+DisputeRowLayout disputeRowLayout(const ImportDisputesModel::Row &row, int rowWidth, DisputeFonts &fonts)
+{
+    DisputeRowLayout layout;
+    const int width = std::max(rowWidth - 2 * disputeIndent, 1);
+    int top = disputePadding;
+    const int titleHeight = fonts.titleTexts.height(row.content.title, width);
+    layout.title = {disputeIndent, top, width, titleHeight};
+    top += titleHeight + disputeGap;
+    for (const QString &detail : row.content.details) {
+        const int height = fonts.calloutTexts.height(detail, width);
+        layout.details.append({disputeIndent, top, width, height});
+        top += height + disputeGap;
+    }
+
+    // The picker is as wide as its longest entry, so that any pick shows whole and in place.
+    int widest = 0;
+    for (const DisputeRowContent::Entry &entry : row.content.entries)
+        widest = std::max(widest, fonts.bodyTexts.advance(entry.text));
+    QStyle *style = QApplication::style();
+    QStyleOptionComboBox combo;
+    combo.editable = false;
+    combo.frame = true;
+    const int lineHeight = fonts.bodyMetrics.height();
+    const QSize framed = style->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(0, lineHeight), nullptr);
+    const int chromeHeight = std::max(framed.height() - lineHeight, 0);
+    combo.rect = QRect(0, 0, 1'000, framed.height());
+    const QRect trialField = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
+    const int chromeWidth = std::max(framed.width(), combo.rect.width() - trialField.width());
+    const int needed = std::max(widest + chromeWidth, disputePickerMinWidth);
+    const int labelWidth = fonts.bodyTexts.advance(DisputeRowContent::pickerLabel());
+
+    // Too narrow beside its label, the picker goes under it, as wide as the row allows.
+    const bool underLabel = needed > width - labelWidth - disputeLabelGap;
+    const int pickerLeft = underLabel ? disputeIndent : disputeIndent + labelWidth + disputeLabelGap;
+    const int pickerTop = underLabel ? top + lineHeight + disputeGap : top;
+    const int room = underLabel ? width : width - labelWidth - disputeLabelGap;
+    const int pickerWidth = std::max(std::min(needed, room), 1);
+    const int textWidth = std::max(pickerWidth - chromeWidth, 1);
+    // As tall as its tallest entry, so that a pick never changes the row's height.
+    int textHeight = lineHeight;
+    for (const DisputeRowContent::Entry &entry : row.content.entries)
+        textHeight = std::max(textHeight, fonts.bodyTexts.height(entry.text, textWidth));
+    layout.picker = {pickerLeft, pickerTop, pickerWidth, textHeight + chromeHeight};
+    layout.label = {disputeIndent, underLabel ? top : pickerTop + (layout.picker.height() - lineHeight) / 2,
+                    labelWidth, lineHeight};
+    combo.rect = layout.picker;
+    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
+    layout.pickerText = {field.left(), field.top() + (field.height() - textHeight) / 2, textWidth, textHeight};
+    layout.height = layout.picker.bottom() + 1 + disputePadding;
+    return layout;
+}
+
+/** The width rows are laid out at: the view's, also while the view asks for a row's size. */
+int disputeRowWidth(const QStyleOptionViewItem &option)
+{
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
 }
 
 } // namespace
@@ -71,21 +197,24 @@ QString ImportDisputeDelegate::pendingText()
     return u"Wird gespeichert …"_s;
 }
 
+int ImportDisputeDelegate::rowHeight(const QModelIndex &index, int rowWidth, const QFont &font)
+{
+    const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
+    if (!row)
+        return 0;
+    DisputeFonts &fonts = disputeFonts(font);
+    if (row->isHeading())
+        return disputeHeadingTop + fonts.headingTexts.height(row->text(), std::max(rowWidth - 2 * disputeIndent, 1))
+               + disputePadding;
+    return disputeRowLayout(*row, rowWidth, fonts).height;
+}
+
 QRect ImportDisputeDelegate::pickerRect(const QRect &rowRect, const QModelIndex &index, const QFont &font)
 {
     const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
     if (!row || row->isHeading())
         return {};
-    const DisputeFonts &fonts = disputeFonts(font);
-    const int top = rowRect.top() + disputeDetailsTop(fonts)
-                    + int(row->content.details.size()) * (fonts.calloutMetrics.height() + disputeGap);
-    const int left = rowRect.left() + disputeIndent
-                     + fonts.bodyMetrics.horizontalAdvance(DisputeRowContent::pickerLabel()) + 8;
-    int widest = disputePickerMinWidth - disputePickerChrome;
-    for (const DisputeRowContent::Entry &entry : row->content.entries)
-        widest = std::max(widest, fonts.bodyMetrics.horizontalAdvance(entry.text));
-    const int width = std::min(widest + disputePickerChrome, rowRect.right() - disputeIndent - left);
-    return {left, top, std::max(width, 0), fonts.pickerHeight()};
+    return disputeRowLayout(*row, rowRect.width(), disputeFonts(font)).picker.translated(rowRect.topLeft());
 }
 
 QString ImportDisputeDelegate::plainText(const QModelIndex &index)
@@ -103,15 +232,9 @@ QString ImportDisputeDelegate::plainText(const QModelIndex &index)
 
 QSize ImportDisputeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
-    if (!row)
+    if (!ImportDisputesModel::rowAt(index))
         return QStyledItemDelegate::sizeHint(option, index);
-    const DisputeFonts &fonts = disputeFonts(option.font);
-    if (row->isHeading())
-        return {160, disputeHeadingTop + fonts.headingMetrics.height() + disputePadding};
-    const int details = int(row->content.details.size());
-    return {160, disputeDetailsTop(fonts) + details * (fonts.calloutMetrics.height() + disputeGap)
-                     + fonts.pickerHeight() + disputePadding};
+    return {disputePickerMinWidth, rowHeight(index, disputeRowWidth(option), option.font)};
 }
 
 void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -123,16 +246,17 @@ void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         return;
     }
     painter->save();
-    const DisputeFonts &fonts = disputeFonts(option.font);
+    DisputeFonts &fonts = disputeFonts(option.font);
     const QColor primary = ListRowPainting::primary(option);
     const QColor secondary = ListRowPainting::secondary(option);
     const int left = option.rect.left() + disputeIndent;
     const int right = option.rect.right() - disputeIndent;
     if (row->isHeading()) {
-        const QString text = row->text();
-        ListRowPainting::drawRuns(painter, {{text, fonts.heading, fonts.headingMetrics, primary}}, left,
-                                  option.rect.top() + disputeHeadingTop + fonts.headingMetrics.ascent(),
-                                  right);
+        painter->setPen(primary);
+        painter->setFont(fonts.heading);
+        painter->drawText(QRect(left, option.rect.top() + disputeHeadingTop, right - left + 1,
+                                option.rect.height() - disputeHeadingTop),
+                          disputeWrap, row->text());
         painter->restore();
         return;
     }
@@ -143,36 +267,39 @@ void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         focus.rect = option.rect.adjusted(1, 1, -1, -1);
         QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
-    int top = option.rect.top() + disputePadding;
-    ListRowPainting::drawRuns(painter, {{row->content.title, fonts.title, fonts.titleMetrics, primary}},
-                              left, top + fonts.titleMetrics.ascent(), right);
-    top = option.rect.top() + disputeDetailsTop(fonts);
-    for (const QString &detail : row->content.details) {
-        ListRowPainting::drawRuns(painter, {{detail, fonts.callout, fonts.calloutMetrics, primary}}, left,
-                                  top + fonts.calloutMetrics.ascent(), right);
-        top += fonts.calloutMetrics.height() + disputeGap;
-    }
+    const DisputeRowLayout layout = disputeRowLayout(*row, option.rect.width(), fonts);
+    const QPoint origin = option.rect.topLeft();
+    painter->setPen(primary);
+    painter->setFont(fonts.title);
+    painter->drawText(layout.title.translated(origin), disputeWrap, row->content.title);
+    painter->setFont(fonts.callout);
+    for (qsizetype line = 0; line < layout.details.size(); ++line)
+        painter->drawText(layout.details[line].translated(origin), disputeWrap, row->content.details[line]);
 
-    const QRect picker = pickerRect(option.rect, index, option.font);
     const QString label = DisputeRowContent::pickerLabel();
-    const int baseline = picker.top() + (picker.height() - fonts.bodyMetrics.height()) / 2
-                         + fonts.bodyMetrics.ascent();
-    ListRowPainting::drawRuns(painter, {{label, fonts.body, fonts.bodyMetrics, primary}}, left, baseline,
-                              picker.left());
+    const QRect labelRect = layout.label.translated(origin);
+    ListRowPainting::drawRuns(painter, {{label, fonts.body, fonts.bodyMetrics, primary}}, labelRect.left(),
+                              labelRect.top() + fonts.bodyMetrics.ascent(), right);
+    const QRect picker = layout.picker.translated(origin);
     QStyleOptionComboBox combo;
-    combo.initFrom(option.widget);
-    combo.rect = picker;
-    combo.currentText = row->text();
+    if (option.widget)
+        combo.initFrom(option.widget);
     combo.editable = false;
     combo.frame = true;
+    combo.rect = picker;
     combo.state = (option.state & QStyle::State_Enabled) | QStyle::State_Raised;
     if (row->pendingIndex >= 0)
         combo.state &= ~QStyle::State_Enabled;
-    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    QStyle *style = QApplication::style();
     style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, option.widget);
-    style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, option.widget);
+    // The entry is drawn here rather than as the combo's label, which would cut it to one line.
+    const bool enabled = combo.state & QStyle::State_Enabled;
+    painter->setPen(option.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter->setFont(fonts.body);
+    painter->drawText(layout.pickerText.translated(origin), disputeWrap, row->text());
     if (row->pendingIndex >= 0) {
         const QString pending = pendingText();
+        const int baseline = layout.pickerText.translated(origin).top() + fonts.bodyMetrics.ascent();
         ListRowPainting::drawRuns(painter, {{pending, fonts.callout, fonts.calloutMetrics, secondary}},
                                   picker.right() + 10, baseline, right);
     }
@@ -185,7 +312,7 @@ bool ImportDisputeDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view
     const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
     if (!event || !view || !row || row->isHeading() || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // Cut lines are read whole here; stored text never becomes markup.
+    // The row's text to read whole; stored text never becomes markup.
     QToolTip::showText(event->globalPos(), PlainToolTip::html(plainText(index)), view->viewport(),
                        option.rect);
     return true;

@@ -3,10 +3,11 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 /**
- * Draws the dispute list: a heading per kind, and per dispute its title, one line per detail
- * and the picker "Entscheidung" showing the chosen option. Detail lines are cut at the list's
- * width (the whole text is in the tooltip), so a row's height follows from its number of
- * lines alone and a long list is measured without laying out text.
+ * Draws the dispute list: a heading per kind, and per dispute its title, its detail lines and
+ * the picker "Entscheidung" showing the chosen option. Lines wrap at the view's width, so a
+ * row grows rather than losing the end of a line; the picker goes under its label where the
+ * row is too narrow for both, and its entry wraps inside it. The view must lay its rows out
+ * anew when its width changes.
  */
 class ImportDisputeDelegate : public QStyledItemDelegate
 {
@@ -15,6 +16,8 @@ class ImportDisputeDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    /** The height of the row at that width; the list is measured with it before it has the width. */
+    static int rowHeight(const QModelIndex &index, int rowWidth, const QFont &font);
     /** Where the picker of a dispute's row lies inside `rowRect`; empty for a heading. */
     static QRect pickerRect(const QRect &rowRect, const QModelIndex &index, const QFont &font);
     /** The row as plain text: title, details and the chosen option. */

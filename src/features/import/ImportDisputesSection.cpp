@@ -10,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -39,11 +40,59 @@ bool opensDisputePicker(const QKeyEvent &key)
     }
 }
 
+/**
+ * The list tells the form its height for a width, as tall as its first rows are at that
+ * width, so the page is laid out whole in one pass; a height set after the page took its
+ * size would lie over the footer until the next pass. Rows are laid out anew when the width
+ * or a row changes, as their lines wrap.
+ */
+class ImportDisputesListView : public QListView
+{
+public:
+    explicit ImportDisputesListView(QWidget *parent) : QListView(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        // Only the first rows are measured, so a long list costs no more than a short one.
+        const int frame = 2 * frameWidth();
+        int height = frame;
+        const QAbstractItemModel *rows = model();
+        for (int row = 0; rows && row < rows->rowCount() && height < disputesListMaxHeight; ++row)
+            height += ImportDisputeDelegate::rowHeight(rows->index(row, 0), width - frame, font());
+        return std::clamp(height, frame + fontMetrics().height(), disputesListMaxHeight);
+    }
+    QSize sizeHint() const override { return {QListView::sizeHint().width(), heightForWidth(width())}; }
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                doItemsLayout();
+        }
+        return QListView::viewportEvent(event);
+    }
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles) override
+    {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        scheduleDelayedItemsLayout();
+        updateGeometry();
+    }
+};
+
 } // namespace
 
 ImportDisputesSection::ImportDisputesSection(ImportDisputesModel *model, QWidget *parent)
     : FormSection({}, parent), m_model(model ? model : new ImportDisputesModel(this)),
-      m_header(new QLabel(this)), m_list(new QListView(this))
+      m_header(new QLabel(this)), m_list(new ImportDisputesListView(this))
 {
     setObjectName(u"importDisputes"_s);
     // A header of its own, as its count changes with the plan.
@@ -82,7 +131,8 @@ void ImportDisputesSection::setPlan(const ImportPlan &plan)
 void ImportDisputesSection::refreshHeader()
 {
     m_header->setText(ImportPageModel::disputesHeader(m_model->disputeCount()));
-    fitListHeight();
+    // Other rows, another height for the form.
+    m_list->updateGeometry();
 }
 
 QString ImportDisputesSection::header() const
@@ -162,14 +212,4 @@ void ImportDisputesSection::copyCurrent()
     const QString text = ImportDisputeDelegate::plainText(m_list->currentIndex());
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
-}
-
-void ImportDisputesSection::fitListHeight()
-{
-    // Only the first rows are measured, so a long list costs no more than a short one.
-    const int frame = 2 * m_list->frameWidth();
-    int height = frame;
-    for (int row = 0; row < m_model->rowCount() && height < disputesListMaxHeight; ++row)
-        height += m_list->sizeHintForRow(row);
-    m_list->setFixedHeight(std::clamp(height, frame + m_list->fontMetrics().height(), disputesListMaxHeight));
 }

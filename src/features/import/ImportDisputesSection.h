@@ -42,7 +42,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitListHeight();
     void copyCurrent();
 
     ImportDisputesModel *m_model;

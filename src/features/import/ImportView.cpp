@@ -1,6 +1,7 @@
 #include "features/import/ImportView.h"
 
 #include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportChooserFolder.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportGroupsSection.h"
 #include "features/import/ImportPageModel.h"
@@ -14,7 +15,7 @@
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 
-#include <QtCore/QDir>
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -50,8 +51,9 @@ QWidget *importPageButtonLine(QPushButton *button, QWidget *parent)
 
 } // namespace
 
-ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, QWidget *parent)
-    : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)),
+ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, UserDefaults *defaults,
+                       QWidget *parent)
+    : QScrollArea(parent), m_model(new ImportPageModel(repository, workflow, this)), m_defaults(defaults),
       m_summary(new ImportSummarySection), m_disputes(new ImportDisputesSection(m_model->disputes())),
       m_groups(new ImportGroupsSection), m_review(new ImportReviewSection)
 {
@@ -135,7 +137,7 @@ void ImportView::chooseFile()
 {
     if (m_fileDialog)
         return;
-    auto *dialog = new QFileDialog(this, ImportPageModel::chooserTitle(), QDir::homePath(),
+    auto *dialog = new QFileDialog(this, ImportPageModel::chooserTitle(), ImportChooserFolder::initial(m_defaults),
                                    ImportPageModel::zipFilter());
     dialog->setObjectName(u"exportChooser"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -144,8 +146,10 @@ void ImportView::chooseFile()
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         const QStringList files = dialog->selectedFiles();
         // A chooser that ends without a file, or in an error, leaves the page as it was.
-        if (result == QDialog::Accepted && !files.isEmpty())
-            m_model->load(files.constFirst());
+        if (result != QDialog::Accepted || files.isEmpty())
+            return;
+        ImportChooserFolder::remember(m_defaults, files.constFirst());
+        m_model->load(files.constFirst());
     });
     m_fileDialog = dialog;
     dialog->open();
@@ -170,6 +174,7 @@ void ImportView::showPhase()
     m_choose->setEnabled(m_model->canChooseFile());
     m_phase->setContent(m_model->phaseContent());
     m_apply->setEnabled(m_model->canApply());
+    layOutAtOnce();
 }
 
 void ImportView::showPlan()
@@ -186,9 +191,31 @@ void ImportView::showPlan()
     m_groups->setPlan(*plan);
     m_apply->setEnabled(m_model->canApply());
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
+    layOutAtOnce();
 }
 
 void ImportView::showReview()
 {
     m_review->setLines(m_model->reviewLines());
+    layOutAtOnce();
+}
+
+void ImportView::layOutAtOnce()
+{
+    // Rows a section adds would show a turn later, each section would tell the column its new
+    // height a turn after that, and only then would the column take its new height: until then
+    // the sections would lie squeezed over each other. Done here, the next frame shows the page whole.
+    QWidget *column = widget();
+    if (!column->isVisible())
+        return;
+    for (FormSection *section : column->findChildren<FormSection *>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget *row : section->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!row->isWindow() && !row->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                row->show();
+        }
+        section->layout()->activate();
+    }
+    column->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }

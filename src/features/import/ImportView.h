@@ -15,6 +15,7 @@ class ImportWorkflow;
 class QFileDialog;
 class QLabel;
 class QPushButton;
+class UserDefaults;
 
 /**
  * The page of the legacy import: choosing the export file, the workflow's phase, the plan with
@@ -26,7 +27,9 @@ class ImportView : public QScrollArea
     Q_OBJECT
 
 public:
-    ImportView(CRMRepository &repository, ImportWorkflow *workflow, QWidget *parent = nullptr);
+    /** `defaults` keep the folder of the export chosen last; without them the chooser opens at home. */
+    ImportView(CRMRepository &repository, ImportWorkflow *workflow, UserDefaults *defaults = nullptr,
+               QWidget *parent = nullptr);
 
     ImportPageModel &model() const { return *m_model; }
     QPushButton *chooseButton() const { return m_choose; }
@@ -55,8 +58,10 @@ private:
     void showPhase();
     void showPlan();
     void showReview();
+    void layOutAtOnce();
 
     ImportPageModel *m_model;
+    UserDefaults *m_defaults;
     QPushButton *m_choose = nullptr;
     ImportPhaseView *m_phase = nullptr;
     ImportSummarySection *m_summary;

@@ -155,6 +155,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
     // From here on every way ends in a reopened store; a failure is told to the window built
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
+    m_restored.reset();
     setWorking(true);
     const QPointer<AppSession> self(this);
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
@@ -174,7 +175,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         [backup, root, store, now, report] {
             return StoreBackup::restore(backup, root, store.path(), now, report);
         },
-        [this, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
+        [this, backup, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
             setWorking(false);
             bool setAside = false;
             try {
@@ -183,6 +184,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
                 // Nothing read or planned from the replaced store may reach the restored one.
                 m_importWorkflow->reset();
                 setLastSection(SidebarSection::Settings);
+                m_restored = backup;
             } catch (const StoreBackup::Failure &failure) {
                 setAside = failure.kind() == StoreBackup::Failure::Kind::StoreSetAside;
                 if (setAside)
@@ -252,6 +254,11 @@ void AppSession::setWorking(bool working)
 std::optional<QString> AppSession::takeNotice()
 {
     return std::exchange(m_notice, std::nullopt);
+}
+
+std::optional<StoreBackup::Backup> AppSession::takeRestoredBackup()
+{
+    return std::exchange(m_restored, std::nullopt);
 }
 
 void AppSession::reopen()

@@ -125,7 +125,8 @@ public:
      * reopened, when the backup root cannot be located or the store cannot be closed. Otherwise
      * returns at once: the copy and its checks run on a pool thread while the session is
      * working, `progress` hears of the copy here, and then the store is reopened and `finished`
-     * runs. A failure leaves the store as it was and becomes notice(). Only when the replaced
+     * runs. Success keeps the backup as restoredBackup(); a failure leaves the store as it was
+     * and becomes notice(). Only when the replaced
      * store could not be put back is nothing opened (opening would make a new, empty store):
      * the state is unavailable and says where the store lies.
      */
@@ -135,6 +136,9 @@ public:
     /** A message for the window built after the last reopening; kept until taken. */
     const std::optional<QString> &notice() const { return m_notice; }
     std::optional<QString> takeNotice();
+    /** The backup the last restore put in place, for the window built after it; kept until taken. */
+    const std::optional<StoreBackup::Backup> &restoredBackup() const { return m_restored; }
+    std::optional<StoreBackup::Backup> takeRestoredBackup();
 
     /**
      * Runs body(store file path) with the store closed and reopens it on every way out, also
@@ -216,6 +220,7 @@ private:
     AppSyncSetup m_syncSetup;
     std::unique_ptr<ImportWorkflow> m_importWorkflow;
     std::optional<QString> m_notice;
+    std::optional<StoreBackup::Backup> m_restored;
     bool m_working = false;
     std::unique_ptr<UserInputPause> m_inputPause;
 };

@@ -33,3 +33,8 @@ std::optional<QString> AppDataImportSession::takeNotice()
 {
     return m_session.takeNotice();
 }
+
+std::optional<StoreBackup::Backup> AppDataImportSession::takeRestoredBackup()
+{
+    return m_session.takeRestoredBackup();
+}

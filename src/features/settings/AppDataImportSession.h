@@ -18,6 +18,7 @@ public:
     void restore(const StoreBackup::Backup &backup, const StoreBackup::Progress &progress,
                  std::function<void()> finished) override;
     std::optional<QString> takeNotice() override;
+    std::optional<StoreBackup::Backup> takeRestoredBackup() override;
 
 private:
     AppSession &m_session;

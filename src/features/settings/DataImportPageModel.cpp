@@ -25,9 +25,11 @@ DataImportPageModel::DataImportPageModel(DataImportStore &store, DataImportSessi
 {
     connect(&store, &DataImportStore::revisionChanged, m_follower, &RevisionFollower::revisionChanged);
     connect(m_follower, &RevisionFollower::readDue, this, &DataImportPageModel::reload);
-    // A restore that failed after the store was reopened left its text for this page.
-    if (m_session)
+    // A restore left how it ended for the page of the window built after it.
+    if (m_session) {
         m_message = m_session->takeNotice();
+        m_restored = m_session->takeRestoredBackup();
+    }
 }
 
 bool DataImportPageModel::showsBackfill() const
@@ -107,6 +109,20 @@ QString DataImportPageModel::resolutionLabel(const QString &key)
 QString DataImportPageModel::backupDateText(const StoreBackup::Backup &backup)
 {
     return backup.createdAt ? TimestampFormatting::display(*backup.createdAt) : backup.id;
+}
+
+std::optional<QString> DataImportPageModel::restoredNotice() const
+{
+    return m_restored ? std::optional(restoredText(*m_restored)) : std::nullopt;
+}
+
+QString DataImportPageModel::restoredText(const StoreBackup::Backup &backup)
+{
+    const QString from = u"Wiederhergestellt aus der Sicherung „"_s + backup.id + u"“"_s;
+    // A folder name that is no date says nothing more by a date.
+    if (!backup.createdAt)
+        return from + u'.';
+    return from + u" vom "_s + TimestampFormatting::display(*backup.createdAt) + u'.';
 }
 
 QString DataImportPageModel::backupSizeText(const StoreBackup::Backup &backup)

@@ -72,6 +72,9 @@ public:
     QString databaseFooter() const;
 
     const std::optional<QString> &message() const { return m_message; }
+    /** Which backup the restore that built this page put in place; none otherwise. */
+    std::optional<QString> restoredNotice() const;
+    static QString restoredText(const StoreBackup::Backup &backup);
 
     /** While a restore runs, the page's actions are locked. */
     bool isRestoring() const { return m_restoring; }
@@ -117,6 +120,7 @@ private:
     QList<StoreBackup::Backup> m_backups;
     std::optional<QString> m_backupsError;
     std::optional<QString> m_message;
+    std::optional<StoreBackup::Backup> m_restored;
     bool m_restoring = false;
     std::optional<double> m_restoreProgress;
     RevisionFollower *m_follower;

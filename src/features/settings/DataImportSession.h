@@ -31,4 +31,6 @@ public:
                          std::function<void()> finished) = 0;
     /** A message left for the window built after the last reopening; gone once taken. */
     virtual std::optional<QString> takeNotice() = 0;
+    /** The backup the last restore put in place; gone once taken. */
+    virtual std::optional<StoreBackup::Backup> takeRestoredBackup() = 0;
 };

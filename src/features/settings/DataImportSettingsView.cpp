@@ -13,6 +13,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/shared/widgets/WidgetDisposal.h"
@@ -75,6 +76,15 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
     outer->setContentsMargins({});
     outer->addWidget(scroll);
     m_column = FormPage::install(*scroll);
+
+    // First on the page, so that the window built after a restore says at once what it shows.
+    if (const std::optional<QString> restored = m_model->restoredNotice()) {
+        FormSection *section = addSection(u"dataImportRestored"_s, {});
+        m_restoredNotice = new InlineNotice(InlineNotice::Kind::Success, section);
+        m_restoredNotice->setObjectName(u"restoredNotice"_s);
+        m_restoredNotice->setText(*restored);
+        section->addRow(m_restoredNotice);
+    }
 
     FormSection *trash = addSection(u"dataImportTrash"_s, {});
     m_trashCard = new SettingsCard(u"Papierkorb"_s, u"trash"_s, trash);

@@ -10,6 +10,7 @@ class DataImportPageModel;
 class DataImportSession;
 class DataImportStore;
 class FormSection;
+class InlineNotice;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -40,6 +41,8 @@ public:
     /** Shown only while a restore runs; null outside the import review. */
     QProgressBar *restoreProgress() const { return m_restoreProgress; }
     StatusLine *warningLine() const { return m_warning; }
+    /** Says which backup the restore put in place; null on a page not built after a restore. */
+    InlineNotice *restoredNotice() const { return m_restoredNotice; }
     /** The switch button to this store, else null. */
     QPushButton *switchButton(StoreSelection target) const;
     /** The restore button of the listed backup, else null. */
@@ -76,4 +79,5 @@ private:
     QProgressBar *m_restoreProgress = nullptr;
     FormSection *m_warningSection = nullptr;
     StatusLine *m_warning = nullptr;
+    InlineNotice *m_restoredNotice = nullptr;
 };

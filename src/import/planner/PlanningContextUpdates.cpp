@@ -84,8 +84,12 @@ void PlanningContext::planRemarks()
         }
 
         if (!clientID) {
+            // A day may hold several records: the title, or else the page, names the one.
+            const QString title = record.html[LegacyField::Name].value_or(QString()).simplified();
+            const QString which = title.isEmpty() ? QString(u"Seiten-ID "_s + record.pageID)
+                                                  : QString(u"„"_s + title + u"“"_s);
             contradictions.append(u"Bemerkung „"_s + *remark + u"“ wartet: der Datensatz vom "_s
-                                  + record.dateISO.value_or(u"–"_s) + u" ist zurückgestellt."_s);
+                                  + record.dateISO.value_or(u"–"_s) + u" ist zurückgestellt ("_s + which + u")."_s);
             continue;
         }
         sections.append(PlannedSection{sectionID, *clientID, u"Bemerkungen"_s, *remark, key});

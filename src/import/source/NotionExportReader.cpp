@@ -10,6 +10,7 @@
 #include "import/archive/SHA256.h"
 #include "import/source/NotionCSVPairing.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -35,6 +36,33 @@ const QString missingPageWarning =
 const QString extraPageWarning =
     u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s;
 
+/** The warning with the row or page it is about in brackets before its full stop. */
+QString warningAbout(const QString &warning, const QString &about)
+{
+    QString text = warning;
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text + u" ("_s + about + u")."_s;
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+/** "„Bello“, " before a place, or nothing for a blank title. */
+QString titlePrefix(const QString &title)
+{
+    const QString shown = title.simplified();
+    return shown.isEmpty() ? QString() : u"„"_s + shown + u"“, "_s;
+}
+
+/** "„Bello“, Zeile 12 in „Hunde.html“": a row of the overview by its place among the table's rows. */
+QString overviewRowPlace(const QString &title, int number, const QString &overviewFile)
+{
+    return titlePrefix(title) + u"Zeile "_s + QString::number(number) + u" in „"_s + overviewFile + u"“"_s;
+}
+
 /** What a record page holds, read at once so that its tree need not be kept. */
 struct PageContent
 {
@@ -50,6 +78,8 @@ struct PageContent
 struct OverviewRow
 {
     QString pageID;
+    /** The row's place among the table's rows, from 1, for the warnings. */
+    int number = 0;
     /** The cell of every present column, in the order of the present columns. */
     QStringList texts;
     std::optional<QString> dateISO;
@@ -251,6 +281,9 @@ private:
     void readOverviewRows();
     void readRecordPages();
     void buildRecords();
+    QString titleOf(const OverviewRow &row) const;
+    /** Where the row stands, as the warnings about it name it. */
+    QString placeOf(const OverviewRow &row) const;
     /** The row's cells as LegacyValues; made only for the rows a record keeps. */
     LegacyValues valuesOf(const OverviewRow &row) const;
     /** Whether the row's cells equal `values` as LegacyValues compares them. */
@@ -263,6 +296,8 @@ private:
 
     /** Only the overview's tree is kept, without its rows; every other page is let go at once. */
     OverviewPage m_overview;
+    /** The overview's file name, which the warnings about its rows name. */
+    QString m_overviewFile;
     int m_overviewCandidates = 0;
     QString m_collectionKey;
     QString m_collectionTitle;
@@ -317,6 +352,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
             if (overviewIndex < 0 || i < overviewIndex) {
                 overviewIndex = i;
                 m_overview = std::move(*overview);
+                m_overviewFile = fileNameOf(page.path());
             }
             return;
         }
@@ -364,8 +400,9 @@ void Reading::readOverviewRows()
     }
     const qsizetype dateColumn = m_presentFields.indexOf(LegacyField::Date);
     m_rows.reserve(m_overview.rows.size());
+    int number = 0;
     for (const RowCells &cells : std::as_const(m_overview.rows)) {
-        OverviewRow row{{}, QStringList(m_presentFields.size()), std::nullopt};
+        OverviewRow row{{}, ++number, QStringList(m_presentFields.size()), std::nullopt};
         for (qsizetype i = 0; i < columns.size() && i < cells.texts.size(); ++i) {
             if (columns[i] < 0)
                 continue;
@@ -378,7 +415,7 @@ void Reading::readOverviewRows()
         }
         const QString rawID = cells.linkID ? *cells.linkID : cells.rowID.value_or(QString());
         if (rawID.isEmpty()) {
-            m_warnings.append(noPageIDWarning);
+            m_warnings.append(warningAbout(noPageIDWarning, placeOf(row)));
             continue;
         }
         row.pageID = idKey(rawID);
@@ -388,6 +425,17 @@ void Reading::readOverviewRows()
     }
     if (m_spaceIDs.size() > 1)
         m_warnings.append(severalSpacesWarning);
+}
+
+QString Reading::titleOf(const OverviewRow &row) const
+{
+    const qsizetype column = m_presentFields.indexOf(LegacyField::Name);
+    return column < 0 ? QString() : row.texts[column];
+}
+
+QString Reading::placeOf(const OverviewRow &row) const
+{
+    return overviewRowPlace(titleOf(row), row.number, m_overviewFile);
 }
 
 LegacyValues Reading::valuesOf(const OverviewRow &row) const
@@ -436,14 +484,16 @@ void Reading::readRecordPages()
 
 void Reading::buildRecords()
 {
-    QSet<QString> usedIDs;
+    // The row number of each page id's first row.
+    QHash<QString, int> usedIDs;
     m_records.reserve(m_rows.size());
     for (const OverviewRow &row : std::as_const(m_rows)) {
-        if (usedIDs.contains(row.pageID)) {
-            m_warnings.append(duplicateRowWarning);
+        if (const auto first = usedIDs.constFind(row.pageID); first != usedIDs.cend()) {
+            m_warnings.append(warningAbout(duplicateRowWarning, placeOf(row) + u", zuerst in Zeile "_s
+                                                                    + QString::number(*first)));
             continue;
         }
-        usedIDs.insert(row.pageID);
+        usedIDs.insert(row.pageID, row.number);
         ExportedRecord record;
         record.pageID = row.pageID;
         const auto page = m_recordPages.constFind(row.pageID);
@@ -455,7 +505,7 @@ void Reading::buildRecords()
             record.dateISO = page->dateISO ? page->dateISO : row.dateISO;
             record.bodyText = page->body;
         } else {
-            m_warnings.append(missingPageWarning);
+            m_warnings.append(warningAbout(missingPageWarning, placeOf(row)));
             record.html = valuesOf(row);
             record.dateISO = row.dateISO;
         }
@@ -469,7 +519,9 @@ void Reading::buildRecords()
             m_emptyPageIDs.append(page.key());
             continue;
         }
-        m_warnings.append(extraPageWarning);
+        const QString title = page->values[LegacyField::Name].value_or(QString());
+        m_warnings.append(
+            warningAbout(extraPageWarning, titlePrefix(title) + u"Seite „"_s + fileNameOf(page->path) + u"“"_s));
         ExportedRecord record;
         record.pageID = page.key();
         record.pagePath = page->path;

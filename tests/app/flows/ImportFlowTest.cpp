@@ -10,12 +10,16 @@
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportPhaseView.h"
 #include "features/import/ImportReviewSection.h"
+#include "features/import/ImportSummaryContent.h"
+#include "features/import/ImportSummarySection.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/settings/DataImportPageModel.h"
 #include "features/settings/DataImportSettingsView.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "features/LayoutChecks.h"
+#include "features/ViewShots.h"
 
 #include "import/NotionExportFixture.h"
 #include "import/planner/GeneratedExport.h"
@@ -24,6 +28,7 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -44,6 +49,10 @@ QString importFlowExport(StoreSandbox &sandbox)
     options.records = importFlowRecords;
     options.owners = importFlowRecords * 3 / 10;
     NotionExportFixture::addTable(zip, u"Hunde"_s, GeneratedExport::make(options).records);
+    // A page the overview misses: read all the same, with a warning that names it.
+    zip.file(u"Hunde/Extra.html"_s, NotionExportFixture::recordPage(u"extra-1"_s, NotionExportFixture::allHeaders(),
+                                                                    NotionExportFixture::cells(u"-extra"_s))
+                                         .toUtf8());
     const QByteArray bytes = zip.build();
     const QString path = sandbox.path(u"Hunde-Export.zip"_s);
     QFile file(path);
@@ -110,6 +119,36 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     const qsizetype disputeCount = workflow().plan()->disputes.size();
     EXPECT_GE(disputeCount, 100);
     EXPECT_LE(disputeCount, 500);
+
+    // In the usual window and in the smallest one, nothing on the page lies over another or is
+    // squeezed; the summary's footer stays under its warnings, which name the page the overview
+    // misses.
+    const QSize usual = flow.window().size();
+    const QString footerText = ImportSummaryContent::section(*workflow().plan()).footer;
+    const auto footer = [&]() -> const QLabel * {
+        for (const QLabel *label : page()->summarySection()->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == footerText)
+                return label;
+        }
+        return nullptr;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(900, 599)}) {
+        flow.window().resize(size);
+        const auto *warnings = page()->summarySection()->findChild<QListView *>(u"summaryWarnings"_s);
+        ASSERT_NE(warnings, nullptr);
+        EXPECT_TRUE(FlowWindow::waitFor([&] {
+            return warnings->isVisible() && footer() && LayoutChecks::pageFaults(*page()).isEmpty();
+        })) << LayoutChecks::pageFaults(*page()).join(u" | "_s).toStdString();
+        ASSERT_NE(footer(), nullptr);
+        EXPECT_GT(footer()->geometry().top(), warnings->geometry().bottom());
+        EXPECT_EQ(warnings->model()->index(0, 0).data().toString(),
+                  u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen "
+                  u"(„Name-extra“, Seite „Extra.html“)."_s);
+        const QString name = u"import-flow-"_s + QString::number(size.width());
+        ViewShots::shoot(flow.window(), name, false);
+        ViewShots::shoot(*page()->widget(), name + u"-page"_s, false);
+    }
+    flow.window().resize(usual);
 
     ImportDisputesSection *disputes = page()->disputesSection();
     ASSERT_TRUE(disputes->isVisible());
@@ -201,6 +240,12 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     EXPECT_TRUE(restoring && restoring->model().isRestoring() && restoring->restoreProgress()->isVisible())
         << "the answer ran the whole restore, and the page went under it";
     ASSERT_TRUE(flow.waitForNewContent(shown));
+    // The window built anew opens on the data page, which says which backup is in place now.
+    auto *restored = FlowWindow::waitForWidget<InlineNotice>(u"restoredNotice"_s);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->text().startsWith(u"Wiederhergestellt aus der Sicherung „"_s + backupID + u"“ vom "_s))
+        << restored->text().toStdString();
+    ViewShots::shoot(flow.window(), u"import-flow-restored"_s, false);
 
     // Work goes on in the restored store: none of the imported clients are there.
     ASSERT_TRUE(flow.goTo(SidebarSection::Clients));

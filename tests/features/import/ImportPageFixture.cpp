@@ -80,8 +80,9 @@ QByteArray ImportPageFixture::exportArchive(const QList<ExportRecord> &records)
             cells.append(record.cells.value(header));
         rows.append({record.pageID, cells, record.dateISO});
         csvRows.append(cells);
-        zip.file(u"Kunden/"_s + record.pageID + u".html"_s,
-                 Fixture::recordPage(record.pageID, headers, cells, record.dateISO).toUtf8());
+        if (!record.withoutPage)
+            zip.file(u"Kunden/"_s + record.pageID + u".html"_s,
+                     Fixture::recordPage(record.pageID, headers, cells, record.dateISO).toUtf8());
     }
     return zip.file(u"Kunden.html"_s, Fixture::overviewPage(headers, rows).toUtf8())
         .file(u"Kunden.csv"_s, Fixture::csv(headers, csvRows))

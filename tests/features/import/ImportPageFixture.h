@@ -29,6 +29,8 @@ public:
         QString pageID;
         QMap<QString, QString> cells;
         std::optional<QString> dateISO = std::nullopt;
+        /** Only in the overview and the CSV file: the export lacks the record's own page. */
+        bool withoutPage = false;
     };
 
     /** A Notion export holding the records, as a ZIP archive's bytes. */

@@ -1,5 +1,6 @@
 #include "ImportPageFixture.h"
 #include "ImportPlanFixtures.h"
+#include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
 #include "features/import/ImportDisputeDelegate.h"
@@ -10,12 +11,16 @@
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportPhaseView.h"
 #include "features/import/ImportReviewSection.h"
+#include "features/import/ImportSummaryContent.h"
 #include "features/import/ImportSummarySection.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/shared/brand/SymbolLabel.h"
+#include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/DisclosureGroup.h"
+#include "features/shared/widgets/FormPage.h"
+#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "repositories/CRMRepository.h"
@@ -36,6 +41,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -52,6 +58,55 @@ void expectImportPlainLabels(const QWidget &root)
         }
     }
 }
+
+// The import page beside the sidebar of a 1280×800 window and of the smallest window.
+const QSize importPageSizes[] = {QSize(1040, 760), QSize(660, 560)};
+
+QString importPageSizeName(QSize size)
+{
+    return QString::number(size.width()) + u'x' + QString::number(size.height());
+}
+
+/** A plan whose warnings, contradiction and question carry long lines, as a real export's do. */
+ImportPlan importLongLinesPlan()
+{
+    ImportPlan plan = ImportPlanFixtures::small();
+    plan.warnings = {u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
+                     u"verwendet („Bello“, Zeile 12 in „Hunde 5f1c0a.html“)."_s,
+                     u"Eine Seiten-ID kommt in der Übersicht doppelt vor; der zweite Eintrag wurde ignoriert "
+                     u"(„Minka“, Zeile 48 in „Hunde 5f1c0a.html“, zuerst in Zeile 47)."_s,
+                     u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s};
+    plan.contradictions = {u"Tier „Luna“ ist in der CRM als „Katze“ gespeichert – nicht geändert."_s};
+    ImportDispute &dispute = plan.disputes.first();
+    dispute.details = {u"Anna Meier / Meyer, Anna · 0171 5550123, 0171 5550999 · Bello, Luna, Minka (Pudel, "
+                       u"Hündin) · 3 Tiere · 4 Besuche"_s,
+                       u"Anna Meyer [vorhandener Kunde] · 0171 5550123 · Bello (Hund), Luna (Katze) · "
+                       u"4 neue Besuche"_s};
+    dispute.options.append({u"separate"_s, u"Als ein eigener Kunde (4 Besuche)"_s});
+    dispute.suggested = u"separate"_s;
+    dispute.chosen = u"separate"_s;
+    return plan;
+}
+
+/** The plan's sections stacked in a scrolling column, as the import page holds them. */
+struct ImportSectionsPage
+{
+    explicit ImportSectionsPage(const ImportPlan &plan)
+    {
+        QVBoxLayout *column = FormPage::install(area);
+        summary = new ImportSummarySection;
+        disputes = new ImportDisputesSection;
+        column->addWidget(summary);
+        column->addWidget(disputes);
+        column->addStretch(1);
+        summary->setPlan(plan);
+        disputes->setPlan(plan);
+    }
+
+    QScrollArea area;
+    ImportSummarySection *summary;
+    ImportDisputesSection *disputes;
+};
 
 void shootImportPage(ImportView &view, const QString &name)
 {
@@ -76,7 +131,7 @@ protected:
 
 TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
 {
-    auto view = std::make_unique<ImportView>(repository(), workflow);
+    auto view = std::make_unique<ImportView>(repository(), workflow, &sandbox.defaults());
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     // Idle: the file button and the review list, no plan.
@@ -89,7 +144,8 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_EQ(view->reviewSection()->lines().value(2).text, u"Keine offenen Einträge."_s);
     shootImportPage(*view, u"import-page-idle"_s);
 
-    // The chooser opens without waiting, for ZIP files from the home folder; cancelling reads nothing.
+    // The chooser opens without waiting, for ZIP files from the home folder the first time;
+    // cancelling reads nothing.
     view->chooseButton()->click();
     QFileDialog *chooser = view->fileDialog();
     ASSERT_NE(chooser, nullptr);
@@ -113,7 +169,16 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     waitUntilIdle();
     ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
 
+    // The next chooser opens in the folder of the export chosen.
     EXPECT_TRUE(view->chooseButton()->isEnabled());
+    view->chooseButton()->click();
+    chooser = view->fileDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(QDir(chooser->directory()).canonicalPath(), QFileInfo(path).canonicalPath());
+    chooser->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(workflow->phase(), ImportPhase::ready());
+
     EXPECT_TRUE(view->summarySection()->isVisible());
     EXPECT_TRUE(view->groupsSection()->isVisible());
     EXPECT_FALSE(view->groupsSection()->group()->isExpanded());
@@ -211,6 +276,43 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     shootImportPage(applied, u"import-page-applied"_s);
 }
 
+TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
+{
+    QList<ExportRecord> records = salonRecords();
+    records[1].withoutPage = true;
+    ImportView view(repository(), workflow);
+    view.resize(importPageSizes[0]);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.model().load(write(u"Export.zip"_s, exportArchive(records)));
+    waitUntilIdle();
+    ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
+    ASSERT_EQ(workflow->plan()->warnings,
+              QStringList{u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
+                          u"verwendet („Bello“, Zeile 2 in „Kunden.html“)."_s});
+    // Whole as soon as the plan is there, before another turn of the event loop.
+    EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList());
+
+    const auto *warnings = view.summarySection()->findChild<QListView *>(u"summaryWarnings"_s);
+    ASSERT_NE(warnings, nullptr);
+    const QString footerText = ImportSummaryContent::section(*workflow->plan()).footer;
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        for (const QSize size : importPageSizes) {
+            const QString name = importPageSizeName(size) + suffix;
+            view.resize(size);
+            QCoreApplication::processEvents();
+            const QLabel *footer = nullptr;
+            for (const QLabel *label : view.summarySection()->findChildren<QLabel *>())
+                footer = label->text() == footerText ? label : footer;
+            ASSERT_NE(footer, nullptr);
+            EXPECT_GT(footer->geometry().top(), warnings->geometry().bottom()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::sidewaysScrolling(view), QStringList()) << qPrintable(name);
+            ViewShots::shoot(*view.widget(), u"import-page-warnings-"_s + name, false);
+        }
+    });
+}
+
 TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
 {
     ImportPlan plan = ImportPlanFixtures::small();
@@ -251,6 +353,91 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         page.resize(640, page.sizeHint().height());
         ViewShots::shoot(page, u"import-plan-sections"_s + suffix, false);
     });
+}
+
+TEST(ImportPlanSections, NothingLiesOverAnotherAndTheFooterStaysUnderTheWarningsAtEitherWindowSize)
+{
+    const ImportPlan plan = importLongLinesPlan();
+    const QString footerText = ImportSummaryContent::section(plan).footer;
+    ViewShots::shootLightAndDark([&](const QString &suffix) {
+        for (const QSize size : importPageSizes) {
+            const QString name = importPageSizeName(size) + suffix;
+            ImportSectionsPage page(plan);
+            page.area.resize(size);
+            page.area.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.area));
+            QCoreApplication::processEvents();
+            const auto *warnings = page.summary->findChild<QListView *>(u"summaryWarnings"_s);
+            ASSERT_NE(warnings, nullptr);
+            const QLabel *footer = nullptr;
+            for (const QLabel *label : page.summary->findChildren<QLabel *>())
+                footer = label->text() == footerText ? label : footer;
+            ASSERT_NE(footer, nullptr);
+            EXPECT_GT(footer->geometry().top(), warnings->geometry().bottom()) << qPrintable(name);
+            // Every warning shows whole, however its line wraps: the list needs no scrolling.
+            EXPECT_FALSE(warnings->verticalScrollBar()->isVisible()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::pageFaults(page.area), QStringList()) << qPrintable(name);
+            EXPECT_EQ(LayoutChecks::sidewaysScrolling(page.area), QStringList()) << qPrintable(name);
+            ViewShots::shoot(*page.area.widget(), u"import-sections-"_s + name, false);
+        }
+    });
+}
+
+TEST(ImportPlanSections, ANarrowDisputeRowGrowsUntilItsDetailsAndItsAnswerShowWhole)
+{
+    ImportPlan plan = importLongLinesPlan();
+    plan.disputes.append(ImportPlanFixtures::dispute(u"ownerMerge|bernd"_s));
+    const ImportDispute &dispute = plan.disputes.first();
+    ImportDisputesSection section;
+    section.setPlan(plan);
+    QListView *list = section.list();
+    const QModelIndex index = section.model()->index(section.model()->rowOf(dispute.id));
+    const QModelIndex next = section.model()->index(index.row() + 1);
+    const QFont callout = TextStyle::font(list->font(), TextStyle::Callout);
+    const QString answer = section.model()->row(index.row()).text();
+    ASSERT_EQ(answer, u"Als ein eigener Kunde (4 Besuche) (Vorschlag)"_s);
+    section.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+
+    // The width of the list in the usual window, in the smallest one, and narrower still. Only
+    // the section is resized: the list lays its rows out anew by itself.
+    int wideHeight = 0;
+    for (const int width : {1000, 620, 340}) {
+        section.resize(width, section.height());
+        QCoreApplication::processEvents();
+        const QRect row = list->visualRect(index);
+        EXPECT_EQ(row.width(), list->viewport()->width()) << width;
+        // The detail lines wrap into the row instead of losing their end.
+        int detailsHeight = 0;
+        for (const QString &detail : dispute.details)
+            detailsHeight += QFontMetrics(callout)
+                                 .boundingRect(QRect(0, 0, row.width() - 16, 10'000), Qt::TextWordWrap, detail)
+                                 .height();
+        const QRect picker = ImportDisputeDelegate::pickerRect(row, index, list->font());
+        EXPECT_GE(picker.top() - row.top(), detailsHeight) << width;
+        EXPECT_TRUE(row.contains(picker)) << width;
+        EXPECT_GE(list->visualRect(next).top(), row.bottom()) << width;
+        // The answer is whole: on one line where the row has room, wrapped inside the picker where not.
+        const int answerWidth = list->fontMetrics().horizontalAdvance(answer);
+        if (picker.width() <= answerWidth) {
+            EXPECT_GE(picker.height(), 2 * list->fontMetrics().height()) << width;
+        }
+        ViewShots::shoot(section, u"import-dispute-row-"_s + QString::number(width), false);
+        if (width == 1000) {
+            EXPECT_GT(picker.width(), answerWidth);
+            wideHeight = row.height();
+        } else {
+            EXPECT_GT(row.height(), wideHeight) << width;
+        }
+    }
+    // The answers to choose from are whole in the picker's menu.
+    ASSERT_TRUE(section.openPicker(dispute.id));
+    QMenu *menu = section.pickerMenu();
+    ASSERT_NE(menu, nullptr);
+    for (QAction *action : menu->actions())
+        EXPECT_GT(menu->actionGeometry(action).width(), menu->fontMetrics().horizontalAdvance(action->text()))
+            << action->text().toStdString();
+    menu->close();
 }
 
 TEST(ImportPlanSections, ADecadeOfDisputesIsOneListWhoseDecisionsTheWheelLeavesAlone)

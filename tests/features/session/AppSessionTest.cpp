@@ -378,6 +378,8 @@ TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
     EXPECT_EQ(workflow.phase(), ImportPhase::idle());
     EXPECT_EQ(session->lastSection(), SidebarSection::Settings);
     EXPECT_EQ(session->notice(), std::nullopt);
+    EXPECT_EQ(session->takeRestoredBackup(), backup);
+    EXPECT_EQ(session->restoredBackup(), std::nullopt);
     QThreadPool::globalInstance()->waitForDone(30'000);
 }
 
@@ -448,6 +450,7 @@ TEST_P(AppSessionRestoreFailureTest, ReopensTheStoreUnchangedAndKeepsTheFailureA
     EXPECT_EQ(session->notice(), GetParam().notice);
     EXPECT_EQ(session->takeNotice(), GetParam().notice);
     EXPECT_EQ(session->notice(), std::nullopt);
+    EXPECT_EQ(session->restoredBackup(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

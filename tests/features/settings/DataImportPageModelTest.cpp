@@ -104,11 +104,16 @@ public:
     /** Ends the restore under way, as the reopening of the store does. */
     void finishRestore() { std::exchange(running, {}).finished(); }
     std::optional<QString> takeNotice() override { return std::exchange(notice, std::nullopt); }
+    std::optional<StoreBackup::Backup> takeRestoredBackup() override
+    {
+        return std::exchange(restoredBackup, std::nullopt);
+    }
 
     StoreSelection selected = StoreSelection::ImportReview;
     AppFlavor flavorValue = AppFlavor::Development;
     std::optional<QString> root;
     std::optional<QString> notice;
+    std::optional<StoreBackup::Backup> restoredBackup;
     std::exception_ptr restoreError;
     struct Running
     {
@@ -435,6 +440,32 @@ TEST_F(DataImportPageModelTest, TheNoticeOfAFailedRestoreReachesThePageBuiltAfte
     EXPECT_EQ(page.message(), u"Die ausgewählte Sicherung ist unvollständig. Es wurde nichts verändert."_s);
     EXPECT_EQ(session.notice, std::nullopt);
     EXPECT_EQ(shownModel(StoreEnvironment::ImportReview).message(), std::nullopt);
+}
+
+TEST_F(DataImportPageModelTest, ThePageBuiltAfterARestoreNamesTheBackupByFolderAndDate)
+{
+    session.root = backupRoot({u"20260301-101500"_s, u"Notizen"_s});
+    StoreBackup::Backup dated = StoreBackup::list(*session.root).value(0);
+    ASSERT_EQ(dated.id, u"20260301-101500"_s);
+    StoreBackup::Backup undated = dated;
+    undated.id = u"Notizen"_s;
+    undated.createdAt.reset();
+    const struct
+    {
+        StoreBackup::Backup backup;
+        QString notice;
+    } cases[] = {
+        {dated, u"Wiederhergestellt aus der Sicherung „20260301-101500“ vom 01.03.2026, 10:15."_s},
+        {undated, u"Wiederhergestellt aus der Sicherung „Notizen“."_s},
+    };
+    for (const auto &row : cases) {
+        session.restoredBackup = row.backup;
+        EXPECT_EQ(shownModel(StoreEnvironment::ImportReview).restoredNotice(), row.notice);
+        EXPECT_EQ(session.restoredBackup, std::nullopt);
+        EXPECT_EQ(model->message(), std::nullopt);
+    }
+    // Once: the page made anew later says nothing of it.
+    EXPECT_EQ(shownModel(StoreEnvironment::ImportReview).restoredNotice(), std::nullopt);
 }
 
 TEST_F(DataImportPageModelTest, AnUnreadableOverviewStopsTheReadBeforeThePlan)

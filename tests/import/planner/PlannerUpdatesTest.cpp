@@ -79,17 +79,19 @@ TEST(PlannerUpdates, RemarksBecomeSectionsOnTheRecordsClientOrWait)
         bool sectionExists;
         bool planned;
         QStringList contradictions;
+        /** The record's title; without one the remark names its page. */
+        QString title = {};
     };
     const QString waiting = u"Bemerkung „Beißt“ wartet: der Datensatz vom "_s;
     const Case cases[] = {
         {"assigned record", u" Beißt "_s, false, true, std::nullopt, true, std::nullopt, false, true, {}},
         {"record deferred in this run", u"Beißt"_s, false, true, u"Zurückgestellt."_s, true, u"2023-05-04"_s, false,
-         false, {waiting + u"2023-05-04 ist zurückgestellt."_s}},
+         false, {waiting + u"2023-05-04 ist zurückgestellt (Seiten-ID p1)."_s}},
         {"record without client", u"Beißt"_s, false, true, std::nullopt, false, std::nullopt, false, false,
-         {waiting + u"– ist zurückgestellt."_s}},
+         {waiting + u"– ist zurückgestellt (Seiten-ID p1)."_s}},
         {"imported earlier", u"Beißt"_s, true, true, std::nullopt, false, std::nullopt, false, true, {}},
         {"client deleted since", u"Beißt"_s, true, false, std::nullopt, false, std::nullopt, false, false,
-         {waiting + u"– ist zurückgestellt."_s}},
+         {waiting + u"– ist zurückgestellt („Bello“)."_s}, u" Bello "_s},
         {"section already in the store", u"Beißt"_s, false, true, std::nullopt, true, std::nullopt, true, false, {}},
         {"blank remark", u"  \n"_s, false, true, std::nullopt, true, std::nullopt, false, false, {}},
     };
@@ -97,6 +99,8 @@ TEST(PlannerUpdates, RemarksBecomeSectionsOnTheRecordsClientOrWait)
         PlannerScenario s;
         s.exportData.records = {PlannerFixture::record(u"p0"_s, {}), PlannerFixture::record(u"p1"_s, {})};
         s.exportData.records[1].dateISO = c.dateISO;
+        if (!c.title.isEmpty())
+            s.exportData.records[1].html.set(LegacyField::Name, c.title);
         if (c.importedEarlier) {
             const auto known = updatesImported(u"p1"_s, std::nullopt, std::nullopt);
             s.baseline.records.insert(known.sourceKey, known);

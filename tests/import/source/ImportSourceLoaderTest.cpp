@@ -76,8 +76,8 @@ TEST(ImportSourceLoader, UnwrapsOneLevelOfNestedArchivesOnlyWithoutTopLevelPages
     EXPECT_EQ(wrapped.records[0].pagePath, u"Part-1.zip/Kunden/p1.html"_s);
     EXPECT_EQ(wrapped.records[1].pagePath, u"Part-2.zip/Kunden/p2.html"_s);
     // Neither the deeper archive nor the CSV file beside the archives is read.
-    EXPECT_EQ(wrapped.warnings,
-              QStringList{u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s});
+    EXPECT_EQ(wrapped.warnings, QStringList{u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde "
+                                            u"trotzdem gelesen („Name-p2“, Seite „p2.html“)."_s});
 
     // A top level with its own page is read as it is; the ZIP files in it are ignored.
     ZipBuilder flat;

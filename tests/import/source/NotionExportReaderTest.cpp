@@ -129,13 +129,20 @@ TEST(NotionExportReader, WarnsAboutOddRowsAndPages)
     };
 
     const ParsedExport parsed = NotionExportReader::read(entries);
+    // Each warning names its row of the overview by title, number and file, or its page; a
+    // row without a title by number and file alone.
     EXPECT_EQ(parsed.warnings,
               (QStringList{
-                  u"Eine Zeile der Übersicht hat keine Seiten-ID und wurde nicht übernommen."_s,
-                  u"Eine Seiten-ID kommt in der Übersicht doppelt vor; der zweite Eintrag wurde ignoriert."_s,
-                  u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden verwendet."_s,
-                  u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden verwendet."_s,
-                  u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen."_s,
+                  u"Eine Zeile der Übersicht hat keine Seiten-ID und wurde nicht übernommen "
+                  u"(„Name-x“, Zeile 2 in „o.html“)."_s,
+                  u"Eine Seiten-ID kommt in der Übersicht doppelt vor; der zweite Eintrag wurde ignoriert "
+                  u"(„Name-d“, Zeile 3 in „o.html“, zuerst in Zeile 1)."_s,
+                  u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
+                  u"verwendet („Name-n“, Zeile 4 in „o.html“)."_s,
+                  u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
+                  u"verwendet (Zeile 5 in „o.html“)."_s,
+                  u"Eine Seite mit Inhalt fehlt in der Übersicht; sie wurde trotzdem gelesen "
+                  u"(„Name-z“, Seite „z.html“)."_s,
                   u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s}));
     ASSERT_EQ(parsed.records.size(), 3);
     EXPECT_EQ(parsed.records[0].pageID, u"c1"_s);
