@@ -202,11 +202,12 @@ struct VisitListIndex::Facts
         std::set<VisitColumn> changedColumns;
     };
     /**
-     * These facts brought to `next`, a dataset of the same visits in the same order, with the
+     * `facts` brought to `next`, a dataset of the same visits in the same order, with the
      * same pets, clients and tags, whose visits differ at most in status, payment, amounts,
-     * duration or service; none when it is not such a dataset.
+     * duration or service; none when it is not such a dataset. The same facts when `next`
+     * shares their visits.
      */
-    Following following(const CRMDataset &next) const;
+    static Following following(const std::shared_ptr<const Facts> &facts, const CRMDataset &next);
 };
 
 int VisitListIndex::Facts::serviceSlot(const QString &text)
@@ -220,8 +221,11 @@ int VisitListIndex::Facts::serviceSlot(const QString &text)
     return *found;
 }
 
-VisitListIndex::Facts::Following VisitListIndex::Facts::following(const CRMDataset &next) const
+VisitListIndex::Facts::Following VisitListIndex::Facts::following(const std::shared_ptr<const Facts> &previous,
+                                                                   const CRMDataset &next)
 {
+    const Facts &own = *previous;
+    const CRMDataset &data = own.data;
     const QList<DatasetVisit> &before = data.visits();
     const QList<DatasetVisit> &after = next.visits();
     // Equal lists that share their data compare at once.
@@ -229,25 +233,29 @@ VisitListIndex::Facts::Following VisitListIndex::Facts::following(const CRMDatas
         || !(data.tags() == next.tags()))
         return {};
 
+    Following result;
+    // The same revision read again, as a list made anew for it: nothing to copy or redo.
+    if (before.constData() == after.constData()) {
+        result.facts = previous;
+        return result;
+    }
     std::vector<qsizetype> changed;
     bool moneyChanged = false;
-    if (before.constData() != after.constData()) {
-        for (qsizetype source = 0; source < after.size(); ++source) {
-            const DatasetVisit &was = before[source];
-            const DatasetVisit &now = after[source];
-            // What places a visit, names its row or finds its tags must stay.
-            if (was.id != now.id || was.petID != now.petID || was.clientID != now.clientID
-                || was.date != now.date || !sameInstant(was.createdAt, now.createdAt))
-                return {};
-            if (was.status != now.status || was.paymentMethod != now.paymentMethod
-                || was.amountCents.has_value() != now.amountCents.has_value()
-                || was.serviceText != now.serviceText)
-                changed.push_back(source);
-            moneyChanged = moneyChanged || was.amountCents != now.amountCents || was.tipCents != now.tipCents;
-        }
+    for (qsizetype source = 0; source < after.size(); ++source) {
+        const DatasetVisit &was = before[source];
+        const DatasetVisit &now = after[source];
+        // What places a visit, names its row or finds its tags must stay.
+        if (was.id != now.id || was.petID != now.petID || was.clientID != now.clientID
+            || was.date != now.date || !sameInstant(was.createdAt, now.createdAt))
+            return {};
+        if (was.status != now.status || was.paymentMethod != now.paymentMethod
+            || was.amountCents.has_value() != now.amountCents.has_value()
+            || was.serviceText != now.serviceText)
+            changed.push_back(source);
+        moneyChanged = moneyChanged || was.amountCents != now.amountCents || was.tipCents != now.tipCents;
     }
 
-    auto facts = std::make_shared<Facts>(*this);
+    auto facts = std::make_shared<Facts>(own);
     facts->data = next;
     if (moneyChanged) {
         facts->amounts = {};
@@ -257,14 +265,13 @@ VisitListIndex::Facts::Following VisitListIndex::Facts::following(const CRMDatas
             facts->tips.add(visit.tipCents);
         }
     }
-    Following result;
     if (changed.empty()) {
         result.facts = std::move(facts);
         return result;
     }
-    std::vector<qint32> positionOf(visits.size());
-    for (std::size_t position = 0; position < visits.size(); ++position)
-        positionOf[std::size_t(visits[position].source)] = qint32(position);
+    std::vector<qint32> positionOf(own.visits.size());
+    for (std::size_t position = 0; position < own.visits.size(); ++position)
+        positionOf[std::size_t(own.visits[position].source)] = qint32(position);
     const QString noText;
     for (const qsizetype source : changed) {
         const DatasetVisit &visit = after[source];
@@ -273,13 +280,13 @@ VisitListIndex::Facts::Following VisitListIndex::Facts::following(const CRMDatas
         const std::optional<VisitStatusValue> knownStatus = visit.status.known();
         const qsizetype status = knownStatus
             ? qsizetype(*knownStatus)
-            : statusTexts.indexOf(visit.status.unrecognizedText(), knownStatusCount);
+            : own.statusTexts.indexOf(visit.status.unrecognizedText(), knownStatusCount);
         qsizetype payment = 0;
         if (visit.paymentMethod) {
             const std::optional<PaymentMethodValue> knownPayment = visit.paymentMethod->known();
             payment = knownPayment
                 ? 1 + qsizetype(*knownPayment)
-                : paymentTexts.indexOf(visit.paymentMethod->unrecognizedText(), 1 + knownPaymentCount);
+                : own.paymentTexts.indexOf(visit.paymentMethod->unrecognizedText(), 1 + knownPaymentCount);
         }
         if (status < 0 || payment < 0)
             return {};
@@ -448,6 +455,13 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
         const auto found = byOwner.constFind(card);
         return found != byOwner.cend() ? &*found : nullptr;
     };
+    // The few tagged visits by id, gathered in one pass: most visits have no tags, and a
+    // lookup among the tags of every card for each visit was a good part of the build.
+    QHash<QUuid, const QList<AppliedTag> *> visitTagLists;
+    for (auto owner = byOwner.cbegin(); owner != byOwner.cend(); ++owner) {
+        if (owner.key().kind() == SectionOwner::Kind::Visit)
+            visitTagLists.insert(owner.key().id(), &owner.value());
+    }
     const auto slotOfPet = [&](const QUuid &petID) {
         auto slot = facts->petSlots.constFind(petID);
         if (slot == facts->petSlots.cend()) {
@@ -469,6 +483,11 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
 
     // Each visit's facts, in the dataset's order, where a pet's visits tend to follow each other.
     QHash<std::pair<QUuid, QUuid>, int> petOwnerSlots;
+    // Nearly every pet and client has visits; growing the tables on the way rehashes them often.
+    petOwnerSlots.reserve(data.pets().size());
+    facts->petOwners.reserve(std::size_t(data.pets().size()));
+    facts->petSlots.reserve(data.pets().size());
+    facts->clientSlots.reserve(data.clients().size());
     Interner<QString> unrecognizedStatuses;
     Interner<QString> unrecognizedPayments;
     const QString noText;
@@ -529,7 +548,7 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
         fact.amountKnown = visit.amountCents.has_value();
         facts->amounts.add(visit.amountCents);
         facts->tips.add(visit.tipCents);
-        if (const QList<AppliedTag> *own = tagsOf(SectionOwner::visit(visit.id))) {
+        if (const QList<AppliedTag> *own = visitTagLists.value(visit.id)) {
             fact.tags = qint32(facts->visitTags.count());
             facts->visitTags.add(own, facts->tagSlots);
         }
@@ -582,9 +601,14 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
 VisitListIndex::VisitListIndex(const CRMDataset &data, const VisitListIndex &previous)
 {
     State &before = *previous.m_state;
-    Facts::Following following = before.facts->following(data);
+    Facts::Following following = Facts::following(before.facts, data);
     if (!following.facts) {
         *this = VisitListIndex(data);
+        return;
+    }
+    // The very same facts: the handle is shared with what was worked out for them.
+    if (following.facts == before.facts) {
+        m_state = previous.m_state;
         return;
     }
     m_state = std::make_shared<State>();
