@@ -2,9 +2,10 @@
 // export (5,000 records of 1,500 owners) applied: the store is opened again by a new session,
 // as at a start of the program, and the window walks the sidebar from top to bottom, then the
 // settings' pages and the change history. <section>_ms is the time from the click to the page
-// shown and settled (target: 150 ms each); rss_MB is the process's size after the walk (target:
-// 150 MB), rss_open_MB its size with the window first shown. peak_MB holds the apply's peak too,
-// which runs before the walk in the same process.
+// shown and settled (target: 150 ms each), <section>_gui_ms the processor time the GUI thread
+// spent on it, the work on the thread pool left out (target: 50 ms); rss_MB is the process's
+// size after the walk (target: 150 MB), rss_open_MB its size with the window first shown.
+// peak_MB holds the apply's peak too, which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "ImportBenchApply.h"
 #include "ImportBenchExport.h"
@@ -39,6 +40,7 @@
 #include <functional>
 
 #include <malloc.h>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +91,14 @@ void settleWalk()
     }
 }
 
+/** The processor time of the calling thread; a busy machine does not stretch it. */
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void BM_SectionWalk(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -117,9 +127,11 @@ void BM_SectionWalk(benchmark::State &state)
         QElapsedTimer timer;
         const auto measure = [&](const QString &name, const std::function<void()> &open) {
             timer.start();
+            const double cpuStart = threadCpuMs();
             open();
             settleWalk();
             state.counters[QString(name + u"_ms"_s).toStdString()] = double(timer.nsecsElapsed()) / 1e6;
+            state.counters[QString(name + u"_gui_ms"_s).toStdString()] = threadCpuMs() - cpuStart;
         };
         MainNavigation &navigation = split->model().navigation();
         SidebarModel &sidebar = split->model().sidebar();

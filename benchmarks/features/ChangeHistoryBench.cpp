@@ -25,6 +25,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
@@ -179,6 +180,11 @@ std::unique_ptr<ChangeHistoryModel> loadedHistoryModel()
     auto model = std::make_unique<ChangeHistoryModel>(store.repository(), store.engine());
     model->reload();
     model->loadAll();
+    // The local side answers from the thread pool.
+    while (model->isReadingLocal()) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
     return model;
 }
 

@@ -6,6 +6,7 @@
 #include "features/shared/navigation/CardPathView.h"
 #include "features/shared/navigation/DetailRouteView.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
+#include "platform/UserDefaults.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -14,6 +15,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString cardWindowTitle = u"Karte"_s;
+
+QString cardWindowGeometryName(DetailRoute::Kind kind)
+{
+    return u"card."_s + enumRawValue(kind);
+}
 
 } // namespace
 
@@ -43,6 +49,26 @@ void CardWindowRoot::showEvent(QShowEvent *event)
     if (!m_openedIn && m_session)
         m_openedIn = m_session->selection();
     QWidget::showEvent(event);
+}
+
+void CardWindowRoot::closeEvent(QCloseEvent *event)
+{
+    keepGeometry();
+    QWidget::closeEvent(event);
+}
+
+std::optional<QByteArray> CardWindowRoot::keptGeometry() const
+{
+    if (!m_route || !m_session)
+        return std::nullopt;
+    return m_session->defaults().data(UserDefaults::windowGeometry, cardWindowGeometryName(m_route->kind()));
+}
+
+void CardWindowRoot::keepGeometry() const
+{
+    if (m_route && m_session)
+        m_session->defaults().setData(UserDefaults::windowGeometry, cardWindowGeometryName(m_route->kind()),
+                                      saveGeometry());
 }
 
 void CardWindowRoot::scheduleRebuild()

@@ -37,8 +37,14 @@ public:
     QWidget *content() const { return m_content; }
     AppMenuBar *menuBar() const { return m_menuBar; }
 
+    /** The frame the last closed window of this kind of card had; absent before the first. */
+    std::optional<QByteArray> keptGeometry() const;
+    /** Hands this window's frame to the settings, for the next window of its kind of card. */
+    void keepGeometry() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void scheduleRebuild();

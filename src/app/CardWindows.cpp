@@ -1,6 +1,7 @@
 #include "app/CardWindows.h"
 
 #include "app/CardWindowRoot.h"
+#include "app/WindowGeometry.h"
 #include "features/session/AppSession.h"
 
 CardWindows::CardWindows(AppSession *session, QObject *parent)
@@ -27,6 +28,13 @@ void CardWindows::open(const DetailRoute &route)
         open(other);
     });
     created->setAttribute(Qt::WA_DeleteOnClose);
+    WindowGeometry::restore(*created, created->keptGeometry(), CardWindowRoot::defaultSize);
+    QList<const QWidget *> sameKind;
+    for (const CardWindowRoot *other : std::as_const(m_windows)) {
+        if (other->isVisible() && other->route() && other->route()->kind() == route.kind())
+            sameKind.append(other);
+    }
+    WindowGeometry::cascade(*created, sameKind);
     m_windows.insert(route, created);
     connect(created, &QObject::destroyed, this, [this, route, created] {
         // A closed window may still be on its way out when its successor has taken its place.
@@ -44,5 +52,10 @@ CardWindowRoot *CardWindows::window(const DetailRoute &route) const
 void CardWindows::closeAll()
 {
     const QList<CardWindowRoot *> windows = m_windows.values();
+    for (const CardWindowRoot *window : windows) {
+        // Those closed before kept their frame then.
+        if (window->isVisible())
+            window->keepGeometry();
+    }
     qDeleteAll(windows);
 }

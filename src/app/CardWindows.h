@@ -11,7 +11,8 @@ class CardWindowRoot;
 
 /**
  * The card windows of the application, one per route: opening a route whose window exists
- * brings that window forward. Card windows are never restored or opened at start.
+ * brings that window forward. Card windows are never reopened at start; a new one comes back
+ * at the frame the last closed window of its kind of card had, set off from the open ones.
  */
 class CardWindows : public QObject
 {

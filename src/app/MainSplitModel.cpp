@@ -8,6 +8,7 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/sync/SyncTriggers.h"
+#include "platform/UserDefaults.h"
 #include "platform/network/NetworkReachability.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/ShopProductMO.h"
@@ -43,6 +44,13 @@ QList<TagDefinitionRecord> mainSplitPinnedGroups(const QList<QUuid> &pinned,
             groups.append(*found);
     }
     return groups;
+}
+
+// A width that was never dragged is kept as 0.
+std::optional<int> mainSplitSettingsWidth(AppSession *session, const DefaultsKey<int> &key)
+{
+    const int width = session ? session->defaults().value(key) : 0;
+    return width > 0 ? std::optional<int>(width) : std::nullopt;
 }
 
 } // namespace
@@ -83,7 +91,9 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
       m_navigation(new MainNavigation(section, this)),
       m_sidebar(new SidebarModel(m_storeInfo.environment, this)),
       m_listState(new ListStateStore(ListStateStore::storeKey(m_storeInfo),
-                                     mainSplitListStateDefaults(session, m_storeInfo), this))
+                                     mainSplitListStateDefaults(session, m_storeInfo), this)),
+      m_keptSidebarWidth(mainSplitSettingsWidth(session, UserDefaults::sidebarWidth)),
+      m_keptListWidth(mainSplitSettingsWidth(session, UserDefaults::listColumnWidth))
 {
     connect(m_navigation, &MainNavigation::sectionChanged, this, [this] {
         if (m_session)
@@ -184,6 +194,16 @@ std::optional<int> MainSplitModel::keptWidth(ColumnRole role) const
         break;
     }
     return std::nullopt;
+}
+
+void MainSplitModel::keepWidthsInSettings() const
+{
+    if (!m_session)
+        return;
+    if (m_keptSidebarWidth)
+        m_session->defaults().setValue(UserDefaults::sidebarWidth, *m_keptSidebarWidth);
+    if (m_keptListWidth)
+        m_session->defaults().setValue(UserDefaults::listColumnWidth, *m_keptListWidth);
 }
 
 void MainSplitModel::scheduleRefresh()

@@ -91,10 +91,13 @@ public:
     /**
      * Keeps what the user dragged: the widths of the two columns beside divider `divider`
      * (1 is the sidebar's), except the last column's, which only ever takes the rest. Kept per
-     * role for the life of the window, so a list keeps its width across sections.
+     * role, so a list keeps its width across sections; a model with a session starts with the
+     * widths its settings kept.
      */
     void keepDraggedWidths(const QList<int> &widths, int divider);
     std::optional<int> keptWidth(ColumnRole role) const;
+    /** Hands the dragged widths to the session's settings, for the next window. */
+    void keepWidthsInSettings() const;
 
     /** 0 while the trash cannot be read; trashCountError() then says why. */
     int trashCount() const { return m_trashCount; }

@@ -5,16 +5,24 @@
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
 #include "app/RootView.h"
+#include "app/WindowGeometry.h"
 #include "base/app/AppIdentity.h"
 #include "features/lists/ListStateStore.h"
 #include "features/session/AppSession.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/update/UpdateReminderAlert.h"
 #include "features/shared/widgets/MessageBox.h"
+#include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString mainWindowName = u"main"_s;
+
+} // namespace
 
 MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater *updater,
                        QWidget *parent)
@@ -25,10 +33,12 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
     // A build without update channel never announces a version.
     if (updater && updater->channel())
         new UpdateReminderAlert(*updater, this);
-    resize(defaultSize);
+    WindowGeometry::restore(*this, session.defaults().data(UserDefaults::windowGeometry, mainWindowName),
+                            defaultSize);
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        keepWindowState();
         if (ListStateStore *listState = this->listState())
             listState->flush();
     });
@@ -36,6 +46,19 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    keepWindowState();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::keepWindowState()
+{
+    m_session.defaults().setData(UserDefaults::windowGeometry, mainWindowName, saveGeometry());
+    if (MainSplitView *split = this->split())
+        split->model().keepWidthsInSettings();
+}
 
 void MainWindow::scheduleRebuild()
 {
@@ -51,6 +74,9 @@ void MainWindow::rebuild()
     // Written while this window can still say that it failed.
     if (ListStateStore *listState = this->listState())
         listState->flush();
+    // The new content starts with the widths the old one was dragged to.
+    if (MainSplitView *split = this->split())
+        split->model().keepWidthsInSettings();
     // The window deletes the old content later, after the event that led here.
     m_root = new RootView(m_session.state(), &m_session,
                           [cardWindows = &m_cardWindows](const DetailRoute &route) {
@@ -94,8 +120,13 @@ RootView *MainWindow::rootView() const
     return m_root;
 }
 
+MainSplitView *MainWindow::split() const
+{
+    return m_root ? qobject_cast<MainSplitView *>(m_root->content()) : nullptr;
+}
+
 ListStateStore *MainWindow::listState() const
 {
-    const auto *split = m_root ? qobject_cast<MainSplitView *>(m_root->content()) : nullptr;
+    const MainSplitView *split = this->split();
     return split ? &split->model().listState() : nullptr;
 }

@@ -7,11 +7,13 @@ class AppSession;
 class AppUpdater;
 class CardWindows;
 class ListStateStore;
+class MainSplitView;
 class RootView;
 
 /**
  * The main window. Its content follows the session: each reopening of a store (a new
- * generation) throws the whole content away and builds it anew.
+ * generation) throws the whole content away and builds it anew. It comes back where it was
+ * closed, with the column widths the user dragged.
  */
 class MainWindow : public QMainWindow
 {
@@ -29,7 +31,13 @@ public:
     /** The open store's list state; null while no store is open. */
     ListStateStore *listState() const;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    MainSplitView *split() const;
+    /** Hands the frame and the dragged column widths to the settings. */
+    void keepWindowState();
     void scheduleRebuild();
     void rebuild();
     // Tells of a list state that could not be written or was read only in part.

@@ -47,6 +47,19 @@ void UserDefaults::setValue(const DefaultsKey<bool> &key, bool value)
     write(key.name, value, this->value(key) != value);
 }
 
+int UserDefaults::value(const DefaultsKey<int> &key) const
+{
+    // Text files keep numbers as text.
+    bool ok = false;
+    const int stored = m_settings->value(key.name).toInt(&ok);
+    return ok ? stored : key.defaultValue;
+}
+
+void UserDefaults::setValue(const DefaultsKey<int> &key, int value)
+{
+    write(key.name, value, this->value(key) != value);
+}
+
 AppearanceMode UserDefaults::value(const DefaultsKey<AppearanceMode> &key) const
 {
     const QVariant stored = m_settings->value(key.name);

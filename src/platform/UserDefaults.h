@@ -63,12 +63,22 @@ public:
     /** Digest of the device token last taken over from a provisioning file, by store selection. */
     static constexpr DefaultsKeyFamily provisionedTokenDigest{
         QLatin1StringView("sync.provisionedTokenDigest.")};
+    /** A window's frame as QWidget::saveGeometry() wrote it when the window last closed. */
+    static constexpr DefaultsKeyFamily windowGeometry{QLatin1StringView("window.geometry.")};
+    /** The widths the main window's sidebar and list column were dragged to; 0 until dragged. */
+    static constexpr DefaultsKey<int> sidebarWidth{
+        QLatin1StringView("window.sidebarWidth"), 0};
+    static constexpr DefaultsKey<int> listColumnWidth{
+        QLatin1StringView("window.listColumnWidth"), 0};
 
     explicit UserDefaults(std::unique_ptr<QSettings> settings, QObject *parent = nullptr);
     ~UserDefaults() override;
 
     bool value(const DefaultsKey<bool> &key) const;
     void setValue(const DefaultsKey<bool> &key, bool value);
+
+    int value(const DefaultsKey<int> &key) const;
+    void setValue(const DefaultsKey<int> &key, int value);
 
     AppearanceMode value(const DefaultsKey<AppearanceMode> &key) const;
     void setValue(const DefaultsKey<AppearanceMode> &key, AppearanceMode value);

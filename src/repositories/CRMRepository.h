@@ -429,6 +429,8 @@ public:
      * rows, newest first. Any read or mapping error fails the whole call.
      */
     QList<ChangeHistoryEntry> unconfirmedHistoryEntries(const QString &thisDevice) const;
+    /** The same over `reader`, a connection of its own that may live on another thread (ReadBeside). */
+    static QList<ChangeHistoryEntry> unconfirmedHistoryEntries(StoreContext &reader, const QString &thisDevice);
     /**
      * The client, pet and visit a change concerns as this store knows them, in the trash or
      * not, and the card the history opens for it.

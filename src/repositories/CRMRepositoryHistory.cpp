@@ -11,6 +11,7 @@
 #include "persistence/model/PetMO.h"
 #include "persistence/model/RecordMapping.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 
@@ -223,15 +224,13 @@ QList<JSONValue::Object> historyEnvelopes(const QList<PendingMutationRecord> &re
     return envelopes;
 }
 
-} // namespace
-
-QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) const
+QList<PendingMutationRecord> unconfirmedMutationRows(StoreContext &context, qint64 limit)
 {
     const QList<StoreValue> unconfirmed{
         enumRawValue(MutationState::Pending), enumRawValue(MutationState::Sending),
         enumRawValue(MutationState::Failed), enumRawValue(MutationState::Conflict)};
     // Most of a long outbox can be unconfirmed; only the rows returned are read whole.
-    const auto rows = m_persistence.context().fetchAlongIndex<PendingMutationMO>(
+    const auto rows = context.fetchAlongIndex<PendingMutationMO>(
         {PendingMutationMO::entityName, Condition::in(u"state"_s, unconfirmed),
          {{u"localSequence"_s, false}}, limit});
     QList<PendingMutationRecord> records;
@@ -241,19 +240,37 @@ QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) c
     return records;
 }
 
-QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(const QString &thisDevice) const
+QList<ChangeHistoryEntry> unconfirmedEntries(StoreContext &context, const QString &thisDevice)
 {
     // The 500 newest at most: however long the outbox grows offline, a reload stays bounded.
-    const QList<PendingMutationRecord> records = unconfirmedMutations(500);
+    const QList<PendingMutationRecord> records = unconfirmedMutationRows(context, 500);
     // Each payload is read once for the card names and the entry.
     const QList<JSONValue::Object> envelopes = historyEnvelopes(records);
-    const QList<ChangeHistoryPresentation::LocalNames> names =
-        historyNames(m_persistence.context(), records, envelopes);
+    const QList<ChangeHistoryPresentation::LocalNames> names = historyNames(context, records, envelopes);
     QList<ChangeHistoryEntry> entries;
     entries.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i)
         entries.append(ChangeHistoryPresentation::localEntry(records.at(i), envelopes.at(i), names.at(i), thisDevice));
     return entries;
+}
+
+} // namespace
+
+QList<PendingMutationRecord> CRMRepository::unconfirmedMutations(qint64 limit) const
+{
+    return unconfirmedMutationRows(m_persistence.context(), limit);
+}
+
+QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(const QString &thisDevice) const
+{
+    return unconfirmedEntries(m_persistence.context(), thisDevice);
+}
+
+QList<ChangeHistoryEntry> CRMRepository::unconfirmedHistoryEntries(StoreContext &reader, const QString &thisDevice)
+{
+    // The rows and the cards they name from one snapshot.
+    const ReadTransaction snapshot(reader);
+    return unconfirmedEntries(reader, thisDevice);
 }
 
 ChangeHistoryPresentation::LocalNames

@@ -2,6 +2,7 @@
 #include "app/CardWindowNavigation.h"
 #include "app/CardWindowRoot.h"
 #include "app/CardWindows.h"
+#include "app/WindowGeometry.h"
 #include "features/shared/navigation/CardPathView.h"
 #include "features/shared/navigation/DetailRouteView.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -11,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +125,28 @@ TEST_F(CardWindowTest, EachRouteHasOneWindowThatOpeningAgainBringsForward)
     EXPECT_TRUE(windows.window(client)->isVisible());
     settle();
     EXPECT_NE(windows.window(client), nullptr);
+}
+
+TEST_F(CardWindowTest, AWindowTakesTheFrameTheLastOfItsKindClosedWithSetOffFromOneStillOpen)
+{
+    openSession();
+    CardWindows windows(session.get());
+    windows.open(client);
+    CardWindowRoot *first = windows.window(client);
+    const QRect frame(120, 90, 560, 640);
+    first->setGeometry(frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->geometry() == frame; }));
+    first->close();
+
+    windows.open(client);
+    EXPECT_EQ(windows.window(client)->geometry(), frame);
+    const DetailRoute otherClient = DetailRoute::client(QUuid::createUuid());
+    windows.open(otherClient);
+    constexpr int step = WindowGeometry::cascadeStep;
+    EXPECT_EQ(windows.window(otherClient)->geometry(), frame.translated(step, step));
+    // Each kind of card keeps a frame of its own; pets have none yet.
+    windows.open(pet);
+    EXPECT_EQ(windows.window(pet)->size(), CardWindowRoot::defaultSize);
 }
 
 } // namespace

@@ -94,6 +94,18 @@ TEST_F(UserDefaultsTest, StoreSelectionIsRawTextAndEmptyWhenMissing)
     EXPECT_EQ(open()->value(UserDefaults::selectedStore), u"production"_s);
 }
 
+TEST_F(UserDefaultsTest, ColumnWidthsAreNumbersAndAnythingElseReadsAsNotDragged)
+{
+    for (const DefaultsKey<int> *key : {&UserDefaults::sidebarWidth, &UserDefaults::listColumnWidth}) {
+        EXPECT_EQ(open()->value(*key), 0);
+        open()->setValue(*key, 264);
+        EXPECT_EQ(settingsFile()->value(key->name).toString(), u"264"_s);
+        EXPECT_EQ(open()->value(*key), 264);
+        settingsFile()->setValue(key->name, u"breit"_s);
+        EXPECT_EQ(open()->value(*key), 0);
+    }
+}
+
 TEST_F(UserDefaultsTest, AnnouncesOnlyChangedReadings)
 {
     const auto defaults = open();

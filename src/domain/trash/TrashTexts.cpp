@@ -25,6 +25,11 @@ std::optional<QString> withPieces(const QStringList &pieces)
 
 } // namespace
 
+QString TrashTexts::restorable(bool hasServer)
+{
+    return hasServer ? u"7 Tage wiederherstellbar"_s : u"ohne Frist wiederherstellbar"_s;
+}
+
 QString TrashTexts::kindWord(TrashRootType root)
 {
     switch (root) {

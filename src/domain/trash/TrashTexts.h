@@ -7,7 +7,7 @@
 
 #include <optional>
 
-/** German texts of the trash list and of a refused restore. */
+/** German texts of the trash: its list, a refused restore and how long an entry stays. */
 class TrashTexts
 {
 public:
@@ -21,6 +21,12 @@ public:
 
         friend bool operator==(const Card &, const Card &) = default;
     };
+
+    /**
+     * "7 Tage wiederherstellbar" where a server purges the trash, else "ohne Frist
+     * wiederherstellbar": without one nothing in it is ever deleted for good.
+     */
+    static QString restorable(bool hasServer);
 
     /** "Kunde", "Tier" or "Besuch". */
     static QString kindWord(TrashRootType root);

@@ -32,9 +32,12 @@ QString ChangeHistoryListModel::serverHeader()
     return u"Alle Geräte – vom Server bestätigt"_s;
 }
 
-QString ChangeHistoryListModel::serverFooter()
+QString ChangeHistoryListModel::serverFooter(bool hasServer)
 {
-    return u"Nicht enthalten: Fotos der Tiere (eigener Speicher) und die technischen Rohdaten des Imports. Nach der endgültigen Löschung aus dem Papierkorb (7 Tage) zeigt der Verlauf zu dieser Karte keine Inhalte mehr."_s;
+    const QString excluded = u"Nicht enthalten: Fotos der Tiere (eigener Speicher) und die technischen Rohdaten des Imports. "_s;
+    if (!hasServer)
+        return excluded + u"Gelöschte Karten bleiben ohne Frist im Papierkorb, bis sie dort wiederhergestellt oder gelöscht werden."_s;
+    return excluded + u"Nach der endgültigen Löschung aus dem Papierkorb (7 Tage) zeigt der Verlauf zu dieser Karte keine Inhalte mehr."_s;
 }
 
 QList<ChangeHistoryListModel::Row> ChangeHistoryListModel::rows() const

@@ -44,7 +44,8 @@ public:
     static QString localHeader();
     static QString localFooter();
     static QString serverHeader();
-    static QString serverFooter();
+    /** Only a server purges the trash, so only with one does a card's history end after 7 days. */
+    static QString serverFooter(bool hasServer);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

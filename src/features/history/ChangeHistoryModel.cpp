@@ -1,8 +1,12 @@
 #include "features/history/ChangeHistoryModel.h"
 
+#include "base/thread/OffThread.h"
 #include "domain/history/ChangeHistoryPresentation.h"
 #include "features/history/ChangeHistoryEngine.h"
 #include "persistence/errors/UserFacingMessage.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "sync/engine/client/SyncCancelHandle.h"
 
@@ -128,20 +132,55 @@ void ChangeHistoryModel::scheduleLocalRead()
 
 void ChangeHistoryModel::readLocal()
 {
-    QList<ChangeHistoryEntry> entries;
-    try {
-        entries = m_repository.unconfirmedHistoryEntries(thisDeviceText());
-    } catch (...) {
+    // An answer to an earlier read is dropped.
+    const quint64 token = ++m_localReadToken;
+    const PersistenceController &persistence = m_repository.persistence();
+    if (persistence.isClosed() || persistence.location().isInMemory()) {
+        std::optional<QList<ChangeHistoryEntry>> entries;
+        try {
+            entries = m_repository.unconfirmedHistoryEntries(thisDeviceText());
+        } catch (...) {
+            takeLocal(std::nullopt, std::current_exception());
+            return;
+        }
+        takeLocal(std::move(entries), {});
+        return;
+    }
+    setReadingLocal(true);
+    runOffThread<QList<ChangeHistoryEntry>>(
+        this,
+        [path = persistence.location().path(), device = thisDeviceText()] {
+            StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
+            return CRMRepository::unconfirmedHistoryEntries(reader, device);
+        },
+        [this, token](std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure) {
+            if (token == m_localReadToken)
+                takeLocal(std::move(entries), failure);
+        });
+}
+
+void ChangeHistoryModel::takeLocal(std::optional<QList<ChangeHistoryEntry>> entries,
+                                   const std::exception_ptr &failure)
+{
+    m_localReadOnce = true;
+    setReadingLocal(false);
+    if (!entries) {
         // The entries read before stay with the error above them.
-        setLocalError(UserFacingMessage::text(std::current_exception()));
+        setLocalError(UserFacingMessage::text(failure));
         return;
     }
     setLocalError(std::nullopt);
-    if (entries == m_localEntries)
+    if (*entries == m_localEntries)
         return;
-    m_localEntries = std::move(entries);
+    m_localEntries = *std::move(entries);
     m_visibleLocal = passing(m_localEntries, 0);
     Q_EMIT visibleChanged(false);
+}
+
+void ChangeHistoryModel::setReadingLocal(bool reading)
+{
+    if (std::exchange(m_localReading, reading) != reading)
+        Q_EMIT stateChanged();
 }
 
 void ChangeHistoryModel::cancelRequests()

@@ -19,9 +19,10 @@ class SyncCancelHandle;
 
 /**
  * The state behind the change history: this device's unconfirmed changes, read from the
- * repository, and the server's confirmed history of all devices, paged through the engine's
- * history client; the filter and the entries that pass it, and the devices of the loaded pages.
- * Main thread only. Outstanding requests are cancelled when the model goes.
+ * repository (from a store on disk on a connection of its own, off the GUI thread), and the
+ * server's confirmed history of all devices, paged through the engine's history client; the
+ * filter and the entries that pass it, and the devices of the loaded pages. Main thread only.
+ * Outstanding requests are cancelled when the model goes; a read still running is let go of.
  */
 class ChangeHistoryModel : public QObject
 {
@@ -85,6 +86,10 @@ public:
     bool isLoadingPage() const { return m_pageRequest != nullptr; }
     const QList<Device> &devices() const { return m_devices; }
     const std::optional<QString> &localError() const { return m_localError; }
+    /** A read of the local side is under way; the entries read before stay until it answers. */
+    bool isReadingLocal() const { return m_localReading; }
+    /** The first read of the local side is under way: nothing of it is shown yet. */
+    bool isLoadingLocal() const { return m_localReading && !m_localReadOnce; }
     const ChangeHistoryFilter &filter() const { return m_filter; }
 
     /** The device label and " (dieses Gerät)", or "Dieses Gerät" without one. */
@@ -117,6 +122,8 @@ Q_SIGNALS:
 
 private:
     void readLocal();
+    void takeLocal(std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure);
+    void setReadingLocal(bool reading);
     void scheduleLocalRead();
     void setServerState(ServerState state);
     void setHasMore(bool hasMore);
@@ -151,6 +158,9 @@ private:
     std::shared_ptr<SyncCancelHandle> m_firstRequest;
     std::shared_ptr<SyncCancelHandle> m_pageRequest;
     bool m_localReadQueued = false;
+    quint64 m_localReadToken = 0;
+    bool m_localReading = false;
+    bool m_localReadOnce = false;
     bool m_shown = true;
     bool m_localStale = false;
 };

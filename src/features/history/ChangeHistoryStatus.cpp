@@ -11,6 +11,12 @@ ChangeHistoryStatus ChangeHistoryStatus::of(const ChangeHistoryModel &model)
     using Kind = ChangeHistoryModel::ServerState::Kind;
     const ChangeHistoryModel::ServerState &state = model.serverState();
     ChangeHistoryStatus status;
+    // Without the server's side the page waits only for this device's changes, read first.
+    if (model.isLoadingLocal() && state.kind() == Kind::Unavailable) {
+        status.busy = true;
+        status.text = u"Änderungen auf diesem Gerät werden gelesen …"_s;
+        return status;
+    }
     switch (state.kind()) {
     case Kind::Unavailable:
         status.symbol = u"info.circle"_s;

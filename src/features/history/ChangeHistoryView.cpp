@@ -118,7 +118,8 @@ ChangeHistoryView::ChangeHistoryView(CRMRepository &repository, std::unique_ptr<
     head->addLayout(status);
     head->addLayout(syncLine);
 
-    auto *footer = historyViewText(ChangeHistoryListModel::serverFooter(), TextStyle::Caption, this);
+    auto *footer = historyViewText(ChangeHistoryListModel::serverFooter(m_model->engine() != nullptr),
+                                   TextStyle::Caption, this);
     footer->setContentsMargins(20, 4, 20, 10);
 
     auto *column = new QVBoxLayout(this);

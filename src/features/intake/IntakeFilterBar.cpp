@@ -5,6 +5,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/menus/MenuEntry.h"
 #include "features/shared/widgets/FlowLayout.h"
+#include "features/shared/widgets/SegmentButton.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QButtonGroup>
@@ -30,8 +31,7 @@ IntakeFilterBar::IntakeFilterBar(IntakeListModel &model, QWidget *parent)
     auto *segmentLayout = new FlowLayout(0, 0, segments);
     segmentLayout->setContentsMargins(1, 1, 1, 1);
     for (const IntakeSection section : allIntakeSections) {
-        auto *button = new QToolButton(segments);
-        button->setCheckable(true);
+        auto *button = new SegmentButton(segments);
         button->setAutoRaise(true);
         m_sectionGroup->addButton(button, int(section));
         segmentLayout->addWidget(button);

@@ -12,6 +12,7 @@
 #include "features/shared/time/SalonDayClock.h"
 #include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/FlowLayout.h"
+#include "features/shared/widgets/SegmentButton.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
@@ -60,9 +61,8 @@ FilterBar::FilterBar(ListKind kind, ListStateStore *store, QWidget *parent, Salo
     segments->setToolTip(FilterBarModel::speciesHelp());
     segments->setAccessibleName(u"Tierart"_s);
     for (const FilterBarModel::SpeciesSegment &segment : m_model->speciesSegments()) {
-        auto *button = new QToolButton(segments);
+        auto *button = new SegmentButton(segments);
         button->setText(segment.title);
-        button->setCheckable(true);
         // Flat, so that only the chosen segment shows a panel.
         button->setAutoRaise(true);
         button->setToolTip(FilterBarModel::speciesHelp());

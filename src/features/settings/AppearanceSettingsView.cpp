@@ -3,11 +3,11 @@
 #include "features/settings/AppearanceSettings.h"
 #include "features/shared/widgets/FormPage.h"
 #include "features/shared/widgets/FormSection.h"
+#include "features/shared/widgets/SegmentButton.h"
 #include "platform/UserDefaults.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -23,13 +23,9 @@ AppearanceSettingsView::AppearanceSettingsView(UserDefaults &defaults, QWidget *
     segments->setContentsMargins({});
     segments->setSpacing(0);
     for (const AppearanceMode mode : AppearanceSettings::modes()) {
-        auto *segment = new QToolButton(choice);
+        auto *segment = new SegmentButton(choice);
         segment->setText(AppearanceSettings::title(mode));
-        segment->setCheckable(true);
         segment->setFocusPolicy(Qt::StrongFocus);
-        // The style's sunken look of a checked button hardly shows in the dark palette.
-        segment->setStyleSheet(u"QToolButton:checked { background-color: palette(highlight); "
-                               u"color: palette(highlighted-text); }"_s);
         m_segments->addButton(segment, int(mode));
         segments->addWidget(segment);
     }

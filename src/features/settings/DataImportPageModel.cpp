@@ -1,6 +1,7 @@
 #include "features/settings/DataImportPageModel.h"
 
 #include "domain/calendar/TimestampFormatting.h"
+#include "domain/trash/TrashTexts.h"
 #include "features/import/ImportPhaseContent.h"
 #include "features/settings/DataImportSession.h"
 #include "features/sync/StoreProfileLabel.h"
@@ -57,8 +58,7 @@ QString DataImportPageModel::trashSummary(int count, bool hasServer)
         return u"leer"_s;
     const QString entries =
         count == 1 ? u"1 gelöschter Eintrag"_s : QString::number(count) + u" gelöschte Einträge"_s;
-    // Without a server nothing in the trash is ever purged.
-    return entries + (hasServer ? u" · 7 Tage wiederherstellbar"_s : u" · ohne Frist wiederherstellbar"_s);
+    return entries + u" · "_s + TrashTexts::restorable(hasServer);
 }
 
 SettingsSummary

@@ -7,6 +7,7 @@
 #include "features/shared/menus/MenuEntry.h"
 #include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/FlowLayout.h"
+#include "features/shared/widgets/SegmentButton.h"
 #include "features/shared/widgets/WrappingLabel.h"
 #include "features/statistics/StatisticsPageModel.h"
 
@@ -62,9 +63,8 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
         {u"Katzen", SpeciesFilter::Cat},
         {u"Unbekannt / Sonstige", SpeciesFilter::Other}};
     for (const auto &[text, value] : options) {
-        auto *segment = new QToolButton(species);
+        auto *segment = new SegmentButton(species);
         segment->setText(MenuEntry::menuText(QString::fromUtf16(text)));
-        segment->setCheckable(true);
         m_species->addButton(segment, int(value));
         segments->addWidget(segment);
     }

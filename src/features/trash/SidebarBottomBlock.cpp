@@ -8,7 +8,7 @@
 
 SidebarBottomBlock::SidebarBottomBlock(StoreEnvironment environment, SyncEngine *engine,
                                        AppSession *session, QWidget *parent)
-    : QWidget(parent), m_trashButton(new SidebarTrashButton(this))
+    : QWidget(parent), m_trashButton(new SidebarTrashButton(engine != nullptr, this))
 {
     connect(m_trashButton, &SidebarTrashButton::clicked, this, &SidebarBottomBlock::openTrash);
 

@@ -1,5 +1,6 @@
 #include "features/trash/SidebarTrashButton.h"
 
+#include "domain/trash/TrashTexts.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
@@ -29,7 +30,8 @@ QColor trashButtonFill(const QPalette &palette, qreal alpha)
 
 } // namespace
 
-SidebarTrashButton::SidebarTrashButton(QWidget *parent) : QAbstractButton(parent)
+SidebarTrashButton::SidebarTrashButton(bool hasServer, QWidget *parent)
+    : QAbstractButton(parent), m_hasServer(hasServer)
 {
     setText(u"Papierkorb"_s);
     setCheckable(true);
@@ -46,7 +48,8 @@ void SidebarTrashButton::setCount(int count, const std::optional<QString> &error
     m_countError = error;
     // A count that could not be read must not look like an empty trash.
     setAccessibleName(error ? u"Papierkorb, Anzahl nicht lesbar"_s : accessibilityText(count));
-    setToolTip(PlainToolTip::html(error ? helpText() + u"\n"_s + *error : helpText()));
+    const QString help = helpText(m_hasServer);
+    setToolTip(PlainToolTip::html(error ? help + u"\n"_s + *error : help));
     updateGeometry();
     update();
 }
@@ -67,9 +70,9 @@ QString SidebarTrashButton::accessibilityText(int count)
     return u"Papierkorb, "_s + QString::number(count) + u" gelöschte Einträge"_s;
 }
 
-QString SidebarTrashButton::helpText()
+QString SidebarTrashButton::helpText(bool hasServer)
 {
-    return u"Gelöschte Kunden, Tiere und Besuche – 7 Tage wiederherstellbar"_s;
+    return u"Gelöschte Kunden, Tiere und Besuche – "_s + TrashTexts::restorable(hasServer);
 }
 
 QFont SidebarTrashButton::badgeFont() const

@@ -7,14 +7,15 @@
 /**
  * The trash entry at the foot of the sidebar: its symbol, "Papierkorb" and, from the first
  * deleted entry on, their number in a capsule. Checked while the trash page is shown; a press
- * only asks for the page, the host decides what is checked.
+ * only asks for the page, the host decides what is checked. Its help says how long an entry
+ * stays: only a store with a sync server has a deadline.
  */
 class SidebarTrashButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    explicit SidebarTrashButton(QWidget *parent = nullptr);
+    explicit SidebarTrashButton(bool hasServer, QWidget *parent = nullptr);
 
     /** error: why the count could not be read; the badge then says so instead of a number. */
     void setCount(int count, const std::optional<QString> &error = std::nullopt);
@@ -25,7 +26,7 @@ public:
 
     /** What a screen reader says of the button for that count. */
     static QString accessibilityText(int count);
-    static QString helpText();
+    static QString helpText(bool hasServer);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,6 +40,7 @@ protected:
 private:
     QFont badgeFont() const;
 
+    bool m_hasServer;
     int m_count = 0;
     std::optional<QString> m_countError;
 };

@@ -1,5 +1,6 @@
 #include "features/trash/TrashDeletionFlow.h"
 
+#include "domain/trash/TrashTexts.h"
 #include "features/trash/CurrentTrashGate.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -17,7 +18,7 @@ TrashDeletionFlow::EntryLook TrashDeletionFlow::entryLook() const
 {
     if (const auto refusal = CurrentTrashGate::of(m_repository, m_sync).refusal())
         return {false, *refusal};
-    return {true, u"In den Papierkorb legen (7 Tage wiederherstellbar)"_s};
+    return {true, u"In den Papierkorb legen ("_s + TrashTexts::restorable(m_sync.hasServer()) + u")"_s};
 }
 
 void TrashDeletionFlow::requestDeletion(TrashRootType root, const QUuid &id)

@@ -78,6 +78,19 @@ FlowWindow::FlowWindow(Options options)
         AppSession::Options{options.flavor, locate, [this] { return m_sandbox.path(u"Sicherungen"_s); }, {},
                             syncSetup});
     m_cardWindows = std::make_unique<CardWindows>(m_session.get());
+    openWindow();
+}
+
+void FlowWindow::reopenWindow()
+{
+    m_window->close();
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openWindow();
+}
+
+void FlowWindow::openWindow()
+{
     m_window = std::make_unique<MainWindow>(*m_session, *m_cardWindows);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))

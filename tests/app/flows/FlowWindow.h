@@ -54,6 +54,9 @@ public:
     FlowWindow &operator=(const FlowWindow &) = delete;
 
     MainWindow &window() const { return *m_window; }
+    CardWindows &cardWindows() const { return *m_cardWindows; }
+    /** Closes the main window as the user does and opens a new one over the same session. */
+    void reopenWindow();
     AppSession &session() const { return *m_session; }
     AppDependencies &dependencies() const;
     StoreSandbox &sandbox() { return m_sandbox; }
@@ -140,6 +143,7 @@ public:
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = flowTimeoutMs);
 
 private:
+    void openWindow();
     QWidget *mainColumn() const;
     QWidget *openSettingsPage(const QString &title);
     QString storePath(StoreSelection selection) const;

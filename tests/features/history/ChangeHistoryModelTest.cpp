@@ -33,6 +33,11 @@ protected:
         return *model;
     }
     FakeHistoryPages &pages() { return *engine->pages; }
+    /** Until the read of the local side, which runs on a connection of its own, has answered. */
+    void waitForLocalRead()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model->isReadingLocal(); }));
+    }
     void answer(qsizetype request, const ChangeHistoryPage &page) { pages().answer(request, page); }
     void addClient(const QString &name)
     {
@@ -86,8 +91,11 @@ TEST_P(ChangeHistoryUnavailable, ShowsLocalEntriesAndWhyTheServerIsMissing)
     model->reload();
     model->loadMore();
     model->loadAll();
+    EXPECT_EQ(ChangeHistoryStatus::of(*model).text, u"Änderungen auf diesem Gerät werden gelesen …"_s);
+    waitForLocalRead();
 
     EXPECT_EQ(model->serverState(), ChangeHistoryModel::ServerState::unavailable(GetParam().text));
+    EXPECT_EQ(ChangeHistoryStatus::of(*model).text, GetParam().text);
     EXPECT_EQ(model->localEntries().size(), 1);
     EXPECT_EQ(model->visibleLocal().size(), 1);
     EXPECT_FALSE(model->hasMore());
@@ -277,6 +285,7 @@ TEST_F(ChangeHistoryModelTest, AnUnreadableOutboxKeepsTheEntriesReadBefore)
     addClient(u"Anna"_s);
     makeModel();
     model->reload();
+    waitForLocalRead();
     ASSERT_EQ(model->localEntries().size(), 1);
 
     // Two saves in one turn are read once, after it.
@@ -284,6 +293,7 @@ TEST_F(ChangeHistoryModelTest, AnUnreadableOutboxKeepsTheEntriesReadBefore)
     addClient(u"Carla"_s);
     EXPECT_EQ(model->localEntries().size(), 1);
     QTest::qWait(0);
+    waitForLocalRead();
     EXPECT_EQ(model->localEntries().size(), 3);
 
     // An operation the outbox does not know spoils the read.
@@ -291,6 +301,7 @@ TEST_F(ChangeHistoryModelTest, AnUnreadableOutboxKeepsTheEntriesReadBefore)
         addOutboxRow(commit.context, 999, MutationState::Pending)->setOperationType(u"explode"_s);
     });
     QTest::qWait(0);
+    waitForLocalRead();
     EXPECT_EQ(model->localError(), UserFacingMessage::text(CRMError::corruptOutboxEntry()));
     EXPECT_EQ(model->localEntries().size(), 3);
     EXPECT_EQ(model->serverState().kind(), Kind::Loading);
@@ -301,12 +312,15 @@ TEST_F(ChangeHistoryModelTest, AHiddenScreenReadsItsLocalChangesWhenShownAgain)
     addClient(u"Anna"_s);
     makeModel();
     model->reload();
+    waitForLocalRead();
     model->setShown(false);
     addClient(u"Bert"_s);
     QTest::qWait(0);
+    EXPECT_FALSE(model->isReadingLocal());
     EXPECT_EQ(model->localEntries().size(), 1);
     model->setShown(true);
     QTest::qWait(0);
+    waitForLocalRead();
     EXPECT_EQ(model->localEntries().size(), 2);
 }
 

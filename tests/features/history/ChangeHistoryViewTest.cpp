@@ -35,6 +35,8 @@ protected:
         view = std::make_unique<ChangeHistoryView>(store.repository, withEngine ? std::move(fake) : nullptr);
         view->resize(720, 860);
         view->show();
+        // This device's changes are read on a connection of their own.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->model().isReadingLocal(); }));
         return *view;
     }
     void addClient(const QString &name, const QString &city)

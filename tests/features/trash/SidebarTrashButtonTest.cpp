@@ -17,7 +17,7 @@ namespace {
 
 TEST(SidebarTrashButton, CountBadgeAndSpokenText)
 {
-    SidebarTrashButton button;
+    SidebarTrashButton button(true);
     const QString help = u"Gelöschte Kunden, Tiere und Besuche – 7 Tage wiederherstellbar"_s;
     const QString closed = u"Die lokale Datenbank ist geschlossen."_s;
     struct Row

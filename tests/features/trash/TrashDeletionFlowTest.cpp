@@ -1,5 +1,9 @@
 #include "TrashScreenFixture.h"
 
+#include "features/history/ChangeHistoryListModel.h"
+#include "features/settings/DataImportPageModel.h"
+#include "features/shared/widgets/PlainToolTip.h"
+#include "features/trash/SidebarTrashButton.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -48,6 +52,41 @@ TEST_F(TrashDeletionFlowTest, TheQuestionPromisesSevenDaysOnlyWhereAServerPurges
     sync.server = false;
     EXPECT_EQ(flow.confirmationMessage(), preview.confirmationMessage(false));
     EXPECT_TRUE(flow.confirmationMessage().contains(u"bis er dort wiederhergestellt oder gelöscht wird"_s));
+}
+
+TEST_F(TrashDeletionFlowTest, NoTextPromisesSevenDaysWhereNoServerPurges)
+{
+    struct Row
+    {
+        const char *where;
+        std::function<QString()> text;
+        QString withServer;
+        QString withoutServer;
+    };
+    const Row rows[] = {
+        {"delete entry", [this] { return flow.entryLook().toolTip; },
+         u"In den Papierkorb legen (7 Tage wiederherstellbar)"_s,
+         u"In den Papierkorb legen (ohne Frist wiederherstellbar)"_s},
+        {"sidebar trash", [this] { return SidebarTrashButton(sync.server).toolTip(); },
+         PlainToolTip::html(u"Gelöschte Kunden, Tiere und Besuche – 7 Tage wiederherstellbar"_s),
+         PlainToolTip::html(u"Gelöschte Kunden, Tiere und Besuche – ohne Frist wiederherstellbar"_s)},
+        {"data page", [this] { return DataImportPageModel::trashSummary(2, sync.server); },
+         u"2 gelöschte Einträge · 7 Tage wiederherstellbar"_s,
+         u"2 gelöschte Einträge · ohne Frist wiederherstellbar"_s},
+        {"change history", [this] { return ChangeHistoryListModel::serverFooter(sync.server); },
+         u"Nicht enthalten: Fotos der Tiere (eigener Speicher) und die technischen Rohdaten des Imports. "
+         u"Nach der endgültigen Löschung aus dem Papierkorb (7 Tage) zeigt der Verlauf zu dieser Karte keine "
+         u"Inhalte mehr."_s,
+         u"Nicht enthalten: Fotos der Tiere (eigener Speicher) und die technischen Rohdaten des Imports. "
+         u"Gelöschte Karten bleiben ohne Frist im Papierkorb, bis sie dort wiederhergestellt oder gelöscht "
+         u"werden."_s},
+    };
+    for (const Row &row : rows) {
+        sync.server = true;
+        EXPECT_EQ(row.text(), row.withServer) << row.where;
+        sync.server = false;
+        EXPECT_EQ(row.text(), row.withoutServer) << row.where;
+    }
 }
 
 TEST_F(TrashDeletionFlowTest, ConfirmingMovesTheCardThePreviewShowed)

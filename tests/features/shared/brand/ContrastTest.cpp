@@ -4,6 +4,7 @@
 #include "features/shared/brand/AppPalette.h"
 #include "features/shared/cards/CardViewHost.h"
 #include "features/shared/widgets/LocalModeBadge.h"
+#include "features/shared/widgets/SegmentButton.h"
 #include "features/statistics/StatisticsBreakdownPanel.h"
 #include "features/sync/SyncTestBadge.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -43,8 +45,10 @@ double contrastRatio(const QColor &foreground, const QColor &background)
     return (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
 }
 
-// Small text needs the body-text ratio; dividers are no text and need only to stand apart.
+// Small text needs the body-text ratio, a selection the ratio of interface parts; dividers are
+// no text and need only to stand apart.
 constexpr double textContrast = 4.5;
+constexpr double selectionContrast = 3.0;
 constexpr double dividerContrast = 1.5;
 
 using PaletteColor = std::function<QColor(const QPalette &)>;
@@ -72,6 +76,18 @@ struct ContrastRow
     double minimum;
 };
 
+void expectInBothPalettes(std::span<const ContrastRow> rows)
+{
+    const std::pair<const char *, QPalette> palettes[] = {{"light", AppPalette::light()},
+                                                          {"dark", AppPalette::dark()}};
+    for (const auto &[name, palette] : palettes) {
+        for (const ContrastRow &row : rows) {
+            EXPECT_GE(contrastRatio(row.foreground(palette), row.background(palette)), row.minimum)
+                << name << ": " << row.what;
+        }
+    }
+}
+
 TEST(Contrast, TheRatioRunsFromOneToTwentyOne)
 {
     EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
@@ -93,13 +109,28 @@ TEST(Contrast, SecondaryTextsTheImportBadgeAndDividersStandOutInBothPalettes)
         {"divider beside a column", role(QPalette::Mid), role(QPalette::Window), dividerContrast},
         {"divider beside the sidebar", role(QPalette::Mid), sidebar, dividerContrast},
     };
-    const std::pair<const char *, QPalette> palettes[] = {{"light", AppPalette::light()},
-                                                          {"dark", AppPalette::dark()}};
-    for (const auto &[name, palette] : palettes) {
-        for (const ContrastRow &row : rows) {
-            EXPECT_GE(contrastRatio(row.foreground(palette), row.background(palette)), row.minimum)
-                << name << ": " << row.what;
-        }
+    expectInBothPalettes(rows);
+}
+
+TEST(Contrast, TheChosenSegmentOfAFilterStandsOutInBothPalettes)
+{
+    const PaletteColor fill = &SegmentButton::selectedFill;
+    const ContrastRow rows[] = {
+        {"chosen segment on the window", fill, role(QPalette::Window), selectionContrast},
+        {"chosen segment beside a raised one", fill, role(QPalette::Button), selectionContrast},
+        {"text on the chosen segment", &SegmentButton::selectedText, fill, textContrast},
+    };
+    expectInBothPalettes(rows);
+
+    // The segment is drawn in that fill.
+    for (const QPalette &palette : {AppPalette::light(), AppPalette::dark()}) {
+        SegmentButton segment;
+        segment.setText(QStringLiteral("Hunde"));
+        segment.setPalette(palette);
+        segment.setChecked(true);
+        segment.resize(80, 26);
+        const QImage drawn = segment.grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(4, 13).rgb(), SegmentButton::selectedFill(palette).rgb());
     }
 }
 
