@@ -230,7 +230,7 @@ struct RestoreBenchScene
 
     RestoreBenchScene()
     {
-        SyntheticStore::generate(storePath);
+        const SyntheticStore synthetic = SyntheticStore::generate(storePath);
         {
             SqliteDatabase store(storePath, SqliteDatabase::Mode::ReadWrite);
             {
@@ -240,7 +240,7 @@ struct RestoreBenchScene
             }
             store.close();
         }
-        const auto persistence = SyntheticStore{storePath}.open();
+        const auto persistence = synthetic.open();
         const StoreBackup::EntityCounts counts = StoreBackup::entityCounts(persistence->context());
         persistence->close();
         backup = StoreBackup::backupClosedStore(

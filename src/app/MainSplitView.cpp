@@ -35,15 +35,6 @@ QWidget *chooseSectionPlaceholder(QWidget *parent)
     return new ContentUnavailableView(u"Bereich auswählen"_s, u"sidebar.left"_s, QString(), parent);
 }
 
-// The lists and pages arrive with their areas; until then each section says so plainly.
-QWidget *sectionPlaceholder(SidebarSection section, QWidget *parent)
-{
-    if (section == SidebarSection::Shop)
-        return chooseSectionPlaceholder(parent);
-    return new ContentUnavailableView(section.title(), section.systemImage(),
-                                      ContentUnavailableView::sectionNotYetAvailable(), parent);
-}
-
 } // namespace
 
 MainSplitView::MainSplitView(MainSplitModel *model, OpenWindow openWindow, QWidget *parent)
@@ -125,7 +116,9 @@ void MainSplitView::showSection()
                                         m_model->dependencies()->syncStatusSource(), m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else if (MainSplitModel::layoutFor(section) == MainSplitModel::Layout::FullPage) {
-        m_mainColumn = sectionPlaceholder(*section, m_splitter);
+        // Every other page is built above; the shop is switched off in this product and never listed.
+        Q_ASSERT(section == SidebarSection::Shop);
+        m_mainColumn = chooseSectionPlaceholder(m_splitter);
         m_splitter->addWidget(m_mainColumn);
     } else {
         const AppDependencies &dependencies = *m_model->dependencies();
@@ -142,8 +135,8 @@ void MainSplitView::showSection()
         } else if (section == SidebarSection::BookingIntake) {
             m_mainColumn = new IntakeListView(dependencies.repository(), m_splitter);
         } else {
-            m_mainColumn = section ? sectionPlaceholder(*section, m_splitter)
-                                   : chooseSectionPlaceholder(m_splitter);
+            Q_ASSERT(!section);
+            m_mainColumn = chooseSectionPlaceholder(m_splitter);
         }
         m_cardColumn = new CardColumn(*m_model, m_splitter);
         m_splitter->addWidget(m_mainColumn);

@@ -144,10 +144,9 @@ QString ShopSaleFormModel::paymentHint() const
 QList<ShopProductStock> ShopSaleFormModel::offeredProducts(const QUuid &lineID) const
 {
     const ShopSaleLineDraft *line = lineOf(m_draft, lineID);
-    const std::optional<QUuid> held = line ? line->productID : std::nullopt;
     QList<ShopProductStock> offered;
     for (const ShopProductStock &item : m_products)
-        if (item.product.isActive || item.id() == held)
+        if (item.product.isActive || (line && line->productID == item.id()))
             offered.append(item);
     return offered;
 }

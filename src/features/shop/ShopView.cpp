@@ -1,6 +1,5 @@
 #include "features/shop/ShopView.h"
 
-#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shop/ShopProductsView.h"
 #include "features/shop/ShopStockView.h"
 #include "features/trash/TrashSyncState.h"
@@ -21,6 +20,7 @@ ShopView::ShopView(ShopStore &store, StoreEnvironment environment, const TrashSy
       m_status(status), m_salePage(std::move(salePage)), m_salesPage(std::move(salesPage)),
       m_tabButtons(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
 {
+    Q_ASSERT(m_salePage && m_salesPage);
     setWindowTitle(title());
     auto *switchRow = new QHBoxLayout;
     switchRow->setContentsMargins(0, 10, 0, 10);
@@ -114,14 +114,9 @@ QWidget *ShopView::makePage(ShopTab tab)
         return stock;
     }
     case ShopTab::Sale:
-        if (m_salePage)
-            return m_salePage(currentGate, this);
-        break;
+        return m_salePage(currentGate, this);
     case ShopTab::Sales:
-        if (m_salesPage)
-            return m_salesPage(currentGate, m_status, [this] { openStockHints(); }, this);
-        break;
+        return m_salesPage(currentGate, m_status, [this] { openStockHints(); }, this);
     }
-    return new ContentUnavailableView(ShopTabs::label(tab), u"bag"_s,
-                                      ContentUnavailableView::sectionNotYetAvailable(), this);
+    Q_UNREACHABLE();
 }

@@ -38,11 +38,11 @@ public:
 
     /**
      * `session` tells the server's features of a succeeded session (none before one or
-     * without sync); `status` is the sync state the freshness notes show. Without page makers
-     * the sale and sales tabs say that they are not available.
+     * without sync); `status` is the sync state the freshness notes show. Both page makers
+     * are required.
      */
     ShopView(ShopStore &store, StoreEnvironment environment, const TrashSyncState &session,
-             SyncStatusSource &status, SalePage salePage = {}, SalesPage salesPage = {},
+             SyncStatusSource &status, SalePage salePage, SalesPage salesPage,
              QWidget *parent = nullptr);
     ~ShopView() override;
 

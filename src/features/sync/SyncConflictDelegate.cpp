@@ -229,16 +229,17 @@ void SyncConflictDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         }
     }
 
-    const std::optional<Action> pressed =
-        m_pressed && m_pressed->id == row->id() ? std::optional(m_pressed->action) : std::nullopt;
+    const auto pressed = [this, id = row->id()](Action action) {
+        return m_pressed && m_pressed->id == id && m_pressed->action == action;
+    };
     if (row->isFailed()) {
-        drawButton(painter, option, parts.leftButton, retryTitle(), true, pressed == Action::Retry);
-        drawButton(painter, option, parts.rightButton, discardTitle(), true, pressed == Action::Discard);
+        drawButton(painter, option, parts.leftButton, retryTitle(), true, pressed(Action::Retry));
+        drawButton(painter, option, parts.rightButton, discardTitle(), true, pressed(Action::Discard));
     } else {
         drawButton(painter, option, parts.leftButton, keepLocalTitle(), row->canKeepLocal,
-                   pressed == Action::KeepLocal);
+                   pressed(Action::KeepLocal));
         drawButton(painter, option, parts.rightButton, takeServerTitle(), true,
-                   pressed == Action::TakeServer);
+                   pressed(Action::TakeServer));
     }
 
     painter->setFont(conflictDelegateCaption(option.font));

@@ -102,7 +102,7 @@ Condition Condition::relatedToAny(const QString &relationship, const QList<Store
         if (&object->entity() != &objects.first()->entity())
             throw StoreError(StoreError::Kind::InvalidRequest,
                              relationship + QStringLiteral(": objects of several entities"));
-        rowIds.append(object->rowId());
+        rowIds.emplaceBack(object->rowId());
     }
     // The first object stands for the entity, which the fetch checks against the relationship.
     return make({Kind::RelatedToAny, relationship, std::move(rowIds), {}, Qt::CaseSensitive,

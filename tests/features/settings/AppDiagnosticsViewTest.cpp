@@ -6,11 +6,11 @@
 #include "features/history/ChangeHistoryView.h"
 #include "features/session/AppDependencies.h"
 #include "features/shared/widgets/StatusLine.h"
-#include "persistence/model/StoreModel.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "support/ModelStore.h"
 
+#include "features/StoreDependencies.h"
 #include "features/ViewShots.h"
 #include "features/settings/SettingsTestStack.h"
 
@@ -29,12 +29,7 @@ class AppDiagnosticsPage : public testing::Test
 protected:
     AppDiagnosticsPage()
     {
-        auto persistence = std::make_unique<PersistenceController>(
-            StoreModel::schema(), StoreLocation::onDisk(files.path()), StoreEnvironment::Development,
-            testInstant(), AppFlavor::Development, PersistenceController::MissingStorePolicy::Create);
-        auto repository = std::make_unique<CRMRepository>(*persistence);
-        dependencies =
-            std::make_shared<AppDependencies>(std::move(persistence), std::move(repository));
+        dependencies = openStoreDependencies(files.path());
         context = {{StoreEnvironment::Development, files.path()}, dependencies, nullptr, nullptr, &stack};
     }
 

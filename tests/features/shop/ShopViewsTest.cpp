@@ -232,8 +232,13 @@ TEST_F(ShopViewsTest, SheetsShowTheirFieldsAndAlerts)
 TEST_F(ShopViewsTest, SectionKeepsTheHintSwitchAcrossTabsAndBuildsAClosedGate)
 {
     addShelf();
-    ShopView section(store, StoreEnvironment::Development, TrashSyncState::notYetKnown(),
-                     SyncStatusSource::localOnly());
+    // The sale pages live in their own tests; here they only have to be there.
+    ShopView section(
+        store, StoreEnvironment::Development, TrashSyncState::notYetKnown(), SyncStatusSource::localOnly(),
+        [](ShopView::GateSource, QWidget *parent) { return new QLabel(u"Verkauf"_s, parent); },
+        [](ShopView::GateSource, SyncStatusSource &, std::function<void()>, QWidget *parent) {
+            return new QLabel(u"Verkäufe"_s, parent);
+        });
     show(section, {860, 520});
     EXPECT_EQ(section.gate(), (ShopGate{StoreEnvironment::Development, std::nullopt, false}));
     EXPECT_EQ(ShopView::gateFor(StoreEnvironment::Production, QSet<QString>{u"shop"_s}),
@@ -241,7 +246,7 @@ TEST_F(ShopViewsTest, SectionKeepsTheHintSwitchAcrossTabsAndBuildsAClosedGate)
     ASSERT_NE(qobject_cast<ShopProductsView *>(section.page()), nullptr);
 
     section.setTab(ShopTab::Sales);
-    EXPECT_EQ(qobject_cast<ContentUnavailableView *>(section.page())->title(), u"Verkäufe"_s);
+    EXPECT_EQ(qobject_cast<QLabel *>(section.page())->text(), u"Verkäufe"_s);
     section.openStockHints();
     auto *stock = qobject_cast<ShopStockView *>(section.page());
     ASSERT_NE(stock, nullptr);

@@ -1,6 +1,7 @@
 #include "features/pets/photo/PetPhotoError.h"
 
 #include "base/app/AppIdentity.h"
+#include "features/pets/photo/PetPhotoSource.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,8 @@ std::optional<QString> PetPhotoError::germanDescription() const
     case Kind::CannotEncode:
         return u"Das Bild konnte nicht als Foto (höchstens 1,5 MB) gespeichert werden."_s;
     case Kind::PictureTooLarge:
-        return u"Das Bild ist zu groß (höchstens 100 Megapixel)."_s;
+        return u"Das Bild ist zu groß (höchstens %1 Megapixel)."_s.arg(
+            PetPhotoSource::maximumPixelCount / 1'000'000);
     case Kind::HeicUnsupported:
         return u"HEIC-Fotos kann Tandor unter Linux nicht lesen – bitte als JPEG oder PNG speichern."_s;
     }

@@ -13,10 +13,14 @@ class PetPhotoSource
 {
 public:
     static constexpr qint64 maximumByteCount = 157'286'400;
-    /** Larger images are refused from their header, before anything is decoded. */
+    /**
+     * The largest picture decoded at all, picked or stored, refused from its header before
+     * anything is decoded. Above what phones sold as 64 megapixels take (9248 × 6936).
+     */
     static constexpr qint64 maximumPixelCount = 100'000'000;
     /** Room for the largest accepted image as RGB32. */
     static constexpr int decodeCeilingMB = 512;
+    static_assert(maximumPixelCount * 4 <= qint64(decodeCeilingMB) * 1024 * 1024);
     /** Sets Qt's process-wide decode limit; called once at start-up. */
     static void installDecodeCeiling();
 

@@ -4,6 +4,7 @@
 #include "base/thread/OffThread.h"
 #include "features/pets/photo/PetPhotoEngine.h"
 #include "features/pets/photo/PetPhotoMessage.h"
+#include "features/pets/photo/PetPhotoSource.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
 #include "sync/engine/client/PetPhotoClient.h"
 
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString petPhotoStoreFeature = u"petPhotos"_s;
-
-constexpr qint64 maximumDisplayPixels = 64'000'000;
 
 // A cached or downloaded photo is never larger than what the client reads.
 QByteArray petPhotoStoreRead(const QString &path, qint64 limit)
@@ -90,7 +89,8 @@ QImage PetPhotoStore::displayImage(const QByteArray &jpeg)
     reader.setAutoTransform(true);
     QSize size = reader.size();
     // Far more than a photo the renderer makes; a hostile file cannot take the memory.
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumDisplayPixels)
+    if (!size.isValid() || size.isEmpty()
+        || qint64(size.width()) * size.height() > PetPhotoSource::maximumPixelCount)
         return {};
     if (size.width() > displaySize.width() || size.height() > displaySize.height())
         reader.setScaledSize(size.scaled(displaySize, Qt::KeepAspectRatio));

@@ -10,6 +10,7 @@
 CardPathView::CardPathView(std::shared_ptr<AppDependencies> dependencies, QWidget *parent)
     : QWidget(parent), m_dependencies(std::move(dependencies)), m_backBar(new CardBackBar(this))
 {
+    Q_ASSERT(m_dependencies);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -20,6 +20,7 @@ class CardPathView : public QWidget
     Q_OBJECT
 
 public:
+    /** `dependencies`, never null, are the open store's, through which every card reads. */
     CardPathView(std::shared_ptr<AppDependencies> dependencies, QWidget *parent = nullptr);
     ~CardPathView() override;
 

@@ -10,7 +10,8 @@ class AppDependencies;
 
 /**
  * The card of one route: a client, pet, visit or booking intake. The card reads its record
- * through the open store's dependency set, which this view keeps alive while it shows.
+ * through the open store's dependency set, which must be given and which this view keeps
+ * alive while it shows.
  */
 class DetailRouteView : public QWidget
 {

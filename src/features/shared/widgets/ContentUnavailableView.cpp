@@ -7,8 +7,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-using namespace Qt::StringLiterals;
-
 ContentUnavailableView::ContentUnavailableView(QWidget *parent)
     : QWidget(parent),
       m_symbol(new SymbolLabel(this)),
@@ -41,16 +39,6 @@ ContentUnavailableView::ContentUnavailableView(const QString &title, const QStri
     : ContentUnavailableView(parent)
 {
     setContent(title, symbolName, description);
-}
-
-QString ContentUnavailableView::cardNotYetAvailable()
-{
-    return u"Diese Karte ist in dieser Version noch nicht verfügbar."_s;
-}
-
-QString ContentUnavailableView::sectionNotYetAvailable()
-{
-    return u"Dieser Bereich ist in dieser Version noch nicht verfügbar."_s;
 }
 
 void ContentUnavailableView::setContent(const QString &title, const QString &symbolName,

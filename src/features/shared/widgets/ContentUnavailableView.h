@@ -16,11 +16,6 @@ public:
     ContentUnavailableView(const QString &title, const QString &symbolName,
                            const QString &description, QWidget *parent = nullptr);
 
-    /** The description of a card whose area this version does not bring yet. */
-    static QString cardNotYetAvailable();
-    /** The description of a sidebar section whose page or list this version does not bring yet. */
-    static QString sectionNotYetAvailable();
-
     void setContent(const QString &title, const QString &symbolName, const QString &description);
 
     QString title() const;

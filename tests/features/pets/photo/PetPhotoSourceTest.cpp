@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                            std::nullopt, u"tiff"_s, 400, 300},
         PetPhotoSourceCase{"OverHundredMegapixels", [] { return petPhotoHugeBitmapHeader(12000, 9000); },
                            PetPhotoSourceKind::PictureTooLarge},
+        // A phone sold as 64 megapixels takes a little more than 64 million.
+        PetPhotoSourceCase{"SixtyFourMegapixelPhone", [] { return petPhotoHugeBitmapHeader(9248, 6936); },
+                           std::nullopt, u"bmp"_s, 9248, 6936},
         PetPhotoSourceCase{"ExactlyTheByteLimit",
                            [] { return QByteArray(PetPhotoSource::maximumByteCount, '\0'); }, PetPhotoSourceKind::Unreadable},
         PetPhotoSourceCase{"OverTheByteLimit",

@@ -4,6 +4,8 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/navigation/OpenInNewWindowButton.h"
 
+#include "features/StoreDependencies.h"
+#include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest/QSignalSpy>
@@ -27,9 +29,15 @@ TEST(CardPathPosition, IsTheTopRouteAndTheNumberPushed)
     EXPECT_NE(CardPathPosition::of(client, {client}), CardPathPosition::of(client, {}));
 }
 
-TEST(CardPathView, ShowsOnlyTheTopCardAndTheBackBarWhileCardsArePushed)
+class CardPathViewTest : public testing::Test
 {
-    CardPathView view(nullptr);
+protected:
+    ModelStore files;
+    CardPathView view{openStoreDependencies(files.path())};
+};
+
+TEST_F(CardPathViewTest, ShowsOnlyTheTopCardAndTheBackBarWhileCardsArePushed)
+{
     view.showStack(client, {});
     EXPECT_EQ(view.card()->route(), client);
     EXPECT_FALSE(view.hasBackBar());
@@ -40,9 +48,8 @@ TEST(CardPathView, ShowsOnlyTheTopCardAndTheBackBarWhileCardsArePushed)
     EXPECT_EQ(view.findChildren<DetailRouteView *>().size(), 1);
 }
 
-TEST(CardPathView, BuildsTheCardAfreshOnlyWhenThePositionChanges)
+TEST_F(CardPathViewTest, BuildsTheCardAfreshOnlyWhenThePositionChanges)
 {
-    CardPathView view(nullptr);
     view.showStack(client, {pet});
     const QPointer<DetailRouteView> first = view.card();
     view.showStack(client, {pet});
@@ -55,9 +62,8 @@ TEST(CardPathView, BuildsTheCardAfreshOnlyWhenThePositionChanges)
     EXPECT_EQ(view.card()->route(), client);
 }
 
-TEST(CardPathView, TheBackBarAsksTheOwnerToPop)
+TEST_F(CardPathViewTest, TheBackBarAsksTheOwnerToPop)
 {
-    CardPathView view(nullptr);
     view.showStack(client, {pet});
     QSignalSpy back(&view, &CardPathView::backRequested);
     QPushButton *button = view.findChild<CardBackBar *>()->button();
