@@ -19,9 +19,8 @@ namespace {
 constexpr int kpiTilePadding = 14;
 constexpr int kpiTileMinimumHeight = 136;
 constexpr qreal kpiTileCornerRadius = 10;
-// The value's title size, relative to the body text, and how far it may shrink.
+// The value's title size, relative to the body text.
 constexpr qreal kpiTileValueScale = 22.0 / 13.0;
-constexpr qreal kpiTileSmallestValue = 0.6;
 
 QLabel *kpiTileLabel(QWidget *parent, bool wrap)
 {
@@ -55,8 +54,10 @@ KPITile::KPITile(QWidget *parent)
     m_comparison->setFont(TextStyle::font(font(), TextStyle::Caption));
     m_comparison->hide();
     paintComparison();
-    // A long value must not widen the tile; fitValue() shrinks and elides it instead.
-    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The value is never cut: its full width is the tile's minimum, and a grid of tiles drops a
+    // column before it gives a tile less.
+    m_value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    applyValueFont();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kpiTilePadding, kpiTilePadding, kpiTilePadding, kpiTilePadding);
@@ -81,26 +82,15 @@ void KPITile::setContent(const KPITileContent &content)
                                   content.comparison.value_or(QString())}
                           .join(u'\n')
                           .trimmed());
-    fitValue();
+    m_value->setText(content.value);
 }
 
-void KPITile::fitValue()
+void KPITile::applyValueFont()
 {
     QFont valueFont = TextStyle::font(font(), TextStyle::Body, QFont::DemiBold);
-    const qreal fullSize = font().pointSizeF() * kpiTileValueScale;
-    const int available = m_value->width() > 0 ? m_value->width() : width() - 2 * kpiTilePadding;
-    valueFont.setPointSizeF(fullSize);
-    m_value->setFixedHeight(QFontMetrics(valueFont).height());
-    // Shrink in small steps until the value fits; at 60 % it is elided.
-    for (qreal scale = 1.0; scale > kpiTileSmallestValue; scale -= 0.05) {
-        valueFont.setPointSizeF(fullSize * scale);
-        if (QFontMetrics(valueFont).horizontalAdvance(m_content.value) <= available)
-            break;
-    }
-    if (QFontMetrics(valueFont).horizontalAdvance(m_content.value) > available)
-        valueFont.setPointSizeF(fullSize * kpiTileSmallestValue);
+    valueFont.setPointSizeF(font().pointSizeF() * kpiTileValueScale);
     m_value->setFont(valueFont);
-    m_value->setText(QFontMetrics(valueFont).elidedText(m_content.value, Qt::ElideRight, available));
+    m_value->setFixedHeight(QFontMetrics(valueFont).height());
 }
 
 void KPITile::mouseReleaseEvent(QMouseEvent *event)
@@ -137,17 +127,11 @@ void KPITile::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-void KPITile::resizeEvent(QResizeEvent *event)
-{
-    QFrame::resizeEvent(event);
-    fitValue();
-}
-
 void KPITile::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        fitValue();
+        applyValueFont();
     else if (event->type() == QEvent::PaletteChange)
         paintComparison();
 }

@@ -21,7 +21,8 @@ struct KPITileContent
 
 /**
  * One key figure: title, value, wrapping note and an optional comparison line. The whole tile
- * is one button that opens the visits behind the figure.
+ * is one button that opens the visits behind the figure. The value is never cut or elided; the
+ * tile is at least as wide as it.
  */
 class KPITile : public QFrame
 {
@@ -32,6 +33,7 @@ public:
 
     void setContent(const KPITileContent &content);
     const KPITileContent &content() const { return m_content; }
+    QLabel *valueLabel() const { return m_value; }
 
 Q_SIGNALS:
     void pressed();
@@ -40,12 +42,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    /** The value at full size, else shrunk down to 60 %, else elided. */
-    void fitValue();
+    void applyValueFont();
     void paintComparison();
 
     KPITileContent m_content;

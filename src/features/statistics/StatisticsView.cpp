@@ -28,6 +28,8 @@ using Breakdown = StatisticsDrillDown::Breakdown;
 constexpr int statisticsViewMaximumWidth = 1400;
 // The narrowest a key-figure column gets before the grid drops a column.
 constexpr int statisticsViewTileWidth = 210;
+// The same for the panels, two side by side where both fit, else one above the other.
+constexpr int statisticsViewPanelWidth = 320;
 
 /** A text after its symbol, in one colour. */
 QLabel *statisticsViewNotice(const QString &symbol, const PaletteTint::Color &color, QWidget *parent)
@@ -50,15 +52,6 @@ QWidget *statisticsViewNoticeRow(QLabel *label, const QString &symbol, const QCo
     layout->setSpacing(6);
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(label, 1);
-    return row;
-}
-
-QHBoxLayout *statisticsViewRow(QWidget *left, QWidget *right)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(18);
-    row->addWidget(left, 1, Qt::AlignTop);
-    row->addWidget(right, 1, Qt::AlignTop);
     return row;
 }
 
@@ -127,11 +120,19 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
     layout->addWidget(emptyRow);
     layout->addWidget(m_tileGrid);
     layout->addWidget(m_timeChart);
-    layout->addLayout(statisticsViewRow(m_species, m_payments));
-    layout->addLayout(statisticsViewRow(new StatisticsStatusPanel(*m_model, page),
-                                        new StatisticsQualityPanel(*m_model, page)));
-    layout->addLayout(statisticsViewRow(m_clients, m_pets));
-    layout->addLayout(statisticsViewRow(m_services, m_groups));
+    m_panelGrid = new AdaptiveGrid(statisticsViewPanelWidth, 18, layout->spacing(), page);
+    m_panelGrid->setMaximumColumnCount(2);
+    const QList<QWidget *> cells{m_species,
+                                 m_payments,
+                                 new StatisticsStatusPanel(*m_model, page),
+                                 new StatisticsQualityPanel(*m_model, page),
+                                 m_clients,
+                                 m_pets,
+                                 m_services,
+                                 m_groups};
+    for (QWidget *panel : cells)
+        m_panelGrid->addCell(panel);
+    layout->addWidget(m_panelGrid);
     layout->addStretch();
     setWidget(page);
 

@@ -14,7 +14,6 @@ class StatisticsPageModel;
 class StatisticsQualityPanel;
 class StatisticsStatusPanel;
 class AdaptiveGrid;
-class KPITile;
 class StatisticsTimeChart;
 class SyncStatusSource;
 
@@ -40,6 +39,8 @@ public:
     AdaptiveGrid *tileGrid() const { return m_tileGrid; }
     const QList<KPITile *> &tiles() const { return m_tiles; }
     StatisticsTimeChart *timeChart() const { return m_timeChart; }
+    /** The panels under the chart, two abreast where they fit. */
+    AdaptiveGrid *panelGrid() const { return m_panelGrid; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,6 +56,7 @@ private:
     AdaptiveGrid *m_tileGrid;
     QList<KPITile *> m_tiles;
     StatisticsTimeChart *m_timeChart;
+    AdaptiveGrid *m_panelGrid;
     StatisticsBreakdownPanel *m_species;
     StatisticsBreakdownPanel *m_payments;
     StatisticsBreakdownPanel *m_clients;

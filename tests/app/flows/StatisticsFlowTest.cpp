@@ -20,6 +20,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,12 @@ TEST_F(StatisticsFlowTest, AFilterAndABarArePickedAndTheAppearanceChangesUnderTh
     for (const StatisticsBucket &bucket : model.result().buckets)
         completed += bucket.completed;
     EXPECT_EQ(completed, 4);
+
+    // In the smallest window the page keeps to the window's width, its panels one above the other.
+    flow.window().resize(900, 599);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return view->viewport()->width() < 700; }));
+    EXPECT_TRUE(FlowWindow::waitFor([&] { return view->widget()->width() <= view->viewport()->width(); }));
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 
     // A bar picked by mouse names its period and leads to its visits.
     const qsizetype last = model.result().buckets.size() - 1;

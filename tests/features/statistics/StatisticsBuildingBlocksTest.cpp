@@ -276,33 +276,28 @@ TEST(KPITile, PressedByClickReturnAndSpace)
     EXPECT_EQ(tile.toolTip(), u"Besuche anzeigen, aus denen sich der Wert ergibt"_s);
 }
 
-TEST(KPITile, ALongValueShrinksThenElidesWhileTheNoteWraps)
+TEST(KPITile, ALongValueIsNeverCutAndWidensTheTileWhereALongNoteWraps)
 {
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
     auto *tile = new KPITile(&page);
     auto *shortTile = new KPITile(&page);
     const QString longValue = u"92.233.720.368.547.758,07 €"_s;
-    tile->setContent({u"Erfasster Gesamtbetrag"_s, longValue,
-                      u"Bekannte Summe – ein Teil der Beträge/Trinkgelder ist unbekannt"_s, std::nullopt});
-    shortTile->setContent({u"Tiere im Zeitraum"_s, u"12"_s, u"Hunde 8 · Katzen 3 · Unbekannt 1"_s,
-                           u"+25 % – Vergleich mit gestern"_s});
+    const QString note = u"Bekannte Summe – ein Teil der Beträge/Trinkgelder ist unbekannt"_s;
+    tile->setContent({u"Erfasster Gesamtbetrag"_s, longValue, note, std::nullopt});
+    shortTile->setContent({u"Tiere im Zeitraum"_s, u"12"_s, note, u"+25 % – Vergleich mit gestern"_s});
     layout->addWidget(tile);
     layout->addWidget(shortTile);
     page.resize(230, 340);
     page.show();
     QCoreApplication::processEvents();
 
-    QList<QLabel *> labels = tile->findChildren<QLabel *>();
-    const auto value = std::find_if(labels.begin(), labels.end(), [](const QLabel *label) {
-        return label->text().startsWith(u"92."_s);
-    });
-    ASSERT_NE(value, labels.end());
-    EXPECT_NE((*value)->text(), longValue);
-    EXPECT_TRUE((*value)->text().endsWith(u"…"_s));
-    const QList<QLabel *> shortLabels = shortTile->findChildren<QLabel *>();
-    EXPECT_GT((*value)->font().pointSizeF(), 0);
-    EXPECT_LT((*value)->font().pointSizeF(), shortLabels[1]->font().pointSizeF());
+    const QLabel *value = tile->valueLabel();
+    EXPECT_EQ(value->text(), longValue);
+    EXPECT_LE(value->fontMetrics().horizontalAdvance(longValue), value->width());
+    EXPECT_GT(tile->minimumSizeHint().width(), 230);
+    EXPECT_EQ(value->font(), shortTile->valueLabel()->font());
+    EXPECT_LT(shortTile->minimumSizeHint().width(), 230);
     ViewShots::shoot(page, u"statistics-kpi-tiles"_s, false);
 }
 

@@ -390,4 +390,40 @@ TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)
     shoot(u"statistics-load-error"_s);
 }
 
+TEST_F(StatisticsViewTest, TheWholeTimeKeepsToTheWindowWithEveryFigureWhole)
+{
+    fill();
+    // A year of large sums, as an imported salon has them.
+    const QUuid big = addPet(u"Großkunde mit einem langen Namen GmbH"_s, u"Maximilian"_s, PetSpeciesValue::Dog);
+    for (int month = 1; month <= 12; ++month)
+        addVisit(big, CalendarDate::fromYearMonthDay(2025, month, 3), VisitStatusValue::Completed, u"14287,55"_s,
+                 u"Komplettpflege mit Schur"_s, PaymentMethodValue::Paypal);
+    listState.setStatistics({PeriodSelection::all(), SpeciesFilter::All});
+    view();
+    // The page's column beside the sidebar of 211 in the main window at 900 × 599 and 1280 × 800.
+    const std::pair<QSize, int> sizes[] = {{QSize(689, 599), 1}, {QSize(1069, 800), 2}};
+    for (const auto &[size, panelColumns] : sizes) {
+        ViewShots::shootLightAndDark([&](const QString &suffix) {
+            SCOPED_TRACE(size.width());
+            window.resize(size);
+            settle();
+            QWidget *viewport = view().viewport();
+            EXPECT_FALSE(view().horizontalScrollBar()->isVisible());
+            EXPECT_LE(view().widget()->width(), viewport->width());
+            EXPECT_EQ(view().panelGrid()->columnCount(view().panelGrid()->width()), panelColumns);
+            for (const KPITile *tile : view().tiles()) {
+                const QLabel *value = tile->valueLabel();
+                EXPECT_EQ(value->text(), tile->content().value);
+                EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width());
+                EXPECT_LE(tile->mapTo(viewport, QPoint(tile->width(), 0)).x(), viewport->width());
+            }
+            shoot(u"statistics-whole-time-%1%2"_s.arg(size.width()).arg(suffix));
+            view().verticalScrollBar()->setValue(view().panelGrid()->y());
+            shoot(u"statistics-whole-time-panels-%1%2"_s.arg(size.width()).arg(suffix));
+            view().verticalScrollBar()->setValue(0);
+        });
+    }
+    EXPECT_EQ(view().tiles()[2]->content().value, u"171.760,60 €"_s);
+}
+
 } // namespace

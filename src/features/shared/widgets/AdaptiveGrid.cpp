@@ -22,7 +22,25 @@ void AdaptiveGrid::addCell(QWidget *cell)
 
 int AdaptiveGrid::columnCount(int width) const
 {
-    return std::max(1, (width + m_spacing) / (m_minimumColumnWidth + m_spacing));
+    return std::clamp((width + m_spacing) / (columnWidth() + m_spacing), 1, m_maximumColumnCount);
+}
+
+void AdaptiveGrid::setMaximumColumnCount(int count)
+{
+    m_maximumColumnCount = std::max(1, count);
+    updateGeometry();
+    arrange(width(), true);
+}
+
+int AdaptiveGrid::columnWidth() const
+{
+    int widest = m_minimumColumnWidth;
+    for (const QWidget *cell : m_cells) {
+        // As a layout reads it: a minimum set on the cell, else the one its content asks for.
+        const int minimum = cell->minimumWidth() > 0 ? cell->minimumWidth() : cell->minimumSizeHint().width();
+        widest = std::max(widest, minimum);
+    }
+    return widest;
 }
 
 int AdaptiveGrid::heightForWidth(int width) const
@@ -32,14 +50,16 @@ int AdaptiveGrid::heightForWidth(int width) const
 
 QSize AdaptiveGrid::sizeHint() const
 {
-    // Room for every cell in one row at the minimum width.
-    const int width = int(m_cells.size()) * (m_minimumColumnWidth + m_spacing) - m_spacing;
-    return {std::max(width, m_minimumColumnWidth), arrange(width, false)};
+    // Room for every cell in one row, as far as the columns go, at the minimum width.
+    const int column = columnWidth();
+    const int columns = std::clamp(int(m_cells.size()), 1, m_maximumColumnCount);
+    const int width = columns * (column + m_spacing) - m_spacing;
+    return {width, arrange(width, false)};
 }
 
 QSize AdaptiveGrid::minimumSizeHint() const
 {
-    return {m_minimumColumnWidth, 0};
+    return {columnWidth(), 0};
 }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent *event)

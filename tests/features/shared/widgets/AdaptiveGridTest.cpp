@@ -46,3 +46,20 @@ TEST(AdaptiveGrid, AsManyColumnsAsFitAtTheMinimumWidth)
         EXPECT_EQ(placed, row.cells);
     }
 }
+
+TEST(AdaptiveGrid, AWideCellTakesColumnsAwayAndTheCountHasACap)
+{
+    AdaptiveGrid grid(100, 10, 6);
+    for (int index = 0; index < 4; ++index)
+        grid.addCell(new QWidget);
+    EXPECT_EQ(grid.columnCount(430), 4);
+    grid.setMaximumColumnCount(2);
+    EXPECT_EQ(grid.columnCount(430), 2);
+    EXPECT_EQ(grid.sizeHint().width(), 210);
+
+    // A cell that needs 150 is never given less: two such columns or one.
+    grid.cells()[2]->setMinimumWidth(150);
+    EXPECT_EQ(grid.columnCount(309), 1);
+    EXPECT_EQ(grid.columnCount(310), 2);
+    EXPECT_EQ(grid.minimumSizeHint().width(), 150);
+}
