@@ -2,6 +2,7 @@
 
 #include "domain/calendar/PeriodSelection.h"
 #include "features/shared/widgets/DateField.h"
+#include "features/shared/widgets/InlineNotice.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
@@ -17,10 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int customPeriodEditorMinimumWidth = 260;
+
 DateField *customPeriodDayEdit(const QString &title, QWidget *parent)
 {
     auto *edit = new DateField(parent);
     edit->lineEdit()->setAccessibleName(title);
+    edit->setProblemBelow(false);
     return edit;
 }
 
@@ -31,9 +35,10 @@ CustomPeriodEditor::CustomPeriodEditor(QWidget *parent)
     , m_from(customPeriodDayEdit(u"Von"_s, this))
     , m_to(customPeriodDayEdit(u"Bis"_s, this))
     , m_apply(new QPushButton(u"Übernehmen"_s, this))
+    , m_problems(new InlineNotice(InlineNotice::Kind::Warning, this))
 {
     setFrameShape(QFrame::StyledPanel);
-    setMinimumWidth(260);
+    setMinimumWidth(customPeriodEditorMinimumWidth);
 
     auto *headline = new QLabel(u"Eigener Zeitraum"_s, this);
     QFont bold = headline->font();
@@ -48,13 +53,19 @@ CustomPeriodEditor::CustomPeriodEditor(QWidget *parent)
 
     m_apply->setDefault(true);
     connect(m_apply, &QPushButton::clicked, this, &CustomPeriodEditor::apply);
+    for (DateField *field : {m_from, m_to})
+        connect(field, &DateField::problemChanged, this, &CustomPeriodEditor::showProblems);
 
     auto *layout = new QVBoxLayout(this);
+    // Its height is the one its width asks for (fitHeight()), not the taller minimum a wrapping
+    // warning has at its narrowest, which would spread the rest over the fields.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
     layout->addWidget(headline);
     layout->addLayout(days);
     layout->addWidget(m_apply, 0, Qt::AlignRight);
+    layout->addWidget(m_problems);
 }
 
 void CustomPeriodEditor::setPeriod(const PeriodSelection &period, CalendarDate today)
@@ -77,7 +88,9 @@ void CustomPeriodEditor::setDays(const CustomPeriodDays &days)
 
 void CustomPeriodEditor::popup(QWidget *anchor)
 {
-    adjustSize();
+    // As wide as without a warning: a warning wraps and adds height below, never width.
+    setFixedWidth(std::max(customPeriodEditorMinimumWidth, sizeHint().width()));
+    fitHeight();
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 2));
     if (const QScreen *screen = anchor->screen()) {
         const QRect available = screen->availableGeometry();
@@ -93,6 +106,31 @@ void CustomPeriodEditor::popup(QWidget *anchor)
 void CustomPeriodEditor::apply()
 {
     Q_EMIT applied(days().selection());
+}
+
+void CustomPeriodEditor::showProblems()
+{
+    QStringList lines;
+    if (!m_from->problem().isEmpty())
+        lines.append(u"Von: "_s + m_from->problem());
+    if (!m_to->problem().isEmpty())
+        lines.append(u"Bis: "_s + m_to->problem());
+    m_problems->setText(lines.join(u'\n'));
+}
+
+void CustomPeriodEditor::fitHeight()
+{
+    // At the width it has: adjustSize() would measure a wrapping warning at the hint's width.
+    resize(width(), hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
+}
+
+bool CustomPeriodEditor::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // A warning came, went or wraps anew: the popup grows or shrinks at its bottom edge.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitHeight();
+    return handled;
 }
 
 void CustomPeriodEditor::keyPressEvent(QKeyEvent *event)

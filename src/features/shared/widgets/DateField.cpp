@@ -44,6 +44,13 @@ DateField::DateField(QWidget *parent)
     connect(m_calendar, &QToolButton::clicked, this, &DateField::openCalendar);
 }
 
+DateField::~DateField()
+{
+    // Destroyed with the focus in the text, the text loses it afterwards and would finish the
+    // typing of a field that is gone.
+    m_edit->disconnect(this);
+}
+
 void DateField::setDate(const QDate &date)
 {
     m_date = date;
@@ -72,9 +79,10 @@ GermanDateText::Reading DateField::read(const QString &text) const
     return reading;
 }
 
-QString DateField::problem() const
+void DateField::setProblemBelow(bool below)
 {
-    return m_problem->text();
+    m_problemBelow = below;
+    m_problem->setText(below ? m_problemText : QString());
 }
 
 void DateField::readTyped()
@@ -151,5 +159,10 @@ void DateField::take(const QDate &date)
 
 void DateField::showProblem(const QString &problem)
 {
-    m_problem->setText(problem);
+    if (problem == m_problemText)
+        return;
+    m_problemText = problem;
+    if (m_problemBelow)
+        m_problem->setText(problem);
+    Q_EMIT problemChanged(problem);
 }

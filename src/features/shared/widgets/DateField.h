@@ -21,6 +21,7 @@ class DateField : public QWidget
 
 public:
     explicit DateField(QWidget *parent = nullptr);
+    ~DateField() override;
 
     /** The day that holds: the last one typed or picked; invalid before the first. */
     QDate date() const { return m_date; }
@@ -35,11 +36,17 @@ public:
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *calendarButton() const { return m_calendar; }
     /** Why the typed text was not taken; empty while it was. */
-    QString problem() const;
+    QString problem() const { return m_problemText; }
+    /**
+     * Without the line under the field, for an owner that shows problemChanged() where a
+     * line coming and going moves nothing the user aims at.
+     */
+    void setProblemBelow(bool below);
 
 Q_SIGNALS:
     /** The user typed or picked another day. */
     void dateChanged(const QDate &date);
+    void problemChanged(const QString &problem);
 
 private:
     GermanDateText::Reading read(const QString &text) const;
@@ -52,6 +59,8 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_calendar;
     InlineNotice *m_problem;
+    QString m_problemText;
+    bool m_problemBelow = true;
     QDate m_date;
     QDate m_latest;
     QDate m_today;

@@ -2,7 +2,10 @@
 
 #include "domain/calendar/PeriodSelection.h"
 #include "features/shared/widgets/DateField.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "support/TestSupport.h"
+
+#include "features/ViewShots.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -66,6 +69,50 @@ TEST(CustomPeriodEditor, AppliesTheDaysAsPickedOnReturnOrTheButton)
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(applied.size(), 2);
+}
+
+TEST(CustomPeriodEditor, AWarningComesAndGoesBelowWithoutMovingFieldsOrButton)
+{
+    ViewShots::shootLightAndDark([](const QString &suffix) {
+        QWidget anchor;
+        anchor.show();
+        CustomPeriodEditor editor;
+        editor.setPeriod(PeriodSelection::all(), *periodEditorDay(3, 18));
+        editor.popup(&anchor);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        const auto places = [&editor] {
+            QList<QRect> rects;
+            const QList<const QWidget *> aimedAt{editor.fromEdit()->lineEdit(), editor.toEdit()->lineEdit(),
+                                                 editor.applyButton()};
+            for (const QWidget *aimed : aimedAt)
+                rects.append(QRect(aimed->mapTo(&editor, QPoint()), aimed->size()));
+            return rects;
+        };
+        const QList<QRect> before = places();
+        const auto typeOver = [](DateField *field, const QString &text) {
+            field->lineEdit()->selectAll();
+            QTest::keyClicks(field->lineEdit(), text);
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+        };
+
+        typeOver(editor.fromEdit(), u"31.02.2026"_s);
+        typeOver(editor.toEdit(), u"30.02.2026"_s);
+        InlineNotice *notice = editor.problemNotice();
+        EXPECT_EQ(notice->text(), u"Von: Den 31.02.2026 gibt es nicht.\nBis: Den 30.02.2026 gibt es nicht."_s);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(editor.rect().contains(notice->geometry()));
+        EXPECT_GT(notice->y(), editor.applyButton()->geometry().bottom());
+        EXPECT_EQ(places(), before);
+        ViewShots::shoot(editor, u"custom-period-warning"_s + suffix, false);
+
+        // Closed with the focus in a typed field, as a click elsewhere leaves it.
+        typeOver(editor.fromEdit(), u"01.02.2026"_s);
+        typeOver(editor.toEdit(), u"28.02.2026"_s);
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(places(), before);
+        EXPECT_EQ(editor.days().to, QDate(2026, 2, 28));
+    });
 }
 
 } // namespace
