@@ -7,6 +7,9 @@
 //   LongChartSelect: a custom period of 2,000 months gives the chart 2,000 bars; another bar
 //                    selected re-splits the bars and repaints the chart: < 50 ms.
 //   LongChartFilter: the same chart rebuilt by a species switch, with the page's paint.
+//   FirstShow:       a page made and shown over the store read before, as the overview leaves
+//                    it, until its figures show: the GUI thread's CPU time, without its waits
+//                    for the thread pool: < 50 ms.
 #include "ListBenchWindow.h"
 
 #include "domain/statistics/StatisticsEngine.h"
@@ -18,7 +21,10 @@
 #include "features/statistics/StatisticsView.h"
 
 #include <QtCharts/QChartView>
+#include <QtCore/QThreadPool>
 #include <QtWidgets/QToolButton>
+
+#include <time.h>
 
 namespace {
 
@@ -28,14 +34,8 @@ struct StatisticsBenchWindow : ListBenchWindow<StatisticsView>
     {
         host.resize(1200, 900);
     }
-    StatisticsView *showPage()
-    {
-        auto *view = new StatisticsView(repository(), SyncStatusSource::localOnly(), &host);
-        host.layout()->addWidget(view);
-        host.show();
-        QCoreApplication::processEvents();
-        return view;
-    }
+    /** Shown with its figures, which are made on the thread pool. */
+    StatisticsView *showPage();
 };
 
 /** Each layout that settles asks the one around it on a later turn of the loop. */
@@ -43,6 +43,19 @@ void statisticsBenchSettle()
 {
     for (int turn = 0; turn < 8; ++turn)
         QCoreApplication::processEvents();
+}
+
+StatisticsView *StatisticsBenchWindow::showPage()
+{
+    auto *view = new StatisticsView(repository(), SyncStatusSource::localOnly(), &host);
+    host.layout()->addWidget(view);
+    host.show();
+    QCoreApplication::processEvents();
+    while (view->model().isComputing()) {
+        QThreadPool::globalInstance()->waitForDone();
+        statisticsBenchSettle();
+    }
+    return view;
 }
 
 /** 2,000 months back from August 2026. */
@@ -120,6 +133,26 @@ void BM_StatisticsTableAllTime(benchmark::State &state)
     state.counters["lines"] = double(view->model().result().buckets.size());
 }
 BENCHMARK(BM_StatisticsTableAllTime)->Unit(benchmark::kMillisecond);
+
+double statisticsBenchThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void BM_StatisticsFirstShow(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    for (auto _ : state) {
+        const double before = statisticsBenchThreadMs();
+        StatisticsView *view = window.showPage();
+        statisticsBenchSettle();
+        state.SetIterationTime((statisticsBenchThreadMs() - before) / 1e3);
+        delete view;
+    }
+}
+BENCHMARK(BM_StatisticsFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The engine's share of a filter change, for reading the page's figures against.
 void BM_StatisticsComputeOnly(benchmark::State &state)

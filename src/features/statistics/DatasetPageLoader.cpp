@@ -1,6 +1,7 @@
 #include "features/statistics/DatasetPageLoader.h"
 
 #include "base/app/Logging.h"
+#include "base/thread/OffThread.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 
@@ -37,6 +38,32 @@ const StatisticsIndex &DatasetPageLoader::statistics() const
     return *m_statistics;
 }
 
+void DatasetPageLoader::makeStatistics()
+{
+    if (m_statistics || m_makingStatistics)
+        return;
+    m_makingStatistics = true;
+    runOffThread<StatisticsIndex>(
+        this, [data = m_data] { return StatisticsIndex(data); },
+        [this, read = m_reads](std::optional<StatisticsIndex> index, const std::exception_ptr &error) {
+            m_makingStatistics = false;
+            if (read != m_reads) {
+                makeStatistics();
+                return;
+            }
+            if (index) {
+                m_statistics = std::move(index);
+            } else {
+                qCWarning(lcApp, "A statistics page could not index the dataset");
+                m_loadError = UserFacingMessage::text(error);
+            }
+            if (m_shown)
+                Q_EMIT recompute();
+            else
+                m_pending = true;
+        });
+}
+
 void DatasetPageLoader::invalidate()
 {
     m_pending = true;
@@ -59,6 +86,7 @@ void DatasetPageLoader::refresh()
         try {
             m_data = m_repository.dataset();
             m_statistics.reset();
+            ++m_reads;
             m_loadError.reset();
             m_loadedRevision = revision;
         } catch (...) {

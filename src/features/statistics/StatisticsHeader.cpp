@@ -25,7 +25,8 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
       m_period(new QToolButton(this)),
       m_menu(new QMenu(this)),
       m_species(new QButtonGroup(this)),
-      m_range(new QLabel(this))
+      m_range(new QLabel(this)),
+      m_computing(new QLabel(u"Zahlen werden berechnet …"_s, this))
 {
     auto *title = new WrappingLabel(u"Leistungen und Besuche – aus den erfassten Besuchen berechnet"_s, this);
     title->setFont(TextStyle::font(font(), TextStyle::Title2));
@@ -76,6 +77,14 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
     m_range->setFont(TextStyle::font(font(), TextStyle::Callout));
     m_range->setForegroundRole(QPalette::PlaceholderText);
     controls->addWidget(m_range);
+    m_computing->setTextFormat(Qt::PlainText);
+    m_computing->setFont(TextStyle::font(font(), TextStyle::Callout));
+    m_computing->setForegroundRole(QPalette::PlaceholderText);
+    // Its room stays, so that the controls do not move when it comes and goes.
+    QSizePolicy kept = m_computing->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_computing->setSizePolicy(kept);
+    controls->addWidget(m_computing);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +93,9 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
     layout->addLayout(controls);
 
     connect(&m_model, &StatisticsPageModel::recomputed, this, &StatisticsHeader::refresh);
+    connect(&m_model, &StatisticsPageModel::computingChanged, this,
+            [this] { m_computing->setVisible(m_model.isComputing()); });
+    m_computing->setVisible(m_model.isComputing());
     refresh();
 }
 

@@ -10,7 +10,10 @@ class QMenu;
 class QToolButton;
 class StatisticsPageModel;
 
-/** The page's heading with the period menu, the species switch and the days of the period. */
+/**
+ * The page's heading with the period menu, the species switch, the days of the period and
+ * whether new figures are on their way.
+ */
 class StatisticsHeader : public QWidget
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
     QToolButton *periodButton() const { return m_period; }
     QMenu *periodMenu() const { return m_menu; }
     QLabel *rangeLabel() const { return m_range; }
+    QLabel *computingLabel() const { return m_computing; }
 
 private:
     void refresh();
@@ -31,5 +35,6 @@ private:
     QMenu *m_menu;
     QButtonGroup *m_species;
     QLabel *m_range;
+    QLabel *m_computing;
     QPointer<CustomPeriodEditor> m_periodEditor;
 };

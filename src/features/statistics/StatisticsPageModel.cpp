@@ -94,13 +94,29 @@ const std::optional<QString> &StatisticsPageModel::loadError() const
 
 void StatisticsPageModel::recompute()
 {
+    if (!m_loader->loadError() && !m_loader->hasStatistics()) {
+        // Indexing a new read takes longer than the GUI thread may stand still; the loader
+        // calls again when the index is there.
+        m_loader->makeStatistics();
+        setComputing(true);
+        return;
+    }
     // After a failed read this page shows the figures of an empty store, not old ones.
     static const StatisticsIndex empty;
     const StatisticsIndex &index = m_loader->loadError() ? empty : m_loader->statistics();
     m_result = index.compute(filter(), m_loader->today());
     m_selectedBucket.reset();
     ++m_computeCount;
+    setComputing(false);
     Q_EMIT recomputed();
+}
+
+void StatisticsPageModel::setComputing(bool computing)
+{
+    if (computing == m_computing)
+        return;
+    m_computing = computing;
+    Q_EMIT computingChanged();
 }
 
 QString StatisticsPageModel::periodLabel() const

@@ -22,7 +22,8 @@ class MainNavigation;
  * The statistics page without widgets: the filter (the main window's list state, else its
  * own), the figures computed from the loader's snapshot and day, the texts of the tiles and
  * panels, the selected chart bar and the way from every figure to the list behind it.
- * A filter change computes from the kept snapshot; only a new revision reads the store.
+ * A filter change computes from the kept snapshot at once; only a new revision reads the store,
+ * and its snapshot is indexed on the thread pool before the figures follow.
  */
 class StatisticsPageModel : public QObject
 {
@@ -50,6 +51,8 @@ public:
     const std::optional<QString> &loadError() const;
     /** How many times the figures were computed, for tests that a hidden page stays idle. */
     int computeCount() const { return m_computeCount; }
+    /** A new read's figures are being made off the GUI thread; the last ones stay meanwhile. */
+    bool isComputing() const { return m_computing; }
 
     QString periodLabel() const;
     /** The days of the period, only where they say more than the menu's label. */
@@ -84,11 +87,13 @@ public:
 Q_SIGNALS:
     /** New figures: every panel draws again. */
     void recomputed();
+    void computingChanged();
     /** Another bar is selected. */
     void selectionChanged();
 
 private:
     void recompute();
+    void setComputing(bool computing);
     const StatisticsBucket *selectedBar() const;
 
     DatasetPageLoader *m_loader;
@@ -98,4 +103,5 @@ private:
     StatisticsResult m_result;
     std::optional<QString> m_selectedBucket;
     int m_computeCount = 0;
+    bool m_computing = false;
 };

@@ -145,9 +145,13 @@ StatisticsView::~StatisticsView() = default;
 void StatisticsView::refresh()
 {
     const StatisticsResult &result = m_model->result();
+    // Until the first figures are made, the header alone tells that they are on their way.
+    const bool computed = m_model->computeCount() > 0;
+    for (QWidget *figures : QList<QWidget *>{m_tileGrid, m_timeChart, m_panelGrid})
+        figures->setVisible(computed);
     m_error->setText(m_model->loadError().value_or(QString()));
     m_error->parentWidget()->setVisible(m_model->loadError().has_value());
-    m_empty->parentWidget()->setVisible(result.completed == 0);
+    m_empty->parentWidget()->setVisible(computed && result.completed == 0);
     const QList<KPITileContent> contents = m_model->tiles();
     for (qsizetype index = 0; index < contents.size(); ++index)
         m_tiles[index]->setContent(contents[index]);

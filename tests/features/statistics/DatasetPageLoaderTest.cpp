@@ -7,6 +7,7 @@
 
 #include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,26 @@ TEST_F(DatasetPageLoaderTest, TheDayMovesOnlyAtARecomputeAndAHiddenPageWaits)
     loader.setShown(true);
     EXPECT_EQ(recomputed.count(), 2);
     EXPECT_EQ(loader.today(), CalendarDate::fromYearMonthDay(2026, 3, 2));
+}
+
+TEST_F(DatasetPageLoaderTest, TheIndexIsMadeOnThePoolForTheNewestReadAndToldWhenShown)
+{
+    addClient(u"Anna Muster"_s);
+    loader.setShown(true);
+    ASSERT_EQ(recomputed.count(), 1);
+    EXPECT_FALSE(loader.hasStatistics());
+    loader.makeStatistics();
+    // Read again before the index came: the one for the older data is dropped untold.
+    addClient(u"Ben Berg"_s);
+    EXPECT_EQ(recomputed.count(), 2);
+    loader.setShown(false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return loader.hasStatistics(); }));
+    EXPECT_EQ(recomputed.count(), 2);
+
+    loader.setShown(true);
+    EXPECT_EQ(recomputed.count(), 3);
+    EXPECT_EQ(loader.data().clients().size(), 2);
+    EXPECT_EQ(loader.loadError(), std::nullopt);
 }
 
 TEST_F(DatasetPageLoaderTest, AFailedReadKeepsTheLastDataWithItsError)

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,15 @@ protected:
             m_page = std::make_unique<StatisticsPageModel>(store.repository, &listState, &navigation,
                                                            [] { return testInstant(7200); });
             m_page->setShown(true);
+            computed();
         }
         return *m_page;
+    }
+    /** The figures of the newest read, whose index the thread pool makes. */
+    const StatisticsResult &computed()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !page().isComputing(); }));
+        return page().result();
     }
 
     RepositoryStore store;
@@ -74,28 +82,34 @@ TEST_F(StatisticsPageModelTest, AHiddenPageComputesNothingAfterASave)
     page();
     ASSERT_EQ(page().computeCount(), 1);
     addVisit(page().today(), VisitStatusValue::Completed, u"45,50"_s);
+    // A new read is indexed on the thread pool, the figures of the last one staying meanwhile.
+    EXPECT_TRUE(page().isComputing());
+    EXPECT_EQ(page().result().completed, 0);
+    EXPECT_EQ(computed().completed, 1);
     EXPECT_EQ(page().computeCount(), 2);
-    EXPECT_EQ(page().result().completed, 1);
 
     page().setShown(false);
     addVisit(page().today(), VisitStatusValue::Completed, u"10"_s);
     addVisit(page().today(), VisitStatusValue::Cancelled);
     EXPECT_EQ(page().computeCount(), 2);
+    EXPECT_FALSE(page().isComputing());
     page().setShown(true);
+    EXPECT_EQ(computed().completed, 2);
     EXPECT_EQ(page().computeCount(), 3);
-    EXPECT_EQ(page().result().completed, 2);
 }
 
 TEST_F(StatisticsPageModelTest, FilterChangesComputeFromTheKeptSnapshotAndClearTheSelection)
 {
     addVisit(page().today(), VisitStatusValue::Completed, u"45,50"_s);
-    ASSERT_FALSE(page().result().buckets.isEmpty());
+    ASSERT_FALSE(computed().buckets.isEmpty());
     const QString bar = page().result().buckets.first().label;
     page().selectBucket(bar);
     EXPECT_EQ(page().selectionLine(), bar + u": 45,50 € · 1 Besuch(e)"_s);
 
     const int before = page().computeCount();
     page().setSpecies(SpeciesFilter::Cat);
+    // From the kept index at once.
+    EXPECT_FALSE(page().isComputing());
     EXPECT_EQ(page().computeCount(), before + 1);
     EXPECT_EQ(listState.statistics().species, SpeciesFilter::Cat);
     EXPECT_EQ(page().selectedBucket(), std::nullopt);
@@ -119,6 +133,7 @@ TEST_F(StatisticsPageModelTest, TileTextsOfAMonth)
     addVisit(today, VisitStatusValue::Completed);
     addVisit(today, VisitStatusValue::Cancelled);
     ASSERT_EQ(page().today(), today);
+    computed();
 
     EXPECT_EQ(page().periodLabel(), PeriodSelection(PeriodPreset::Month).germanLabel(today));
     EXPECT_EQ(page().rangeText(), u"01.03.2026 – 31.03.2026"_s);
@@ -140,7 +155,7 @@ TEST_F(StatisticsPageModelTest, TileTextsOfAMonth)
 TEST_F(StatisticsPageModelTest, ComparisonTextSignsAndRounds)
 {
     addVisit(statisticsDay(2026, 3, 1), VisitStatusValue::Completed, u"40"_s);
-    ASSERT_TRUE(page().result().comparison);
+    ASSERT_TRUE(computed().comparison);
     const QString label = page().result().comparison->label;
     EXPECT_EQ(page().comparisonText(25.0), u"+25 % – "_s + label);
     EXPECT_EQ(page().comparisonText(-12.6), u"-13 % – "_s + label);
@@ -150,7 +165,7 @@ TEST_F(StatisticsPageModelTest, ComparisonTextSignsAndRounds)
 TEST_F(StatisticsPageModelTest, AFailedReadShowsItsErrorOverTheFiguresOfAnEmptyStore)
 {
     addVisit(page().today(), VisitStatusValue::Completed, u"45,50"_s);
-    ASSERT_EQ(page().result().completed, 1);
+    ASSERT_EQ(computed().completed, 1);
     page().setShown(false);
     addVisit(page().today(), VisitStatusValue::Completed, u"10"_s);
     store.persistence.close();

@@ -14,6 +14,7 @@
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/DisclosureGroup.h"
 #include "features/statistics/KPITile.h"
+#include "features/statistics/StatisticsHeader.h"
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsQualityPanel.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
@@ -116,9 +117,14 @@ protected:
             window.layout()->addWidget(m_view);
             window.resize(1100, 2400);
             window.show();
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(computed(*m_view));
         }
         return *m_view;
+    }
+    /** Waits for the figures, which a page shown over a new read makes on the thread pool. */
+    static bool computed(const StatisticsView &page)
+    {
+        return QTest::qWaitFor([&page] { return !page.model().isComputing(); });
     }
     // Each layout that settles asks the one around it on a later turn of the loop.
     static void settle()
@@ -219,7 +225,7 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
             StatisticsView fresh(store.repository, SyncStatusSource::localOnly(), &window,
                                  [] { return testInstant(7200); });
             fresh.show();
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(computed(fresh));
             fresh.model().selectBucket(step.selected);
             if (step.places > 0) {
                 EXPECT_EQ(view().model().result().buckets.size(), step.places);
@@ -234,6 +240,31 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
     const QUuid kiki = addPet(u"Dora Dorn"_s, u"Kiki"_s, PetSpeciesValue::Cat);
     addVisit(kiki, CalendarDate::fromYearMonthDay(21, 5, 12), VisitStatusValue::Completed, u"15"_s);
     walk(longSteps);
+}
+
+TEST_F(StatisticsViewTest, TheFiguresShowOnceMadeAndTheHeaderSaysTheyAreComing)
+{
+    fill();
+    window.show();
+    StatisticsView page(store.repository, SyncStatusSource::localOnly(), &window, [] { return testInstant(7200); });
+    page.resize(689, 400);
+    page.show();
+    ASSERT_TRUE(page.model().isComputing());
+    // Laid out, without taking the figures that may have come meanwhile.
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ViewShots::shoot(page, u"statistics-computing"_s, false);
+    EXPECT_TRUE(page.header()->computingLabel()->isVisibleTo(&page));
+    EXPECT_EQ(page.header()->computingLabel()->text(), u"Zahlen werden berechnet …"_s);
+    for (const QWidget *figures : QList<const QWidget *>{page.tileGrid(), page.timeChart(), page.panelGrid(),
+                                                          page.emptyLabel()})
+        EXPECT_FALSE(figures->isVisibleTo(&page));
+
+    ASSERT_TRUE(computed(page));
+    EXPECT_FALSE(page.header()->computingLabel()->isVisibleTo(&page));
+    EXPECT_TRUE(page.tileGrid()->isVisibleTo(&page));
+    EXPECT_TRUE(page.panelGrid()->isVisibleTo(&page));
+    EXPECT_EQ(page.model().computeCount(), 1);
 }
 
 TEST_F(StatisticsViewTest, AMonthWithItsFiguresAndPanels)
@@ -372,14 +403,13 @@ TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)
     fill();
     view();
     view().hide();
-    const int computed = view().model().computeCount();
+    const int before = view().model().computeCount();
     fill();
     // Hidden: the save reads and computes nothing.
-    EXPECT_EQ(view().model().computeCount(), computed);
+    EXPECT_EQ(view().model().computeCount(), before);
     store.persistence.close();
     view().show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view().model().computeCount(), computed + 1);
+    EXPECT_EQ(view().model().computeCount(), before + 1);
     EXPECT_TRUE(view().errorLabel()->isVisibleTo(&view()));
     EXPECT_FALSE(view().errorLabel()->text().isEmpty());
     EXPECT_TRUE(view().emptyLabel()->parentWidget()->isVisibleTo(&view()));
