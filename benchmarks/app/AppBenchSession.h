@@ -11,11 +11,11 @@
 #include "features/StoreSandbox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
-#include <ctime>
 #include <memory>
 
 /** A session over the sandbox's import-review store, opened as a start of the program opens it. */
@@ -42,22 +42,22 @@ inline void appBenchLoad(ImportWorkflow &workflow, const QString &path)
     loop.exec();
 }
 
-/** Runs what a click left: posted events, deferred deletes and work on the thread pool. */
-inline void appBenchSettle()
+/**
+ * Runs what a click left: posted events, deferred deletes and work on the thread pool. Returns
+ * the milliseconds this thread, the window's, only waited for the pool.
+ */
+inline double appBenchSettle()
 {
+    QElapsedTimer waiting;
+    qint64 waited = 0;
     for (int turn = 0; turn < 8; ++turn) {
+        waiting.start();
         QThreadPool::globalInstance()->waitForDone();
+        waited += waiting.nsecsElapsed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-}
-
-/** The processor time of the calling thread, the window's, in milliseconds. */
-inline double appBenchThreadMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return double(waited) / 1e6;
 }
 
 /** Shows the window and lets it settle: its split view, or null when the store did not open. */

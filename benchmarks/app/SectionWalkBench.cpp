@@ -3,9 +3,10 @@
 // as at a start of the program, and the window walks the sidebar from top to bottom, then the
 // settings' pages and the change history. <section>_ms is the time from the click to the page
 // shown and settled (target: 150 ms each), work on pool threads included; <section>_gui_ms the
-// processor time of the window's thread meanwhile (target: 50 ms each). rss_MB is the
-// process's size after the walk (target: 150 MB), rss_open_MB its size with the window first
-// shown. peak_MB holds the apply's peak too, which runs before the walk in the same process.
+// part of it the window's thread was busy rather than waiting for the pool (target: 50 ms
+// each). rss_MB is the process's size after the walk (target: 150 MB), rss_open_MB its size
+// with the window first shown. peak_MB holds the apply's peak too, which runs before the walk
+// in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "AppBenchSession.h"
 #include "ImportBenchApply.h"
@@ -73,11 +74,11 @@ void BM_SectionWalk(benchmark::State &state)
         QElapsedTimer timer;
         const auto measure = [&](const QString &name, const std::function<void()> &open) {
             timer.start();
-            const double guiStart = appBenchThreadMs();
             open();
-            appBenchSettle();
-            state.counters[QString(name + u"_ms"_s).toStdString()] = double(timer.nsecsElapsed()) / 1e6;
-            state.counters[QString(name + u"_gui_ms"_s).toStdString()] = appBenchThreadMs() - guiStart;
+            const double waited = appBenchSettle();
+            const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+            state.counters[QString(name + u"_ms"_s).toStdString()] = elapsed;
+            state.counters[QString(name + u"_gui_ms"_s).toStdString()] = elapsed - waited;
         };
         MainNavigation &navigation = split->model().navigation();
         SidebarModel &sidebar = split->model().sidebar();
