@@ -1,5 +1,7 @@
 #include "BenchApplication.h"
 
+#include "base/thread/FreedMemory.h"
+
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's main does, so the figures of memory are the program's.
+    FreedMemory::limitHeaps();
     QApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,9 @@
 // The import page over the plan of the 5,000-record export (about 1,250 disputes), offscreen.
 // BM_ImportPageShowLargePlan: a ready plan until the page is built, laid out and painted
 // (target: 100 ms); load_stall_ms is the longest the event loop stood still while the file was
-// read and planned, rss_MB the memory after load, plan and page (target: 200 MB).
+// read and planned, rss_MB the memory after load, plan and page (target: 200 MB). Every
+// repetition reads the export anew in the same process: with --benchmark_repetitions=6 each
+// rss_MB stays within 10% of the first (target).
 // BM_ImportPageAnswerLargePlan: one stored answer until the page shows the plan made after it,
 // counting only the main thread's work (target: 50 ms); stall_ms the longest standstill of the
 // event loop meanwhile (target: 50 ms).

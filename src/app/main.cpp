@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/TandorApp.h"
 #include "base/app/AppIdentity.h"
+#include "base/thread/FreedMemory.h"
 #include "platform/UserDefaults.h"
 
 #include <QtWidgets/QApplication>
@@ -20,6 +21,7 @@ constexpr AppFlavor buildFlavor = AppFlavor::Development;
 
 int main(int argc, char *argv[])
 {
+    FreedMemory::limitHeaps();
     QApplication application(argc, argv);
     QApplication::setApplicationName(AppIdentity::applicationName);
     QApplication::setOrganizationName(AppIdentity::applicationName);

@@ -85,7 +85,9 @@ QString ImportPageModel::applyMessage() const
 
 QList<ImportReviewContent::Line> ImportPageModel::reviewLines() const
 {
-    return ImportReviewContent::lines(m_review, m_reviewError);
+    if (m_readingReview && !m_review && !m_reviewError)
+        return {ImportReviewContent::reading()};
+    return ImportReviewContent::lines(std::nullopt, m_reviewError) + m_reviewLines;
 }
 
 void ImportPageModel::setShown(bool shown)
@@ -145,34 +147,48 @@ void ImportPageModel::reloadReview()
             }
         }
         m_readingReview = false;
-        takeReview(std::move(review), error, revision);
+        QList<ImportReviewContent::Line> lines = ImportReviewContent::lines(review, std::nullopt);
+        takeReview(std::move(review), std::move(lines), error, revision);
         return;
     }
     m_readingReview = true;
-    using Read = std::pair<ImportReviewList, KeptImportReview::Start>;
+    Q_EMIT reviewReadStarted();
+    struct Read
+    {
+        ImportReviewList review;
+        QList<ImportReviewContent::Line> lines;
+        KeptImportReview::Start kept;
+    };
     runOffThread<Read>(
         this,
         [path = persistence.location().path(), start = *std::move(start)] {
             StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
-            return CRMRepository::importReviewList(reader, start);
+            auto [review, kept] = CRMRepository::importReviewList(reader, start);
+            // A headline for each of a thousand open records: made here, not in the window.
+            QList<ImportReviewContent::Line> lines = ImportReviewContent::lines(review, std::nullopt);
+            return Read{std::move(review), std::move(lines), std::move(kept)};
         },
         [this, token, revision](std::optional<Read> read, const std::exception_ptr &failure) {
             // A later read is on its way, or the page was told to read again meanwhile.
             if (token != m_reviewToken)
                 return;
             m_readingReview = false;
-            if (read)
-                m_repository.keepImportReview(read->second);
-            takeReview(read ? std::optional<ImportReviewList>(std::move(read->first)) : std::nullopt,
-                       failure, revision);
+            if (!read) {
+                takeReview(std::nullopt, {}, failure, revision);
+                return;
+            }
+            m_repository.keepImportReview(read->kept);
+            takeReview(std::move(read->review), std::move(read->lines), failure, revision);
         });
 }
 
-void ImportPageModel::takeReview(std::optional<ImportReviewList> review, const std::exception_ptr &error,
+void ImportPageModel::takeReview(std::optional<ImportReviewList> review,
+                                 QList<ImportReviewContent::Line> lines, const std::exception_ptr &error,
                                  std::optional<qint64> revision)
 {
     if (review) {
         m_review = std::move(review);
+        m_reviewLines = std::move(lines);
         m_reviewError.reset();
         m_reviewRevision = revision;
     } else {

@@ -42,6 +42,7 @@ public:
 
     const std::optional<ImportReviewList> &review() const { return m_review; }
     const std::optional<QString> &reviewError() const { return m_reviewError; }
+    /** While the first read runs, the line that says so; then the error and the list. */
     QList<ImportReviewContent::Line> reviewLines() const;
 
     /**
@@ -51,8 +52,9 @@ public:
     void setShown(bool shown);
     /**
      * Reads the review list; a store on disk is read on a pool thread through a connection of
-     * its own (reviewChanged() when it is there), starting from the records the repository
-     * kept, so only those changed since are decoded again.
+     * its own (reviewReadStarted(), then reviewChanged() when it is there), starting from the
+     * records the repository kept, so only those changed since are decoded again. The lines
+     * are made there too.
      */
     void reloadReview();
     /** A review read runs on a pool thread. */
@@ -89,6 +91,8 @@ Q_SIGNALS:
     void phaseChanged();
     void planChanged();
     void reviewChanged();
+    /** A read on a pool thread began. */
+    void reviewReadStarted();
 
 private:
     /** The change stamps of the import records and runs. */
@@ -97,13 +101,16 @@ private:
     void showPlan();
     std::optional<ReviewStamps> reviewStamps() const;
     void reloadReviewIfChanged();
-    void takeReview(std::optional<ImportReviewList> review, const std::exception_ptr &error,
-                    std::optional<qint64> revision);
+    /** The list and its lines, or the error of the read. */
+    void takeReview(std::optional<ImportReviewList> review, QList<ImportReviewContent::Line> lines,
+                    const std::exception_ptr &error, std::optional<qint64> revision);
 
     CRMRepository &m_repository;
     ImportDisputesModel *m_disputes;
     QPointer<ImportWorkflow> m_workflow;
     std::optional<ImportReviewList> m_review;
+    /** Those of m_review, without the error. */
+    QList<ImportReviewContent::Line> m_reviewLines;
     std::optional<QString> m_reviewError;
     std::optional<qint64> m_reviewRevision;
     /** Those of the last read asked for; reset by a failed read. */

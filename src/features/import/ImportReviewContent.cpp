@@ -35,6 +35,11 @@ ImportReviewContent::lines(const std::optional<ImportReviewList> &review,
     return lines;
 }
 
+ImportReviewContent::Line ImportReviewContent::reading()
+{
+    return {Line::Kind::Note, {}, u"Prüfliste wird gelesen …"_s};
+}
+
 QString ImportReviewContent::header()
 {
     return u"Prüfliste"_s;

@@ -40,6 +40,8 @@ public:
 
     static QList<Line> lines(const std::optional<ImportReviewList> &review,
                              const std::optional<QString> &error);
+    /** All that shows while the list is read for the first time. */
+    static Line reading();
     static QString header();
     static QString footer();
 };

@@ -75,6 +75,7 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
     connect(m_model, &ImportPageModel::phaseChanged, this, &ImportView::showPhase);
     connect(m_model, &ImportPageModel::planChanged, this, &ImportView::showPlan);
     connect(m_model, &ImportPageModel::reviewChanged, this, &ImportView::showReview);
+    connect(m_model, &ImportPageModel::reviewReadStarted, this, &ImportView::showReview);
     showPhase();
     showPlan();
     showReview();

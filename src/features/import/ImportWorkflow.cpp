@@ -20,6 +20,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/**
+ * A large plan or export takes milliseconds to free: a pool thread does it, unless a job still
+ * holds it.
+ */
+template <typename T>
+void freeOffThread(std::shared_ptr<const T> old)
+{
+    if (old && old.use_count() == 1)
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+}
+
+} // namespace
+
 struct ImportWorkflow::Written
 {
     StoreBackup::Backup backup;
@@ -53,6 +68,8 @@ void ImportWorkflow::load(const QString &path)
     setPlanning(false);
     setPhase(Phase::reading());
     setPlan(nullptr);
+    // Not kept while the next is read: two exports of thousands of records at once.
+    setLoaded(nullptr);
     setProgress(std::nullopt);
 
     m_loadTask = new ImportSourceLoadTask(this);
@@ -334,7 +351,7 @@ void ImportWorkflow::setPhase(const ImportPhase &phase)
 
 void ImportWorkflow::setLoaded(std::shared_ptr<const ImportSourceLoader::Loaded> loaded)
 {
-    m_loaded = std::move(loaded);
+    freeOffThread(std::exchange(m_loaded, std::move(loaded)));
     Q_EMIT loadedChanged();
 }
 
@@ -342,11 +359,11 @@ void ImportWorkflow::setPlan(PlanPtr plan)
 {
     const bool same = plan == m_plan;
     PlanPtr old = std::exchange(m_plan, std::move(plan));
-    // A large plan takes milliseconds to free: a pool thread does it, unless a job still holds it.
-    if (old && old.use_count() == 1)
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
     if (!same)
         Q_EMIT planChanged();
+    // Only once the page shows the new plan: freeing the old one meanwhile would hold up the
+    // memory the page needs for it.
+    freeOffThread(std::move(old));
 }
 
 void ImportWorkflow::setPlanning(bool planning)

@@ -125,6 +125,27 @@ TEST_F(ImportPageModelTest, ReviewIsReadOncePerRevisionWhileShownAndAFailureKeep
     EXPECT_EQ(lines[1].label, u"Importierte Datensätze"_s);
 }
 
+TEST_F(ImportPageModelTest, TheFirstReadShowsThatTheListIsReadAndALaterOneKeepsTheList)
+{
+    ImportPageModel model(repository(), workflow);
+    QSignalSpy started(&model, &ImportPageModel::reviewReadStarted);
+    model.setShown(true);
+    ASSERT_TRUE(model.isReadingReview());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(model.reviewLines(), QList<ImportReviewContent::Line>{ImportReviewContent::reading()});
+    waitForReview(model);
+    EXPECT_EQ(model.reviewLines(), ImportReviewContent::lines(model.review(), std::nullopt));
+
+    const QList<ImportReviewContent::Line> before = model.reviewLines();
+    repository().performCommit(MutationOrigin::User,
+                               [](const CommitContext &commit) { addImportRecord(commit.context); });
+    ASSERT_TRUE(model.isReadingReview());
+    EXPECT_EQ(started.count(), 2);
+    EXPECT_EQ(model.reviewLines(), before);
+    waitForReview(model);
+    EXPECT_EQ(model.reviewLines(), ImportReviewContent::lines(model.review(), std::nullopt));
+}
+
 TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
 {
     ImportPageModel model(repository(), workflow);

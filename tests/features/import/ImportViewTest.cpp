@@ -313,6 +313,17 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
     });
 }
 
+TEST_F(ImportViewTest, TheReviewSectionSaysTheListIsReadUntilItArrives)
+{
+    ImportView view(repository(), workflow);
+    view.model().reloadReview();
+    EXPECT_EQ(view.reviewSection()->lines(),
+              QList<ImportReviewContent::Line>{ImportReviewContent::reading()});
+    waitForReview(view.model());
+    EXPECT_EQ(view.reviewSection()->lines(), view.model().reviewLines());
+    EXPECT_EQ(view.reviewSection()->lines().value(2).text, u"Keine offenen Einträge."_s);
+}
+
 TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
 {
     ImportPlan plan = ImportPlanFixtures::small();

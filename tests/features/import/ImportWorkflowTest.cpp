@@ -169,7 +169,9 @@ public:
         QSignalSpy phases(workflow.get(), &ImportWorkflow::phaseChanged);
         workflow->load(path);
         EXPECT_EQ(workflow->phase(), ImportPhase::reading());
+        // Nothing of a file read before is kept while this one is read.
         EXPECT_EQ(workflow->plan(), nullptr);
+        EXPECT_EQ(workflow->loaded(), nullptr);
         while (workflow->phase().isBusy() && phases.wait(30'000)) {
         }
         ASSERT_FALSE(workflow->phase().isBusy()) << "the load did not end";
