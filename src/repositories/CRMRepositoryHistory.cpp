@@ -3,7 +3,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "base/text/UuidText.h"
-#include "base/thread/SeveralThreads.h"
+#include "base/thread/OffThread.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
 #include "persistence/model/ClientMO.h"
@@ -217,7 +217,7 @@ QList<JSONValue::Object> historyEnvelopes(const QList<PendingMutationRecord> &re
 {
     QList<JSONValue::Object> envelopes(records.size());
     JSONValue::Object *read = envelopes.data();
-    SeveralThreads::forEachChunk(size_t(records.size()), 64, [&](size_t first, size_t end) {
+    OffThread::forEachChunk(size_t(records.size()), 64, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
             read[i] = ChangeHistoryPresentation::envelope(records.at(qsizetype(i)));
     });

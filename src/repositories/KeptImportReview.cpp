@@ -1,11 +1,10 @@
 #include "repositories/KeptImportReview.h"
 
-#include "base/thread/SeveralThreads.h"
+#include "base/thread/OffThread.h"
 #include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
 
-#include <future>
 
 namespace {
 
@@ -34,7 +33,7 @@ ScannedBatch scannedBatch(RowScan &scan)
 std::vector<KeptImportReview::Row> decodedBatch(const ScannedBatch &batch)
 {
     std::vector<KeptImportReview::Row> decoded(batch.size());
-    SeveralThreads::forEachChunk(batch.size(), decodeChunk, [&](size_t first, size_t end) {
+    OffThread::forEachChunk(batch.size(), decodeChunk, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             ImportSourceRecordSnapshot record = ImportSourceRecordMO::makeSnapshot(batch[i].second);
             decoded[i].resolution = record.resolution;
@@ -109,17 +108,16 @@ KeptImportReview::Rows KeptImportReview::read(StoreContext &context,
     // this one reads the next from the store.
     ScannedBatch batch = scannedBatch(scan);
     while (batch.size() == decodeBatch) {
-        std::future<std::vector<Row>> decoding =
-            std::async(std::launch::async | std::launch::deferred, [&batch] { return decodedBatch(batch); });
+        OffThread::Pending<std::vector<Row>> decoding([&batch] { return decodedBatch(batch); });
         ScannedBatch next;
         try {
             next = scannedBatch(scan);
         } catch (...) {
             // A damaged row read before is told first, as a read row by row would.
-            decoding.get();
+            decoding.take();
             throw;
         }
-        keep(batch, decoding.get());
+        keep(batch, decoding.take());
         batch = std::move(next);
     }
     keep(batch, decodedBatch(batch));

@@ -6,7 +6,7 @@
 
 /**
  * Waits until the work on the global thread pool has ended and hands what it sent back to this
- * thread (the `done` of runOffThread) to its receivers, as the event loop would. Work that those
+ * thread (the `done` of OffThread::run) to its receivers, as the event loop would. Work that those
  * results start in turn is not waited for. False when the work is still running after
  * `timeoutMs`.
  */

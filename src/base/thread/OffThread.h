@@ -4,37 +4,219 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRunnable>
 #include <QtCore/QThreadPool>
+#include <QtCore/QtGlobal>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 /**
- * Runs `work` on the global thread pool and hands its value to `done` on the thread of the
- * application object, only while `context` still exists. `work` must touch nothing of the
- * caller's objects; what it throws reaches `done` as the exception.
+ * The one way work leaves the thread it was asked on. Everything runs on Qt's global thread
+ * pool, so the program keeps one set of threads (and of allocator heaps) however often it works.
+ *
+ * - `run`: one job whose value goes to an object on the application's thread (a window's read).
+ * - `Pending`: one job whose value the starting thread takes itself later, doing other work
+ *   meanwhile (a fingerprint beside a read).
+ * - `forEachIndex`/`forEachChunk`: one large job in independent pieces, the calling thread among
+ *   the workers (decoding thousands of rows).
+ * - `post`: a call back to an object on the application's thread, such as progress.
+ * - `release`: a large value freed where its milliseconds do not hold up the window.
+ *
+ * A caller that waits (`Pending`, the loops) never waits for a job no pool thread has taken:
+ * it takes such a job back and runs it itself, so work nested on the pool cannot deadlock.
  */
-template <typename T>
-void runOffThread(QObject *context, std::function<T()> work,
-                  std::function<void(std::optional<T>, std::exception_ptr)> done)
+class OffThread
 {
-    const QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
-        std::optional<T> value;
-        std::exception_ptr error;
-        try {
-            value.emplace(work());
-        } catch (...) {
-            error = std::current_exception();
-        }
+    /**
+     * A one-time signal from a pool thread to a waiting one. done() is the last its thread
+     * does with it, so the waiter may destroy it as soon as wait() returns.
+     */
+    class Completion
+    {
+    public:
+        void done();
+        void wait();
+        bool isDone();
+
+    private:
+        std::mutex m_lock;
+        std::condition_variable m_changed;
+        bool m_done = false;
+    };
+
+public:
+    OffThread() = delete;
+
+    /** More rarely pays: the pieces then mostly wait for memory and the allocator. */
+    static constexpr int maxLoopThreads = 4;
+
+    /**
+     * Calls `call(receiver)` on the application object's thread, later, and only while
+     * `receiver` still exists then. Safe from any thread.
+     */
+    template <typename Receiver, typename Call>
+    static void post(const QPointer<Receiver> &receiver, Call call)
+    {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, done = std::move(done), value = std::move(value), error]() mutable {
-                if (guard)
-                    done(std::move(value), error);
+            [receiver, call = std::move(call)]() mutable {
+                if (receiver)
+                    call(*receiver);
             },
             Qt::QueuedConnection);
-    });
-}
+    }
+
+    /**
+     * Runs `work` on the pool and hands its value to `done` on the application object's thread,
+     * only while `context` still exists. `work` must touch nothing of the caller's objects;
+     * what it throws reaches `done` as the exception.
+     */
+    template <typename T>
+    static void run(QObject *context, std::function<T()> work,
+                    std::function<void(std::optional<T>, std::exception_ptr)> done)
+    {
+        const QPointer<QObject> guard(context);
+        QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
+            std::optional<T> value;
+            std::exception_ptr error;
+            try {
+                value.emplace(work());
+            } catch (...) {
+                error = std::current_exception();
+            }
+            post(guard, [done = std::move(done), value = std::move(value), error](QObject &) mutable {
+                done(std::move(value), error);
+            });
+        });
+    }
+
+    /** Lets go of `value` on the pool; the caller must hold the only reference. */
+    template <typename T>
+    static void release(T value)
+    {
+        QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value = T(); });
+    }
+
+    /** A job started on the pool whose value the starting thread takes with take(). */
+    template <typename T>
+    class Pending
+    {
+    public:
+        Pending() = default;
+        explicit Pending(std::function<T()> work) : m_job(std::make_unique<Job>(std::move(work)))
+        {
+            m_job->setAutoDelete(false);
+            QThreadPool::globalInstance()->start(m_job.get());
+        }
+        Pending(Pending &&) noexcept = default;
+        Pending &operator=(Pending &&other) noexcept
+        {
+            finish();
+            m_job = std::move(other.m_job);
+            return *this;
+        }
+        ~Pending() { finish(); }
+
+        /** Waits for the value, or runs the job here if no pool thread has begun it; once. */
+        T take()
+        {
+            Q_ASSERT(m_job);
+            finish();
+            const std::unique_ptr<Job> job = std::move(m_job);
+            if (job->error)
+                std::rethrow_exception(job->error);
+            return std::move(*job->value);
+        }
+
+    private:
+        struct Job : QRunnable
+        {
+            explicit Job(std::function<T()> work) : work(std::move(work)) {}
+            void run() override
+            {
+                try {
+                    value.emplace(work());
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                work = nullptr;
+                finished.done();
+            }
+            std::function<T()> work;
+            std::optional<T> value;
+            std::exception_ptr error;
+            Completion finished;
+        };
+
+        void finish()
+        {
+            if (!m_job || m_job->finished.isDone())
+                return;
+            if (QThreadPool::globalInstance()->tryTake(m_job.get()))
+                m_job->run();
+            else
+                m_job->finished.wait();
+        }
+
+        std::unique_ptr<Job> m_job;
+    };
+
+    /**
+     * Calls work(i) for every i below count, on up to maxLoopThreads threads, each taking the
+     * next index when it is free. When calls throw, the exception of the lowest index is thrown
+     * after all have ended, as a loop in order would throw it.
+     */
+    template <typename Work>
+    static void forEachIndex(qsizetype count, const Work &work)
+    {
+        std::atomic<qsizetype> next = 0;
+        std::mutex failureLock;
+        qsizetype failedIndex = count;
+        std::exception_ptr failure;
+        const std::function<void()> drain = [&] {
+            for (qsizetype i = next++; i < count; i = next++) {
+                try {
+                    work(i);
+                } catch (...) {
+                    const std::lock_guard lock(failureLock);
+                    if (i < failedIndex) {
+                        failedIndex = i;
+                        failure = std::current_exception();
+                    }
+                }
+            }
+        };
+        drainTogether(int(std::min<qsizetype>(count, maxLoopThreads)), drain);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    /**
+     * Calls work(first, end) over [0, count) in up to maxLoopThreads chunks of at least
+     * `minimum` items, side by side; what a chunk throws is thrown as forEachIndex throws it.
+     */
+    template <typename Work>
+    static void forEachChunk(std::size_t count, std::size_t minimum, const Work &work)
+    {
+        if (count == 0)
+            return;
+        const std::size_t chunks =
+            std::clamp<std::size_t>(count / std::max<std::size_t>(minimum, 1), 1, maxLoopThreads);
+        forEachIndex(qsizetype(chunks), [&](qsizetype index) {
+            work(count * std::size_t(index) / chunks, count * std::size_t(index + 1) / chunks);
+        });
+    }
+
+private:
+    /** Runs `drain` on this thread and on up to threads - 1 pool threads, until all return. */
+    static void drainTogether(int threads, const std::function<void()> &drain);
+};

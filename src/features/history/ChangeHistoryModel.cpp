@@ -147,7 +147,7 @@ void ChangeHistoryModel::readLocal()
         return;
     }
     setReadingLocal(true);
-    runOffThread<QList<ChangeHistoryEntry>>(
+    OffThread::run<QList<ChangeHistoryEntry>>(
         this,
         [path = persistence.location().path(), device = thisDeviceText()] {
             StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);

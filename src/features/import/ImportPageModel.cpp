@@ -159,7 +159,7 @@ void ImportPageModel::reloadReview()
         QList<ImportReviewContent::Line> lines;
         KeptImportReview::Start kept;
     };
-    runOffThread<Read>(
+    OffThread::run<Read>(
         this,
         [path = persistence.location().path(), start = *std::move(start)] {
             StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);

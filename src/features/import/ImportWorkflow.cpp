@@ -15,8 +15,6 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/stores/PersistenceController.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +28,7 @@ template <typename T>
 void freeOffThread(std::shared_ptr<const T> old)
 {
     if (old && old.use_count() == 1)
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+        OffThread::release(std::move(old));
 }
 
 } // namespace
@@ -162,7 +160,7 @@ void ImportWorkflow::startNextPlan()
         return;
     }
     ++m_planJobs;
-    runOffThread<PlanPtr>(
+    OffThread::run<PlanPtr>(
         this, std::move(job),
         [this, request = *std::move(request)](std::optional<PlanPtr> plan, std::exception_ptr error) {
             --m_planJobs;
@@ -284,7 +282,7 @@ template <typename T>
 void ImportWorkflow::runStep(quint64 token, std::function<T(const StoreBackup::Progress &)> work,
                              std::function<void(const T &)> next)
 {
-    runOffThread<T>(this, [work = std::move(work), progress = progressToHere()] { return work(progress); },
+    OffThread::run<T>(this, [work = std::move(work), progress = progressToHere()] { return work(progress); },
                     afterStep<T>(token, std::move(next)));
 }
 
@@ -311,13 +309,7 @@ StoreBackup::Progress ImportWorkflow::progressToHere()
 {
     const QPointer<ImportWorkflow> self(this);
     return [self](qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, done, total] {
-                if (self)
-                    self->setProgress(done, total);
-            },
-            Qt::QueuedConnection);
+        OffThread::post(self, [done, total](ImportWorkflow &workflow) { workflow.setProgress(done, total); });
     };
 }
 

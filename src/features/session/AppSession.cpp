@@ -14,7 +14,6 @@
 #include "persistence/stores/StoreLocator.h"
 #include "sync/engine/SyncEngine.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
 #include <utility>
@@ -161,16 +160,10 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
         if (!progress)
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, progress, done, total] {
-                if (self)
-                    progress(done, total);
-            },
-            Qt::QueuedConnection);
+        OffThread::post(self, [progress, done, total](AppSession &) { progress(done, total); });
     };
     const Located store = locateStore();
-    runOffThread<QString>(
+    OffThread::run<QString>(
         this,
         [backup, root, store, now, report] {
             return StoreBackup::restore(backup, root, store.path(), now, report);
@@ -211,7 +204,7 @@ void AppSession::runWithClosedStore(QObject *context, std::function<void(const Q
     closeCurrentStore();
     setWorking(true);
     const Located store = locateStore();
-    runOffThread<bool>(
+    OffThread::run<bool>(
         this,
         [store, work = std::move(work)] {
             work(store.path());

@@ -43,7 +43,7 @@ void DatasetPageLoader::makeStatistics()
     if (m_statistics || m_makingStatistics)
         return;
     m_makingStatistics = true;
-    runOffThread<StatisticsIndex>(
+    OffThread::run<StatisticsIndex>(
         this, [data = m_data] { return StatisticsIndex(data); },
         [this, read = m_reads](std::optional<StatisticsIndex> index, const std::exception_ptr &error) {
             m_makingStatistics = false;

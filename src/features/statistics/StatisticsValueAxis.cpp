@@ -33,7 +33,7 @@ void StatisticsValueAxis::fit(QValueAxis &axis, qreal lowest, qreal highest)
     const qreal step = valueAxisNiceNumber(range / (valueAxisStartTicks - 1), false);
     const qreal first = std::floor(lowest / step);
     const qreal last = std::ceil(highest / step);
-    // One change, not the three of setRange and applyNiceNumbers: each lays the axis out anew.
+    // Two changes, not the three of setRange and applyNiceNumbers: each lays the axis out anew.
     axis.setTickCount(int(last - first) + 1);
     axis.setRange(first * step, last * step);
 }

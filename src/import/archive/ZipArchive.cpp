@@ -2,7 +2,7 @@
 
 #include "base/app/AppIdentity.h"
 #include "base/text/UnicodeText.h"
-#include "base/thread/SeveralThreads.h"
+#include "base/thread/OffThread.h"
 #include "import/archive/CRC32.h"
 #include "import/archive/StrictUtf8.h"
 
@@ -397,7 +397,7 @@ ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
     // Entries are checked on a few cores at once; the first failing one in archive order is
     // thrown, as checking them in order would.
     std::vector<QByteArrayView> storedBytes(size_t(central.size()));
-    SeveralThreads::forEachIndex(central.size(), [&](qsizetype i) {
+    OffThread::forEachIndex(central.size(), [&](qsizetype i) {
         thread_local QByteArray buffer(64 * 1024, Qt::Uninitialized);
         storedBytes[size_t(i)] = checkedEntryBytes(bytes, central[i], threadInflater(), buffer);
     });

@@ -1,8 +1,8 @@
 #include "import/source/ImportSourceLoadTask.h"
 
-#include <QtCore/QCoreApplication>
+#include "base/thread/OffThread.h"
+
 #include <QtCore/QPointer>
-#include <QtCore/QThreadPool>
 
 ImportSourceLoadTask::ImportSourceLoadTask(QObject *parent) : QObject(parent) {}
 
@@ -15,31 +15,19 @@ bool ImportSourceLoadTask::start(const QString &path, const ZipArchive::Limits &
     m_running = true;
     m_outcome = {};
 
-    // The job never touches this object: results travel as queued calls on the application
-    // object and reach this object only if it still exists on its own thread.
+    // The job never touches this object: progress and the outcome reach it only if it still
+    // exists on its own thread.
     const QPointer<ImportSourceLoadTask> self(this);
-    QThreadPool::globalInstance()->start([self, path, limits] {
-        const auto post = [](auto call) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
-        };
-        const ImportSourceLoader::Progress progress =
-            [&post, self](ImportSourceLoader::Step step, qint64 done, qint64 total) {
-                post([self, step, done, total] {
-                    if (self)
-                        Q_EMIT self->progressChanged(step, done, total);
-                });
-            };
-        Outcome outcome;
-        try {
-            outcome.loaded = ImportSourceLoader::loadFile(path, limits, progress);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        post([self, outcome = std::move(outcome)]() mutable {
-            if (self)
-                self->deliver(std::move(outcome));
+    const ImportSourceLoader::Progress progress = [self](ImportSourceLoader::Step step, qint64 done, qint64 total) {
+        OffThread::post(self, [step, done, total](ImportSourceLoadTask &task) {
+            Q_EMIT task.progressChanged(step, done, total);
         });
-    });
+    };
+    OffThread::run<ImportSourceLoader::Loaded>(
+        this, [path, limits, progress] { return ImportSourceLoader::loadFile(path, limits, progress); },
+        [this](std::optional<ImportSourceLoader::Loaded> loaded, std::exception_ptr error) {
+            deliver({std::move(loaded), std::move(error)});
+        });
     return true;
 }
 

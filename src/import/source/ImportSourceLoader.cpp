@@ -1,13 +1,13 @@
 #include "import/source/ImportSourceLoader.h"
 
 #include "base/app/AppIdentity.h"
+#include "base/thread/OffThread.h"
 #include "import/archive/SHA256.h"
 #include "import/source/NotionExportReader.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-#include <future>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -108,8 +108,8 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
     loaded.info.fileName = fileName;
     loaded.info.byteCount = data.size();
     // The fingerprint reads the same bytes on a second core while the export is read; the
-    // future waits for it even when the read throws.
-    std::future<QString> digest = std::async(std::launch::async, [data]() mutable {
+    // pending job is waited for even when the read throws.
+    OffThread::Pending<QString> digest([data]() mutable {
         const QString hex = SHA256::hexDigest(data);
         data = QByteArray();
         return hex;
@@ -128,7 +128,7 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
 
     report(progress, Step::ReadingExport);
     loaded.parsedExport = NotionExportReader::read(entries);
-    loaded.info.sha256 = digest.get();
+    loaded.info.sha256 = digest.take();
     return loaded;
 }
 

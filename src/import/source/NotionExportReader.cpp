@@ -4,7 +4,7 @@
 #include "base/json/JSONValue.h"
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
-#include "base/thread/SeveralThreads.h"
+#include "base/thread/OffThread.h"
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
 #include "import/archive/SHA256.h"
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <variant>
@@ -292,7 +291,7 @@ private:
     QList<const ZipArchive::Entry *> m_csvFiles;
     int m_csvEntryCount = 0;
     /** Read beside the pages; it needs no records. */
-    std::future<std::optional<NotionCSVPairing::Table>> m_csvTable;
+    OffThread::Pending<std::optional<NotionCSVPairing::Table>> m_csvTable;
 
     /** Only the overview's tree is kept, without its rows; every other page is let go at once. */
     OverviewPage m_overview;
@@ -332,7 +331,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
         if (lower.endsWith(u".html") || lower.endsWith(u".htm"))
             pages.append(&entry);
     }
-    m_csvTable = std::async(std::launch::async, [files = m_csvFiles] {
+    m_csvTable = OffThread::Pending<std::optional<NotionCSVPairing::Table>>([files = m_csvFiles] {
         return NotionCSVPairing::firstFittingTable(files);
     });
     m_pageContents.resize(size_t(pages.size()));
@@ -341,7 +340,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     qsizetype overviewIndex = -1;
     // The threads only read the list, so no access to it may detach it.
     const QList<const ZipArchive::Entry *> &pageEntries = pages;
-    SeveralThreads::forEachIndex(pages.size(), [&](qsizetype i) {
+    OffThread::forEachIndex(pages.size(), [&](qsizetype i) {
         const ZipArchive::Entry &page = *pageEntries[i];
         auto parsed = parsePage(QString::fromUtf8(page.data()));
         // An overview candidate is never a record page, since a second candidate fails the read.
@@ -560,7 +559,7 @@ ParsedExport Reading::result()
     m_recordPages = {};
 
     ParsedExport parsed;
-    const auto pairing = NotionCSVPairing::pair(m_records, m_csvTable.get(), m_presentFields);
+    const auto pairing = NotionCSVPairing::pair(m_records, m_csvTable.take(), m_presentFields);
     if (pairing) {
         parsed.csvRowCount = pairing->rowCount;
         parsed.unmatchedCSVRows = pairing->unmatchedRows;
@@ -573,7 +572,7 @@ ParsedExport Reading::result()
             u"Keine passende CSV-Datei gefunden; es wurden nur die HTML-Seiten gelesen."_s);
     }
     ExportedRecord *records = m_records.data();
-    SeveralThreads::forEachIndex(m_records.size(), [records](qsizetype i) {
+    OffThread::forEachIndex(m_records.size(), [records](qsizetype i) {
         ExportedRecord &record = records[i];
         record.contentHash =
             NotionExportReader::contentHash(record.html.values(), record.dateISO, record.bodyText);

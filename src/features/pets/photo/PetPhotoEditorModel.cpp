@@ -170,7 +170,7 @@ void PetPhotoEditorModel::replaceCrop(const PetPhotoCrop &crop)
 void PetPhotoEditorModel::decodePreview()
 {
     const PetPhotoSource source = m_source;
-    runOffThread<QImage>(
+    OffThread::run<QImage>(
         this, [source] { return source.orientedImage(previewPixelSize); },
         [this](std::optional<QImage> image, std::exception_ptr) {
             if (image && !image->isNull())
@@ -198,7 +198,7 @@ void PetPhotoEditorModel::render()
     Q_EMIT changed();
     const PetPhotoSource source = m_source;
     const PetPhotoCrop crop = m_crop;
-    runOffThread<PetPhotoEditorRendered>(
+    OffThread::run<PetPhotoEditorRendered>(
         this,
         [source, crop] {
             PetPhotoOutput output = PetPhotoRenderer::render(source, crop);

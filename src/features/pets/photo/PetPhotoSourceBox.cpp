@@ -15,7 +15,7 @@ PetPhotoSourceBox::PetPhotoSourceBox(const QUuid &id, PetPhotoSource source)
 
 void PetPhotoSourceBox::readFile(QObject *context, const QString &path, Read done)
 {
-    runOffThread<PetPhotoSource>(
+    OffThread::run<PetPhotoSource>(
         context, [path] { return PetPhotoSource::contentsOf(path); },
         [done = std::move(done)](std::optional<PetPhotoSource> source, std::exception_ptr error) {
             if (source)

@@ -143,7 +143,7 @@ void PetPhotoStore::fetched(const QUuid &petID, quint64 generation, Fetched resu
         const std::optional<QString> etag = usableETag(fetch->etag);
         const QByteArray jpeg = fetch->jpeg;
         m_fetching.insert(petID);
-        runOffThread<QImage>(
+        OffThread::run<QImage>(
             this, [jpeg] { return displayImage(jpeg); },
             [this, petID, generation, jpeg, etag](std::optional<QImage> image, std::exception_ptr) {
                 m_fetching.remove(petID);
@@ -182,7 +182,7 @@ void PetPhotoStore::showCached(const QUuid &petID)
     m_decodingCache.insert(petID);
     const quint64 generation = m_generation.value(petID);
     const QString path = jpegPath(petID);
-    runOffThread<QImage>(
+    OffThread::run<QImage>(
         this, [path] { return displayImage(petPhotoStoreRead(path, PetPhotoClient::maxPhotoBytes)); },
         [this, petID, generation](std::optional<QImage> image, std::exception_ptr) {
             m_decodingCache.remove(petID);
@@ -233,7 +233,7 @@ void PetPhotoStore::uploaded(const QUuid &petID, quint64 generation, const QByte
         }
         m_asked.insert(petID);
     }
-    runOffThread<QImage>(
+    OffThread::run<QImage>(
         this, [jpeg] { return displayImage(jpeg); },
         [this, petID, generation, etag, done](std::optional<QImage> image, std::exception_ptr) {
             if (generation == m_generation.value(petID)) {

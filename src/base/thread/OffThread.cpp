@@ -1,0 +1,50 @@
+#include "base/thread/OffThread.h"
+
+#include <vector>
+
+void OffThread::Completion::done()
+{
+    // Notified under the lock: the waiter can only return, and destroy this, after unlocking.
+    const std::lock_guard lock(m_lock);
+    m_done = true;
+    m_changed.notify_all();
+}
+
+void OffThread::Completion::wait()
+{
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [this] { return m_done; });
+}
+
+bool OffThread::Completion::isDone()
+{
+    const std::lock_guard lock(m_lock);
+    return m_done;
+}
+
+void OffThread::drainTogether(int threads, const std::function<void()> &drain)
+{
+    struct Helper : QRunnable
+    {
+        explicit Helper(const std::function<void()> &drain) : drain(drain) { setAutoDelete(false); }
+        void run() override
+        {
+            drain();
+            finished.done();
+        }
+        const std::function<void()> &drain;
+        Completion finished;
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    std::vector<std::unique_ptr<Helper>> helpers;
+    for (int t = 1; t < threads; ++t) {
+        helpers.push_back(std::make_unique<Helper>(drain));
+        pool->start(helpers.back().get());
+    }
+    drain();
+    // A helper no pool thread has begun would find nothing left to do.
+    for (const std::unique_ptr<Helper> &helper : helpers) {
+        if (!pool->tryTake(helper.get()))
+            helper->finished.wait();
+    }
+}

@@ -1,0 +1,124 @@
+#include "base/thread/OffThread.h"
+
+#include "support/OffThreadResults.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LoopCase
+{
+    qsizetype count;
+    std::vector<qsizetype> failing;
+    qsizetype thrown; // -1: nothing thrown
+};
+
+class OffThreadLoop : public testing::TestWithParam<LoopCase>
+{
+};
+
+} // namespace
+
+TEST_P(OffThreadLoop, CallsEveryIndexOnceAndThrowsWhatALoopInOrderWould)
+{
+    const LoopCase &loop = GetParam();
+    std::vector<std::atomic<int>> calls(size_t(loop.count));
+    qsizetype thrown = -1;
+    try {
+        OffThread::forEachIndex(loop.count, [&](qsizetype i) {
+            ++calls[size_t(i)];
+            if (std::find(loop.failing.begin(), loop.failing.end(), i) != loop.failing.end())
+                throw std::runtime_error(std::to_string(i));
+        });
+    } catch (const std::runtime_error &error) {
+        thrown = std::stoll(error.what());
+    }
+    EXPECT_EQ(thrown, loop.thrown);
+    for (const std::atomic<int> &count : calls)
+        EXPECT_EQ(count.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OffThreadLoop,
+                         testing::Values(LoopCase{0, {}, -1}, LoopCase{1, {}, -1}, LoopCase{1000, {}, -1},
+                                         LoopCase{1000, {999, 17, 400}, 17}, LoopCase{3, {0}, 0}));
+
+TEST(OffThread, ChunksCoverTheRangeWithoutGapsOrOverlaps)
+{
+    std::vector<std::atomic<int>> calls(1001);
+    OffThread::forEachChunk(calls.size(), 10, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            ++calls[i];
+    });
+    for (const std::atomic<int> &count : calls)
+        EXPECT_EQ(count.load(), 1);
+}
+
+// Every pool thread busy with a job that waits for more work on the pool: the waiters take the
+// work no thread has begun back and do it themselves.
+TEST(OffThread, WorkNestedOnABusyPoolFinishes)
+{
+    const int jobs = QThreadPool::globalInstance()->maxThreadCount() * 2;
+    std::atomic<int> done = 0;
+    std::vector<OffThread::Pending<int>> outer;
+    for (int j = 0; j < jobs; ++j) {
+        outer.emplace_back([&done] {
+            OffThread::Pending<int> inner([] { return 1; });
+            OffThread::forEachIndex(8, [&done](qsizetype) { ++done; });
+            return inner.take();
+        });
+    }
+    int sum = 0;
+    for (OffThread::Pending<int> &job : outer)
+        sum += job.take();
+    EXPECT_EQ(sum, jobs);
+    EXPECT_EQ(done.load(), jobs * 8);
+}
+
+TEST(OffThread, PendingHandsOverItsValueOrWhatItThrew)
+{
+    OffThread::Pending<int> value([] { return 42; });
+    EXPECT_EQ(value.take(), 42);
+    OffThread::Pending<int> failing([]() -> int { throw std::runtime_error("kaputt"); });
+    EXPECT_THROW(failing.take(), std::runtime_error);
+}
+
+TEST(OffThread, APendingJobNotTakenIsWaitedForBeforeWhatItUsesGoesAway)
+{
+    auto flag = std::make_unique<std::atomic<bool>>(false);
+    {
+        OffThread::Pending<bool> job([&flag] {
+            flag->store(true);
+            return true;
+        });
+    }
+    EXPECT_TRUE(flag->load());
+}
+
+TEST(OffThread, ResultsAndPostsReachOnlyReceiversThatStillExist)
+{
+    auto alive = std::make_unique<QObject>();
+    auto gone = std::make_unique<QObject>();
+    std::vector<int> delivered;
+    OffThread::run<int>(alive.get(), [] { return 1; },
+                        [&delivered](std::optional<int> value, std::exception_ptr) { delivered.push_back(*value); });
+    OffThread::run<int>(gone.get(), [] { return 2; },
+                        [&delivered](std::optional<int> value, std::exception_ptr) { delivered.push_back(*value); });
+    OffThread::post(QPointer<QObject>(gone.get()), [&delivered](QObject &) { delivered.push_back(3); });
+    OffThread::post(QPointer<QObject>(alive.get()), [&delivered](QObject &) { delivered.push_back(4); });
+    gone.reset();
+    ASSERT_TRUE(applyOffThreadResults());
+    std::sort(delivered.begin(), delivered.end());
+    EXPECT_EQ(delivered, (std::vector<int>{1, 4}));
+}
