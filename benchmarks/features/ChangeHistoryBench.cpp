@@ -18,8 +18,8 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/client/ChangeHistoryPageSource.h"
-#include "sync/engine/client/SyncCancelHandle.h"
+#include "engine/client/ChangeHistoryPageSource.h"
+#include "engine/client/SyncCancelHandle.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -3,7 +3,7 @@
 // still holds afterwards (target: at most 64 MB).
 #include "features/pets/photo/PetPhotoEngine.h"
 #include "features/pets/photo/PetPhotoStore.h"
-#include "sync/engine/client/PetPhotoService.h"
+#include "engine/client/PetPhotoService.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>

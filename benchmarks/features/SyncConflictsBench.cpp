@@ -14,10 +14,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/client/SyncEndpoint.h"
-#include "sync/engine/tokens/DeviceTokenStore.h"
-#include "sync/engine/transport/QtSyncTransport.h"
+#include "engine/SyncEngine.h"
+#include "engine/client/SyncEndpoint.h"
+#include "engine/tokens/DeviceTokenStore.h"
+#include "engine/transport/QtSyncTransport.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>

@@ -33,7 +33,7 @@
 #include "features/sync/SyncSettingsView.h"
 #include "features/sync/SyncTriggers.h"
 #include "platform/UserDefaults.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>

@@ -11,7 +11,7 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
 #include "sync/payloads/BookingIntakePayloadV5.h"

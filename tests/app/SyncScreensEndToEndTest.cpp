@@ -11,7 +11,7 @@
 #include "features/sync/SyncConflictsSheet.h"
 #include "features/sync/SyncSettingsModel.h"
 #include "features/sync/SyncSettingsView.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include "features/ViewShots.h"
 

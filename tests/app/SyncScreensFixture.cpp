@@ -16,8 +16,8 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/client/VelmoServerIdentity.h"
+#include "engine/SyncEngine.h"
+#include "engine/client/VelmoServerIdentity.h"
 
 #include "features/ViewShots.h"
 

@@ -1,6 +1,6 @@
 #include "features/backfill/EngineLegacyBackfillServer.h"
 
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 EngineLegacyBackfillServer::EngineLegacyBackfillServer(SyncEngine &engine) : m_engine(&engine) {}
 

@@ -4,7 +4,7 @@
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "domain/backfill/LegacyReviewChoice.h"
 #include "import/backfill/LegacyBackfillGate.h"
-#include "sync/engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncCounts.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>

@@ -6,7 +6,7 @@
 #include "import/backfill/LegacyBackfillGate.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/ledger/SyncLedger.h"
+#include "engine/ledger/SyncLedger.h"
 
 RepositoryLegacyBackfillStore::RepositoryLegacyBackfillStore(CRMRepository &repository,
                                                              QObject *parent,

@@ -1,7 +1,7 @@
 #include "features/history/ChangeHistoryEngine.h"
 
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/client/ChangeHistoryPageSource.h"
+#include "engine/SyncEngine.h"
+#include "engine/client/ChangeHistoryPageSource.h"
 
 #include <QtCore/QPointer>
 

@@ -8,7 +8,7 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/client/SyncCancelHandle.h"
+#include "engine/client/SyncCancelHandle.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QHash>

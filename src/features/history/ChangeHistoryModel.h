@@ -2,7 +2,7 @@
 
 #include "domain/history/ChangeHistoryEntry.h"
 #include "domain/history/ChangeHistoryFilter.h"
-#include "sync/engine/client/ChangeHistoryPageSource.h"
+#include "engine/client/ChangeHistoryPageSource.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -2,8 +2,8 @@
 
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/ledger/SyncLedger.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncLedger.h"
 
 std::optional<QSet<QString>> EngineOrganisationSyncState::serverFeatures() const
 {

@@ -10,7 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/keychain/SystemKeychain.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/client/VelmoServerIdentity.h"
+#include "engine/client/VelmoServerIdentity.h"
 
 #include <QtCore/QFileInfo>
 

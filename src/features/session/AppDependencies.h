@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/engine/pairing/VelmoPairing.h"
+#include "engine/pairing/VelmoPairing.h"
 
 #include <QtCore/QString>
 

@@ -9,7 +9,7 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "platform/network/NetworkReachability.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>

@@ -5,7 +5,7 @@
 #include "features/shared/widgets/StatusLine.h"
 #include "features/sync/BookingHealthStatus.h"
 #include "features/sync/LineLimitedLabel.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 #include "sync/protocol/BookingHealth.h"
 
 #include <QtWidgets/QVBoxLayout>

@@ -9,7 +9,7 @@
 #include "features/sync/BookingHealthStatus.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/stores/BackupStatus.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 #include "sync/protocol/BookingHealth.h"
 
 #include <algorithm>

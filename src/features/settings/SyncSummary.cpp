@@ -3,10 +3,10 @@
 #include "features/shared/widgets/StatusLine.h"
 #include "features/sync/LineLimitedLabel.h"
 #include "features/sync/SyncPhaseStatus.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/SyncPhase.h"
-#include "sync/engine/ledger/SyncCounts.h"
-#include "sync/engine/ledger/SyncIdentity.h"
+#include "engine/SyncEngine.h"
+#include "engine/SyncPhase.h"
+#include "engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncIdentity.h"
 
 #include <QtWidgets/QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "domain/calendar/TimestampFormatting.h"
 #include "features/sync/BookingHealthStatus.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 #include "sync/protocol/BookingHealth.h"
 
 using namespace Qt::StringLiterals;

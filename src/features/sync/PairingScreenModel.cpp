@@ -5,9 +5,9 @@
 #include "features/session/AppSession.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/stores/PersistenceController.h"
-#include "sync/engine/SyncPhase.h"
-#include "sync/engine/client/SyncClientError.h"
-#include "sync/engine/client/SyncEndpoint.h"
+#include "engine/SyncPhase.h"
+#include "engine/client/SyncClientError.h"
+#include "engine/client/SyncEndpoint.h"
 #include "sync/enrollment/VelmoEnrollmentError.h"
 
 using namespace Qt::StringLiterals;

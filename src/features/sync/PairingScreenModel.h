@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/engine/pairing/VelmoPairing.h"
+#include "engine/pairing/VelmoPairing.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 #include "sync/enrollment/VelmoInvitation.h"
 

@@ -10,8 +10,8 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 #include "sync/MutationEnvelope.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/ledger/SyncLedger.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncLedger.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>

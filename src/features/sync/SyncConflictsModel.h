@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sync/engine/ledger/SyncConflictRecord.h"
-#include "sync/engine/ledger/SyncFailedOperation.h"
+#include "engine/ledger/SyncConflictRecord.h"
+#include "engine/ledger/SyncFailedOperation.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -1,6 +1,6 @@
 #include "features/sync/SyncOfflineAlert.h"
 
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>

@@ -1,6 +1,6 @@
 #include "features/sync/SyncPhaseStatus.h"
 
-#include "sync/engine/SyncPhase.h"
+#include "engine/SyncPhase.h"
 
 using namespace Qt::StringLiterals;
 

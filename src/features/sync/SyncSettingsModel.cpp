@@ -5,11 +5,11 @@
 #include "features/sync/StoreProfileLabel.h"
 #include "features/sync/SyncPhaseStatus.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/client/SyncEndpoint.h"
-#include "sync/engine/ledger/SyncCounts.h"
-#include "sync/engine/ledger/SyncIdentity.h"
-#include "sync/engine/tokens/DeviceTokenError.h"
+#include "engine/SyncEngine.h"
+#include "engine/client/SyncEndpoint.h"
+#include "engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncIdentity.h"
+#include "engine/tokens/DeviceTokenError.h"
 
 #include <QtCore/QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "features/session/AppSession.h"
 #include "features/sync/StoreProfileLabel.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/ledger/SyncCounts.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncCounts.h"
 
 #include <QtCore/QStringList>
 

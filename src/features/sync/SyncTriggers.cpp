@@ -4,9 +4,9 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "platform/network/NetworkReachability.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/tokens/DeviceTokenError.h"
-#include "sync/engine/tokens/SyncProvisioning.h"
+#include "engine/SyncEngine.h"
+#include "engine/tokens/DeviceTokenError.h"
+#include "engine/tokens/SyncProvisioning.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QTimer>

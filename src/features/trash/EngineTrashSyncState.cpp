@@ -1,6 +1,6 @@
 #include "features/trash/EngineTrashSyncState.h"
 
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 std::optional<QSet<QString>> EngineTrashSyncState::serverFeatures() const
 {

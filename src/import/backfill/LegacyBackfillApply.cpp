@@ -6,7 +6,7 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/ledger/SyncLedger.h"
+#include "engine/ledger/SyncLedger.h"
 
 using namespace Qt::StringLiterals;
 

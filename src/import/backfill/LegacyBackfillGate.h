@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/sync/StoreEnvironment.h"
-#include "sync/engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncCounts.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>

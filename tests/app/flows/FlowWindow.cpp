@@ -16,7 +16,7 @@
 #include "features/trash/SidebarBottomBlock.h"
 #include "features/trash/SidebarTrashButton.h"
 #include "platform/keychain/InMemoryKeychain.h"
-#include "sync/engine/client/VelmoServerIdentity.h"
+#include "engine/client/VelmoServerIdentity.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

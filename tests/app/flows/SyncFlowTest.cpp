@@ -11,7 +11,7 @@
 #include "features/sync/SyncConflictsSheet.h"
 #include "features/sync/SyncSettingsView.h"
 #include "features/sync/SyncTestBadge.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include "support/sync/SalonServerTest.h"
 #include "support/sync/TestSalonDataset.h"

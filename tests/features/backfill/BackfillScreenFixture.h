@@ -5,7 +5,7 @@
 #include "features/backfill/LegacyBackfillServer.h"
 #include "features/backfill/LegacyBackfillStore.h"
 #include "import/backfill/LegacyBackfillGate.h"
-#include "sync/engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncCounts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

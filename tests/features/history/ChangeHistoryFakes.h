@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/history/ChangeHistoryEngine.h"
-#include "sync/engine/client/ChangeHistoryPageSource.h"
-#include "sync/engine/client/SyncCancelHandle.h"
+#include "engine/client/ChangeHistoryPageSource.h"
+#include "engine/client/SyncCancelHandle.h"
 
 #include <QtCore/QList>
 

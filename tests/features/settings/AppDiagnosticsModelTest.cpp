@@ -6,9 +6,9 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/RepositoryStore.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/ledger/SyncLedger.h"
-#include "sync/engine/tokens/DeviceTokenStore.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncLedger.h"
+#include "engine/tokens/DeviceTokenStore.h"
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QClipboard>

@@ -10,7 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/transport/SyncTransport.h"
+#include "engine/transport/SyncTransport.h"
 
 #include "features/StoreSandbox.h"
 #include "features/shared/update/FakeUpdateFramework.h"

@@ -4,8 +4,8 @@
 
 #include "domain/backfill/LegacyBackfillPlan.h"
 #include "domain/calendar/TimestampFormatting.h"
-#include "sync/engine/ledger/SyncCounts.h"
-#include "sync/engine/ledger/SyncIdentity.h"
+#include "engine/ledger/SyncCounts.h"
+#include "engine/ledger/SyncIdentity.h"
 #include "sync/protocol/BookingHealth.h"
 
 #include <gtest/gtest.h>

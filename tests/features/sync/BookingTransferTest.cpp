@@ -1,7 +1,7 @@
 #include "features/sync/BookingTransferModel.h"
 #include "features/sync/BookingTransferView.h"
 
-#include "sync/engine/EngineHarness.h"
+#include "engine/EngineHarness.h"
 #include "sync/protocol/BookingHealth.h"
 
 #include "features/ViewShots.h"

@@ -9,7 +9,7 @@
 #include "persistence/store/Condition.h"
 #include "repositories/CRMRepository.h"
 #include "persistence/model/SyncConflictMO.h"
-#include "sync/engine/applier/SnapshotApplier.h"
+#include "engine/applier/SnapshotApplier.h"
 
 #include <QtCore/QTimeZone>
 #include <QtTest/QTest>

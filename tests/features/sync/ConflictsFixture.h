@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/engine/EngineHarness.h"
+#include "engine/EngineHarness.h"
 
 #include "domain/sync/SyncEntityType.h"
 

@@ -6,8 +6,8 @@
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/SyncConflictMO.h"
 #include "repositories/CRMRepository.h"
-#include "sync/engine/ledger/SyncLedger.h"
-#include "sync/engine/ledger/SyncLedgerError.h"
+#include "engine/ledger/SyncLedger.h"
+#include "engine/ledger/SyncLedgerError.h"
 
 #include "ConflictsFixture.h"
 

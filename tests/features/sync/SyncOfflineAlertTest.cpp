@@ -2,7 +2,7 @@
 
 #include "SyncTriggersHarness.h"
 #include "features/ViewShots.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>

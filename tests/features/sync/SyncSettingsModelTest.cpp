@@ -4,11 +4,11 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include "features/StoreSandbox.h"
 #include "support/ModelStore.h"
-#include "sync/engine/EngineHarness.h"
+#include "engine/EngineHarness.h"
 
 #include <QtTest/QTest>
 

@@ -5,10 +5,10 @@
 #include "features/shared/widgets/StatusLine.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoredObject.h"
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 #include "features/ViewShots.h"
-#include "sync/engine/EngineHarness.h"
+#include "engine/EngineHarness.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QSignalSpy>

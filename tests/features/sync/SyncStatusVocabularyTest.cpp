@@ -1,7 +1,7 @@
 #include "features/sync/BookingHealthStatus.h"
 #include "features/sync/SyncPhaseStatus.h"
 
-#include "sync/engine/SyncPhase.h"
+#include "engine/SyncPhase.h"
 #include "sync/protocol/BookingHealth.h"
 
 #include <QtCore/QTimeZone>

@@ -16,7 +16,7 @@
 
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"
-#include "sync/engine/EngineHarness.h"
+#include "engine/EngineHarness.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QLayout>

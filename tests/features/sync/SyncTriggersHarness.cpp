@@ -1,9 +1,9 @@
 #include "SyncTriggersHarness.h"
 
 #include "platform/UserDefaults.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/ledger/SyncLedger.h"
-#include "sync/engine/transport/QtSyncTransport.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncLedger.h"
+#include "engine/transport/QtSyncTransport.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
 #include "support/AwaitAnswer.h"

@@ -2,8 +2,8 @@
 
 #include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/RepositoryStore.h"
-#include "sync/engine/SyncPhase.h"
-#include "sync/engine/tokens/DeviceTokenStore.h"
+#include "engine/SyncPhase.h"
+#include "engine/tokens/DeviceTokenStore.h"
 
 #include "features/StoreSandbox.h"
 #include "support/sync/TestSalonServer.h"

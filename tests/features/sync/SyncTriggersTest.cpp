@@ -5,8 +5,8 @@
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/OpenFormRegistry.h"
 #include "platform/network/NetworkReachability.h"
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/tokens/SyncProvisioning.h"
+#include "engine/SyncEngine.h"
+#include "engine/tokens/SyncProvisioning.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

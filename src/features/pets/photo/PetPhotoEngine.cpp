@@ -1,7 +1,7 @@
 #include "features/pets/photo/PetPhotoEngine.h"
 
-#include "sync/engine/SyncEngine.h"
-#include "sync/engine/client/PetPhotoService.h"
+#include "engine/SyncEngine.h"
+#include "engine/client/PetPhotoService.h"
 
 #include <QtCore/QPointer>
 

@@ -1,7 +1,7 @@
 #include "features/pets/photo/PetPhotoMessage.h"
 
 #include "features/pets/photo/PetPhotoError.h"
-#include "sync/engine/client/PetPhotoClientError.h"
+#include "engine/client/PetPhotoClientError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include "features/pets/photo/PetPhotoMessage.h"
 #include "features/pets/photo/PetPhotoSource.h"
 #include "persistence/stores/PetPhotoCacheFiles.h"
-#include "sync/engine/client/PetPhotoClient.h"
+#include "engine/client/PetPhotoClient.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>

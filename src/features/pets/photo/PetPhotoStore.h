@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/pets/photo/PetPhotoState.h"
-#include "sync/engine/client/PetPhotoService.h"
+#include "engine/client/PetPhotoService.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>

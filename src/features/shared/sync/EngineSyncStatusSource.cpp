@@ -1,6 +1,6 @@
 #include "features/shared/sync/EngineSyncStatusSource.h"
 
-#include "sync/engine/SyncEngine.h"
+#include "engine/SyncEngine.h"
 
 EngineSyncStatusSource::EngineSyncStatusSource(SyncEngine &engine, QObject *parent)
     : SyncStatusSource(parent), m_engine(engine), m_shown(*status())

@@ -3,7 +3,7 @@
 #include "features/pets/photo/PetPhotoEditorStore.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
-#include "sync/engine/client/PetPhotoClientError.h"
+#include "engine/client/PetPhotoClientError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>

@@ -7,7 +7,7 @@
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "sync/engine/client/PetPhotoClientError.h"
+#include "engine/client/PetPhotoClientError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sync/engine/client/PetPhotoClientError.h"
-#include "sync/engine/client/PetPhotoFetch.h"
+#include "engine/client/PetPhotoClientError.h"
+#include "engine/client/PetPhotoFetch.h"
 
 #include <QtCore/QList>
 #include <QtCore/QTemporaryDir>

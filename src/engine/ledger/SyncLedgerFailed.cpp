@@ -1,0 +1,383 @@
+// Failed operations: listed with their reason, sent again or let go by the user.
+
+#include "engine/ledger/SyncLedger.h"
+
+#include "base/error/DecodingError.h"
+#include "base/json/JSONValue.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonReader.h"
+#include "domain/sync/MutationState.h"
+#include "persistence/model/OutboxWriter.h"
+#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/SyncShadowMO.h"
+#include "persistence/model/TombstoneMO.h"
+#include "persistence/store/Condition.h"
+#include "persistence/store/StoreContext.h"
+#include "repositories/CRMRepository.h"
+#include "engine/applier/SnapshotApplier.h"
+#include "engine/applier/SyncFieldRules.h"
+#include "sync/MutationEnvelope.h"
+#include "engine/ledger/SyncDeliveryLookup.h"
+#include "engine/ledger/SyncLedgerError.h"
+
+#include <QtCore/QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** The row when it is a failed operation the sync screen may act on, else null. */
+PendingMutationMO *failedOperationRow(SyncLedger &ledger, const QUuid &operationID)
+{
+    PendingMutationMO *row = ledger.fetchOperation(operationID);
+    if (!row || row->state() != enumRawValue(MutationState::Failed) || SyncLedger::isExcluded(*row))
+        return nullptr;
+    return row;
+}
+
+/** The fields the operations changed that the kind may change; unreadable ones change none. */
+QSet<QString> failedChangedFields(SyncEntityType type, const QList<PendingMutationMO *> &operations)
+{
+    const QSet<QString> &updatable = SyncFieldRules::updatable(type);
+    QSet<QString> changed;
+    for (const PendingMutationMO *operation : operations) {
+        try {
+            for (const QString &field :
+                 MutationEnvelope::decodeStored(operation->payload().value_or(QByteArray()))
+                     .changedFields) {
+                if (updatable.contains(field))
+                    changed.insert(field);
+            }
+        } catch (const DecodingError &) {
+        } catch (const MutationEnvelope::DecodingFailure &) {
+        }
+    }
+    return changed;
+}
+
+QStringList failedSorted(const QSet<QString> &fields)
+{
+    QStringList sorted(fields.cbegin(), fields.cend());
+    sorted.sort();
+    return sorted;
+}
+
+/** The server's copy when it names every one of `fields`, else none. */
+std::optional<JSONValue> failedCovering(const JSONValue &server, const QStringList &fields)
+{
+    const JSONValue::Object *members = server.asObject();
+    if (!members)
+        return std::nullopt;
+    for (const QString &field : fields) {
+        if (!members->contains(field))
+            return std::nullopt;
+    }
+    return server;
+}
+
+/**
+ * Lets a failed operation go: what it changed takes the server's values where this store
+ * knows them, and nothing more is sent for it.
+ */
+class FailedDiscard
+{
+public:
+    FailedDiscard(SyncLedger &ledger, const CommitContext &commit, PendingMutationMO &refused)
+        : m_ledger(ledger), m_commit(commit), m_refused(refused)
+    {
+    }
+
+    void run()
+    {
+        const std::optional<SyncEntityType> type =
+            enumFromRawValue<SyncEntityType>(m_refused.entityType().value_or(QString()));
+        const std::optional<QUuid> id = m_refused.entityID();
+        StoredObject *record =
+            type && id ? SnapshotApplier::fetch(*type, *id, m_ledger.context()) : nullptr;
+        if (!record) {
+            letGo({&m_refused});
+            return;
+        }
+        // There is no server version to return to: the record stays here as it is, unsent.
+        if (!SnapshotApplier::serverRevision(*record)) {
+            letGo(unsent(*type, *id));
+            return;
+        }
+        restore(*type, *id, *record);
+    }
+
+private:
+    void letGo(const QList<PendingMutationMO *> &operations)
+    {
+        m_ledger.supersedeOperations(operations, m_commit.now, [](SyncDeliveryMO &delivery) {
+            delivery.setLastErrorCode(u"discarded"_s);
+        });
+    }
+
+    /** Queues an update of `fields` from the record as it is now, on its server revision. */
+    void queue(SyncEntityType type, const StoredObject &record, const QStringList &fields)
+    {
+        if (fields.isEmpty())
+            return;
+        OutboxWriter::enqueue(
+            EntityPayload::fromJson(type, JsonObjectReader(SnapshotApplier::localPayload(type, record))),
+            MutationOperation::Update, fields, SnapshotApplier::serverRevision(record),
+            record.value(u"localVersion").toInt64().value_or(0), m_commit);
+    }
+
+    void restore(SyncEntityType type, const QUuid &id, StoredObject &record)
+    {
+        QList<PendingMutationMO *> later;
+        QList<PendingMutationMO *> waiting;
+        for (PendingMutationMO *operation :
+             m_ledger.operations(SyncLedger::openOperationsOf({enumRawValue(type)}, {id}))) {
+            if (operation == &m_refused)
+                continue;
+            later.append(operation);
+            if (operation->state() == enumRawValue(MutationState::Pending))
+                waiting.append(operation);
+        }
+        // A field a later change sets again goes out with that change.
+        QSet<QString> refused = failedChangedFields(type, {&m_refused});
+        refused.subtract(failedChangedFields(type, later));
+        const QStringList fields = failedSorted(refused);
+        letGo({&m_refused});
+
+        SyncShadowMO *shadow = m_ledger.fetchShadow(type, id);
+        const qint64 revision = SnapshotApplier::serverRevision(record).value_or(0);
+        if (later.isEmpty() && shadow && shadow->revision() > revision
+            && m_ledger.applyShadow(*shadow, type, id))
+            return;
+        if (fields.isEmpty())
+            return;
+        std::optional<JSONValue> server;
+        if (shadow && shadow->revision() >= revision)
+            server = shadowVersion(*shadow, fields);
+        if (!server)
+            server = conflictVersion(type, id, revision, fields);
+        if (!server)
+            server = acknowledgedVersion(type, id, revision, fields);
+        if (!server || !take(type, record, fields, *server)) {
+            queue(type, record, fields);
+            return;
+        }
+        // The waiting changes carry the refused values in their records; they go afresh.
+        if (!waiting.isEmpty()) {
+            letGo(waiting);
+            queue(type, record, failedSorted(failedChangedFields(type, waiting)));
+        }
+    }
+
+    /** Writes the server's values of `fields`; false, writing nothing, when the applier refuses. */
+    static bool take(SyncEntityType type, StoredObject &record, const QStringList &fields,
+                     const JSONValue &server)
+    {
+        try {
+            SnapshotApplier::applyFields(fields, server, record, type);
+        } catch (const SyncLedgerError &) {
+            return false;
+        }
+        return true;
+    }
+
+    static std::optional<JSONValue> shadowVersion(const SyncShadowMO &shadow,
+                                                  const QStringList &fields)
+    {
+        const std::optional<QByteArray> snapshot = shadow.snapshot();
+        if (!snapshot)
+            return std::nullopt;
+        try {
+            return failedCovering(JsonReader::parse(*snapshot), fields);
+        } catch (const DecodingError &) {
+            return std::nullopt;
+        }
+    }
+
+    /**
+     * The server's copy a conflict of the record reported at the revision the refused change was
+     * based on: whatever became of the conflict, that was the server's record at that revision.
+     */
+    std::optional<JSONValue> conflictVersion(SyncEntityType type, const QUuid &id, qint64 revision,
+                                             const QStringList &fields)
+    {
+        if (m_refused.baseServerRevision() != revision)
+            return std::nullopt;
+        const QList<SyncConflictMO *> conflicts = m_ledger.context().fetch<SyncConflictMO>(FetchRequest(
+            SyncConflictMO::entityName, Condition::equals(u"entityType"_s, enumRawValue(type))
+                                            && Condition::equals(u"entityID"_s, id)
+                                            && Condition::equals(u"serverRevision"_s, revision)));
+        for (const SyncConflictMO *conflict : conflicts) {
+            const std::optional<QByteArray> snapshot = conflict->serverSnapshot();
+            if (!snapshot)
+                continue;
+            try {
+                if (std::optional<JSONValue> server = failedCovering(JsonReader::parse(*snapshot), fields))
+                    return server;
+            } catch (const DecodingError &) {
+            }
+        }
+        return std::nullopt;
+    }
+
+    /**
+     * The record as the server took it from this store's acknowledged change before the refused
+     * one: only when that change is what the record's server revision stands for, nothing but the
+     * refused change wrote the record since, and it carried all of `fields`.
+     */
+    std::optional<JSONValue> acknowledgedVersion(SyncEntityType type, const QUuid &id,
+                                                 qint64 revision, const QStringList &fields)
+    {
+        const QList<PendingMutationMO *> earlier = m_ledger.operations(
+            Condition::equals(u"entityType"_s, enumRawValue(type))
+            && Condition::equals(u"entityID"_s, id)
+            && Condition::less(u"localSequence"_s, m_refused.localSequence()));
+        const QString superseded = enumRawValue(MutationState::Superseded);
+        const auto previous = std::find_if(earlier.crbegin(), earlier.crend(),
+                                           [&](const PendingMutationMO *row) {
+                                               return row->state() != superseded;
+                                           });
+        if (previous == earlier.crend()
+            || (*previous)->state() != enumRawValue(MutationState::Acknowledged))
+            return std::nullopt;
+        const PendingMutationMO &acknowledged = **previous;
+        const std::optional<QUuid> operationID = acknowledged.operationID();
+        const SyncDeliveryMO *delivery =
+            operationID ? SyncDeliveryLookup::byOperation(m_ledger.context(), {*operationID})
+                              .value(*operationID)
+                        : nullptr;
+        if (!delivery || delivery->ackRevision() != revision
+            || m_refused.baseServerRevision() != revision
+            || m_refused.entityLocalVersion() != acknowledged.entityLocalVersion() + 1)
+            return std::nullopt;
+        const QByteArray stored = acknowledged.payload().value_or(QByteArray());
+        try {
+            // An update that did not carry a field says nothing of the server's value of it.
+            if (acknowledged.operationType() != enumRawValue(MutationOperation::Create)) {
+                const QStringList carried = MutationEnvelope::decodeStored(stored).changedFields;
+                for (const QString &field : fields) {
+                    if (!carried.contains(field))
+                        return std::nullopt;
+                }
+            }
+            const JSONValue envelope = JsonReader::parse(stored);
+            const JSONValue::Object *members = envelope.asObject();
+            const auto slot = members ? members->find(enumRawValue(type))
+                                      : JSONValue::Object::const_iterator();
+            if (!members || slot == members->end())
+                return std::nullopt;
+            return failedCovering(slot->second, fields);
+        } catch (const DecodingError &) {
+        } catch (const MutationEnvelope::DecodingFailure &) {
+        }
+        return std::nullopt;
+    }
+
+    /**
+     * The open operations of a record the server never had, and of the records whose creates
+     * hang on it: none of them can be sent without it.
+     */
+    QList<PendingMutationMO *> unsent(SyncEntityType type, const QUuid &id)
+    {
+        const QList<PendingMutationMO *> open =
+            m_ledger.operations(Condition::in(u"state"_s, SyncLedger::openStates()));
+        QSet<QString> keys{TombstoneMO::keyFor(type, id)};
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const PendingMutationMO *operation : open) {
+                const QString key = SyncLedger::key(*operation);
+                if (!keys.contains(key) && hangsOn(*operation, keys)) {
+                    keys.insert(key);
+                    grown = true;
+                }
+            }
+        }
+        QList<PendingMutationMO *> tree;
+        for (PendingMutationMO *operation : open) {
+            if (keys.contains(SyncLedger::key(*operation)) && !SyncLedger::isExcluded(*operation))
+                tree.append(operation);
+        }
+        return tree;
+    }
+
+    /** Whether the operation creates a record under one of the records of `keys`. */
+    static bool hangsOn(const PendingMutationMO &operation, const QSet<QString> &keys)
+    {
+        if (operation.operationType() != enumRawValue(MutationOperation::Create)
+            || SyncLedger::isExcluded(operation))
+            return false;
+        try {
+            const MutationEnvelope envelope =
+                MutationEnvelope::decodeStored(operation.payload().value_or(QByteArray()));
+            for (const auto &[type, id] : SyncLedger::parents(envelope)) {
+                if (keys.contains(TombstoneMO::keyFor(type, id)))
+                    return true;
+            }
+        } catch (const DecodingError &) {
+        } catch (const MutationEnvelope::DecodingFailure &) {
+        }
+        return false;
+    }
+
+    SyncLedger &m_ledger;
+    const CommitContext &m_commit;
+    PendingMutationMO &m_refused;
+};
+
+} // namespace
+
+QList<SyncFailedOperation> SyncLedger::failedOperations()
+{
+    const QList<PendingMutationMO *> rows =
+        operations(Condition::equals(u"state"_s, enumRawValue(MutationState::Failed)));
+    QList<QUuid> ids;
+    for (const PendingMutationMO *row : rows) {
+        if (const std::optional<QUuid> id = row->operationID())
+            ids.append(*id);
+    }
+    const QHash<QUuid, SyncDeliveryMO *> deliveries = SyncDeliveryLookup::byOperation(context(), ids);
+    QList<SyncFailedOperation> failed;
+    for (const PendingMutationMO *row : rows) {
+        const std::optional<QUuid> operationID = row->operationID();
+        if (!operationID || isExcluded(*row))
+            continue;
+        const SyncDeliveryMO *delivery = deliveries.value(*operationID);
+        std::optional<QDateTime> failedAt = delivery ? delivery->lastAttemptAt() : std::nullopt;
+        if (!failedAt)
+            failedAt = row->lastAttemptAt() ? row->lastAttemptAt() : row->enqueuedAt();
+        failed.append({*operationID,
+                       enumFromRawValue<SyncEntityType>(row->entityType().value_or(QString())),
+                       row->entityID().value_or(QUuid()),
+                       row->operationType().value_or(QString()),
+                       delivery ? delivery->lastErrorCode().value_or(QString()) : QString(),
+                       failedAt,
+                       row->payload().value_or(QByteArray())});
+    }
+    return failed;
+}
+
+bool SyncLedger::retryFailed(const QUuid &operationID)
+{
+    return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
+        PendingMutationMO *row = failedOperationRow(*this, operationID);
+        if (!row)
+            return false;
+        // The delivery keeps its frozen request, so the server sees the same operation again.
+        row->setState(enumRawValue(MutationState::Pending));
+        return true;
+    });
+}
+
+bool SyncLedger::discardFailed(const QUuid &operationID)
+{
+    return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
+        PendingMutationMO *row = failedOperationRow(*this, operationID);
+        if (!row)
+            return false;
+        FailedDiscard(*this, commit, *row).run();
+        return true;
+    });
+}

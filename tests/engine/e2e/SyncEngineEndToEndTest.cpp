@@ -1,0 +1,360 @@
+#include "SalonDevice.h"
+#include "support/sync/SalonServerTest.h"
+
+#include "base/json/JSONValue.h"
+#include "base/json/JsonObjectReader.h"
+#include "base/json/JsonObjectWriter.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/pets/PetDraft.h"
+#include "domain/trash/TrashGate.h"
+#include "domain/trash/TrashRootType.h"
+#include "domain/trash/TrashState.h"
+#include "persistence/model/ClientMO.h"
+#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/TrashStore.h"
+#include "persistence/model/PetMO.h"
+#include "persistence/model/TombstoneMO.h"
+#include "persistence/store/Condition.h"
+#include "support/TestSupport.h"
+#include "support/sync/TestSalonDataset.h"
+#include "support/sync/TestSalonServer.h"
+#include "support/sync/TestSyncServer.h"
+#include "sync/MutationEnvelope.h"
+#include "sync/SamplePayloads.h"
+#include "engine/SyncEngine.h"
+#include "engine/ledger/SyncLedger.h"
+#include "sync/enrollment/VelmoEnrollment.h"
+#include "sync/protocol/PushOperation.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString endToEndTokenEmpfang = QString(43, u'E');
+const QString endToEndTokenSalon = QString(43, u'S');
+
+// Two computers of one salon against its server on 127.0.0.1, over real TLS.
+class SyncEngineEndToEndTest : public SalonServerTest
+{
+protected:
+    void SetUp() override
+    {
+        SalonServerTest::SetUp();
+        server.setKeepsConnections(true);
+        salon->serveDataset(dataset);
+        enrollment = salon->enrollment();
+        dataset.addDevice(endToEndTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
+        dataset.addDevice(endToEndTokenSalon, u"device-salon"_s, u"Salon"_s);
+        empfang = std::make_unique<SalonDevice>(enrollment, endToEndTokenEmpfang);
+        if (usesSecondDevice)
+            salonRoom = std::make_unique<SalonDevice>(enrollment, endToEndTokenSalon);
+    }
+
+    static SyncCounts counts(SalonDevice &device) { return SyncLedger(device.store.repository).counts(); }
+    static qint64 cursor(SalonDevice &device) { return SyncLedger(device.store.repository).identity().cursor; }
+
+    TestSalonDataset dataset;
+    VelmoEnrollment enrollment;
+    std::unique_ptr<SalonDevice> empfang;
+    std::unique_ptr<SalonDevice> salonRoom;
+    bool usesSecondDevice = true;
+};
+
+TEST_F(SyncEngineEndToEndTest, editsOfDifferentFieldsMergeOnBothDevices)
+{
+    dataset.setMergesFields(true);
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
+
+    empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    salonRoom->editClient(anna, u"Anna"_s, u"Bonn"_s);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    const std::pair merged(u"Anna Berg"_s, u"Bonn"_s);
+    EXPECT_EQ(empfang->client(anna), merged);
+    EXPECT_EQ(salonRoom->client(anna), merged);
+    EXPECT_EQ(counts(*empfang).pending + counts(*salonRoom).pending, 0);
+}
+
+TEST_F(SyncEngineEndToEndTest, editsOfTheSameFieldLeaveAConflictOnTheLaterDevice)
+{
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    empfang->sync();
+    salonRoom->sync();
+
+    empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    salonRoom->editClient(anna, u"Anna Brandt"_s, u"Köln"_s);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(salonRoom->sync(), SyncPhase::conflict(1));
+
+    const QList<SyncConflictRecord> conflicts = SyncLedger(salonRoom->store.repository).conflicts(false);
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts[0].entityType, SyncEntityType::Client);
+    EXPECT_EQ(conflicts[0].entityID, anna);
+    EXPECT_EQ(conflicts[0].code, u"revision_mismatch");
+    EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna Brandt"_s, u"Köln"_s));
+    EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
+              JSONValue::fromString(u"Anna Berg"_s));
+}
+
+TEST_F(SyncEngineEndToEndTest, aRestoreThatTheServersTrashTakesBackIsCounted)
+{
+    salon->setFeatures({u"trash"_s});
+    const TrashGate gate{StoreEnvironment::SyncTest, QSet<QString>{u"trash"_s}, {}};
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->store.repository.moveToTrash(TrashRootType::Client, anna, gate), SaveOutcome::Saved);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    const QList<TrashEntryMO *> entries = TrashStore::entries(salonRoom->store.context(), {TrashState::Trashed});
+    ASSERT_EQ(entries.size(), 1);
+    const QUuid entryID = *entries.first()->id();
+    // Meanwhile the entry changes on the server and stays in the trash there.
+    dataset.write(u"trashEntry"_s, entryID,
+                  sample::withMember(dataset.record(u"trashEntry"_s, entryID)->entity, u"deletedAt"_s,
+                                     JSONValue::fromString(u"2026-03-02T10:00:00Z"_s)));
+    ASSERT_EQ(salonRoom->store.repository.restoreFromTrash(entryID, gate), SaveOutcome::Saved);
+
+    EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    EXPECT_EQ(salonRoom->engine().restoresUndone(), 1);
+    EXPECT_EQ(TrashStore::entries(salonRoom->store.context(), {TrashState::Trashed}).size(), 1);
+}
+
+TEST_F(SyncEngineEndToEndTest, aPurgeRemovesTheSubtreeAndLeavesTombstones)
+{
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    PetDraft bello;
+    bello.ownerID = anna;
+    bello.name = u"Bello"_s;
+    const QUuid belloID = empfang->store.repository.createPet(bello);
+    empfang->sync();
+    salonRoom->sync();
+    ASSERT_TRUE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, belloID));
+
+    dataset.purge(u"client"_s, anna);
+    EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    StoreContext &context = salonRoom->store.context();
+    EXPECT_EQ(salonRoom->client(anna), std::nullopt);
+    EXPECT_EQ(context.fetchObject<PetMO>(PetMO::entityName, belloID), nullptr);
+    for (const QString &key : {TombstoneMO::keyFor(SyncEntityType::Client, anna),
+                               TombstoneMO::keyFor(SyncEntityType::Pet, belloID)})
+        EXPECT_EQ(context.count(TombstoneMO::entityName, Condition::equals(u"key"_s, key)), 1) << key.toStdString();
+}
+
+TEST_F(SyncEngineEndToEndTest, aPushWhoseAnswerIsLostIsFinishedByTheNextPass)
+{
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    // The server takes the batch but the answer never arrives, however often it is sent.
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) {
+        dataset.push(request);
+        return TestSyncResponse::failing(TestSyncResponse::Fault::dropConnection);
+    });
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Offline);
+    EXPECT_EQ(counts(*empfang).pending, 1);
+    // The retry rule's three attempts, none sent again by the transport on its own.
+    EXPECT_EQ(received(u"/api/v1/push"_s).size(), 3);
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    salonRoom->sync();
+
+    EXPECT_EQ(counts(*empfang).pending, 0);
+    EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
+    EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
+}
+
+TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNextEngineFinishes)
+{
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    // The window closes while the server is working on the push.
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) {
+        empfang->engine().invalidate();
+        return salon->push(request);
+    });
+    empfang->engine().run(false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return received(u"/api/v1/push"_s).size() == 1 && !empfang->engine().isRunning(); }, 60'000));
+    EXPECT_TRUE(received(u"/api/v1/changes"_s).isEmpty());
+    EXPECT_EQ(counts(*empfang).acknowledged, 0);
+    EXPECT_EQ(counts(*empfang).pending, 1);
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    empfang->replaceEngine();
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(counts(*empfang).acknowledged, 1);
+    EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
+}
+
+/** The changed fields of each operation of a push, as they went over the wire. */
+QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
+{
+    QList<QStringList> fields;
+    for (const JsonObjectReader &json : JsonObjectReader::parse(request.body).requireObjectArray(u"operations")) {
+        const QByteArray envelope = QByteArray::fromBase64(PushOperation::fromJson(json).payload.toLatin1());
+        fields.append(MutationEnvelope::decode(envelope).changedFields);
+    }
+    return fields;
+}
+
+TEST_F(SyncEngineEndToEndTest, aDiscardedChangeTakesTheServersValueWhileTheServerStillRefusesIt)
+{
+    dataset.setMergesFields(true);
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    // The server refuses every rename from now on; other changes go through.
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) {
+        for (const QStringList &fields : failedChangeFieldsSent(request)) {
+            if (fields.contains(u"displayName"_s))
+                return TestSalonServer::refusedPush(request);
+        }
+        return salon->push(request);
+    });
+    empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
+    const QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().errorCode, u"invalid:displayName"_s);
+
+    // Meanwhile the other computer moves Anna to Bonn; this one keeps its stale Köln, since
+    // the server's version waits behind the failed change.
+    salonRoom->editClient(anna, u"Anna"_s, u"Bonn"_s);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    empfang->sync();
+    ASSERT_EQ(empfang->client(anna), std::pair(u"Anna Berg"_s, u"Köln"_s));
+    // A note written here after the refusal is no part of it and still goes.
+    const ClientDraft baseline = ClientDraft::fromRecord(
+        empfang->store.context().fetchObject<ClientMO>(ClientMO::entityName, anna)->makeRecord());
+    ClientDraft noted = baseline;
+    noted.note = u"Mag keinen Föhn"_s;
+    empfang->store.repository.updateClient(anna, noted, baseline);
+
+    ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
+    const qsizetype pushesBefore = received(u"/api/v1/push"_s).size();
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    const QList<TestSyncRequest> pushes = received(u"/api/v1/push"_s).mid(pushesBefore);
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(failedChangeFieldsSent(pushes.first()), QList<QStringList>{{u"note"_s}});
+    const JSONValue::Object stored = *dataset.record(u"client"_s, anna)->entity.asObject();
+    EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna"_s));
+    EXPECT_EQ(stored.at(u"city"_s), JSONValue::fromString(u"Bonn"_s));
+    EXPECT_EQ(stored.at(u"note"_s), JSONValue::fromString(u"Mag keinen Föhn"_s));
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Bonn"_s));
+    EXPECT_TRUE(SyncLedger(empfang->store.repository).failedOperations().isEmpty());
+    EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending + counts(*empfang).conflicts, 0);
+}
+
+TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)
+{
+    const QList<std::pair<QString, QString>> clients = {
+        {u"Anna"_s, u"Köln"_s}, {u"Bruno"_s, u"Bonn"_s}, {u"Carla"_s, u"Aachen"_s}};
+    QList<QUuid> ids;
+    for (const auto &[name, city] : clients)
+        ids.append(empfang->createClient(name, city));
+    // The server takes the batch; the process dies before the answer, leaving its files as
+    // they are on disk while it waits.
+    QTemporaryDir killedAt;
+    const QString leftOnDisk = killedAt.filePath(u"Tandor.sqlite"_s);
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        salon->push(request);
+        RepositoryStore::copyFiles(empfang->store.files.path(), leftOnDisk);
+        return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
+    });
+    empfang->engine().run(false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received(u"/api/v1/push"_s).isEmpty(); }, 60'000));
+    empfang.reset();
+
+    server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
+    SalonDevice restarted(enrollment, endToEndTokenEmpfang, leftOnDisk);
+    EXPECT_EQ(restarted.sync().kind(), SyncPhase::Kind::Synchronized);
+    salonRoom->sync();
+
+    EXPECT_EQ(counts(restarted).pending, 0);
+    EXPECT_EQ(counts(restarted).failed, 0);
+    EXPECT_EQ(dataset.head(), clients.size());
+    EXPECT_EQ(restarted.store.context().count(ClientMO::entityName), clients.size());
+    EXPECT_EQ(salonRoom->store.context().count(ClientMO::entityName), clients.size());
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        EXPECT_EQ(dataset.record(u"client"_s, ids[index])->revision, 1) << index;
+        EXPECT_EQ(restarted.client(ids[index]), clients[index]) << index;
+        EXPECT_EQ(salonRoom->client(ids[index]), clients[index]) << index;
+    }
+}
+
+struct EndToEndFault
+{
+    const char *name;
+    const char *path;
+    std::function<TestSyncResponse(const TestSyncServer &elsewhere)> answer;
+};
+
+class SyncEngineFaultTest : public SyncEngineEndToEndTest, public testing::WithParamInterface<EndToEndFault>
+{
+protected:
+    // A fault concerns one computer; each store costs a file and a token.
+    SyncEngineFaultTest() { usesSecondDevice = false; }
+};
+
+TEST_P(SyncEngineFaultTest, leavesTheStoreUnchanged)
+{
+    const EndToEndFault &fault = GetParam();
+    TestSyncServer elsewhere(*certificates);
+    ASSERT_TRUE(elsewhere.listen());
+    const QUuid foreign = QUuid::createUuid();
+    dataset.write(u"client"_s, foreign, JsonObjectWriter().setUuid(u"id", foreign).setString(u"displayName", u"Berta"_s).toValue());
+    const bool faultOnPush = std::string_view(fault.path) == "/api/v1/push";
+    const QUuid local = faultOnPush ? empfang->createClient(u"Anna"_s, u"Köln"_s) : QUuid();
+    const SyncCounts before = counts(*empfang);
+    server.route(faultOnPush ? u"POST"_s : u"GET"_s, QString::fromLatin1(fault.path),
+                 [&](const TestSyncRequest &) { return fault.answer(elsewhere); });
+
+    const SyncPhase phase = empfang->sync();
+
+    EXPECT_NE(phase.kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(counts(*empfang), before);
+    EXPECT_EQ(cursor(*empfang), 0);
+    EXPECT_EQ(empfang->client(foreign), std::nullopt);
+    EXPECT_EQ(dataset.head(), 1);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    if (faultOnPush) {
+        EXPECT_EQ(empfang->client(local), std::pair(u"Anna"_s, u"Köln"_s));
+    }
+}
+
+const TestSyncResponse endToEndUnavailable =
+    TestSyncResponse::json(503, R"({"error":{"code":"maintenance"}})").withRetryAfter(1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SyncEngineFaultTest,
+    testing::Values(
+        EndToEndFault{"pushRedirected", "/api/v1/push",
+                      [](const TestSyncServer &elsewhere) {
+                          return TestSyncResponse::redirect(307, elsewhere.url(u"/api/v1/push"_s));
+                      }},
+        EndToEndFault{"pushUnavailable", "/api/v1/push", [](const TestSyncServer &) { return endToEndUnavailable; }},
+        EndToEndFault{"changesRedirected", "/api/v1/changes",
+                      [](const TestSyncServer &elsewhere) {
+                          return TestSyncResponse::redirect(302, elsewhere.url(u"/api/v1/changes"_s));
+                      }},
+        EndToEndFault{"changesUnavailable", "/api/v1/changes",
+                      [](const TestSyncServer &) { return endToEndUnavailable; }},
+        EndToEndFault{"changesMalformed", "/api/v1/changes",
+                      [](const TestSyncServer &) { return TestSyncResponse::malformedJson(); }},
+        EndToEndFault{"changesOversized", "/api/v1/changes",
+                      [](const TestSyncServer &) { return TestSyncResponse::oversized(16 * 1024 * 1024 + 1); }}),
+    [](const testing::TestParamInfo<EndToEndFault> &row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "engine/transport/QtSyncTransport.h"
+
+#include "engine/transport/TransportOutcome.h"
+#include "engine/transport/TransportServerTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Ending = TestSyncResponse::Ending;
+
+struct AnswerRow
+{
+    const char *what;
+    /** The answer exactly as the server writes it. */
+    QByteArray wire;
+    Ending ending;
+    const char *outcome;
+    QByteArray body = {};
+    /** Whether the next request goes over the same connection. */
+    bool kept = false;
+    /** A header the answer must come with, when named. */
+    QString headerName = {};
+    QString headerValue = {};
+
+    friend void PrintTo(const AnswerRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportAnswer : public TransportServerTest, public testing::WithParamInterface<AnswerRow>
+{
+};
+
+TEST_P(QtSyncTransportAnswer, EndsWithItsReportAndKeepsOnlyAConnectionFitForTheNextRequest)
+{
+    const AnswerRow &row = GetParam();
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/answer"_s,
+                 [&row](const TestSyncRequest &) { return TestSyncResponse::raw(row.wire, row.ending); });
+    server.route(u"GET"_s, u"/next"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/answer"_s));
+    request.maxBodyBytes = 64;
+
+    const SyncTransport::Result result = transportResultOf(transport, request);
+
+    ASSERT_EQ(transportOutcome(result), QString::fromLatin1(row.outcome)) << row.what;
+    if (const auto *response = std::get_if<SyncHTTPResponse>(&result)) {
+        EXPECT_EQ(response->body, row.body) << row.what;
+        if (!row.headerName.isEmpty()) {
+            EXPECT_EQ(response->headers.value(row.headerName), row.headerValue) << row.what;
+        }
+    }
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/next"_s)))),
+              u"status 200"_s)
+        << row.what;
+    EXPECT_EQ(server.connectionCount(), row.kept ? 1 : 2) << row.what;
+}
+
+const QByteArray answerChunks =
+    "Transfer-Encoding: chunked\r\n\r\n3;x=y\r\nhel\r\n2\r\nlo\r\n0\r\nX-Trailer: 1\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Wire, QtSyncTransportAnswer,
+    testing::Values(
+        AnswerRow{"by length",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+                  Ending::asTheServerDoes, "status 200", "hello", true},
+        AnswerRow{"by chunks with an extension and a trailer",
+                  "HTTP/1.1 409 Conflict\r\n" + answerChunks,
+                  Ending::asTheServerDoes, "status 409", "hello", true},
+        AnswerRow{"by length, then TCP's close without close_notify",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+                  Ending::tcpClose, "status 200", "hello"},
+        AnswerRow{"until the close, which has close_notify",
+                  "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\nwhole",
+                  Ending::closeNotify, "status 200", "whole"},
+        AnswerRow{"until the close, which lacks close_notify",
+                  "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\nhal",
+                  Ending::tcpClose, "network_connection_lost"},
+        AnswerRow{"cut in the head",
+                  "HTTP/1.1 200 OK\r\nContent-Le",
+                  Ending::closeNotify, "network_connection_lost"},
+        AnswerRow{"cut in the body",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nhel",
+                  Ending::closeNotify, "network_connection_lost"},
+        AnswerRow{"cut in the chunks",
+                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",
+                  Ending::tcpClose, "network_connection_lost"},
+        AnswerRow{"chunks and a length together",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n" + answerChunks,
+                  Ending::asTheServerDoes, "status 200", "hello"},
+        AnswerRow{"an announced close",
+                  "HTTP/1.1 200 OK\r\nConnection: Close\r\nContent-Length: 2\r\n\r\nok",
+                  Ending::asTheServerDoes, "status 200", "ok"},
+        AnswerRow{"bytes past the answer",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nab",
+                  Ending::asTheServerDoes, "status 200", "a"},
+        AnswerRow{"HTTP/1.0",
+                  "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                  Ending::asTheServerDoes, "status 200", "ok"},
+        AnswerRow{"HTTP/1.0 with chunks",
+                  "HTTP/1.0 200 OK\r\n" + answerChunks,
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"HTTP/1.2, read as 1.1",
+                  "HTTP/1.2 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                  Ending::asTheServerDoes, "status 200", "ok", true},
+        AnswerRow{"HTTP/2.0",
+                  "HTTP/2.0 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"folded headers",
+                  "HTTP/1.1 200 OK\r\nX-A: 1\r\n  2\r\n\tthree \r\nContent-Length: 0\r\n\r\n",
+                  Ending::asTheServerDoes, "status 200", "", true, u"x-a"_s, u"1 2 three"_s},
+        AnswerRow{"a fold before any header",
+                  "HTTP/1.1 200 OK\r\n X-A: 1\r\nContent-Length: 0\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"a blank before a header's colon",
+                  "HTTP/1.1 200 OK\r\nContent-Length : 0\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"NUL in a header value",
+                  "HTTP/1.1 200 OK\r\nX-A: a" + QByteArray(1, '\0') + "b\r\nContent-Length: 0\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"a bare CR in a header value",
+                  "HTTP/1.1 200 OK\r\nX-A: a\rb\r\nContent-Length: 0\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"no reason, bare line feeds",
+                  "HTTP/1.1 404\nContent-Length: 0\n\n",
+                  Ending::asTheServerDoes, "status 404", "", true},
+        AnswerRow{"an interim answer first",
+                  "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n",
+                  Ending::asTheServerDoes, "status 204", "", true},
+        AnswerRow{"not modified, with the photo's length",
+                  "HTTP/1.1 304 Not Modified\r\nContent-Length: 5\r\n\r\n",
+                  Ending::asTheServerDoes, "status 304", "", true},
+        AnswerRow{"not HTTP",
+                  "SSH-2.0-OpenSSH\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"lengths that disagree",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"a coding not asked for",
+                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"a bad chunk size",
+                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"an upgrade",
+                  "HTTP/1.1 101 Switching Protocols\r\n\r\n",
+                  Ending::asTheServerDoes, "bad_server_response"},
+        AnswerRow{"a length over the cap",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 65\r\n\r\n",
+                  Ending::asTheServerDoes, "response_too_large"}));
+
+struct BetweenRow
+{
+    const char *what;
+    std::function<void(TestSyncServer &)> happen;
+
+    friend void PrintTo(const BetweenRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportBetweenRequests : public TransportServerTest,
+                                       public testing::WithParamInterface<BetweenRow>
+{
+};
+
+// The second request leaves from the first one's answer, before the event loop has looked at
+// the connection again: only the socket itself knows what arrived on it meanwhile.
+TEST_P(QtSyncTransportBetweenRequests, TheNextRequestGoesOnANewConnectionAndIsAnsweredOnce)
+{
+    const BetweenRow &row = GetParam();
+    server.setKeepsConnections(true);
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/api/v1/push"_s));
+    request.method = u"POST"_s;
+    request.body = R"({"operations":[]})";
+    QByteArray firstBody;
+
+    const SyncTransport::Result second = transportResultOf([&](SyncTransport::Done done) {
+        transport.send(request, [&, done](SyncTransport::Result first) {
+            if (const auto *response = std::get_if<SyncHTTPResponse>(&first))
+                firstBody = response->body;
+            row.happen(server);
+            transport.send(request, done);
+        });
+    });
+
+    EXPECT_EQ(firstBody, R"({"push":1})") << row.what;
+    ASSERT_EQ(transportOutcome(second), u"status 200"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(second).body, R"({"push":2})") << row.what;
+    EXPECT_EQ(server.requests().size(), 2) << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Happenings, QtSyncTransportBetweenRequests,
+    testing::Values(
+        BetweenRow{"the server closes", [](TestSyncServer &server) { server.closeConnections(); }},
+        BetweenRow{"the server answers unasked",
+                   [](TestSyncServer &server) {
+                       server.sendUnasked("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno");
+                   }},
+        BetweenRow{"the server times the connection out", [](TestSyncServer &server) {
+                       server.sendUnasked("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+                                          "Content-Length: 0\r\n\r\n");
+                       server.closeConnections();
+                   }}));
+
+using QtSyncTransportAnswerTest = TransportServerTest;
+
+// A server may refuse an upload before reading it. Its answer then arrives while the request is
+// still leaving, so nobody can tell whether the server ever took the request.
+TEST_F(QtSyncTransportAnswerTest, AnAnswerBeforeTheRequestHasLeftWholeIsALostConnection)
+{
+    server.setKeepsConnections(true);
+    server.setAnswersUnreadRequests(true);
+    server.route(u"PUT"_s, u"/photo"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(413, R"({"error":{"code":"too_large"}})");
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(u"/photo"_s));
+    request.method = u"PUT"_s;
+    // Far more than the connection holds on its way, so the answer comes before the end.
+    request.body = QByteArray(16 * 1024 * 1024, 'x');
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"network_connection_lost"_s);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+} // namespace
