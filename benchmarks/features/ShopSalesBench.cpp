@@ -9,9 +9,9 @@
 #include "domain/shop/ShopGate.h"
 #include "domain/shop/ShopSaleDraft.h"
 #include "domain/values/Money.h"
-#include "features/shop/RepositoryShopSalesPort.h"
-#include "features/shop/ShopSaleFormModel.h"
-#include "features/shop/ShopSalesTableModel.h"
+#include "features/shop/sales/RepositoryShopSalesPort.h"
+#include "features/shop/sales/ShopSaleFormModel.h"
+#include "features/shop/sales/ShopSalesTableModel.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>

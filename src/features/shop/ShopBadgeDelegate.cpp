@@ -1,8 +1,8 @@
 #include "features/shop/ShopBadgeDelegate.h"
 
 #include "features/shared/widgets/StatusBadge.h"
-#include "features/shop/ShopProductTableModel.h"
-#include "features/shop/ShopStockBadges.h"
+#include "features/shop/products/ShopProductTableModel.h"
+#include "features/shop/stock/ShopStockBadges.h"
 
 #include <QtGui/QPainter>
 

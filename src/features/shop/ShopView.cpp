@@ -1,7 +1,7 @@
 #include "features/shop/ShopView.h"
 
-#include "features/shop/ShopProductsView.h"
-#include "features/shop/ShopStockView.h"
+#include "features/shop/products/ShopProductsView.h"
+#include "features/shop/stock/ShopStockView.h"
 #include "features/trash/TrashSyncState.h"
 
 #include <QtWidgets/QButtonGroup>

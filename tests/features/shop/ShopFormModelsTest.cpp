@@ -1,9 +1,9 @@
 #include "FakeShopStore.h"
 
 #include "features/shared/sync/SyncStatusSource.h"
-#include "features/shop/ShopHistoryModel.h"
-#include "features/shop/ShopProductFormModel.h"
-#include "features/shop/ShopStockFormModel.h"
+#include "features/shop/products/ShopProductFormModel.h"
+#include "features/shop/stock/ShopHistoryModel.h"
+#include "features/shop/stock/ShopStockFormModel.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 

@@ -1,8 +1,8 @@
 #include "features/shop/ShopFreshnessNote.h"
-#include "features/shop/ShopProductRow.h"
-#include "features/shop/ShopProductSheet.h"
-#include "features/shop/ShopStockBadges.h"
 #include "features/shop/ShopTab.h"
+#include "features/shop/products/ShopProductRow.h"
+#include "features/shop/products/ShopProductSheet.h"
+#include "features/shop/stock/ShopStockBadges.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "FakeShopStore.h"
 
-#include "features/shop/ShopProductsModel.h"
-#include "features/shop/ShopStockModel.h"
+#include "features/shop/products/ShopProductsModel.h"
+#include "features/shop/stock/ShopStockModel.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 

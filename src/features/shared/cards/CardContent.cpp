@@ -10,10 +10,10 @@
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/WidgetDisposal.h"
-#include "features/shop/ShopClientPurchasesSheet.h"
-#include "features/shop/ShopPurchasesSection.h"
-#include "features/shop/ShopSaleDetailView.h"
-#include "features/shop/ShopSaleSheet.h"
+#include "features/shop/purchases/ShopClientPurchasesSheet.h"
+#include "features/shop/purchases/ShopPurchasesSection.h"
+#include "features/shop/sales/ShopSaleDetailView.h"
+#include "features/shop/sales/ShopSaleSheet.h"
 #include "repositories/CRMRepository.h"
 
 #include <QtWidgets/QFormLayout>

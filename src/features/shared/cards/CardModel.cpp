@@ -5,7 +5,7 @@
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashRootType.h"
 #include "features/shared/navigation/MainNavigation.h"
-#include "features/shop/RepositoryShopSalesPort.h"
+#include "features/shop/sales/RepositoryShopSalesPort.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/trash/TrashSyncState.h"
 #include "persistence/stores/PersistenceController.h"

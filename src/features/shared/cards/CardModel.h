@@ -4,7 +4,7 @@
 #include "domain/sections/SectionOwner.h"
 #include "domain/statistics/CardSummary.h"
 #include "domain/tags/CardTags.h"
-#include "features/shop/ShopCardPurchases.h"
+#include "features/shop/purchases/ShopCardPurchases.h"
 #include "features/shared/widgets/LoadState.h"
 
 #include <QtCore/QList>
