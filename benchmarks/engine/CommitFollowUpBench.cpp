@@ -3,7 +3,7 @@
 
 #include "domain/clients/ClientDraft.h"
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"

@@ -2,9 +2,9 @@
 
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/StoreModel.h"
-#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"

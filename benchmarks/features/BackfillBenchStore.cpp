@@ -2,7 +2,7 @@
 
 #include "StoreCopy.h"
 
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 

@@ -14,7 +14,7 @@
 #include "features/history/ChangeHistoryListModel.h"
 #include "features/history/ChangeHistoryModel.h"
 #include "features/history/ChangeHistoryRow.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

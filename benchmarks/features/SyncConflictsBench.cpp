@@ -8,7 +8,7 @@
 #include "features/sync/SyncConflictsModel.h"
 #include "features/sync/SyncConflictsSheet.h"
 #include "persistence/model/StoreModel.h"
-#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/sync/SyncConflictMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "platform/UserDefaults.h"

@@ -9,7 +9,7 @@
 #include "import/backfill/LegacyBackfillApply.h"
 #include "import/backfill/LegacyBackfillGate.h"
 #include "import/backfill/LegacyBackfillPlanner.h"
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

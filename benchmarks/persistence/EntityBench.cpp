@@ -7,11 +7,11 @@
 
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/OutboxWriter.h"
 #include "persistence/model/RecordMapping.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/sync/OutboxWriter.h"
 #include "persistence/store/StoreContext.h"
 
 #include <QtCore/QTimeZone>

@@ -8,7 +8,7 @@
 #include "StoreCopy.h"
 
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/ImportBatchMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

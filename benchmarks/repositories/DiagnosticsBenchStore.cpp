@@ -2,9 +2,9 @@
 
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

@@ -16,7 +16,7 @@
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

@@ -11,7 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/network/NetworkReachability.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/ShopProductMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"

@@ -9,7 +9,7 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/NewRow.h"
-#include "persistence/model/OutboxWriter.h"
+#include "persistence/model/sync/OutboxWriter.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"

@@ -3,7 +3,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "domain/trash/DeletionIndex.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/KeptDataset.h"

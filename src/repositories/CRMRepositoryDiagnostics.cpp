@@ -2,11 +2,11 @@
 
 #include "domain/pets/facts/PetFactSource.h"
 #include "persistence/model/BookingIntakeMO.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportDecisionMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetObservationMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 

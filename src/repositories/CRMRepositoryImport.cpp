@@ -1,7 +1,7 @@
 #include "repositories/CRMRepository.h"
 
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"

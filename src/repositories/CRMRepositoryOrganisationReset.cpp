@@ -7,7 +7,7 @@
 #include "domain/tags/TagDefinitionOrder.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 

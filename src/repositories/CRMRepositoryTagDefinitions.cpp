@@ -10,7 +10,7 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/EditMerge.h"
 #include "repositories/RowMerge.h"

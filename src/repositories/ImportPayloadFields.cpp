@@ -1,6 +1,6 @@
 #include "repositories/ImportPayloadFields.h"
 
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 
 #include <QtCore/QHash>
 

@@ -3,7 +3,7 @@
 #include "base/text/UnicodeText.h"
 #include "base/text/UuidText.h"
 #include "persistence/model/ClientMO.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 
 namespace {

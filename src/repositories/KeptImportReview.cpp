@@ -1,7 +1,7 @@
 #include "repositories/KeptImportReview.h"
 
 #include "base/thread/OffThread.h"
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
 

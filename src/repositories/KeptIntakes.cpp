@@ -4,8 +4,8 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
-#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
 

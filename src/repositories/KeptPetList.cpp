@@ -1,8 +1,8 @@
 #include "repositories/KeptPetList.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 

@@ -1,8 +1,8 @@
 #include "repositories/RowMerge.h"
 
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/OutboxWriter.h"
 #include "persistence/model/SyncedStoredObject.h"
+#include "persistence/model/sync/OutboxWriter.h"
 
 void RowMerge::queueUpdate(SyncedStoredObject &row, const CommitContext &commit,
                            const std::function<EntityPayload()> &makePayload) const

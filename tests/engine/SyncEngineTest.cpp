@@ -1,6 +1,6 @@
 #include "EngineHarness.h"
 
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 #include "support/LogCapture.h"
 #include "engine/SyncEngineError.h"
 #include "engine/client/SyncCancellation.h"

@@ -5,7 +5,7 @@
 #include "domain/clients/ClientFields.h"
 #include "domain/clients/ContactFields.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "support/TestSupport.h"
 

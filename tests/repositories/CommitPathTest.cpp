@@ -4,9 +4,9 @@
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/OutboxWriter.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreMetadataAccess.h"
+#include "persistence/model/sync/OutboxWriter.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "repositories/CommitHook.h"
 #include "support/SaveFaultInjector.h"
 

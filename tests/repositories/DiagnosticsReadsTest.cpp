@@ -1,8 +1,8 @@
 #include "ReadsFixture.h"
 
 #include "domain/pets/facts/PetFactSource.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportDecisionMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
 #include "persistence/store/StoreError.h"
 #include "support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include "domain/history/ChangeHistoryPresentation.h"
 #include "domain/pets/PetDraft.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 using namespace Qt::StringLiterals;
 

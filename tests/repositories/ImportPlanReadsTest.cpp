@@ -4,8 +4,8 @@
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/ImportDecisionMO.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

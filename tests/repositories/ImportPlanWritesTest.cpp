@@ -5,9 +5,9 @@
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportPlan.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportDecisionMO.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/SaveFaultInjector.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "RepositoryStore.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PetFactFixture.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "support/SaveFaultInjector.h"
 #include "support/TestSupport.h"

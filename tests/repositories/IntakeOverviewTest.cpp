@@ -2,7 +2,7 @@
 
 #include "base/json/JSONValue.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "support/TestSupport.h"
 

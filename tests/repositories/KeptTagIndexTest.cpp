@@ -2,7 +2,7 @@
 
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "domain/tags/TagDefinitionDraft.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 
 #include "support/TestSupport.h"
 

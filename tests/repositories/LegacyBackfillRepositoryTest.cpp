@@ -6,9 +6,9 @@
 #include "domain/backfill/LegacyBackfillInput.h"
 #include "domain/backfill/PlannedLegacyFact.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/ImportDecisionMO.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/model/import/ImportDecisionMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "base/text/UuidText.h"
 #include "domain/tags/StandardColor.h"
 #include "domain/tags/TagAssignmentIdentity.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/TestSupport.h"
 #include "sync/fields/BookingFieldNames.h"
 

@@ -1,5 +1,5 @@
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "RepositoryStore.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "ReadsFixture.h"
 
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 using namespace Qt::StringLiterals;
 

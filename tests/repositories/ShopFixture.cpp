@@ -1,9 +1,9 @@
 #include "ShopFixture.h"
 
-#include "persistence/model/ShopProductMO.h"
-#include "persistence/model/ShopSaleLineMO.h"
-#include "persistence/model/ShopSaleMO.h"
-#include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
+#include "persistence/model/shop/ShopSaleLineMO.h"
+#include "persistence/model/shop/ShopSaleMO.h"
+#include "persistence/model/shop/ShopStockMovementMO.h"
 
 using namespace Qt::StringLiterals;
 

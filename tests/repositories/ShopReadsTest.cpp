@@ -1,10 +1,10 @@
 #include "QueryCounter.h"
 #include "ShopFixture.h"
 
-#include "persistence/model/ShopProductMO.h"
-#include "persistence/model/ShopSaleLineMO.h"
-#include "persistence/model/ShopSaleMO.h"
-#include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
+#include "persistence/model/shop/ShopSaleLineMO.h"
+#include "persistence/model/shop/ShopSaleMO.h"
+#include "persistence/model/shop/ShopStockMovementMO.h"
 
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "domain/tags/StandardColor.h"
 #include "domain/tags/TagDefinitionDraft.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "support/TestSupport.h"
 

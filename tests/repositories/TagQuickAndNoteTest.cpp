@@ -2,7 +2,7 @@
 #include "WriteChecks.h"
 
 #include "domain/tags/TagAssignmentIdentity.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "support/TestSupport.h"
 

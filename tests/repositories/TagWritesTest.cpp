@@ -4,7 +4,7 @@
 #include "domain/tags/StandardColor.h"
 #include "domain/tags/TagAssignmentIdentity.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "sync/fields/TagFieldNames.h"
 
 #include "support/TestSupport.h"

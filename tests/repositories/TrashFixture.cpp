@@ -1,6 +1,6 @@
 #include "TrashFixture.h"
 
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,10 @@
 
 #include "domain/sync/MutationState.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/ShopSaleMO.h"
-#include "persistence/model/TrashEntryMO.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/shop/ShopSaleMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
+#include "persistence/model/trash/TrashStore.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include "domain/visits/VisitFields.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"

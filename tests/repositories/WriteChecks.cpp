@@ -3,7 +3,7 @@
 #include "RepositoryStore.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "support/TestSupport.h"
 #include "sync/MutationEnvelope.h"

@@ -5,15 +5,15 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/CustomSectionMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
-#include "persistence/model/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 
 #include <QtCore/QDateTime>

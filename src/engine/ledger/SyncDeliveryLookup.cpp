@@ -1,6 +1,6 @@
 #include "engine/ledger/SyncDeliveryLookup.h"
 
-#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"

@@ -2,9 +2,9 @@
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/PersistenceError.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 
 using namespace Qt::StringLiterals;

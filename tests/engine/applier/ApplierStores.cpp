@@ -1,7 +1,7 @@
 #include "ApplierStores.h"
 
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/TombstoneMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
 #include "engine/applier/SnapshotApplier.h"
 
 #include "support/ModelStore.h"

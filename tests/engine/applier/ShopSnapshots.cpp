@@ -1,8 +1,8 @@
 #include "ShopSnapshots.h"
 
 #include "base/json/JsonObjectWriter.h"
-#include "persistence/model/ShopProductMO.h"
-#include "persistence/model/ShopSaleMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
+#include "persistence/model/shop/ShopSaleMO.h"
 #include "sync/payloads/ShopSaleLinePayloadV6.h"
 #include "sync/payloads/ShopStockMovementPayloadV6.h"
 

@@ -6,7 +6,7 @@
 #include "persistence/model/ContactMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/TagDefinitionMO.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/model/VisitMO.h"
 #include "engine/ledger/SyncLedgerError.h"
 #include "sync/fields/TagFieldNames.h"

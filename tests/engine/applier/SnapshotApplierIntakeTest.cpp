@@ -2,7 +2,7 @@
 
 #include "domain/sync/MutationState.h"
 #include "persistence/model/BookingIntakeMO.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 #include "engine/applier/SnapshotApplier.h"

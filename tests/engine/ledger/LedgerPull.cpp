@@ -2,7 +2,7 @@
 
 #include "base/json/JsonObjectWriter.h"
 #include "base/json/JsonReader.h"
-#include "persistence/model/SyncInboxEventMO.h"
+#include "persistence/model/sync/SyncInboxEventMO.h"
 #include "persistence/store/FetchRequest.h"
 #include "sync/protocol/ChangesResponse.h"
 #include "sync/protocol/SessionResponse.h"

@@ -1,6 +1,6 @@
 #include "LedgerRows.h"
 
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "support/ModelStore.h"
 

@@ -4,9 +4,9 @@
 
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
-#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/store/Condition.h"
 #include "engine/ledger/SyncLedger.h"
 #include "sync/protocol/PushOperation.h"

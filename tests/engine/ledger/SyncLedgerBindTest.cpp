@@ -1,6 +1,6 @@
 #include "engine/ledger/SyncLedger.h"
 
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 #include "repositories/RepositoryStore.h"
 #include "engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/SessionResponse.h"

@@ -1,7 +1,7 @@
 #include "engine/ledger/SyncLedger.h"
 
-#include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 #include "persistence/store/StoredObject.h"
 #include "repositories/RepositoryStore.h"
 #include "engine/ledger/SyncLedgerError.h"

@@ -1,8 +1,8 @@
 #include "engine/ledger/SyncLedger.h"
 
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 #include "repositories/RepositoryStore.h"
 #include "engine/ledger/SyncLedgerError.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 #include "platform/keychain/InMemoryKeychain.h"
 #include "repositories/RepositoryStore.h"
 #include "engine/client/ClientSamples.h"

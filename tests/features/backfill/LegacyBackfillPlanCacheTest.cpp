@@ -4,9 +4,9 @@
 #include "features/backfill/LegacyBackfillPlanCache.h"
 #include "import/backfill/LegacyBackfillPlanner.h"
 #include "persistence/model/ClientMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
 #include "persistence/model/TagDefinitionMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 
 #include "repositories/RepositoryStore.h"
 

@@ -6,8 +6,8 @@
 #include "features/backfill/LegacyBackfillPageModel.h"
 #include "features/backfill/LegacyBackfillPlanCache.h"
 #include "features/backfill/RepositoryLegacyBackfillStore.h"
-#include "persistence/model/ImportSourceRecordMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 
 #include <QtCore/QCoreApplication>
 

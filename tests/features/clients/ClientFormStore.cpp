@@ -3,7 +3,7 @@
 #include "domain/clients/ClientDetail.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/ContactMO.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "domain/navigation/DetailRoute.h"
 #include "features/intake/IntakeCardModel.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/SaveFaultInjector.h"
 
 #include <QtTest/QSignalSpy>

@@ -19,7 +19,7 @@
 #include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/visits/VisitFormView.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "support/SaveFaultInjector.h"
 
 #include <QtCore/QPointer>

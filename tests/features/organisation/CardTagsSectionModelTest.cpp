@@ -6,7 +6,7 @@
 
 #include "domain/tags/StandardColor.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include <QtTest/QSignalSpy>
 

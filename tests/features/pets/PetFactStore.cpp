@@ -2,7 +2,7 @@
 
 #include "domain/pets/WeightValue.h"
 #include "domain/clients/ClientDraft.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 using namespace Qt::StringLiterals;
 

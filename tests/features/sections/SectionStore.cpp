@@ -1,7 +1,7 @@
 #include "SectionStore.h"
 
 #include "domain/sections/CustomSectionDraft.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "support/ModelStore.h"
 

@@ -6,8 +6,8 @@
 #include "features/shop/stock/ShopStockFormModel.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/ShopProductMO.h"
-#include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
+#include "persistence/model/shop/ShopStockMovementMO.h"
 #include "repositories/RepositoryStore.h"
 
 #include "support/TestSupport.h"

@@ -4,11 +4,11 @@
 #include "domain/clients/ClientDraft.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/NewRow.h"
-#include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/store/Condition.h"
 #include "repositories/CRMRepository.h"
-#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/sync/SyncConflictMO.h"
 #include "engine/applier/SnapshotApplier.h"
 
 #include <QtCore/QTimeZone>

@@ -4,7 +4,7 @@
 
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/sync/SyncConflictMO.h"
 #include "repositories/CRMRepository.h"
 #include "engine/ledger/SyncLedger.h"
 #include "engine/ledger/SyncLedgerError.h"

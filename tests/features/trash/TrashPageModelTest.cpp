@@ -5,8 +5,8 @@
 #include "features/trash/TrashPageModel.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/PendingMutationMO.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "domain/trash/TrashGate.h"
 #include "features/shared/brand/AppPalette.h"
 #include "persistence/errors/UserFacingMessage.h"
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>

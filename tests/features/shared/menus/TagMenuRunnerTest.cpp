@@ -3,7 +3,7 @@
 #include "repositories/RepositoryStore.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "support/TestSupport.h"
 

@@ -2,9 +2,9 @@
 #include "support/ModelStore.h"
 
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/ImportBatchMO.h"
-#include "persistence/model/ImportDecisionMO.h"
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 #include "sync/MutationEnvelope.h"
 
 #include "support/TestSupport.h"

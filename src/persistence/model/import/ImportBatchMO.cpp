@@ -1,4 +1,4 @@
-#include "persistence/model/ImportBatchMO.h"
+#include "persistence/model/import/ImportBatchMO.h"
 
 #include "persistence/model/MappingSupport.h"
 #include "persistence/store/EntityDescription.h"

@@ -1,4 +1,4 @@
-#include "persistence/model/TombstoneMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
 
 #include "base/text/UuidText.h"
 #include "persistence/store/EntityDescription.h"

@@ -1,12 +1,12 @@
-#include "persistence/model/OutboxWriter.h"
+#include "persistence/model/sync/OutboxWriter.h"
 
 #include "base/error/EncodingError.h"
 #include "domain/sync/MutationState.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/CommitContext.h"
 #include "persistence/model/NewRow.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "sync/MutationEnvelope.h"
 

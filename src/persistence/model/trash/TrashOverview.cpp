@@ -1,11 +1,11 @@
-#include "persistence/model/TrashOverview.h"
+#include "persistence/model/trash/TrashOverview.h"
 
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
-#include "persistence/model/TrashNames.h"
-#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/trash/TrashNames.h"
+#include "persistence/model/trash/TrashStoreSupport.h"
 #include "persistence/store/StoreContext.h"
 
 #include <QtCore/QSet>

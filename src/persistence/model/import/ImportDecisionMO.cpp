@@ -1,4 +1,4 @@
-#include "persistence/model/ImportDecisionMO.h"
+#include "persistence/model/import/ImportDecisionMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

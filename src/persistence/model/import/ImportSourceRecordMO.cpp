@@ -1,4 +1,4 @@
-#include "persistence/model/ImportSourceRecordMO.h"
+#include "persistence/model/import/ImportSourceRecordMO.h"
 
 #include "persistence/model/MappingSupport.h"
 #include "persistence/store/EntityDescription.h"

@@ -1,4 +1,4 @@
-#include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/model/shop/ShopStockMovementMO.h"
 
 #include "persistence/errors/ShopIntegrityError.h"
 #include "persistence/model/MappingSupport.h"

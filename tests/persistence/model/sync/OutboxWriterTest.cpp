@@ -3,9 +3,9 @@
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/CommitContext.h"
-#include "persistence/model/OutboxWriter.h"
-#include "persistence/model/PendingMutationMO.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/model/sync/OutboxWriter.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreError.h"
 #include "support/SaveFaultInjector.h"
 #include "sync/MutationEnvelope.h"

@@ -1,4 +1,4 @@
-#include "persistence/model/PendingMutationMO.h"
+#include "persistence/model/sync/PendingMutationMO.h"
 
 #include "persistence/errors/CRMError.h"
 #include "persistence/store/EntityDescription.h"

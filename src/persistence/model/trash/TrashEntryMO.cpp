@@ -1,4 +1,4 @@
-#include "persistence/model/TrashEntryMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
 
 #include "persistence/model/MappingSupport.h"
 #include "persistence/store/EntityDescription.h"

@@ -1,4 +1,4 @@
-#include "persistence/model/TrashNames.h"
+#include "persistence/model/trash/TrashNames.h"
 
 #include "base/text/UnicodeText.h"
 #include "base/time/CalendarDate.h"

@@ -4,10 +4,10 @@
 #include "base/app/AppIdentity.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/ShopIntegrityError.h"
-#include "persistence/model/ShopProductMO.h"
-#include "persistence/model/ShopSaleLineMO.h"
-#include "persistence/model/ShopSaleMO.h"
-#include "persistence/model/ShopStockMovementMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
+#include "persistence/model/shop/ShopSaleLineMO.h"
+#include "persistence/model/shop/ShopSaleMO.h"
+#include "persistence/model/shop/ShopStockMovementMO.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "persistence/model/SyncShadowMO.h"
+#include "persistence/model/sync/SyncShadowMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

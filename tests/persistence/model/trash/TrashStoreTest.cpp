@@ -1,7 +1,7 @@
 #include "domain/trash/TrashIdentity.h"
-#include "persistence/model/TombstoneMO.h"
-#include "persistence/model/TrashOverview.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/sync/TombstoneMO.h"
+#include "persistence/model/trash/TrashOverview.h"
+#include "persistence/model/trash/TrashStore.h"
 
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"

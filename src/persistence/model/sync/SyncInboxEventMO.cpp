@@ -1,4 +1,4 @@
-#include "persistence/model/SyncInboxEventMO.h"
+#include "persistence/model/sync/SyncInboxEventMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

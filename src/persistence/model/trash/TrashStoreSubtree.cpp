@@ -7,10 +7,10 @@
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/TagAssignmentMO.h"
-#include "persistence/model/TrashNames.h"
-#include "persistence/model/TrashStore.h"
-#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/trash/TrashNames.h"
+#include "persistence/model/trash/TrashStore.h"
+#include "persistence/model/trash/TrashStoreSupport.h"
 #include "persistence/store/StoreContext.h"
 
 #include <QtCore/QHash>

@@ -3,7 +3,7 @@
 
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/errors/CRMError.h"
-#include "persistence/model/TombstoneMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "persistence/model/SyncConflictMO.h"
+#include "persistence/model/sync/SyncConflictMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

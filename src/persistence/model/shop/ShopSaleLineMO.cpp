@@ -1,4 +1,4 @@
-#include "persistence/model/ShopSaleLineMO.h"
+#include "persistence/model/shop/ShopSaleLineMO.h"
 
 #include "persistence/errors/ShopIntegrityError.h"
 #include "persistence/model/MappingSupport.h"

@@ -1,4 +1,4 @@
-#include "persistence/model/ShopSaleMO.h"
+#include "persistence/model/shop/ShopSaleMO.h"
 
 #include "persistence/errors/ShopIntegrityError.h"
 #include "persistence/model/MappingSupport.h"

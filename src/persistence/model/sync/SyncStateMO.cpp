@@ -1,4 +1,4 @@
-#include "persistence/model/SyncStateMO.h"
+#include "persistence/model/sync/SyncStateMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

@@ -1,4 +1,4 @@
-#include "persistence/model/ShopProductMO.h"
+#include "persistence/model/shop/ShopProductMO.h"
 
 #include "persistence/errors/ShopIntegrityError.h"
 #include "persistence/model/MappingSupport.h"

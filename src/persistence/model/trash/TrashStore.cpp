@@ -1,4 +1,4 @@
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 
 #include "domain/trash/TrashIdentity.h"
 #include "persistence/errors/CRMError.h"
@@ -8,12 +8,12 @@
 #include "persistence/model/PetMO.h"
 #include "persistence/model/PetObservationMO.h"
 #include "persistence/model/TagAssignmentMO.h"
-#include "persistence/model/TombstoneMO.h"
-#include "persistence/model/TrashEntryMO.h"
-#include "persistence/model/TrashNames.h"
-#include "persistence/model/TrashOverview.h"
-#include "persistence/model/TrashStoreSupport.h"
 #include "persistence/model/VisitMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
+#include "persistence/model/trash/TrashNames.h"
+#include "persistence/model/trash/TrashOverview.h"
+#include "persistence/model/trash/TrashStoreSupport.h"
 #include "persistence/store/StoreContext.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "persistence/model/SyncDeliveryMO.h"
+#include "persistence/model/sync/SyncDeliveryMO.h"
 
 #include "persistence/store/EntityDescription.h"
 

@@ -4,7 +4,7 @@
 #include "domain/trash/TrashEntryRecord.h"
 #include "domain/trash/TrashRoot.h"
 #include "domain/trash/TrashState.h"
-#include "persistence/model/TrashStore.h"
+#include "persistence/model/trash/TrashStore.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
