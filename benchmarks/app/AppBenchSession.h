@@ -6,7 +6,7 @@
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 

@@ -22,9 +22,9 @@
 #include "features/session/AppSession.h"
 #include "features/settings/AppDiagnosticsView.h"
 #include "features/settings/DataImportSettingsView.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 

@@ -10,7 +10,7 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreBackup.h"

@@ -14,7 +14,7 @@
 #include "domain/importplan/ImportPlan.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 

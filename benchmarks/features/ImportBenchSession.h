@@ -8,7 +8,7 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 

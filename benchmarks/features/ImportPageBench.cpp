@@ -27,7 +27,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/brand/AppPalette.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include "features/StoreSandbox.h"
 

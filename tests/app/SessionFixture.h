@@ -2,7 +2,7 @@
 
 #include "features/session/AppLaunchState.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QTemporaryDir>

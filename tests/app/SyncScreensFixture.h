@@ -2,7 +2,7 @@
 
 #include "app/MainSplitView.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "platform/keychain/InMemoryKeychain.h"
 
 #include "features/StoreSandbox.h"

@@ -10,7 +10,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/ValueRow.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>

@@ -4,10 +4,10 @@
 #include "features/clients/ClientFormModel.h"
 #include "features/clients/ContactRowEditor.h"
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtWidgets/QFormLayout>

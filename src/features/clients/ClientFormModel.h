@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/clients/ClientDraft.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

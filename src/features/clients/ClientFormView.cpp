@@ -1,7 +1,7 @@
 #include "features/clients/ClientFormView.h"
 
 #include "features/clients/ClientFormContent.h"
-#include "features/shared/widgets/LabeledTextField.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "platform/UserDefaults.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/clients/ClientFormModel.h"
-#include "features/shared/widgets/FormSheet.h"
+#include "features/shared/forms/FormSheet.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 #include <QtCore/QPointer>
 

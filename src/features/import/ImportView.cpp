@@ -10,8 +10,8 @@
 #include "features/import/ImportSummarySection.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 

@@ -4,7 +4,7 @@
 #include "features/importdata/ImportDataRows.h"
 #include "features/importdata/OriginalValuesDisclosure.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtCore/QEvent>

@@ -2,7 +2,7 @@
 
 #include "domain/intake/IntakeCandidateCard.h"
 #include "features/intake/IntakeAssignContent.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

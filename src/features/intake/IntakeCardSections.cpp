@@ -7,8 +7,8 @@
 #include "features/intake/IntakeIdentityRow.h"
 #include "features/shared/cards/CardContent.h"
 #include "features/shared/cards/CardLinkRow.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/DisclosureGroup.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtWidgets/QFormLayout>

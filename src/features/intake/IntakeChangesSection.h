@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/intake/IntakeChangesContent.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 #include <optional>
 

@@ -7,10 +7,10 @@
 #include "features/lists/ReturnChip.h"
 #include "features/lists/SaveViewDialog.h"
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/forms/CustomPeriodEditor.h"
 #include "features/shared/menus/LiveMenu.h"
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/time/SalonDayClock.h"
-#include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/FlowLayout.h"
 #include "features/shared/widgets/SegmentButton.h"
 

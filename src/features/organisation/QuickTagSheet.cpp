@@ -7,9 +7,9 @@
 #include "features/organisation/QuickTagSheetModel.h"
 #include "features/organisation/TagIconButton.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/LabeledTextField.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/LabeledTextField.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
 
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QButtonGroup>

@@ -4,11 +4,11 @@
 #include "features/organisation/ColorChoice.h"
 #include "features/organisation/TagDefinitionFormModel.h"
 #include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtWidgets/QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/tags/AppliedTag.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QUuid>
 

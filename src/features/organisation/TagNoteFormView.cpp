@@ -1,9 +1,9 @@
 #include "features/organisation/TagNoteFormView.h"
 
 #include "features/organisation/TagNoteFormModel.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>

@@ -14,7 +14,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/ValueRow.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/visits/VisitSummaryRow.h"
 
 #include <QtWidgets/QFormLayout>

@@ -3,12 +3,12 @@
 #include "features/pets/PetFactFormModel.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/CustomPeriodDays.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/DateField.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/CustomPeriodDays.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/DateField.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/LabeledTextField.h"
+#include "features/shared/forms/LabeledTextField.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>

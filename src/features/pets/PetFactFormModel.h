@@ -3,7 +3,7 @@
 #include "base/time/CalendarDate.h"
 #include "domain/pets/facts/PetFactDraft.h"
 #include "features/pets/PetFactSheet.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QUuid>
 

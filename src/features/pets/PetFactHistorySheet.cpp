@@ -3,10 +3,10 @@
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/SheetFrame.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/SheetFrame.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtGui/QShowEvent>

@@ -5,9 +5,9 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/menus/LiveMenu.h"
 #include "features/shared/menus/MenuButton.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 

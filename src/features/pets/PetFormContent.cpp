@@ -3,10 +3,10 @@
 #include "features/pets/OwnerPicker.h"
 #include "features/pets/PetFormModel.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

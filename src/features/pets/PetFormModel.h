@@ -2,7 +2,7 @@
 
 #include "domain/clients/OwnerChoice.h"
 #include "domain/pets/PetDraft.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 
 #include "domain/sections/CustomSectionDraft.h"
 #include "domain/sections/SectionOwner.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QUuid>
 

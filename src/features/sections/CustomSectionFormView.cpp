@@ -1,10 +1,10 @@
 #include "features/sections/CustomSectionFormView.h"
 
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/text/NoteEditor.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>

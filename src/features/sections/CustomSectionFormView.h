@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/sections/CustomSectionFormModel.h"
-#include "features/shared/widgets/FormSheet.h"
+#include "features/shared/forms/FormSheet.h"
 
 #include <memory>
 

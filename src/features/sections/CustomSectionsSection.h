@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/sections/CustomSectionsSectionModel.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 class CustomSectionFormView;
 class InlineNotice;

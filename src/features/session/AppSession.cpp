@@ -7,7 +7,7 @@
 #include "features/import/RepositoryImportStore.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/UserInputPause.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"

@@ -9,8 +9,8 @@
 #include "features/settings/SettingsCardLabel.h"
 #include "features/settings/SettingsStack.h"
 #include "features/shared/brand/SymbolIcon.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/StatusLine.h"
 
 #include <QtWidgets/QHBoxLayout>

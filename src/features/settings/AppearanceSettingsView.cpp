@@ -1,8 +1,8 @@
 #include "features/settings/AppearanceSettingsView.h"
 
 #include "features/settings/AppearanceSettings.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/SegmentButton.h"
 #include "platform/UserDefaults.h"
 

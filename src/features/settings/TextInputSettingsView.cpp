@@ -1,7 +1,7 @@
 #include "features/settings/TextInputSettingsView.h"
 
+#include "features/shared/forms/FormPage.h"
 #include "features/shared/text/TextInputSettingsSection.h"
-#include "features/shared/widgets/FormPage.h"
 
 #include <QtWidgets/QVBoxLayout>
 

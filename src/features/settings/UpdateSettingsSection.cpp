@@ -3,8 +3,8 @@
 #include "domain/calendar/TimestampFormatting.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/update/AppUpdater.h"
-#include "features/shared/widgets/FormSection.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>

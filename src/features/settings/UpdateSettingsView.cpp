@@ -1,7 +1,7 @@
 #include "features/settings/UpdateSettingsView.h"
 
 #include "features/settings/UpdateSettingsSection.h"
-#include "features/shared/widgets/FormPage.h"
+#include "features/shared/forms/FormPage.h"
 
 #include <QtWidgets/QVBoxLayout>
 

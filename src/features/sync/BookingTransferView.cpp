@@ -1,7 +1,7 @@
 #include "features/sync/BookingTransferView.h"
 
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/sync/BookingTransferModel.h"

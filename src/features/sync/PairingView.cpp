@@ -2,8 +2,8 @@
 
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/sync/PairingScreenModel.h"
 

@@ -4,8 +4,8 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/StatusLine.h"
 

@@ -9,8 +9,8 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/VisitStatusLabel.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/CaptionLabel.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/visits/VisitCardModel.h"
 
 #include <QtWidgets/QFormLayout>

@@ -3,7 +3,7 @@
 #include "domain/pets/PetChoice.h"
 #include "domain/values/Provenance.h"
 #include "domain/visits/VisitDraft.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>

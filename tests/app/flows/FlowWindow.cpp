@@ -12,7 +12,7 @@
 #include "features/settings/SettingsCard.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
-#include "features/shared/widgets/FormSheet.h"
+#include "features/shared/forms/FormSheet.h"
 #include "features/trash/SidebarBottomBlock.h"
 #include "features/trash/SidebarTrashButton.h"
 #include "platform/keychain/InMemoryKeychain.h"

@@ -2,7 +2,7 @@
 
 #include "domain/navigation/SidebarSection.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include "app/MainSplitView.h"
 

@@ -18,7 +18,7 @@
 #include "features/shared/cards/TechnicalMetadataSection.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/PlainToolTip.h"

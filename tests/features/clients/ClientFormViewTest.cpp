@@ -7,9 +7,9 @@
 #include "features/clients/ClientFormModel.h"
 #include "features/clients/ClientFormView.h"
 #include "features/clients/ContactRowEditor.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/StoreSandbox.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include <QtCore/QMap>
 

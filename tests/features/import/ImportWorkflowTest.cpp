@@ -10,7 +10,7 @@
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "import/archive/CSVTable.h"
 #include "import/source/NotionExportReader.h"
 #include "persistence/errors/CRMError.h"

@@ -6,12 +6,12 @@
 #include "features/lists/ListStateStore.h"
 #include "features/lists/ReturnChip.h"
 #include "features/lists/SaveViewDialog.h"
+#include "features/shared/forms/CustomPeriodEditor.h"
+#include "features/shared/forms/DateField.h"
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/time/SalonDayClock.h"
-#include "features/shared/widgets/CustomPeriodEditor.h"
-#include "features/shared/widgets/DateField.h"
 #include "support/TestSupport.h"
 
 #include <QtGui/QAction>

@@ -4,9 +4,9 @@
 #include "features/organisation/TagNoteFormModel.h"
 #include "features/organisation/TagNoteFormView.h"
 #include "features/organisation/TagQuickMenu.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/menus/LiveMenu.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/ViewShots.h"
 

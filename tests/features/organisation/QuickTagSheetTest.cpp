@@ -6,8 +6,8 @@
 #include "features/organisation/QuickTagSheet.h"
 #include "features/organisation/QuickTagSheetModel.h"
 #include "features/organisation/TagIconButton.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 

@@ -5,18 +5,18 @@
 #include "features/pets/PetFactFormContent.h"
 #include "features/pets/PetFactFormModel.h"
 #include "features/pets/PetFactFormSheet.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include "features/shared/widgets/DateField.h"
+#include "features/shared/forms/DateField.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>

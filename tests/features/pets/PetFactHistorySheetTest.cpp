@@ -2,7 +2,7 @@
 #include "features/ViewShots.h"
 
 #include "features/pets/PetFactHistorySheet.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtCore/QPointer>

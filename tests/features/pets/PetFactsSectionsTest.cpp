@@ -5,8 +5,8 @@
 #include "features/pets/PetHistoryRow.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/CardViewHost.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/menus/MenuButton.h"
-#include "features/shared/widgets/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtGui/QContextMenuEvent>

@@ -8,9 +8,9 @@
 #include "features/pets/PetFormContent.h"
 #include "features/pets/PetFormModel.h"
 #include "features/pets/PetFormView.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QPointer>

@@ -4,7 +4,7 @@
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/text/NoteTextView.h"
 #include "features/shared/text/TextInputDefaults.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/StoreSandbox.h"

@@ -2,7 +2,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/sync/SyncStatusSource.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/statistics/DataFreshnessNote.h"
 #include "features/trash/TrashSyncState.h"
 #include "domain/tags/OrganisationSyncState.h"

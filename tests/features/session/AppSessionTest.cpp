@@ -3,7 +3,7 @@
 #include "features/session/AppSession.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/import/RepositoryImportStore.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/errors/UserFacingMessage.h"

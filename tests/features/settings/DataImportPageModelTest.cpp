@@ -7,7 +7,7 @@
 #include "features/settings/DataImportPageModel.h"
 #include "features/settings/DataImportSession.h"
 #include "features/settings/DataImportStore.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/sync/StoreProfileLabel.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"

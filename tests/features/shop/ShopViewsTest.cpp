@@ -2,10 +2,10 @@
 
 #include "features/ViewShots.h"
 
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shop/ShopView.h"
 #include "features/shop/products/ShopProductFormModel.h"

@@ -7,7 +7,7 @@
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "platform/keychain/InMemoryKeychain.h"
 #include "engine/SyncEngine.h"
 #include "engine/SyncPhase.h"

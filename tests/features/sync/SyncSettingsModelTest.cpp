@@ -3,7 +3,7 @@
 #include "domain/calendar/TimestampFormatting.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "engine/SyncEngine.h"
 
 #include "features/StoreSandbox.h"

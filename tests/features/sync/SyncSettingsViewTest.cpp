@@ -1,6 +1,6 @@
 #include "features/sync/SyncSettingsView.h"
 
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "persistence/store/StoreContext.h"

@@ -3,7 +3,7 @@
 #include "SyncTriggersHarness.h"
 #include "domain/clients/ClientDraft.h"
 #include "features/session/AppSession.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "platform/network/NetworkReachability.h"
 #include "engine/SyncEngine.h"
 #include "engine/tokens/SyncProvisioning.h"

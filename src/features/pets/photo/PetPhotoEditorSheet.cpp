@@ -5,9 +5,9 @@
 #include "features/pets/photo/PetPhotoSource.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/SheetFrame.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/SheetFrame.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QUuid>

@@ -2,7 +2,7 @@
 
 #include "domain/shop/ShopGate.h"
 #include "domain/shop/ShopProductDraft.h"
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 #include <QtCore/QUuid>
 

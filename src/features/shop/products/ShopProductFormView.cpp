@@ -4,11 +4,11 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
 #include "features/shared/text/TextInputDefaults.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shop/products/ShopProductFormModel.h"
 
 #include <QtWidgets/QCheckBox>

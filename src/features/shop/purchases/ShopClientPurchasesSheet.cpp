@@ -1,6 +1,6 @@
 #include "features/shop/purchases/ShopClientPurchasesSheet.h"
 
-#include "features/shared/widgets/FormPage.h"
+#include "features/shared/forms/FormPage.h"
 #include "features/shop/purchases/ShopCardPurchases.h"
 #include "features/shop/purchases/ShopPurchasesSection.h"
 #include "features/shop/sales/ShopSaleDetailView.h"

@@ -2,8 +2,8 @@
 
 #include "domain/values/Money.h"
 #include "features/shared/cards/CardContent.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusBadge.h"

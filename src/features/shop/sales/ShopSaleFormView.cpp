@@ -1,8 +1,8 @@
 #include "features/shop/sales/ShopSaleFormView.h"
 
-#include "features/shared/widgets/DateField.h"
-#include "features/shared/widgets/FormPage.h"
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/DateField.h"
+#include "features/shared/forms/FormPage.h"
+#include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shop/ShopSearchField.h"

@@ -1,8 +1,8 @@
 #include "features/shop/sales/ShopSalesView.h"
 
+#include "features/shared/forms/CustomPeriodEditor.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
-#include "features/shared/widgets/CustomPeriodEditor.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shop/ShopFreshnessNote.h"
 #include "features/shop/sales/ShopSaleDetailView.h"

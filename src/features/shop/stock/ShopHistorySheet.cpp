@@ -3,8 +3,8 @@
 #include "features/shared/brand/PaletteTint.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/SheetFrame.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/SheetFrame.h"
 #include "features/shop/stock/ShopHistoryModel.h"
 
 #include <QtWidgets/QDialogButtonBox>

@@ -1,10 +1,10 @@
 #include "features/shop/stock/ShopRestockSheet.h"
 
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/sync/SyncStatusSource.h"
-#include "features/shared/widgets/FormLoadErrorSection.h"
-#include "features/shared/widgets/FormSection.h"
-#include "features/shared/widgets/LabeledTextField.h"
 #include "features/shop/stock/ShopStockFormModel.h"
 
 #include <QtWidgets/QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shared/widgets/FormSheet.h"
+#include "features/shared/forms/FormSheet.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "features/ViewShots.h"
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/CRMSearchable.h"
-#include "features/shared/widgets/DateField.h"
+#include "features/shared/forms/DateField.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"

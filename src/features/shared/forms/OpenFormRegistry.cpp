@@ -1,4 +1,4 @@
-#include "features/shared/widgets/OpenFormRegistry.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 
 #include <algorithm>
 

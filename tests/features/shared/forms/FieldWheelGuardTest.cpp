@@ -1,4 +1,4 @@
-#include "features/shared/widgets/FieldWheelGuard.h"
+#include "features/shared/forms/FieldWheelGuard.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/CustomPeriodDays.h"
+#include "features/shared/forms/CustomPeriodDays.h"
 
 #include "domain/calendar/PeriodSelection.h"
 

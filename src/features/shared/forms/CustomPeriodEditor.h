@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shared/widgets/CustomPeriodDays.h"
+#include "features/shared/forms/CustomPeriodDays.h"
 
 #include <QtWidgets/QFrame>
 

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/SheetFrame.h"
+#include "features/shared/forms/SheetFrame.h"
 
 #include <QtWidgets/QWidget>
 

@@ -1,7 +1,7 @@
-#include "features/shared/widgets/DateField.h"
+#include "features/shared/forms/DateField.h"
 
 #include "features/shared/brand/SymbolIcon.h"
-#include "features/shared/widgets/GermanDateText.h"
+#include "features/shared/forms/GermanDateText.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtWidgets/QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/LabeledTextField.h"
+#include "features/shared/forms/LabeledTextField.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

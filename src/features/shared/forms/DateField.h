@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shared/widgets/GermanDateText.h"
+#include "features/shared/forms/GermanDateText.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QWidget>

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/GermanDateText.h"
+#include "features/shared/forms/GermanDateText.h"
 
 #include <QtCore/QStringList>
 

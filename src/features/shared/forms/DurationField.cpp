@@ -1,4 +1,4 @@
-#include "features/shared/widgets/DurationField.h"
+#include "features/shared/forms/DurationField.h"
 
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SymbolLabel.h"

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/FormLoadErrorSection.h"
+#include "features/shared/forms/FormLoadErrorSection.h"
 
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/EditFormModel.h"
+#include "features/shared/forms/EditFormModel.h"
 
 void EditFormModel::setShowingError(bool showing)
 {

@@ -1,5 +1,5 @@
-#include "features/shared/widgets/DateField.h"
-#include "features/shared/widgets/GermanDateText.h"
+#include "features/shared/forms/DateField.h"
+#include "features/shared/forms/GermanDateText.h"
 
 #include "support/TestSupport.h"
 

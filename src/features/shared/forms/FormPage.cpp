@@ -1,4 +1,4 @@
-#include "features/shared/widgets/FormPage.h"
+#include "features/shared/forms/FormPage.h"
 
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>

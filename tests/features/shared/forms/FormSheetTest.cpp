@@ -1,7 +1,7 @@
-#include "features/shared/widgets/EditFormModel.h"
-#include "features/shared/widgets/FormSheet.h"
+#include "features/shared/forms/EditFormModel.h"
+#include "features/shared/forms/FormSheet.h"
+#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/shared/widgets/MessageBox.h"
-#include "features/shared/widgets/OpenFormRegistry.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "features/shared/widgets/FormSection.h"
+#include "features/shared/forms/FormSection.h"
 
 #include "features/shared/brand/TextStyle.h"
 

@@ -1,7 +1,7 @@
-#include "features/shared/widgets/CustomPeriodEditor.h"
+#include "features/shared/forms/CustomPeriodEditor.h"
 
 #include "domain/calendar/PeriodSelection.h"
-#include "features/shared/widgets/DateField.h"
+#include "features/shared/forms/DateField.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtGui/QKeyEvent>
