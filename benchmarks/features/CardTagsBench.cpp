@@ -6,8 +6,8 @@
 #include "BenchApplication.h"
 
 #include "features/organisation/CardHeader.h"
-#include "features/organisation/CardTagsSection.h"
-#include "features/organisation/TagMenuButton.h"
+#include "features/organisation/tags/CardTagsSection.h"
+#include "features/organisation/tags/TagMenuButton.h"
 #include "features/shared/menus/LiveMenu.h"
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"

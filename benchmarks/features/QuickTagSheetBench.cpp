@@ -4,7 +4,7 @@
 //   tandor_features_bench --benchmark_filter=QuickTag
 
 #include "domain/tags/QuickTagRequest.h"
-#include "features/organisation/QuickTagSheetModel.h"
+#include "features/organisation/tags/QuickTagSheetModel.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/store/StoreContext.h"

@@ -3,7 +3,7 @@
 #include "app/MainSplitModel.h"
 #include "domain/navigation/SidebarSection.h"
 #include "features/lists/ListStateStore.h"
-#include "features/organisation/TagManagementView.h"
+#include "features/organisation/tags/TagManagementView.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/settings/AppDiagnosticsView.h"

@@ -1,7 +1,7 @@
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
 #include "app/SettingsPage.h"
-#include "features/organisation/TagManagementView.h"
+#include "features/organisation/tags/TagManagementView.h"
 #include "features/session/AppDependencies.h"
 #include "features/settings/AppearanceSettingsView.h"
 #include "features/settings/SettingsCard.h"

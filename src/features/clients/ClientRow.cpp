@@ -5,7 +5,7 @@
 #include "domain/values/DisplayText.h"
 #include "features/clients/ClientRowListModel.h"
 #include "features/lists/ListRowPainting.h"
-#include "features/organisation/TagChipRow.h"
+#include "features/organisation/tags/TagChipRow.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
 

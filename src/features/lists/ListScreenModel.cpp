@@ -6,7 +6,7 @@
 #include "domain/tags/TagMenuModel.h"
 #include "domain/trash/DeletionPreview.h"
 #include "features/lists/ListStateStore.h"
-#include "features/organisation/TagQuickMenuModel.h"
+#include "features/organisation/tags/TagQuickMenuModel.h"
 #include "features/shared/menus/CardOpenMenuItems.h"
 #include "features/shared/menus/TagContextMenuItems.h"
 #include "features/shared/navigation/MainNavigation.h"

@@ -5,7 +5,7 @@
 #include "features/lists/RowContentListModel.h"
 #include "features/lists/RowSelection.h"
 #include "features/lists/StaleSelectionNotice.h"
-#include "features/organisation/QuickTagSheet.h"
+#include "features/organisation/tags/QuickTagSheet.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/CRMSearchable.h"

@@ -2,7 +2,7 @@
 
 #include "domain/values/DisplayText.h"
 #include "features/organisation/ShortOverview.h"
-#include "features/organisation/TagChipRow.h"
+#include "features/organisation/tags/TagChipRow.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"

@@ -1,7 +1,7 @@
 #include "features/organisation/FlagBanner.h"
 
-#include "features/organisation/TagChipText.h"
-#include "features/organisation/TagDisplayColor.h"
+#include "features/organisation/tags/TagChipText.h"
+#include "features/organisation/tags/TagDisplayColor.h"
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
 

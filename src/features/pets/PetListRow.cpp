@@ -4,7 +4,7 @@
 #include "domain/tags/ListRowTags.h"
 #include "domain/values/DisplayText.h"
 #include "features/lists/ListRowPainting.h"
-#include "features/organisation/TagChipRow.h"
+#include "features/organisation/tags/TagChipRow.h"
 #include "features/pets/PetRowListModel.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"

@@ -1,6 +1,6 @@
 #include "features/pets/PetRowContent.h"
 
-#include "features/organisation/TagChipText.h"
+#include "features/organisation/tags/TagChipText.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "features/visits/VisitTableCell.h"
 
-#include "features/organisation/TagChip.h"
-#include "features/organisation/TagChipRow.h"
-#include "features/organisation/TagChipText.h"
+#include "features/organisation/tags/TagChip.h"
+#include "features/organisation/tags/TagChipRow.h"
+#include "features/organisation/tags/TagChipText.h"
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"

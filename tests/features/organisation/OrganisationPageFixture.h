@@ -4,7 +4,7 @@
 #include "repositories/TagWritesFixture.h"
 
 #include "features/lists/ListStateStore.h"
-#include "features/organisation/TagManagementModel.h"
+#include "features/organisation/tags/TagManagementModel.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "features/organisation/OrganisationResetSheet.h"
 #include "features/organisation/OrganisationResetTexts.h"
-#include "features/organisation/TagManagementModel.h"
+#include "features/organisation/tags/TagManagementModel.h"
 
 #include "OrganisationPageFixture.h"
 

@@ -7,7 +7,7 @@
 #include "features/lists/StaleSelectionNotice.h"
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
-#include "features/organisation/TagChip.h"
+#include "features/organisation/tags/TagChip.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"

@@ -2,7 +2,7 @@
 
 #include "features/organisation/CardHeader.h"
 #include "features/organisation/CardHeaderModel.h"
-#include "features/organisation/CardTagsSection.h"
+#include "features/organisation/tags/CardTagsSection.h"
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/cards/CardModel.h"
 #include "features/shared/cards/TechnicalMetadataSection.h"

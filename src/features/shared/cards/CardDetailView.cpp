@@ -1,6 +1,6 @@
 #include "features/shared/cards/CardDetailView.h"
 
-#include "features/organisation/TagQuickMenu.h"
+#include "features/organisation/tags/TagQuickMenu.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/cards/CardModel.h"
 #include "features/shared/menus/ContextMenuFailureAlert.h"

@@ -1,0 +1,166 @@
+#include "features/organisation/tags/TagChip.h"
+
+#include "features/organisation/tags/TagChipText.h"
+#include "features/organisation/tags/TagDisplayColor.h"
+#include "features/shared/brand/SymbolIcon.h"
+#include "features/shared/brand/SystemColor.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/Capsule.h"
+#include "features/shared/widgets/PlainToolTip.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int tagChipHorizontalPadding = 6;
+constexpr int tagChipVerticalPadding = 2;
+constexpr int tagChipSpacing = 4;
+
+QString tagChipShownName(const AppliedTag &tag)
+{
+    return tag.definition.isIconOnly() ? QString() : tag.definition.displayName();
+}
+
+/** The measures of chips in one body font and style. */
+struct TagChipMeasures
+{
+    TagChipMeasures(const QFont &body, bool compact)
+        : text(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Caption)),
+          metrics(text),
+          textHeight(QFontMetrics(text).height()),
+          // The symbol stands a little smaller than the text line, as a semibold 8 or 10 point glyph.
+          symbolSide(QFontMetrics(TextStyle::font(body, compact ? TextStyle::Caption2 : TextStyle::Callout,
+                                                  QFont::DemiBold)).ascent()),
+          archiveSide(QFontMetrics(TextStyle::font(body, TextStyle::Caption2)).ascent())
+    {
+    }
+
+    int nameWidth(const QString &name) const { return qCeil(metrics.horizontalAdvance(name)); }
+
+    QFont text;
+    QFontMetricsF metrics;
+    int textHeight;
+    int symbolSide;
+    int archiveSide;
+};
+
+/**
+ * The measures of the last body font asked for, per style: list rows draw many chips a frame,
+ * and making fonts and their metrics costs more than drawing.
+ */
+const TagChipMeasures &tagChipMeasuresOf(const QFont &body, bool compact)
+{
+    static std::optional<std::pair<QFont, TagChipMeasures>> kept[2];
+    std::optional<std::pair<QFont, TagChipMeasures>> &slot = kept[compact ? 1 : 0];
+    if (!slot || slot->first != body)
+        slot.emplace(body, TagChipMeasures(body, compact));
+    return slot->second;
+}
+
+} // namespace
+
+TagChip::TagChip(const AppliedTag &tag, bool compact, QWidget *parent)
+    : QWidget(parent), m_tag(tag), m_compact(compact), m_helpText(TagChipText::helpText(tag))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(PlainToolTip::html(m_helpText));
+    setAccessibleName(m_helpText);
+}
+
+QString TagChip::symbolName() const
+{
+    return m_tag.definition.symbolName();
+}
+
+QString TagChip::shownName() const
+{
+    return tagChipShownName(m_tag);
+}
+
+bool TagChip::showsArchiveMark() const
+{
+    return m_tag.definition.isArchived;
+}
+
+QColor TagChip::displayColor() const
+{
+    return TagDisplayColor::of(m_tag.definition.color, palette());
+}
+
+QSize TagChip::sizeHint() const
+{
+    return sizeFor(m_tag, m_compact, font());
+}
+
+QSize TagChip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void TagChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, rect(), m_tag, m_compact, font(), palette());
+}
+
+QSize TagChip::sizeFor(const AppliedTag &tag, bool compact, const QFont &body)
+{
+    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
+    int width = measures.symbolSide;
+    const QString name = tagChipShownName(tag);
+    if (!name.isEmpty())
+        width += tagChipSpacing + measures.nameWidth(name);
+    if (tag.definition.isArchived)
+        width += tagChipSpacing + measures.archiveSide;
+    const int height = std::max(measures.textHeight, measures.symbolSide);
+    return {width + 2 * tagChipHorizontalPadding, height + 2 * tagChipVerticalPadding};
+}
+
+void TagChip::paint(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
+                    const QFont &body, const QPalette &palette)
+{
+    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
+    const QColor color = TagDisplayColor::of(tag.definition.color, palette);
+    Capsule::paint(painter, rect, TagDisplayColor::faded(color, fillOpacity),
+                   TagDisplayColor::faded(color, outlineOpacity));
+
+    painter.save();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    int x = rect.left() + tagChipHorizontalPadding;
+    const int side = measures.symbolSide;
+    painter.drawPixmap(x, rect.top() + (rect.height() - side) / 2,
+                       SymbolIcon::icon(tag.definition.symbolName(), color).pixmap(QSize(side, side), ratio));
+    x += side;
+
+    const QString name = tagChipShownName(tag);
+    const int archive = tag.definition.isArchived ? tagChipSpacing + measures.archiveSide : 0;
+    if (!name.isEmpty()) {
+        x += tagChipSpacing;
+        const int available = rect.right() + 1 - x - archive - tagChipHorizontalPadding;
+        painter.setFont(measures.text);
+        painter.setPen(palette.color(QPalette::WindowText));
+        // Only a row squeezed below the natural width cuts the name.
+        const QString shown = available >= measures.nameWidth(name)
+            ? name : measures.metrics.elidedText(name, Qt::ElideRight, available);
+        painter.drawText(QRect(x, rect.top(), available, rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        x += available;
+    }
+    if (tag.definition.isArchived) {
+        x += tagChipSpacing;
+        const int mark = measures.archiveSide;
+        const QIcon icon = SymbolIcon::icon(u"archivebox", SystemColor::secondary(palette));
+        painter.drawPixmap(x, rect.top() + (rect.height() - mark) / 2, icon.pixmap(QSize(mark, mark), ratio));
+    }
+    painter.restore();
+}
+
+void TagChip::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+}
