@@ -22,13 +22,14 @@ namespace {
 
 /**
  * A large plan or export takes milliseconds to free: a pool thread does it, unless a job still
- * holds it.
+ * holds it. Its pages go back to the system at once, or each load of an export would leave the
+ * process larger.
  */
 template <typename T>
 void freeOffThread(std::shared_ptr<const T> old)
 {
     if (old && old.use_count() == 1)
-        OffThread::release(std::move(old));
+        OffThread::release(std::move(old), &FreedMemory::release);
 }
 
 } // namespace
