@@ -11,7 +11,6 @@
 #include "features/StoreSandbox.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -42,22 +41,14 @@ inline void appBenchLoad(ImportWorkflow &workflow, const QString &path)
     loop.exec();
 }
 
-/**
- * Runs what a click left: posted events, deferred deletes and work on the thread pool. Returns
- * the milliseconds this thread, the window's, only waited for the pool.
- */
-inline double appBenchSettle()
+/** Runs what a click left: posted events, deferred deletes and work on the thread pool. */
+inline void appBenchSettle()
 {
-    QElapsedTimer waiting;
-    qint64 waited = 0;
     for (int turn = 0; turn < 8; ++turn) {
-        waiting.start();
         QThreadPool::globalInstance()->waitForDone();
-        waited += waiting.nsecsElapsed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    return double(waited) / 1e6;
 }
 
 /** Shows the window and lets it settle: its split view, or null when the store did not open. */

@@ -7,31 +7,22 @@
 // size after the walk (target: 150 MB), rss_open_MB its size with the window first shown.
 // peak_MB holds the apply's peak too, which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
+#include "AppBenchSession.h"
 #include "ImportBenchApply.h"
 #include "ImportBenchExport.h"
 
 #include "app/CardWindows.h"
 #include "app/MainSplitModel.h"
-#include "app/MainSplitView.h"
-#include "app/MainWindow.h"
-#include "app/RootView.h"
 #include "app/SettingsPage.h"
+#include "base/thread/FreedMemory.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/import/ImportWorkflow.h"
-#include "features/session/AppBootstrap.h"
-#include "features/session/AppSession.h"
 #include "features/settings/AppDiagnosticsView.h"
 #include "features/settings/DataImportSettingsView.h"
-#include "features/shared/forms/OpenFormRegistry.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 
-#include "features/StoreSandbox.h"
-
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
-#include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
@@ -39,56 +30,23 @@
 
 #include <functional>
 
-#include <malloc.h>
 #include <time.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-AppSession::Options walkSessionOptions(StoreSandbox &sandbox)
-{
-    return AppSession::Options{AppFlavor::Development, {},
-                               [&sandbox] { return sandbox.path(u"Sicherungen"_s); }, {}};
-}
-
-std::unique_ptr<AppSession> walkSession(StoreSandbox &sandbox, OpenFormRegistry &forms)
-{
-    return std::make_unique<AppSession>(
-        AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), AppFlavor::Development,
-                             QDateTime::currentDateTimeUtc()),
-        StoreSelection::ImportReview, forms, sandbox.defaults(), walkSessionOptions(sandbox));
-}
-
 /** Applies the export into the sandbox's import-review store; false when that failed. */
 bool applyWalkExport(StoreSandbox &sandbox)
 {
     OpenFormRegistry forms;
-    const std::unique_ptr<AppSession> session = walkSession(sandbox, forms);
+    const std::unique_ptr<AppSession> session = appBenchSession(sandbox, forms);
     ImportWorkflow &workflow = session->importWorkflow();
-    QEventLoop loop;
-    const auto settled = [&] {
-        if (!workflow.phase().isBusy())
-            loop.quit();
-    };
-    QObject::connect(&workflow, &ImportWorkflow::phaseChanged, &loop, settled);
-    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
-    workflow.load(ImportBenchExport::get().path);
-    loop.exec();
+    appBenchLoad(workflow, ImportBenchExport::get().path);
     if (workflow.phase().kind() != ImportPhase::Kind::Ready)
         return false;
     importBenchApply(workflow);
     return workflow.phase().kind() == ImportPhase::Kind::Applied;
-}
-
-/** Runs what the click left: posted events, deferred deletes and work on the thread pool. */
-void settleWalk()
-{
-    for (int turn = 0; turn < 8; ++turn) {
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 }
 
 /** The processor time of the calling thread; a busy machine does not stretch it. */
@@ -107,17 +65,15 @@ void BM_SectionWalk(benchmark::State &state)
             state.SkipWithError("the export was not applied");
             return;
         }
-        settleWalk();
+        appBenchSettle();
         // What the apply freed goes back to the system, so the walk's figures are its own.
-        malloc_trim(0);
+        FreedMemory::release();
 
         OpenFormRegistry forms;
-        const std::unique_ptr<AppSession> session = walkSession(sandbox, forms);
+        const std::unique_ptr<AppSession> session = appBenchSession(sandbox, forms);
         CardWindows cardWindows(session.get());
         MainWindow window(*session, cardWindows);
-        window.show();
-        settleWalk();
-        auto *split = window.rootView() ? qobject_cast<MainSplitView *>(window.rootView()->content()) : nullptr;
+        MainSplitView *split = appBenchShown(window);
         if (!split) {
             state.SkipWithError("the store did not open");
             return;
@@ -129,7 +85,7 @@ void BM_SectionWalk(benchmark::State &state)
             timer.start();
             const double cpuStart = threadCpuMs();
             open();
-            settleWalk();
+            appBenchSettle();
             state.counters[QString(name + u"_ms"_s).toStdString()] = double(timer.nsecsElapsed()) / 1e6;
             state.counters[QString(name + u"_gui_ms"_s).toStdString()] = threadCpuMs() - cpuStart;
         };
@@ -147,7 +103,7 @@ void BM_SectionWalk(benchmark::State &state)
             measure(section.rawValue(), [&] { navigation.selectSection(section, false); });
 
         navigation.selectSection(SidebarSection::Settings, false);
-        settleWalk();
+        appBenchSettle();
         auto *settings = split->findChild<SettingsPage *>();
         if (!settings) {
             state.SkipWithError("no settings page");

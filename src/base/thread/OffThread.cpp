@@ -16,12 +16,6 @@ void OffThread::Completion::wait()
     m_changed.wait(lock, [this] { return m_done; });
 }
 
-bool OffThread::Completion::isDone()
-{
-    const std::lock_guard lock(m_lock);
-    return m_done;
-}
-
 void OffThread::drainTogether(int threads, const std::function<void()> &drain)
 {
     struct Helper : QRunnable

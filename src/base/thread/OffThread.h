@@ -45,7 +45,6 @@ class OffThread
     public:
         void done();
         void wait();
-        bool isDone();
 
     private:
         std::mutex m_lock;
@@ -166,7 +165,7 @@ public:
 
         void finish()
         {
-            if (!m_job || m_job->finished.isDone())
+            if (!m_job)
                 return;
             if (QThreadPool::globalInstance()->tryTake(m_job.get()))
                 m_job->run();
