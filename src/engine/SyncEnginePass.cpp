@@ -173,6 +173,8 @@ void SyncEngine::Pass::useSession(const SessionResponse &session)
 
 void SyncEngine::Pass::exchangeEnded(int acknowledged)
 {
+    // What the pull did not close would get the same answer again and again.
+    SyncLedger(m_engine->m_repository).settleMissingParents(m_exchange.excluded, m_storeID);
     ++m_exchanges;
     if (acknowledged != 0 && m_exchanges < syncPassMaxExchanges)
         startExchange();

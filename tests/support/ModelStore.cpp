@@ -107,7 +107,7 @@ StoreMetadataMO *addMetadata(StoreContext &context, qint64 nextSequence)
     auto *metadata = context.insert<StoreMetadataMO>(StoreMetadataMO::entityName);
     metadata->setKey(StoreMetadataMO::mainKey);
     metadata->setEnvironment(u"test"_s);
-    metadata->setModelVersion(u"v10"_s);
+    metadata->setModelVersion(StoreModel::currentVersionName());
     metadata->setNextMutationSequence(nextSequence);
     metadata->setCreatedAt(testInstant());
     return metadata;

@@ -26,5 +26,17 @@ struct SyncFailedOperation
     /** The stored envelope: which record it concerns and which fields it changed; may not read. */
     QByteArray payload;
 
+    /** The record a change waits for because that record's own create failed or was let go. */
+    struct Waiting
+    {
+        SyncEntityType entityType = SyncEntityType::Client;
+        QUuid entityID;
+        /** The record's last create as stored, which names it; empty when there is none. */
+        QByteArray payload;
+
+        friend bool operator==(const Waiting &, const Waiting &) = default;
+    };
+    std::optional<Waiting> waitingFor;
+
     friend bool operator==(const SyncFailedOperation &, const SyncFailedOperation &) = default;
 };

@@ -121,6 +121,19 @@ public:
      * shadow. A shadow the applier refuses or that does not read stays; false then.
      */
     bool applyShadow(SyncShadowMO &shadow, SyncEntityType type, const QUuid &id);
+    /**
+     * Keeps `snapshot`, a whole record as the server holds it at `revision`, as the record's
+     * server copy, unless the copy is of a newer revision.
+     */
+    void keepServerCopy(SyncEntityType type, const QUuid &id, qint64 revision, const JSONValue &snapshot);
+    /** The server took `operation` at `revision`: its values go into the record's server copy. */
+    void keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEntityType type, const QUuid &id,
+                              qint64 revision);
+    /**
+     * The record as the server holds it at `revision`, when that is the copy kept here; a field
+     * the copy leaves out is empty on the server.
+     */
+    std::optional<JSONValue> serverCopy(SyncEntityType type, const QUuid &id, qint64 revision);
     /** Whether the record has an operation in state pending, sending, failed or conflict. */
     bool hasOpenOperations(SyncEntityType type, const QUuid &id);
     /** The operations in state pending, sending, failed or conflict of those kinds and ids. */
@@ -191,22 +204,44 @@ public:
     QList<SyncFailedOperation> failedOperations();
     /**
      * One commit: the failed operation goes back to pending and is sent again with its
-     * frozen request. False, writing nothing, when it is not failed (any more).
+     * frozen request. A record it waits for goes again with it: a failed create is sent again,
+     * a create that was let go is queued afresh from the record as it is now (and takes the
+     * record's unsendable changes along). The changes that waited for this record go again too.
+     * False, writing nothing, when it is not failed (any more).
      */
     bool retryFailed(const QUuid &operationID);
     /**
      * One commit: the failed operation is superseded ("discarded") and nothing more is sent for
      * it. The updatable fields it changed, unless a later open change of the record changes them
-     * too, take the server's values: from the record's shadow, or else from the acknowledged
-     * change the refused one followed, when nothing else has written the record since. With no
+     * too, take the server's values: from the record's shadow, from the acknowledged change the
+     * refused one followed when nothing else has written the record since, or else from the
+     * server copy kept of every record the server sent or took (keepServerCopy). With no
      * later open change and a newer shadow the whole record takes the shadow. Later changes of
      * the record still go, queued afresh so they no longer carry the refused values. Only when
-     * the server's values are not known here are the fields queued again as they are now.
+     * the server's values are not known here are the fields queued again as they are now; a
+     * trash entry goes back to the state it had before the refused change.
      * For a record the server never had, the record's open operations and the creates that
-     * hang on it are let go as well; the records stay here, unsent. False, writing nothing,
-     * when it is not failed.
+     * hang on it are let go as well; the records stay here, unsent (a trash entry the server
+     * never had goes, so its records come back). False, writing nothing, when it is not failed.
      */
     bool discardFailed(const QUuid &operationID);
+    /** The ledger's reason for a create that waits for a record whose create failed or went. */
+    static QString parentNotTakenCode(SyncEntityType type, const QUuid &id);
+    /** The record of a parentNotTakenCode(), none for another code. */
+    static std::optional<std::pair<SyncEntityType, QUuid>> parentNotTaken(const QString &code);
+    /**
+     * One commit, after a pass's pull: of the operations the server answered with a missing
+     * parent, those whose parent this store removed for good are closed (a trash entry the
+     * server never had goes); the others are failed, so the user sees them.
+     */
+    void settleMissingParents(const QSet<QUuid> &operationIDs, const QUuid &expectedStoreID);
+    /**
+     * Inside a commit: closes an operation whose parent is gone for good. A trash entry the
+     * server never had goes with it, or takes the server's state kept in its shadow.
+     */
+    void closeOrphan(PendingMutationMO &operation, const QDateTime &now);
+    /** Whether the record was removed here for good or is not here at all. */
+    bool isGone(SyncEntityType type, const QUuid &id);
 
     // Closing refused and identical pushes (SyncLedgerClosing.cpp), inside the results' commit.
 

@@ -260,6 +260,7 @@ void SyncLedger::resolve(SyncConflictMO &conflict, bool keepLocal, const QString
         }
     } else {
         SnapshotApplier::apply(*type, *id, revision, server, commit.context, true);
+        keepServerCopy(*type, *id, revision, server);
         supersede(*type, *id, *conflictID, commit.now);
     }
 

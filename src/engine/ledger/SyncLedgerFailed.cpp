@@ -13,6 +13,8 @@
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncShadowMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
+#include "persistence/model/trash/TrashEntryMO.h"
+#include "domain/trash/TrashState.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
@@ -105,6 +107,9 @@ public:
         // There is no server version to return to: the record stays here as it is, unsent.
         if (!SnapshotApplier::serverRevision(*record)) {
             letGo(unsent(*type, *id));
+            // A deletion the server never took must not hide the records here alone.
+            if (*type == SyncEntityType::TrashEntry)
+                m_ledger.context().deleteObject(record);
             return;
         }
         restore(*type, *id, *record);
@@ -161,8 +166,11 @@ private:
             server = conflictVersion(type, id, revision, fields);
         if (!server)
             server = acknowledgedVersion(type, id, revision, fields);
+        if (!server)
+            server = copyVersion(type, id, revision, fields);
         if (!server || !take(type, record, fields, *server)) {
-            queue(type, record, fields);
+            if (!turnTrashBack(type, record, fields))
+                queue(type, record, fields);
             return;
         }
         // The waiting changes carry the refused values in their records; they go afresh.
@@ -170,6 +178,30 @@ private:
             letGo(waiting);
             queue(type, record, failedSorted(failedChangedFields(type, waiting)));
         }
+    }
+
+    /**
+     * A trash entry's refused change only ever turned its state over, so turning it back is the
+     * server's state, even where that is not known here: the records stay where the server has
+     * them. False for anything else.
+     */
+    bool turnTrashBack(SyncEntityType type, StoredObject &record, const QStringList &fields)
+    {
+        auto *entry = dynamic_cast<TrashEntryMO *>(&record);
+        if (type != SyncEntityType::TrashEntry || !entry || !fields.contains(u"state"_s))
+            return false;
+        const std::optional<TrashState> state = entry->trashState();
+        if (state == TrashState::Trashed) {
+            entry->setTrashState(TrashState::Restored);
+            entry->setRestoredAt(m_commit.now);
+            return true;
+        }
+        if (state == TrashState::Restored) {
+            entry->setTrashState(TrashState::Trashed);
+            entry->setRestoredAt(std::nullopt);
+            return true;
+        }
+        return false;
     }
 
     /** Writes the server's values of `fields`; false, writing nothing, when the applier refuses. */
@@ -195,6 +227,22 @@ private:
         } catch (const DecodingError &) {
             return std::nullopt;
         }
+    }
+
+    /**
+     * The record's server copy at the revision the record carries: it holds every field the
+     * server has, so a field it leaves out is one the server keeps empty.
+     */
+    std::optional<JSONValue> copyVersion(SyncEntityType type, const QUuid &id, qint64 revision,
+                                         const QStringList &fields)
+    {
+        std::optional<JSONValue> copy = m_ledger.serverCopy(type, id, revision);
+        if (!copy)
+            return std::nullopt;
+        JSONValue::Object members = *copy->asObject();
+        for (const QString &field : fields)
+            members.try_emplace(field, JSONValue());
+        return JSONValue::fromObject(std::move(members));
     }
 
     /**
@@ -348,27 +396,26 @@ QList<SyncFailedOperation> SyncLedger::failedOperations()
         std::optional<QDateTime> failedAt = delivery ? delivery->lastAttemptAt() : std::nullopt;
         if (!failedAt)
             failedAt = row->lastAttemptAt() ? row->lastAttemptAt() : row->enqueuedAt();
+        const QString code = delivery ? delivery->lastErrorCode().value_or(QString()) : QString();
         failed.append({*operationID,
                        enumFromRawValue<SyncEntityType>(row->entityType().value_or(QString())),
                        row->entityID().value_or(QUuid()),
                        row->operationType().value_or(QString()),
-                       delivery ? delivery->lastErrorCode().value_or(QString()) : QString(),
+                       code,
                        failedAt,
-                       row->payload().value_or(QByteArray())});
+                       row->payload().value_or(QByteArray()),
+                       std::nullopt});
+        if (const auto parent = parentNotTaken(code)) {
+            const QList<PendingMutationMO *> creates = operations(
+                Condition::equals(u"entityType"_s, enumRawValue(parent->first))
+                && Condition::equals(u"entityID"_s, parent->second)
+                && Condition::equals(u"operationType"_s, enumRawValue(MutationOperation::Create)));
+            failed.last().waitingFor = SyncFailedOperation::Waiting{
+                parent->first, parent->second,
+                creates.isEmpty() ? QByteArray() : creates.constLast()->payload().value_or(QByteArray())};
+        }
     }
     return failed;
-}
-
-bool SyncLedger::retryFailed(const QUuid &operationID)
-{
-    return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &) {
-        PendingMutationMO *row = failedOperationRow(*this, operationID);
-        if (!row)
-            return false;
-        // The delivery keeps its frozen request, so the server sees the same operation again.
-        row->setState(enumRawValue(MutationState::Pending));
-        return true;
-    });
 }
 
 bool SyncLedger::discardFailed(const QUuid &operationID)

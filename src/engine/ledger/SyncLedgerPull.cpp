@@ -155,10 +155,11 @@ void pullEcho(SyncLedger &ledger, PendingMutationMO &operation, const ChangeEven
     const bool whole = !pullIsFieldsBackfill(event)
         && (event.operation == enumRawValue(MutationOperation::Create)
             || event.operation == enumRawValue(MutationOperation::Update));
-    const bool taken = whole
-        && ledger.adoptServerEntity(*enumFromRawValue<SyncEntityType>(event.entityType),
-                                    *parseUuidText(event.entityID), event.revision, event.entity,
-                                    now);
+    const SyncEntityType type = *enumFromRawValue<SyncEntityType>(event.entityType);
+    const QUuid id = *parseUuidText(event.entityID);
+    const bool taken = whole && ledger.adoptServerEntity(type, id, event.revision, event.entity, now);
+    if (whole)
+        ledger.keepServerCopy(type, id, event.revision, event.entity);
     if (!open)
         ++(taken ? summary.applied : summary.skipped);
 }
@@ -215,6 +216,8 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
     const SnapshotApplier::Outcome outcome =
         SnapshotApplier::apply(type, id, event.revision, event.entity, context, false);
     ++(outcome == SnapshotApplier::Outcome::Written ? summary.applied : summary.skipped);
+    if (outcome == SnapshotApplier::Outcome::Written)
+        ledger.keepServerCopy(type, id, event.revision, event.entity);
     if (type == SyncEntityType::TrashEntry)
         ledger.purgeIfPurged(id, now);
 }

@@ -13,6 +13,7 @@
 #include "persistence/model/sync/SyncConflictMO.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncInboxEventMO.h"
+#include "persistence/model/sync/SyncServerCopyMO.h"
 #include "persistence/model/sync/SyncShadowMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/model/trash/TrashEntryMO.h"
@@ -107,6 +108,9 @@ void SyncLedger::purgeLocally(const QList<TrashMember> &members, const QDateTime
     for (SyncShadowMO *shadow : context.fetch<SyncShadowMO>(
              FetchRequest(SyncShadowMO::entityName, Condition::in(u"key"_s, keyValues))))
         context.deleteObject(shadow);
+    for (SyncServerCopyMO *copy : context.fetch<SyncServerCopyMO>(
+             FetchRequest(SyncServerCopyMO::entityName, Condition::in(u"key"_s, keyValues))))
+        context.deleteObject(copy);
 
     for (SyncConflictMO *conflict : context.fetch<SyncConflictMO>(
              FetchRequest(SyncConflictMO::entityName,

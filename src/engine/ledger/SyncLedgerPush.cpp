@@ -61,19 +61,26 @@ std::optional<SyncEntityType> pushPrepareType(const QString &text)
     return enumFromRawValue<SyncEntityType>(text);
 }
 
-/**
- * Whether the creates on the record let a row that depends on it go: each is acknowledged,
- * chosen earlier in this batch (`selected`, when given), or superseded while the local record
- * carries a server revision.
- */
-bool pushPrepareCreatesSettled(StoreContext &context, SyncEntityType type, const QUuid &id,
-                               const QSet<QUuid> *selected)
+/** How the creates on a record stand for a row that depends on it. */
+enum class PushPrepareCreates {
+    /** Each is acknowledged, chosen earlier in this batch, or superseded with a server copy. */
+    Settled,
+    /** One is still on its way or waits for the user's decision on a conflict. */
+    Waiting,
+    /** One failed or was let go, and none is on its way: nothing will bring the record. */
+    Stranded,
+};
+
+PushPrepareCreates pushPrepareCreates(StoreContext &context, SyncEntityType type, const QUuid &id,
+                                      const QSet<QUuid> *selected)
 {
     const Condition creates = Condition::equals(u"entityType"_s, enumRawValue(type))
         && Condition::equals(u"entityID"_s, id)
         && Condition::equals(u"operationType"_s, enumRawValue(MutationOperation::Create));
     const QList<PendingMutationMO *> rows = context.fetch<PendingMutationMO>(FetchRequest(
         PendingMutationMO::entityName, creates, {SortKey{u"localSequence"_s, true}}));
+    bool stranded = false;
+    bool waiting = false;
     for (const PendingMutationMO *row : rows) {
         const std::optional<QString> state = row->state();
         if (state == pushPrepareState(MutationState::Acknowledged))
@@ -85,22 +92,46 @@ bool pushPrepareCreatesSettled(StoreContext &context, SyncEntityType type, const
             const StoredObject *record = SnapshotApplier::fetch(type, id, context);
             if (record && SnapshotApplier::serverRevision(*record))
                 continue;
+            stranded = true;
+        } else if (state == pushPrepareState(MutationState::Failed)) {
+            stranded = true;
+        } else {
+            waiting = true;
         }
-        return false;
     }
-    return true;
+    if (waiting)
+        return PushPrepareCreates::Waiting;
+    return stranded ? PushPrepareCreates::Stranded : PushPrepareCreates::Settled;
 }
 
+bool pushPrepareCreatesSettled(StoreContext &context, SyncEntityType type, const QUuid &id,
+                               const QSet<QUuid> *selected)
+{
+    return pushPrepareCreates(context, type, id, selected) == PushPrepareCreates::Settled;
+}
+
+/**
+ * Whether the row's parents are on the server; a parent whose create failed or was let go is
+ * put into `stranded`, as the row cannot go until the user decides on that record.
+ */
 bool pushPrepareParentsReady(StoreContext &context, const PendingMutationMO &row,
-                             const QSet<QUuid> &selected)
+                             const QSet<QUuid> &selected,
+                             std::optional<std::pair<SyncEntityType, QUuid>> &stranded)
 {
     const std::optional<QByteArray> payload = row.payload();
     if (row.operationType() != enumRawValue(MutationOperation::Create) || !payload)
         return true;
     const MutationEnvelope envelope = MutationEnvelope::decodeStored(*payload);
     for (const auto &[type, id] : SyncLedger::parents(envelope)) {
-        if (!pushPrepareCreatesSettled(context, type, id, &selected))
+        switch (pushPrepareCreates(context, type, id, &selected)) {
+        case PushPrepareCreates::Settled:
+            continue;
+        case PushPrepareCreates::Waiting:
             return false;
+        case PushPrepareCreates::Stranded:
+            stranded = {type, id};
+            return false;
+        }
     }
     return true;
 }
@@ -191,10 +222,10 @@ private:
 class PushPrepareWalk
 {
 public:
-    PushPrepareWalk(SyncLedger &ledger, const QSet<QUuid> &excluding,
+    PushPrepareWalk(SyncLedger &ledger, const QDateTime &now, const QSet<QUuid> &excluding,
                     const QSet<SyncEntityType> &heldTypes,
                     const std::optional<QSet<qint64>> &allowedSchemas)
-        : m_ledger(ledger), m_context(ledger.context()), m_excluding(excluding),
+        : m_ledger(ledger), m_context(ledger.context()), m_now(now), m_excluding(excluding),
           m_heldTypes(heldTypes), m_allowedSchemas(allowedSchemas), m_trash(m_context)
     {
     }
@@ -261,8 +292,17 @@ private:
             const std::optional<std::optional<qint64>> expected = expectedRevision(row, *operationID);
             if (!expected)
                 return;
-            if (!pushPrepareParentsReady(m_context, row, m_chosen)
-                || !pushPrepareShopOrderReady(m_ledger, row))
+            std::optional<std::pair<SyncEntityType, QUuid>> stranded;
+            if (!pushPrepareParentsReady(m_context, row, m_chosen, stranded)) {
+                // Waiting unseen for a record that will not come would hold it for good.
+                if (stranded && m_ledger.isGone(stranded->first, stranded->second))
+                    m_ledger.closeOrphan(row, m_now);
+                else if (stranded)
+                    markFailed(row, *operationID,
+                               SyncLedger::parentNotTakenCode(stranded->first, stranded->second));
+                return;
+            }
+            if (!pushPrepareShopOrderReady(m_ledger, row))
                 return;
             m_candidates.append({&row, *expected, SyncLedger::makeRequest(row, *expected)});
             m_chosen.insert(*operationID);
@@ -332,6 +372,7 @@ private:
 
     SyncLedger &m_ledger;
     StoreContext &m_context;
+    const QDateTime &m_now;
     const QSet<QUuid> &m_excluding;
     const QSet<SyncEntityType> &m_heldTypes;
     const std::optional<QSet<qint64>> &m_allowedSchemas;
@@ -351,7 +392,7 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
 {
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         requireState(expectedStoreID);
-        PushPrepareWalk walk(*this, excluding, heldTypes, allowedSchemas);
+        PushPrepareWalk walk(*this, commit.now, excluding, heldTypes, allowedSchemas);
         QList<PushPrepareCandidate> candidates = walk.choose(limit);
         QList<QUuid> ids;
         for (const PushPrepareCandidate &candidate : candidates)

@@ -76,8 +76,10 @@ public:
             }
             m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
                                  m_commit.now);
-            if (result.serverEntity)
+            if (result.serverEntity) {
                 adopt(type, id, *result.revision, *result.serverEntity);
+                m_ledger.keepServerCopy(type, id, *result.revision, *result.serverEntity);
+            }
             ++m_summary.acknowledged;
             if (type == SyncEntityType::TrashEntry)
                 m_summary.trashChanged = true;
@@ -264,6 +266,7 @@ void SyncLedger::acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, q
     delivery.setAckRevision(revision);
     delivery.setAckCursor(cursor);
     delivery.setLastErrorCode(std::nullopt);
+    keepAcknowledgedCopy(row, type, id, revision);
 
     StoreContext &context = this->context();
     StoredObject *record = SnapshotApplier::fetch(type, id, context);

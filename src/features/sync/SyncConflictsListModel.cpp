@@ -108,7 +108,10 @@ void SyncConflictsListModel::rebuild()
         if (!failed.record.isEmpty())
             row.lines.append({u"Eintrag"_s, conflictsListOneLine(failed.record)});
         row.lines.append({u"Änderung"_s, SyncConflictsModel::changeText(operation)});
-        row.lines.append({u"Fehler"_s, conflictsListOneLine(SyncConflictsModel::errorText(operation.errorCode))});
+        row.lines.append({u"Fehler"_s, conflictsListOneLine(
+                                            failed.waitingFor.isEmpty()
+                                                ? SyncConflictsModel::errorText(operation.errorCode)
+                                                : SyncConflictsModel::waitingText(failed.waitingFor))});
         row.footer = SyncConflictsModel::footer(operation);
         rows.append(std::move(row));
     }

@@ -75,32 +75,38 @@ std::optional<qint64> conflictsModelWholeNumber(const QString &text)
 QList<SyncConflictsModel::FailedOperation>
 conflictsModelFailed(const CRMRepository &repository, const QList<SyncFailedOperation> &operations)
 {
+    // Every record and every record waited for, named in one read.
     QList<PendingMutationRecord> records;
-    QList<qsizetype> named;
+    QList<std::pair<qsizetype, bool>> named;
+    const auto add = [&](qsizetype i, SyncEntityType type, const QUuid &id, const QByteArray &payload,
+                         bool waited) {
+        PendingMutationRecord record;
+        record.entityType = type;
+        record.entityID = id;
+        record.payload = payload;
+        records.append(record);
+        named.append({i, waited});
+    };
     for (qsizetype i = 0; i < operations.size(); ++i) {
         const SyncFailedOperation &operation = operations.at(i);
-        if (!operation.entityType)
-            continue;
-        PendingMutationRecord record;
-        record.operationID = operation.operationID;
-        record.entityType = *operation.entityType;
-        record.entityID = operation.entityID;
-        record.payload = operation.payload;
-        records.append(record);
-        named.append(i);
+        if (operation.entityType)
+            add(i, *operation.entityType, operation.entityID, operation.payload, false);
+        if (const auto &waiting = operation.waitingFor)
+            add(i, waiting->entityType, waiting->entityID, waiting->payload, true);
     }
     const QList<ChangeHistoryPresentation::LocalNames> names = repository.localHistoryNames(records);
     QList<SyncConflictsModel::FailedOperation> failed;
     failed.reserve(operations.size());
     for (const SyncFailedOperation &operation : operations)
-        failed.append({operation, {}});
+        failed.append({operation, {}, {}});
     for (qsizetype i = 0; i < named.size(); ++i) {
         const ChangeHistoryPresentation::LocalNames &name = names.at(i);
         QStringList parts;
         if (name.subject)
             parts.append(*name.subject);
         parts.append(name.related);
-        failed[named.at(i)].record = parts.join(u", "_s);
+        SyncConflictsModel::FailedOperation &row = failed[named.at(i).first];
+        (named.at(i).second ? row.waitingFor : row.record) = parts.join(u", "_s);
     }
     return failed;
 }
@@ -252,6 +258,11 @@ QString SyncConflictsModel::errorText(const QString &code)
         return u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s;
     if (code == u"no_base_revision")
         return u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s;
+    if (SyncLedger::parentNotTaken(code))
+        return u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat."_s;
+    if (code == u"parent_missing")
+        return u"Nicht übernommen: Der Server hat den Eintrag nicht mehr, zu dem diese Änderung "
+               u"gehört."_s;
     if (code == u"corrupt_outbox_entry")
         return u"Nicht gesendet: Die gespeicherte Änderung ist beschädigt und lässt sich nicht "
                u"lesen."_s;
@@ -261,6 +272,12 @@ QString SyncConflictsModel::errorText(const QString &code)
         return u"Vom Server abgelehnt ("_s + code + u")."_s;
     return u"Vom Server abgelehnt ("_s + code.left(colon) + u"), Feld „"_s
         + label(code.mid(colon + 1)) + u"“."_s;
+}
+
+QString SyncConflictsModel::waitingText(const QString &name)
+{
+    return u"Nicht gesendet: Wartet auf den Eintrag „"_s + name
+        + u"“, den der Server nicht angenommen hat."_s;
 }
 
 QString SyncConflictsModel::header(const SyncFailedOperation &operation)
@@ -293,7 +310,14 @@ QString SyncConflictsModel::footer(const SyncFailedOperation &operation)
     QString text;
     if (operation.failedAt)
         text = u"Fehlgeschlagen: "_s + TimestampFormatting::display(*operation.failedAt) + u". "_s;
-    text += u"„Erneut senden“ schickt dieselbe Änderung noch einmal. "_s;
+    // A change that cannot go alone goes again with the record it needs.
+    if (operation.waitingFor)
+        text += u"„Erneut senden“ schickt sie noch einmal, zusammen mit dem Eintrag, auf den sie "
+                u"wartet. "_s;
+    else if (operation.errorCode == u"no_base_revision")
+        text += u"„Erneut senden“ schickt den Eintrag noch einmal ganz, mit dieser Änderung. "_s;
+    else
+        text += u"„Erneut senden“ schickt dieselbe Änderung noch einmal. "_s;
     // A record the server never had has no server version to go back to.
     if (operation.operation == u"create" || operation.errorCode == u"no_base_revision")
         return text

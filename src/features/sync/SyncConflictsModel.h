@@ -33,6 +33,8 @@ public:
         SyncFailedOperation operation;
         /** The client, pet and visit as this store names them; empty when it knows none. */
         QString record;
+        /** The record it waits for, named the same way; empty when it waits for none. */
+        QString waitingFor;
 
         friend bool operator==(const FailedOperation &, const FailedOperation &) = default;
     };
@@ -71,6 +73,8 @@ public:
 
     /** The German reason of a failed operation's error code, e.g. "invalid:displayName". */
     static QString errorText(const QString &code);
+    /** The reason of a change that waits for the record named `name`. */
+    static QString waitingText(const QString &name);
     /** Kind and the id's first four characters, like a conflict's header. */
     static QString header(const SyncFailedOperation &operation);
     /** "Neu angelegt", or the German labels of the fields the operation changed. */

@@ -22,6 +22,7 @@
 #include "persistence/model/sync/SyncConflictMO.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncInboxEventMO.h"
+#include "persistence/model/sync/SyncServerCopyMO.h"
 #include "persistence/model/sync/SyncShadowMO.h"
 #include "persistence/model/sync/SyncStateMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
@@ -77,6 +78,7 @@ QList<ModelEntity> modelEntities(int version, bool withClasses)
         {10, ofClass<SyncConflictMO>(SyncConflictMO::describe(), withClasses)},
         {10, ofClass<SyncShadowMO>(SyncShadowMO::describe(), withClasses)},
         {10, ofClass<SyncInboxEventMO>(SyncInboxEventMO::describe(), withClasses)},
+        {11, ofClass<SyncServerCopyMO>(SyncServerCopyMO::describe(), withClasses)},
     };
 }
 

@@ -195,14 +195,21 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
 }
 
+/** The operations of a push as they went over the wire. */
+QList<PushOperation> sentOperations(const TestSyncRequest &request)
+{
+    QList<PushOperation> operations;
+    for (const JsonObjectReader &json : JsonObjectReader::parse(request.body).requireObjectArray(u"operations"))
+        operations.append(PushOperation::fromJson(json));
+    return operations;
+}
+
 /** The changed fields of each operation of a push, as they went over the wire. */
 QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
 {
     QList<QStringList> fields;
-    for (const JsonObjectReader &json : JsonObjectReader::parse(request.body).requireObjectArray(u"operations")) {
-        const QByteArray envelope = QByteArray::fromBase64(PushOperation::fromJson(json).payload.toLatin1());
-        fields.append(MutationEnvelope::decode(envelope).changedFields);
-    }
+    for (const PushOperation &operation : sentOperations(request))
+        fields.append(MutationEnvelope::decode(QByteArray::fromBase64(operation.payload.toLatin1())).changedFields);
     return fields;
 }
 
@@ -255,6 +262,88 @@ TEST_F(SyncEngineEndToEndTest, aDiscardedChangeTakesTheServersValueWhileTheServe
     EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Bonn"_s));
     EXPECT_TRUE(SyncLedger(empfang->store.repository).failedOperations().isEmpty());
     EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending + counts(*empfang).conflicts, 0);
+}
+
+TEST_F(SyncEngineEndToEndTest, aDiscardWithoutTheServersCopyNeverSendsTheRefusedNameAgain)
+{
+    dataset.setMergesFields(true);
+    const QUuid anna = salonRoom->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    // Every rename is refused, without the server's copy.
+    int refusals = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        for (const QStringList &fields : failedChangeFieldsSent(request)) {
+            if (fields.contains(u"displayName"_s)) {
+                ++refusals;
+                return TestSalonServer::refusedPush(request);
+            }
+        }
+        return salon->push(request);
+    });
+    empfang->editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
+    const QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
+    ASSERT_EQ(failed.size(), 1);
+
+    ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Köln"_s)) << "the server's name is back";
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    empfang->editClient(anna, u"Anna"_s, u"Bonn"_s);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    EXPECT_EQ(refusals, 1) << "the refused name went out again";
+    EXPECT_EQ(empfang->client(anna), std::pair(u"Anna"_s, u"Bonn"_s));
+    const JSONValue::Object stored = *dataset.record(u"client"_s, anna)->entity.asObject();
+    EXPECT_EQ(stored.at(u"displayName"_s), JSONValue::fromString(u"Anna"_s));
+    EXPECT_EQ(stored.at(u"city"_s), JSONValue::fromString(u"Bonn"_s));
+    EXPECT_TRUE(SyncLedger(empfang->store.repository).failedOperations().isEmpty());
+}
+
+TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheClientWhenSentAgain)
+{
+    // The server refuses new clients until the salon sorts it out.
+    bool refusing = true;
+    QHash<QUuid, int> applied;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        const QList<PushOperation> operations = sentOperations(request);
+        for (const PushOperation &operation : operations) {
+            if (refusing && operation.entityType == SyncEntityType::Client)
+                return TestSalonServer::refusedPush(request);
+        }
+        for (const PushOperation &operation : operations)
+            ++applied[operation.operationID];
+        return salon->push(request);
+    });
+    const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
+    QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
+    ASSERT_EQ(failed.size(), 1);
+    ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
+    PetDraft draft;
+    draft.ownerID = anna;
+    draft.name = u"Bello"_s;
+    const QUuid bello = empfang->store.repository.createPet(draft);
+
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
+    failed = SyncLedger(empfang->store.repository).failedOperations();
+    ASSERT_EQ(failed.size(), 1) << "the pet waits, and says so";
+    EXPECT_EQ(failed.first().entityID, bello);
+    ASSERT_TRUE(failed.first().waitingFor);
+    EXPECT_EQ(failed.first().waitingFor->entityID, anna);
+    EXPECT_EQ(counts(*empfang).pending, 0);
+
+    refusing = false;
+    ASSERT_TRUE(SyncLedger(empfang->store.repository).retryFailed(failed.first().operationID));
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(counts(*empfang).failed + counts(*empfang).pending, 0);
+    ASSERT_TRUE(dataset.record(u"client"_s, anna));
+    ASSERT_TRUE(dataset.record(u"pet"_s, bello));
+    for (auto it = applied.cbegin(); it != applied.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "operation sent twice";
+    EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
+    EXPECT_NE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, bello), nullptr);
 }
 
 TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)

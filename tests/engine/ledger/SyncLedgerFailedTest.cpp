@@ -10,8 +10,14 @@
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "sync/MutationEnvelope.h"
 #include "engine/applier/SnapshotApplier.h"
+#include "domain/trash/TrashGate.h"
+#include "domain/trash/TrashState.h"
+#include "persistence/model/trash/TrashEntryMO.h"
+#include "persistence/model/trash/TrashStore.h"
 #include "sync/protocol/PushOperation.h"
 #include "sync/protocol/PushResult.h"
+#include "sync/protocol/ChangeEvent.h"
+#include "sync/protocol/ChangesResponse.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +68,7 @@ TEST(SyncLedgerFailed, ListsFailedOperationsWithTheirReasonButNotShopOnes)
     ASSERT_EQ(failed.size(), 2);
     EXPECT_EQ(failed[0], (SyncFailedOperation{*refused.operationID(), SyncEntityType::Visit, visit,
                                               u"update"_s, u"invalid:name"_s, ledger.store.now,
-                                              *refused.payload()}));
+                                              *refused.payload(), std::nullopt}));
     EXPECT_EQ(failed[1].operationID, *unbased.operationID());
     EXPECT_EQ(failed[1].errorCode, u"no_base_revision"_s);
     EXPECT_EQ(failed[1].failedAt, unbased.enqueuedAt()) << "never sent: when it was made";
@@ -242,10 +248,11 @@ TEST(SyncLedgerFailed, DiscardAfterTakingTheServersVersionOfAConflictReturnsToIt
     EXPECT_EQ(ledger.push(), QList<PushOperation>{});
 }
 
-TEST(SyncLedgerFailed, DiscardWithoutAKnownServerValueSendsTheFieldsAgainAsTheyAre)
+TEST(SyncLedgerFailed, DiscardOfAPulledRecordReturnsToTheCopyTheServerSentAndSendsNoneOfItAgain)
 {
+    FailedTestServer server;
     PushLedgerStore ledger;
-    // The client came from the server; no change of this store says what it holds.
+    // The client came from the server, which keeps no city for her.
     const QUuid client = QUuid::createUuid();
     const JSONValue pulled = JSONValue::fromObject(
         {{u"id"_s, JSONValue::fromString(client.toString(QUuid::WithoutBraces))},
@@ -254,20 +261,36 @@ TEST(SyncLedgerFailed, DiscardWithoutAKnownServerValueSendsTheFieldsAgainAsTheyA
          {u"createdAt"_s, JSONValue::fromString(u"2026-03-01T09:30:00Z"_s)},
          {u"updatedAt"_s, JSONValue::fromString(u"2026-03-01T09:30:00Z"_s)},
          {u"localVersion"_s, JSONValue::fromInt(1)}});
-    ledger.commit([&] {
-        SnapshotApplier::apply(SyncEntityType::Client, client, 5, pulled, ledger.store.context(), false);
-    });
-    PendingMutationMO &refused = refusedOnce(
-        ledger, failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.displayName = u"Anna Berg"_s; }));
+    ChangeEvent event;
+    event.cursor = 5;
+    event.entityType = u"client"_s;
+    event.entityID = client.toString(QUuid::WithoutBraces);
+    event.revision = 5;
+    event.operation = u"create"_s;
+    event.entity = pulled;
+    ChangesResponse page;
+    page.events = {event};
+    page.nextCursor = 5;
+    page.highWatermark = 5;
+    ledger.ledger().applyChanges(page, 0, ledger.storeID);
+    PendingMutationMO &refused = refusedOnce(ledger, failedTestEdit(ledger, client, [](ClientDraft &draft) {
+        draft.displayName = u"Anna Berg"_s;
+        draft.city = u"Köln"_s;
+    }));
 
     ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
 
     EXPECT_EQ(refused.state(), u"superseded"_s);
-    EXPECT_EQ(failedTestClient(ledger, client), std::tuple(u"Anna Berg"_s, QString(), 5));
+    EXPECT_EQ(failedTestClient(ledger, client), std::tuple(u"Anna"_s, QString(), 5));
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{}) << "nothing of the refused change goes again";
+    // A later change carries the server's name, not the refused one.
+    failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.note = u"Mag keinen Föhn"_s; });
     const QList<PushOperation> batch = ledger.push();
     ASSERT_EQ(batch.size(), 1);
-    EXPECT_EQ(MutationEnvelope::decode(QByteArray::fromBase64(batch.first().payload.toLatin1())).changedFields,
-              QStringList{u"displayName"_s});
+    const MutationEnvelope sent =
+        MutationEnvelope::decode(QByteArray::fromBase64(batch.first().payload.toLatin1()));
+    EXPECT_EQ(sent.client->displayName, u"Anna"_s);
+    EXPECT_EQ(sent.client->city, std::nullopt);
 }
 
 TEST(SyncLedgerFailed, DiscardOfAnOperationWhoseFieldsDoNotReadQueuesNothing)
@@ -323,5 +346,124 @@ TEST(SyncLedgerFailed, DiscardedCreateLetsGoWhatHangsOnItAndKeepsTheRecordsHere)
     EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
     EXPECT_EQ(ledger.push(), QList<PushOperation>{});
 }
+
+/** The pet goes to the trash on this computer; the trash entry's id. */
+QUuid failedTestTrash(PushLedgerStore &ledger, const QUuid &pet)
+{
+    const SaveOutcome outcome = ledger.store.repository.moveToTrash(
+        TrashRootType::Pet, pet, TrashGate{StoreEnvironment::SyncTest, QSet<QString>{u"trash"_s}, {}});
+    EXPECT_EQ(outcome, SaveOutcome::Saved);
+    const QList<TrashEntryMO *> entries = TrashStore::entries(ledger.store.context(), {TrashState::Trashed});
+    return entries.isEmpty() ? QUuid() : *entries.first()->id();
+}
+
+TEST(SyncLedgerFailed, AChangeUnderALetGoCreateIsListedAndGoesAgainWithTheRecordItWaitsFor)
+{
+    FailedTestServer server;
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client(u"Anna"_s);
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.onlyRowOf(client));
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+    failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.city = u"Bonn"_s; });
+    const QUuid pet = ledger.pet(client);
+
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+    // Nothing waits unseen: the edit cannot be based on anything, the pet waits for Anna.
+    const QList<SyncFailedOperation> failed = ledger.ledger().failedOperations();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_EQ(failed[0].errorCode, u"no_base_revision"_s);
+    EXPECT_EQ(failed[1].entityID, pet);
+    EXPECT_EQ(failed[1].errorCode, SyncLedger::parentNotTakenCode(SyncEntityType::Client, client));
+    ASSERT_TRUE(failed[1].waitingFor);
+    EXPECT_EQ(failed[1].waitingFor->entityID, client);
+    EXPECT_EQ(MutationEnvelope::decode(failed[1].waitingFor->payload).client->displayName, u"Anna"_s);
+    EXPECT_EQ(ledger.ledger().counts().pending, 0);
+
+    // Sending the pet again sends Anna as she is now first, her edit inside the new create.
+    ASSERT_TRUE(ledger.ledger().retryFailed(failed[1].operationID));
+    EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    QList<PushOperation> batch = ledger.push();
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch.first().entityID, client);
+    EXPECT_EQ(batch.first().operation, MutationOperation::Create);
+    const MutationEnvelope sent =
+        MutationEnvelope::decode(QByteArray::fromBase64(batch.first().payload.toLatin1()));
+    EXPECT_EQ(sent.client->city, u"Bonn"_s);
+    server.answer(ledger, batch);
+    batch = ledger.push();
+    EXPECT_EQ(batchIDs(batch, &PushOperation::entityID), QList<QUuid>{pet});
+    server.answer(ledger, batch);
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+    EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    EXPECT_EQ(ledger.ledger().counts().pending, 0);
+}
+
+TEST(SyncLedgerFailed, RetryingAFailedCreateTakesTheChangesThatWaitedForItAlong)
+{
+    FailedTestServer server;
+    PushLedgerStore ledger;
+    const QUuid client = ledger.client(u"Anna"_s);
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.onlyRowOf(client));
+    const QUuid pet = ledger.pet(client);
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+    ASSERT_EQ(ledger.ledger().failedOperations().size(), 2);
+
+    ASSERT_TRUE(ledger.ledger().retryFailed(*refused.operationID()));
+
+    EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    const QList<PushOperation> batch = ledger.push();
+    EXPECT_EQ(batchIDs(batch, &PushOperation::entityID), (QList<QUuid>{client, pet}));
+}
+
+TEST(SyncLedgerFailed, ALetGoDeletionTheServerNeverHadBringsTheRecordsBack)
+{
+    PushLedgerStore ledger;
+    const auto [client, pet] = ledger.serverClientWithPet();
+    const QUuid entry = failedTestTrash(ledger, pet);
+    PendingMutationMO &refused = refusedOnce(ledger, ledger.onlyRowOf(entry));
+
+    ASSERT_TRUE(ledger.ledger().discardFailed(*refused.operationID()));
+
+    EXPECT_EQ(ledger.store.context().fetchObject<TrashEntryMO>(TrashEntryMO::entityName, entry), nullptr);
+    EXPECT_TRUE(ledger.store.repository.trashItems().isEmpty());
+    EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+}
+
+class SyncLedgerFailedMissingParent : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SyncLedgerFailedMissingParent, EndsClosedWhenTheParentIsGoneHereAndListedOtherwise)
+{
+    const bool purgedHere = GetParam();
+    PushLedgerStore ledger;
+    const auto [client, pet] = ledger.serverClientWithPet();
+    const QUuid entry = failedTestTrash(ledger, pet);
+    PendingMutationMO &row = ledger.onlyRowOf(entry);
+    PushResult missing;
+    missing.status = PushResult::Status::DependencyMissing;
+    missing.code = u"parent_missing"_s;
+    ledger.ledger().applyPushResults({missing}, ledger.push(), ledger.storeID);
+    // The pull that follows brings the server's purge of the pet, or nothing.
+    if (purgedHere)
+        ledger.commit([&] { ledger.ledger().purgeLocally({{SyncEntityType::Pet, pet}}, ledger.store.now); });
+
+    ledger.ledger().settleMissingParents({*row.operationID()}, ledger.storeID);
+
+    EXPECT_EQ(ledger.ledger().counts().pending, 0);
+    if (purgedHere) {
+        EXPECT_EQ(row.state(), u"superseded"_s);
+        EXPECT_EQ(ledger.store.context().fetchObject<TrashEntryMO>(TrashEntryMO::entityName, entry), nullptr)
+            << "no store keeps a deletion of a record that is gone";
+        EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    } else {
+        const QList<SyncFailedOperation> failed = ledger.ledger().failedOperations();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().errorCode, u"parent_missing"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parent, SyncLedgerFailedMissingParent, testing::Bool(),
+                         [](const auto &row) { return row.param ? "PurgedHere" : "StillHere"; });
 
 } // namespace

@@ -81,14 +81,17 @@ TEST(SyncLedgerPush, ChildCreateGoesAfterItsParentsCreateInTheSameBatch)
 
 TEST(SyncLedgerPush, ChildCreateWaitsForAParentCreateThatCannotGo)
 {
-    for (const QString &state : {u"failed"_s, u"sending"_s, u"conflict"_s}) {
+    // A parent that will not come without the user makes the child wait where the user sees it.
+    const std::pair<QString, QString> cases[] = {
+        {u"failed"_s, u"failed"_s}, {u"sending"_s, u"pending"_s}, {u"conflict"_s, u"pending"_s}};
+    for (const auto &[parentState, childState] : cases) {
         PushLedgerStore ledger;
         const QUuid client = ledger.client();
         const QUuid pet = ledger.pet(client);
-        ledger.setState(ledger.onlyRowOf(client), state);
+        ledger.setState(ledger.onlyRowOf(client), parentState);
 
-        EXPECT_EQ(ledger.push(), QList<PushOperation>{}) << state.toStdString();
-        EXPECT_EQ(ledger.onlyRowOf(pet).state(), u"pending"_s);
+        EXPECT_EQ(ledger.push(), QList<PushOperation>{}) << parentState.toStdString();
+        EXPECT_EQ(ledger.onlyRowOf(pet).state(), childState) << parentState.toStdString();
     }
 }
 
@@ -109,10 +112,13 @@ TEST(SyncLedgerPush, SupersededParentCreateCountsOnlyWithAServerCopy)
     const QUuid pet = ledger.pet(client);
     ledger.setState(ledger.onlyRowOf(client), u"superseded"_s);
     EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+    EXPECT_EQ(ledger.delivery(ledger.onlyRowOf(pet))->lastErrorCode(),
+              SyncLedger::parentNotTakenCode(SyncEntityType::Client, client));
 
     ledger.commit([&] {
         ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client)->setServerRevision(2);
     });
+    ASSERT_TRUE(ledger.ledger().retryFailed(*ledger.onlyRowOf(pet).operationID()));
     EXPECT_EQ(batchIDs(ledger.push(), &PushOperation::entityID), QList<QUuid>{pet});
 }
 

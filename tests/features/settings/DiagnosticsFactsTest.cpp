@@ -26,7 +26,7 @@ DiagnosticsFacts reportBaseFacts()
     facts.bundleID = u"de.tandor.crm"_s;
     facts.environment = u"Produktiv – echte Kundendaten"_s;
     facts.system = u"Debian GNU/Linux 12 · linux 6.1.0 · x86_64"_s;
-    facts.modelVersion = u"v10"_s;
+    facts.modelVersion = u"v11"_s;
     facts.storeLocation = u"/home/salon/Tandor.sqlite"_s;
     facts.counts = {{u"Kunden"_s, 1200}, {u"davon ausstehend"_s, 3}};
     facts.backup = u"keine Angabe"_s;
@@ -42,7 +42,7 @@ const QStringList reportHead{
     u"App-Kennung: de.tandor.crm"_s,
     u"Umgebung: Produktiv – echte Kundendaten"_s,
     u"System: Debian GNU/Linux 12 · linux 6.1.0 · x86_64"_s,
-    u"Datenmodell: v10"_s,
+    u"Datenmodell: v11"_s,
     u"Speicherort: /home/salon/Tandor.sqlite"_s,
 };
 const QStringList reportTail{
@@ -257,7 +257,7 @@ TEST(DiagnosticsFactsMake, TakesTheStoreTheCountsAndTheBackupWithoutEngineOrUpda
         expected.bundleID = u"de.tandor.crm"_s;
         expected.environment = test.environmentText;
         expected.system = DiagnosticsEnvironment::system();
-        expected.modelVersion = u"v10"_s;
+        expected.modelVersion = u"v11"_s;
         expected.storeLocation = u"/srv/Tandor.sqlite"_s;
         expected.counts = counts;
         expected.backup = test.backupText;

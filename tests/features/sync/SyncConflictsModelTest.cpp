@@ -105,6 +105,10 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
         {u"invalid:displayName"_s, u"Vom Server abgelehnt (invalid), Feld „Name“."_s},
         {u"too_long:weightGrams"_s, u"Vom Server abgelehnt (too_long), Feld „weightGrams“."_s},
         {u"forbidden"_s, u"Vom Server abgelehnt (forbidden)."_s},
+        {u"parent_missing"_s,
+         u"Nicht übernommen: Der Server hat den Eintrag nicht mehr, zu dem diese Änderung gehört."_s},
+        {u"parent_not_taken:client/ABCD1234-0000-4000-8000-000000000001"_s,
+         u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat."_s},
         {u"corrupt_outbox_entry"_s,
          u"Nicht gesendet: Die gespeicherte Änderung ist beschädigt und lässt sich nicht lesen."_s},
     };
@@ -115,7 +119,7 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
                                   SyncEntityType::Pet, QUuid(u"abcd1234-0000-4000-8000-000000000001"_s),
                                   u"update"_s, u"invalid"_s,
                                   QDateTime(QDate(2026, 3, 5), QTime(13, 7), QTimeZone::utc()),
-                                  "{}"};
+                                  "{}", std::nullopt};
     EXPECT_EQ(SyncConflictsModel::header(operation), u"Tier · Nr. ABCD · nicht übertragen"_s);
     EXPECT_EQ(SyncConflictsModel::changeText(operation), u"nicht lesbar"_s);
     EXPECT_EQ(SyncConflictsModel::footer(operation),
@@ -123,15 +127,24 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
               u"einmal. „Verwerfen“ gibt sie auf und setzt die darin geänderten Felder auf den "
               u"Stand des Servers zurück; ist dieser hier nicht bekannt, sendet es sie mit ihrem "
               u"jetzigen Wert neu. Spätere Änderungen und die anderer Geräte bleiben erhalten."_s);
-    const QString unsent = u"Fehlgeschlagen: 05.03.2026, 14:07. „Erneut senden“ schickt dieselbe "
-                           u"Änderung noch einmal. „Verwerfen“ gibt sie auf; der Eintrag und was "
-                           u"daran hängt bleiben nur auf diesem Computer und werden nicht gesendet."_s;
+    const QString failedAt = u"Fehlgeschlagen: 05.03.2026, 14:07. "_s;
+    const QString unsent = u"„Verwerfen“ gibt sie auf; der Eintrag und was daran hängt bleiben "
+                           u"nur auf diesem Computer und werden nicht gesendet."_s;
     operation.errorCode = u"no_base_revision"_s;
-    EXPECT_EQ(SyncConflictsModel::footer(operation), unsent);
+    EXPECT_EQ(SyncConflictsModel::footer(operation),
+              failedAt + u"„Erneut senden“ schickt den Eintrag noch einmal ganz, mit dieser Änderung. "_s
+                  + unsent);
     operation.operation = u"create"_s;
     operation.errorCode = u"invalid"_s;
     EXPECT_EQ(SyncConflictsModel::changeText(operation), u"Neu angelegt"_s);
-    EXPECT_EQ(SyncConflictsModel::footer(operation), unsent);
+    EXPECT_EQ(SyncConflictsModel::footer(operation),
+              failedAt + u"„Erneut senden“ schickt dieselbe Änderung noch einmal. "_s + unsent);
+    operation.waitingFor = SyncFailedOperation::Waiting{SyncEntityType::Client, QUuid::createUuid(), {}};
+    EXPECT_EQ(SyncConflictsModel::footer(operation),
+              failedAt + u"„Erneut senden“ schickt sie noch einmal, zusammen mit dem Eintrag, auf den "
+                         u"sie wartet. "_s + unsent);
+    EXPECT_EQ(SyncConflictsModel::waitingText(u"Anna Berg"_s),
+              u"Nicht gesendet: Wartet auf den Eintrag „Anna Berg“, den der Server nicht angenommen hat."_s);
 }
 
 class SyncConflictsModelTest : public ConflictsFixture

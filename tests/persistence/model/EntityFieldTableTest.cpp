@@ -8,6 +8,7 @@
 #include "persistence/model/sync/SyncConflictMO.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncInboxEventMO.h"
+#include "persistence/model/sync/SyncServerCopyMO.h"
 #include "persistence/model/sync/SyncShadowMO.h"
 #include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/PetMO.h"
@@ -413,6 +414,14 @@ QList<EntityFieldRows> entityFieldTable()
              {SyncInboxEventMO::Event, u"event"_s, Blob, Optional},
              {SyncInboxEventMO::Reason, u"reason"_s, Text, Optional},
              {SyncInboxEventMO::ReceivedAt, u"receivedAt"_s, Instant, Optional},
+         }},
+        {SyncServerCopyMO::describe(),
+         {
+             {SyncServerCopyMO::Key, u"key"_s, Text, Optional},
+             {SyncServerCopyMO::EntityType, u"entityType"_s, Text, Optional},
+             {SyncServerCopyMO::EntityID, u"entityID"_s, Uuid, Optional},
+             {SyncServerCopyMO::Revision, u"revision"_s, Int64, Required},
+             {SyncServerCopyMO::Snapshot, u"snapshot"_s, Blob, Optional},
          }},
     };
 }

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(StoreModel, HasTheTwentyFiveEntities)
+TEST(StoreModel, HasTheTwentySixEntities)
 {
     EXPECT_EQ(StoreModel::entityNames(),
               (QStringList{u"Client"_s, u"Contact"_s, u"Pet"_s, u"Visit"_s, u"CustomSection"_s,
@@ -21,10 +21,10 @@ TEST(StoreModel, HasTheTwentyFiveEntities)
                            u"BookingIntake"_s, u"PetObservation"_s, u"ShopProduct"_s,
                            u"ShopSale"_s, u"ShopSaleLine"_s, u"ShopStockMovement"_s,
                            u"SyncState"_s, u"SyncDelivery"_s, u"SyncConflict"_s, u"SyncShadow"_s,
-                           u"SyncInboxEvent"_s}));
-    EXPECT_EQ(StoreModel::currentVersionName(), u"v10"_s);
-    EXPECT_EQ(StoreModel::schema()->version(), 10);
-    EXPECT_EQ(StoreModel::schemaAtVersion(11), nullptr);
+                           u"SyncInboxEvent"_s, u"SyncServerCopy"_s}));
+    EXPECT_EQ(StoreModel::currentVersionName(), u"v11"_s);
+    EXPECT_EQ(StoreModel::schema()->version(), 11);
+    EXPECT_EQ(StoreModel::schemaAtVersion(12), nullptr);
 }
 
 TEST(StoreModel, EveryRowOfANewStoreCanBeCounted)

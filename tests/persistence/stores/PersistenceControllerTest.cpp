@@ -2,6 +2,7 @@
 #include "persistence/model/SchemaUpgrade.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
+#include "persistence/model/StoreModel.h"
 #include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
@@ -79,7 +80,7 @@ QStringList companionsOf(const QString &path)
 
 /** A store of `version` whose metadata row names `environment` (no row when absent). */
 void writeStore(const QString &path, int version, std::optional<QString> environment,
-                const QString &modelVersion = u"v10"_s)
+                const QString &modelVersion = StoreModel::currentVersionName())
 {
     StoreContext context(schemaAt(version), path);
     if (environment) {
@@ -198,7 +199,7 @@ TEST_F(PersistenceControllerTest, FirstOpenMakesTheStoreInAnOwnerOnlyFolder)
     EXPECT_FALSE(controller->isClosed());
     const StoreMetadataMO &row = metadataOf(*controller);
     EXPECT_EQ(row.environment(), u"development"_s);
-    EXPECT_EQ(row.modelVersion(), u"v10"_s);
+    EXPECT_EQ(row.modelVersion(), StoreModel::currentVersionName());
     EXPECT_EQ(row.nextMutationSequence(), 1);
     EXPECT_EQ(row.createdAt(), openedAt);
     struct stat info {};
@@ -223,7 +224,7 @@ TEST_F(PersistenceControllerTest, OlderModelVersionInTheRowIsRaised)
 {
     writeStore(path(), 3, u"development"_s, u"v9"_s);
     auto upgraded = open();
-    EXPECT_EQ(metadataOf(*upgraded).modelVersion(), u"v10"_s);
+    EXPECT_EQ(metadataOf(*upgraded).modelVersion(), StoreModel::currentVersionName());
     EXPECT_EQ(metadataOf(*upgraded).nextMutationSequence(), 5);
 }
 

@@ -1,0 +1,116 @@
+// The server's copy of each record as this store last knew it, so that letting a refused change
+// go always has the server's values to return to.
+
+#include "engine/ledger/SyncLedger.h"
+
+#include "base/error/DecodingError.h"
+#include "base/json/JSONValue.h"
+#include "base/json/JsonReader.h"
+#include "domain/sync/MutationOperation.h"
+#include "persistence/model/NewRow.h"
+#include "persistence/model/sync/PendingMutationMO.h"
+#include "persistence/model/sync/SyncServerCopyMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
+#include "persistence/store/Condition.h"
+#include "persistence/store/FetchRequest.h"
+#include "persistence/store/StoreContext.h"
+#include "sync/MutationEnvelope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SyncServerCopyMO *serverCopyRow(StoreContext &context, SyncEntityType type, const QUuid &id)
+{
+    return dynamic_cast<SyncServerCopyMO *>(context.fetchFirst(FetchRequest(
+        SyncServerCopyMO::entityName, Condition::equals(u"key"_s, TombstoneMO::keyFor(type, id)), {}, 1)));
+}
+
+SyncServerCopyMO &serverCopyInsert(StoreContext &context, SyncEntityType type, const QUuid &id)
+{
+    SyncServerCopyMO &copy = NewRow::insert<SyncServerCopyMO>(context);
+    copy.setKey(TombstoneMO::keyFor(type, id));
+    copy.setEntityType(enumRawValue(type));
+    copy.setEntityID(id);
+    return copy;
+}
+
+std::optional<JSONValue::Object> serverCopyObject(const SyncServerCopyMO &copy)
+{
+    try {
+        const JSONValue parsed = JsonReader::parse(copy.snapshot().value_or(QByteArray()));
+        if (const JSONValue::Object *members = parsed.asObject())
+            return *members;
+    } catch (const DecodingError &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void SyncLedger::keepServerCopy(SyncEntityType type, const QUuid &id, qint64 revision,
+                                const JSONValue &snapshot)
+{
+    if (!snapshot.asObject())
+        return;
+    SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    if (copy && copy->revision() > revision)
+        return;
+    SyncServerCopyMO &kept = copy ? *copy : serverCopyInsert(context(), type, id);
+    kept.setRevision(revision);
+    kept.setSnapshot(snapshot.encoded());
+}
+
+void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEntityType type,
+                                      const QUuid &id, qint64 revision)
+{
+    JSONValue::Object entity;
+    QStringList fields;
+    try {
+        const QByteArray stored = operation.payload().value_or(QByteArray());
+        const JSONValue envelope = JsonReader::parse(stored);
+        const JSONValue::Object *members = envelope.asObject();
+        const auto slot = members ? members->find(enumRawValue(type)) : JSONValue::Object::const_iterator();
+        if (!members || slot == members->end() || !slot->second.asObject())
+            return;
+        entity = *slot->second.asObject();
+        fields = MutationEnvelope::decodeStored(stored).changedFields;
+    } catch (const DecodingError &) {
+        return;
+    } catch (const MutationEnvelope::DecodingFailure &) {
+        return;
+    }
+    const bool create = operation.operationType() == enumRawValue(MutationOperation::Create);
+    SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    // An update alone says nothing of the fields it left alone.
+    if ((copy && copy->revision() > revision) || (!copy && !create))
+        return;
+    // The server took what the change carried; of an update, only the fields it changed.
+    JSONValue::Object merged;
+    if (!create) {
+        merged = serverCopyObject(*copy).value_or(JSONValue::Object());
+        for (const QString &field : std::as_const(fields)) {
+            if (const auto found = entity.find(field); found != entity.end())
+                merged[field] = found->second;
+            else
+                merged.erase(field);
+        }
+        merged[u"id"_s] = entity[u"id"_s];
+    } else {
+        merged = std::move(entity);
+    }
+    SyncServerCopyMO &kept = copy ? *copy : serverCopyInsert(context(), type, id);
+    kept.setRevision(revision);
+    kept.setSnapshot(JSONValue::fromObject(std::move(merged)).encoded());
+}
+
+std::optional<JSONValue> SyncLedger::serverCopy(SyncEntityType type, const QUuid &id, qint64 revision)
+{
+    const SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    if (!copy || copy->revision() != revision)
+        return std::nullopt;
+    std::optional<JSONValue::Object> members = serverCopyObject(*copy);
+    if (!members)
+        return std::nullopt;
+    return JSONValue::fromObject(std::move(*members));
+}
