@@ -155,10 +155,11 @@ void pullEcho(SyncLedger &ledger, PendingMutationMO &operation, const ChangeEven
     const bool whole = !pullIsFieldsBackfill(event)
         && (event.operation == enumRawValue(MutationOperation::Create)
             || event.operation == enumRawValue(MutationOperation::Update));
-    const bool taken = whole
-        && ledger.adoptServerEntity(*enumFromRawValue<SyncEntityType>(event.entityType),
-                                    *parseUuidText(event.entityID), event.revision, event.entity,
-                                    now);
+    const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
+    const bool taken = whole && type
+        && ledger.adoptServerEntity(
+            *type, *parseUuidText(event.entityID), event.revision,
+            SnapshotApplier::wholeRecord(*type, event.entity, event.payloadSchemaVersion), now);
     if (!open)
         ++(taken ? summary.applied : summary.skipped);
 }
@@ -206,14 +207,17 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
         ++summary.skipped;
         return;
     }
+    // What the event's schema carries and leaves out is empty, also once it waited in the shadow.
+    const JSONValue whole =
+        SnapshotApplier::wholeRecord(type, event.entity, event.payloadSchemaVersion);
     if (ledger.hasOpenOperations(type, id)) {
         // The server state waits in the record's shadow while local operations are open.
-        ledger.keepServerVersion(type, id, event.revision, event.cursor, event.entity, now);
+        ledger.keepServerVersion(type, id, event.revision, event.cursor, whole, now);
         ++summary.deferred;
         return;
     }
     const SnapshotApplier::Outcome outcome =
-        SnapshotApplier::apply(type, id, event.revision, event.entity, context, false);
+        SnapshotApplier::apply(type, id, event.revision, whole, context, false);
     ++(outcome == SnapshotApplier::Outcome::Written ? summary.applied : summary.skipped);
     if (type == SyncEntityType::TrashEntry)
         ledger.purgeIfPurged(id, now);

@@ -134,8 +134,11 @@ bool SyncLedger::applyShadow(SyncShadowMO &shadow, SyncEntityType type, const QU
     // The applier refuses before its first write, so a refused shadow leaves nothing half done;
     // it stays for the pull side and the conflicts, and the answer it came with is recorded.
     try {
-        SnapshotApplier::apply(type, id, shadow.revision(), JsonReader::parse(*snapshot), context,
-                               false);
+        // A pulled shadow was kept as a whole record; one from a push answer is the server's copy.
+        const JSONValue server = JsonReader::parse(*snapshot);
+        SnapshotApplier::apply(type, id, shadow.revision(),
+                               shadow.cursor() > 0 ? server : SnapshotApplier::serverCopy(type, server),
+                               context, false);
     } catch (const SyncLedgerError &error) {
         qCWarning(lcSync, "Sync shadow kept: %s", qUtf8Printable(error.reasonCode()));
         return false;
