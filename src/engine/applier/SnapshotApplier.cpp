@@ -20,9 +20,26 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "engine/applier/SnapshotWriters.h"
-
+#include "sync/MutationEnvelope.h"
+#include "sync/payloads/VisitPayloadV2.h"
 
 namespace {
+
+/** A payload field that only snapshots of `since` and later carry. */
+struct ApplierLaterField
+{
+    SyncEntityType type;
+    QStringView key;
+    int since;
+};
+
+// Every other optional field is read as empty when its key is missing; these three are read as
+// not in the writer's schema, so only the snapshot's version tells an empty one apart.
+constexpr ApplierLaterField applierLaterFields[] = {
+    {SyncEntityType::Visit, u"paymentMethod", VisitPayloadV2::paymentMethodSchemaVersion},
+    {SyncEntityType::Visit, u"careProducts", VisitPayloadV2::careProductsSchemaVersion},
+    {SyncEntityType::Visit, u"clipperBlades", VisitPayloadV2::clipperBladesSchemaVersion},
+};
 
 // The writer of one kind with the existing row as its class.
 template <typename Row, typename Writer>
@@ -99,6 +116,25 @@ SnapshotApplier::Outcome SnapshotApplier::apply(SyncEntityType type, const QUuid
         break;
     }
     return Outcome::Written;
+}
+
+JSONValue SnapshotApplier::wholeRecord(SyncEntityType type, const JSONValue &snapshot,
+                                       qint64 schemaVersion)
+{
+    const JSONValue::Object *members = snapshot.asObject();
+    if (!members)
+        return snapshot;
+    JSONValue::Object whole = *members;
+    for (const ApplierLaterField &field : applierLaterFields) {
+        if (field.type == type && field.since <= schemaVersion)
+            whole.try_emplace(field.key.toString(), JSONValue());
+    }
+    return JSONValue::fromObject(std::move(whole));
+}
+
+JSONValue SnapshotApplier::serverCopy(SyncEntityType type, const JSONValue &snapshot)
+{
+    return wholeRecord(type, snapshot, MutationEnvelope::newestReadableSchemaVersion);
 }
 
 StoredObject *SnapshotApplier::fetch(SyncEntityType type, const QUuid &id, StoreContext &context)

@@ -31,10 +31,24 @@ public:
      * Writes the snapshot unless the local row already carries this server revision or a
      * newer one (`force` writes anyway). Shop kinds are refused with excludedEntityType before
      * any lookup. New rows get local version 1 and the server's creation time; every write
-     * raises the local version by one and sets updatedAt and serverRevision.
+     * raises the local version by one and sets updatedAt and serverRevision. A wrapped visit
+     * field the snapshot leaves out keeps its value, as one of an older schema would.
      */
     static Outcome apply(SyncEntityType type, const QUuid &id, qint64 revision,
                          const JSONValue &snapshot, StoreContext &context, bool force);
+
+    /**
+     * The snapshot as the whole record it stands for, for `apply`: a field that its payload
+     * schema version carries and that it leaves out because it is empty becomes null, so the
+     * stored value is cleared. A field a later version brought stays out and keeps its value.
+     */
+    static JSONValue wholeRecord(SyncEntityType type, const JSONValue &snapshot,
+                                 qint64 schemaVersion);
+    /**
+     * The server's own copy of a record, as push answers carry it, as a whole record: it names
+     * no schema version, and the server keeps every field this build knows.
+     */
+    static JSONValue serverCopy(SyncEntityType type, const JSONValue &snapshot);
 
     /** The row of that kind and id, or null; store errors are thrown. */
     static StoredObject *fetch(SyncEntityType type, const QUuid &id, StoreContext &context);

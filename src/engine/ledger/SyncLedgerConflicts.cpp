@@ -278,12 +278,18 @@ std::pair<qint64, JSONValue> SyncLedger::latestServerVersion(const SyncConflictM
     const std::optional<SyncEntityType> type =
         enumFromRawValue<SyncEntityType>(conflict.entityType().value_or(QString()));
     const std::optional<QUuid> id = conflict.entityID();
-    if (type && id) {
-        const SyncShadowMO *shadow = fetchShadow(*type, *id);
-        if (shadow && shadow->revision() > revision && shadow->snapshot())
-            return {shadow->revision(), conflictsSnapshot(shadow->snapshot())};
+    if (!type || !id)
+        return {revision, conflictsSnapshot(conflict.serverSnapshot())};
+    // Taking the server's version writes a whole record: a pulled shadow was kept as one, the
+    // other snapshots are the server's copies that came with push answers.
+    const SyncShadowMO *shadow = fetchShadow(*type, *id);
+    if (shadow && shadow->revision() > revision && shadow->snapshot()) {
+        const JSONValue snapshot = conflictsSnapshot(shadow->snapshot());
+        return {shadow->revision(),
+                shadow->cursor() > 0 ? snapshot : SnapshotApplier::serverCopy(*type, snapshot)};
     }
-    return {revision, conflictsSnapshot(conflict.serverSnapshot())};
+    return {revision,
+            SnapshotApplier::serverCopy(*type, conflictsSnapshot(conflict.serverSnapshot()))};
 }
 
 std::optional<JSONValue> SyncLedger::currentLocal(SyncEntityType type, const QUuid &id)

@@ -155,11 +155,14 @@ void pullEcho(SyncLedger &ledger, PendingMutationMO &operation, const ChangeEven
     const bool whole = !pullIsFieldsBackfill(event)
         && (event.operation == enumRawValue(MutationOperation::Create)
             || event.operation == enumRawValue(MutationOperation::Update));
-    const SyncEntityType type = *enumFromRawValue<SyncEntityType>(event.entityType);
-    const QUuid id = *parseUuidText(event.entityID);
-    const bool taken = whole && ledger.adoptServerEntity(type, id, event.revision, event.entity, now);
-    if (whole)
-        ledger.keepServerCopy(type, id, event.revision, event.entity);
+    const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
+    const std::optional<QUuid> id = parseUuidText(event.entityID);
+    bool taken = false;
+    if (whole && type && id) {
+        const JSONValue record = SnapshotApplier::wholeRecord(*type, event.entity, event.payloadSchemaVersion);
+        taken = ledger.adoptServerEntity(*type, *id, event.revision, record, now);
+        ledger.keepServerCopy(*type, *id, event.revision, record);
+    }
     if (!open)
         ++(taken ? summary.applied : summary.skipped);
 }
@@ -207,17 +210,20 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
         ++summary.skipped;
         return;
     }
+    // What the event's schema carries and leaves out is empty, also once it waited in the shadow.
+    const JSONValue whole =
+        SnapshotApplier::wholeRecord(type, event.entity, event.payloadSchemaVersion);
     if (ledger.hasOpenOperations(type, id)) {
         // The server state waits in the record's shadow while local operations are open.
-        ledger.keepServerVersion(type, id, event.revision, event.cursor, event.entity, now);
+        ledger.keepServerVersion(type, id, event.revision, event.cursor, whole, now);
         ++summary.deferred;
         return;
     }
     const SnapshotApplier::Outcome outcome =
-        SnapshotApplier::apply(type, id, event.revision, event.entity, context, false);
+        SnapshotApplier::apply(type, id, event.revision, whole, context, false);
     ++(outcome == SnapshotApplier::Outcome::Written ? summary.applied : summary.skipped);
     if (outcome == SnapshotApplier::Outcome::Written)
-        ledger.keepServerCopy(type, id, event.revision, event.entity);
+        ledger.keepServerCopy(type, id, event.revision, whole);
     if (type == SyncEntityType::TrashEntry)
         ledger.purgeIfPurged(id, now);
 }

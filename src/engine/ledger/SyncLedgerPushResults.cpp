@@ -77,8 +77,10 @@ public:
             m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
                                  m_commit.now);
             if (result.serverEntity) {
-                adopt(type, id, *result.revision, *result.serverEntity);
-                m_ledger.keepServerCopy(type, id, *result.revision, *result.serverEntity);
+                // The answer's copy is the whole record: what it leaves out is empty there.
+                const JSONValue server = SnapshotApplier::serverCopy(type, *result.serverEntity);
+                adopt(type, id, *result.revision, server);
+                m_ledger.keepServerCopy(type, id, *result.revision, server);
             }
             ++m_summary.acknowledged;
             if (type == SyncEntityType::TrashEntry)
@@ -309,7 +311,7 @@ bool SyncLedger::adoptServerEntity(SyncEntityType type, const QUuid &id, qint64 
     const JSONValue::Object *server = entity.asObject();
     if (!server)
         return false;
-    // Only what the server names counts: a member it leaves out is one the applier keeps.
+    // Only what the server names counts: a member its schema does not know is one the applier keeps.
     const JSONValue local = SnapshotApplier::localPayload(type, *record);
     const JSONValue::Object *members = local.asObject();
     JSONValue::Object named;

@@ -20,6 +20,8 @@ class JsonObjectWriter;
 struct VisitPayloadV2
 {
     static constexpr SyncEntityType entityType = SyncEntityType::Visit;
+    /** The payment method came with the visit payload itself. */
+    static constexpr int paymentMethodSchemaVersion = 2;
     /** The versions that brought care products and clipper blades, to payloads and stores alike. */
     static constexpr int careProductsSchemaVersion = 8;
     static constexpr int clipperBladesSchemaVersion = 9;

@@ -8,6 +8,7 @@
 #include "domain/trash/TrashState.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/PetMO.h"
+#include "persistence/model/VisitMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/model/trash/TrashStore.h"
@@ -158,6 +159,78 @@ TEST_F(SyncLedgerPull, APurgedTrashEntryRemovesItsRootEvenWhenTheRootIsGone)
     EXPECT_EQ(pull({snapshotEvent(1, SyncEntityType::TrashEntry, entry)}).applied, 1);
     EXPECT_EQ(TrashStore::tombstoneKeys(context()),
               QSet<QString>{TombstoneMO::keyFor(SyncEntityType::Client, client)});
+}
+
+enum class PulledVisitWay { Applied, KeptInTheShadow, OwnEcho };
+
+struct PulledVisitRow
+{
+    const char *name;
+    qint64 schemaVersion;
+    bool keepsCare;
+};
+
+class SyncLedgerPulledVisit : public SyncLedgerPull, public testing::WithParamInterface<PulledVisitRow>
+{
+};
+
+// The event leaves out care products and clipper blades: empty ones, or ones its schema lacks.
+TEST_P(SyncLedgerPulledVisit, EmptiesOnlyWhatItsSchemaCarriesWhicheverWayItIsTaken)
+{
+    const PulledVisitRow &row = GetParam();
+    for (const PulledVisitWay way :
+         {PulledVisitWay::Applied, PulledVisitWay::KeptInTheShadow, PulledVisitWay::OwnEcho}) {
+        VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
+        visit->setCareProducts(u"Hafermilch"_s);
+        visit->setClipperBlades(u"10"_s);
+        const QUuid id = *visit->id();
+        ASSERT_TRUE(context().save());
+        ChangeEvent event = snapshotEvent(cursor + 1, SyncEntityType::Visit, visit);
+        event.entity = without(without(event.entity, u"careProducts"_s), u"clipperBlades"_s);
+        event.entity = withValue(event.entity, u"serviceText"_s, JSONValue::fromString(u"Baden"_s));
+        event.payloadSchemaVersion = row.schemaVersion;
+
+        if (way == PulledVisitWay::Applied) {
+            EXPECT_EQ(pull({event}).applied, 1);
+        } else if (way == PulledVisitWay::KeptInTheShadow) {
+            PendingMutationMO &open = addOperation(u"visit"_s, id, u"pending"_s);
+            EXPECT_EQ(pull({event}).deferred, 1);
+            open.setState(u"acknowledged"_s);
+            EXPECT_TRUE(ledger.applyShadow(*ledger.fetchShadow(SyncEntityType::Visit, id),
+                                           SyncEntityType::Visit, id));
+        } else {
+            const PendingMutationMO &own = addOperation(u"visit"_s, id, u"pending"_s);
+            event.operationID = uuidUpperText(*own.operationID());
+            event.originDeviceID = u"device-1"_s;
+            EXPECT_EQ(pull({event}).acknowledged, 1);
+        }
+        EXPECT_EQ(visit->serviceText(), u"Baden"_s) << int(way);
+        EXPECT_EQ(visit->careProducts(), row.keepsCare ? std::optional(u"Hafermilch"_s) : std::nullopt)
+            << int(way);
+        EXPECT_EQ(visit->clipperBlades(), row.keepsCare ? std::optional(u"10"_s) : std::nullopt)
+            << int(way);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SyncLedgerPulledVisit,
+                         testing::Values(PulledVisitRow{"OlderSchema", 2, true},
+                                         PulledVisitRow{"CurrentSchema", 9, false}),
+                         sample::RowName());
+
+TEST_F(SyncLedgerPull, AShadowFromAPushAnswerIsTheServersWholeCopy)
+{
+    VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
+    visit->setCareProducts(u"Hafermilch"_s);
+    const QUuid id = *visit->id();
+    ASSERT_TRUE(context().save());
+    const JSONValue server =
+        without(SnapshotApplier::localPayload(SyncEntityType::Visit, *visit), u"careProducts"_s);
+
+    ledger.keepServerVersion(SyncEntityType::Visit, id, 3, 0, server, store.now);
+    EXPECT_TRUE(ledger.applyShadow(*ledger.fetchShadow(SyncEntityType::Visit, id), SyncEntityType::Visit, id));
+
+    EXPECT_EQ(visit->careProducts(), std::nullopt);
+    EXPECT_EQ(visit->serverRevision(), 3);
 }
 
 struct BackfillRow

@@ -2,6 +2,9 @@
 
 #include "base/json/JSONValue.h"
 #include "base/json/JsonReader.h"
+#include "base/text/UuidText.h"
+#include "domain/visits/VisitDraft.h"
+#include "domain/visits/VisitRecord.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/import/ImportBatchMO.h"
 #include "persistence/model/sync/PendingMutationMO.h"
@@ -15,9 +18,13 @@
 #include "sync/MutationEnvelope.h"
 #include "engine/applier/SnapshotApplier.h"
 #include "engine/ledger/SyncLedgerError.h"
+#include "sync/protocol/PushOperation.h"
+#include "sync/protocol/PushResult.h"
 
 #include "../applier/ApplierStores.h"
+#include "LedgerPull.h"
 #include "LedgerRows.h"
+#include "PushLedgerStore.h"
 
 #include "support/TestSupport.h"
 
@@ -236,6 +243,75 @@ TEST_F(SyncLedgerResolve, TakingTheServerWritesItEvenAtTheRevisionTheRecordHas)
     EXPECT_EQ(conflict.resolutionOperationID(), std::nullopt);
     EXPECT_EQ(resolveRefusal(store, *conflict.id(), false),
               SyncLedgerError::plain(SyncLedgerError::Kind::ConflictAlreadyResolved));
+}
+
+TEST(SyncLedgerTakeServer, AVisitTakesTheServersEmptyCareProductsAndClipperBlades)
+{
+    PushLedgerStore ledger;
+    CRMRepository &repository = ledger.store.repository;
+    VisitDraft created;
+    created.petID = ledger.serverClientWithPet().second;
+    created.visitDate = CalendarDate::fromIsoString(u"2026-03-02"_s);
+    created.serviceText = u"Baden"_s;
+    const QUuid visitID = repository.createVisit(created);
+    ledger.acknowledged(ledger.onlyRowOf(visitID), 1);
+    // Another device's copy, written without care products and clipper blades.
+    const JSONValue server =
+        withValue(*ledger.ledger().currentLocal(SyncEntityType::Visit, visitID), u"serviceText"_s,
+                  JSONValue::fromString(u"Baden und F\u00f6hnen"_s));
+
+    const VisitDraft baseline = VisitDraft::fromRecord(*repository.visitRecord(visitID));
+    VisitDraft edited = baseline;
+    edited.careProducts = u"Pflege Hafermilch"_s;
+    edited.clipperBlades = u"10"_s;
+    ASSERT_EQ(repository.updateVisit(visitID, edited, baseline), SaveOutcome::Saved);
+    const QList<PushOperation> sent = ledger.push();
+    ASSERT_EQ(sent.size(), 1);
+    PushResult refused;
+    refused.operationID = sent[0].operationID;
+    refused.status = PushResult::Status::Conflict;
+    refused.serverRevision = 2;
+    refused.serverEntity = server;
+    ASSERT_EQ(ledger.ledger().applyPushResults({refused}, sent, ledger.storeID).conflicts, 1);
+
+    const QList<SyncConflictRecord> listed = ledger.ledger().conflicts(false);
+    ASSERT_EQ(listed.size(), 1);
+    ledger.ledger().resolve(listed[0].id, false);
+
+    const VisitRecord visit = *repository.visitRecord(visitID);
+    EXPECT_EQ(visit.serviceText, u"Baden und F\u00f6hnen"_s);
+    EXPECT_EQ(visit.careProducts, std::nullopt);
+    EXPECT_EQ(visit.clipperBlades, std::nullopt);
+    EXPECT_TRUE(ledger.push().isEmpty());
+    // Nothing is left between this device and the server.
+    EXPECT_EQ(ledger.ledger().conflicts(true).at(0).fields, QList<SyncConflictRecord::Field>());
+}
+
+using SyncLedgerTakeServerPulled = LedgerPullFixture;
+
+// A pulled version newer than the conflict's: what its schema lacks stays as it is here.
+TEST_F(SyncLedgerTakeServerPulled, EmptiesOnlyWhatThePulledSchemaCarries)
+{
+    for (const auto &[schemaVersion, keeps] : {std::pair{2, true}, std::pair{9, false}}) {
+        VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
+        visit->setCareProducts(u"Hafermilch"_s);
+        const QUuid id = *visit->id();
+        const JSONValue local = SnapshotApplier::localPayload(SyncEntityType::Visit, *visit);
+        addRefused(context(), SyncEntityType::Visit, id);
+        const QUuid conflictID = *addRefusal(context(), SyncEntityType::Visit, id, 5, local).id();
+        ASSERT_TRUE(context().save());
+        ChangeEvent pulled = ledgerEvent(cursor + 1, u"visit"_s, uuidUpperText(id));
+        pulled.revision = 6;
+        pulled.payloadSchemaVersion = schemaVersion;
+        pulled.entity = without(local, u"careProducts"_s);
+        ASSERT_EQ(pull({pulled}).deferred, 1);
+
+        ledger.resolve(conflictID, false);
+
+        EXPECT_EQ(visit->careProducts(), keeps ? std::optional(u"Hafermilch"_s) : std::nullopt)
+            << schemaVersion;
+        EXPECT_EQ(visit->serverRevision(), 6);
+    }
 }
 
 } // namespace
