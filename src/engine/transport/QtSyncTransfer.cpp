@@ -79,7 +79,9 @@ QtSyncTransfer::QtSyncTransfer(SyncTransport::Done done, const SyncHTTPRequest &
     , m_port(quint16(request.url.port(443)))
     , m_server(m_host + u':' + QString::number(m_port))
     , m_message(qtSyncRequestMessage(request))
-    , m_reader(request.maxBodyBytes, request.method == u"HEAD"_s)
+    , m_maxBodyBytes(request.maxBodyBytes)
+    , m_bodyless(request.method == u"HEAD"_s)
+    , m_reader(m_maxBodyBytes, m_bodyless)
     , m_url(request.url)
     , m_sendingThread(QAbstractEventDispatcher::instance())
 {
@@ -97,6 +99,7 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
                            std::chrono::milliseconds wholeRequestTimeout)
 {
     m_pool = pool;
+    m_trust = &trust;
     m_receiver = std::make_unique<QObject>();
     const std::weak_ptr<QtSyncTransfer> weak = weak_from_this();
     const auto timedOut = [weak] {
@@ -114,22 +117,31 @@ void QtSyncTransfer::start(const std::shared_ptr<QtSyncConnectionPool> &pool,
     m_wholeRequestTimer.start(wholeRequestTimeout);
     m_idleTimer.start();
 
+    // The pool hands out a connection only when nothing waits on it, in Qt's buffers, in TLS's
+    // or in the system's.
     if (QtSyncSocket kept = pool->take(m_server)) {
         m_socket = std::move(kept);
+        m_reused = true;
         watch(nullptr);
         write();
         // Out at once, so little time is left for the server to close the connection meanwhile.
         m_socket->flush();
+        leftWhole();
         return;
     }
+    connectNew();
+}
+
+void QtSyncTransfer::connectNew()
+{
     m_socket.reset(new QSslSocket);
-    if (!trust.isEmpty()) {
+    if (!m_trust->isEmpty()) {
         // No root of the system may vouch for the server; the pinned check decides on sslErrors.
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setCaCertificates({});
         m_socket->setSslConfiguration(configuration);
     }
-    watch(trust.isEmpty() ? nullptr : &trust);
+    watch(m_trust->isEmpty() ? nullptr : m_trust);
     m_socket->connectToHostEncrypted(m_host, m_port);
 }
 
@@ -163,13 +175,12 @@ void QtSyncTransfer::watch(const SyncPinnedTrust *pinned)
         }
         self->write();
     });
-    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak, socket] {
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, receiver, [weak] {
         const std::shared_ptr<QtSyncTransfer> self = weak.lock();
         if (!self || self->m_ended)
             return;
         self->m_idleTimer.start();
-        if (self->m_written && socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0)
-            self->m_sent = true;
+        self->leftWhole();
     });
     // Only the server's close_notify tells its end from a cut line.
     QObject::connect(socket, &QSslSocket::alertReceived, receiver,
@@ -199,8 +210,19 @@ void QtSyncTransfer::write()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_written = true;
     m_socket->write(m_message);
-    m_message = {};
+    // Only a kept connection may have to send it again; the socket holds its own copy.
+    if (!m_reused)
+        m_message = {};
     m_idleTimer.start();
+}
+
+bool QtSyncTransfer::leftWhole()
+{
+    // Once the connection has ended Qt's buffers are emptied, sent or not, so they tell nothing.
+    if (!m_sent && m_written && m_socket && m_socket->state() == QAbstractSocket::ConnectedState
+        && m_socket->bytesToWrite() == 0 && m_socket->encryptedBytesToWrite() == 0)
+        m_sent = true;
+    return m_sent;
 }
 
 void QtSyncTransfer::onReadyRead()
@@ -208,13 +230,22 @@ void QtSyncTransfer::onReadyRead()
     if (m_ended || !m_socket)
         return;
     m_idleTimer.start();
+    // Whether the request had left whole when the bytes came, asked before they are taken.
+    const bool sent = leftWhole();
     const QByteArray bytes = m_socket->readAll();
-    // Bytes before the whole request has left are no answer to it: the server, or whatever sits
-    // between, did not wait for it, and the request may never have been read.
-    if (!m_sent && !bytes.isEmpty()) {
-        finish(SyncURLError::networkConnectionLost);
+    if (bytes.isEmpty())
+        return;
+    // On a kept connection, bytes before the request has left whole were on their way before
+    // the server could have read it: they answer no request of ours (RFC 9112 §9.2) and leave
+    // the connection's framing in doubt. Part of the request is still here, so the server
+    // cannot have taken it there.
+    if (!sent && m_reused) {
+        resendOnNewConnection();
         return;
     }
+    // On a new connection they are the server's early answer, such as a 413 refusing the body
+    // (RFC 9112 §9.5); the connection is not kept after it.
+    m_earlyAnswer = m_earlyAnswer || !sent;
     deliver(m_reader.feed(bytes));
 }
 
@@ -222,12 +253,21 @@ void QtSyncTransfer::onClosed()
 {
     if (m_ended || !m_socket)
         return;
-    if (!m_sent) {
-        finish(m_written ? SyncURLError::networkConnectionLost : SyncURLError::cannotConnectToHost);
-        return;
+    const QByteArray bytes = m_socket->readAll();
+    if (!m_sent && !m_reader.hasStarted()) {
+        if (bytes.isEmpty()) {
+            finish(m_written ? SyncURLError::networkConnectionLost
+                             : SyncURLError::cannotConnectToHost);
+            return;
+        }
+        // As in onReadyRead: a kept connection's last bytes before the request left are no answer.
+        if (m_reused) {
+            resendOnNewConnection();
+            return;
+        }
     }
     // A TCP close without close_notify may be anyone cutting the line, so it completes nothing.
-    if (m_reader.feed(m_socket->readAll()) == SyncHTTPResponseReader::State::reading && m_closeNotified)
+    if (m_reader.feed(bytes) == SyncHTTPResponseReader::State::reading && m_closeNotified)
         m_reader.closed();
     if (m_reader.state() == SyncHTTPResponseReader::State::reading) {
         finish(SyncURLError::networkConnectionLost);
@@ -256,8 +296,19 @@ void QtSyncTransfer::deliver(SyncHTTPResponseReader::State state)
         return;
     case SyncHTTPResponseReader::State::complete: {
         SyncHTTPResponse response = m_reader.takeResponse();
+        // A 408 on a kept connection: the server closed it without taking the request (RFC 9110
+        // §15.5.9, RFC 9112 §9.3.1), so it goes out once more, on a new connection. There a 408
+        // is the answer.
+        if (response.status == 408 && m_reused) {
+            resendOnNewConnection();
+            return;
+        }
         response.url = m_url;
-        releaseSocket(m_reader.keepsConnection());
+        // Kept only when the request had left whole before its answer came, the answer ended in
+        // order and nothing came after it: any byte more belongs to no request.
+        const bool keep = leftWhole() && !m_earlyAnswer && m_reader.keepsConnection()
+            && qtSyncSocketIdle(*m_socket);
+        releaseSocket(keep);
         finish(std::move(response));
         return;
     }
@@ -268,6 +319,22 @@ void QtSyncTransfer::deliver(SyncHTTPResponseReader::State state)
         finish(SyncURLError::responseTooLarge);
         return;
     }
+}
+
+void QtSyncTransfer::resendOnNewConnection()
+{
+    releaseSocket(false);
+    m_reader = SyncHTTPResponseReader(m_maxBodyBytes, m_bodyless);
+    // A new connection never sends the request a third time.
+    m_reused = false;
+    m_written = false;
+    m_sent = false;
+    m_earlyAnswer = false;
+    m_closeNotified = false;
+    m_chainAccepted = false;
+    // The cap on the whole request keeps running; this one waits for the new connection.
+    m_idleTimer.start();
+    connectNew();
 }
 
 void QtSyncTransfer::releaseSocket(bool keep)

@@ -15,10 +15,12 @@ class SyncPinnedTrust;
 
 /**
  * HTTP/1.1 over TLS to the sync server on Qt's sockets: no cookies, no cache, no redirect
- * followed, each request sent at most once and, with trust anchors, only to a chain verified
- * against pinned certificates. A connection is kept for the next request only briefly, and
- * only while nothing has arrived on it. It sends from one thread with an event loop, which
- * owns its connections and gets every `done`.
+ * followed, each request taken by the server at most once and, with trust anchors, sent only to
+ * a chain verified against pinned certificates. A connection is kept for the next request only
+ * briefly, and only while nothing has arrived on it. A request on a kept connection goes out once
+ * more, on a new one, only when the kept one cannot have taken it: bytes came before it had left
+ * whole, or the server answered 408. It sends from one thread with an event loop, which owns its
+ * connections and gets every `done`.
  */
 class QtSyncTransport final : public SyncTransport
 {

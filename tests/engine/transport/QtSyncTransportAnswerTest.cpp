@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -216,23 +218,195 @@ INSTANTIATE_TEST_SUITE_P(
 
 using QtSyncTransportAnswerTest = TransportServerTest;
 
-// A server may refuse an upload before reading it. Its answer then arrives while the request is
-// still leaving, so nobody can tell whether the server ever took the request.
-TEST_F(QtSyncTransportAnswerTest, AnAnswerBeforeTheRequestHasLeftWholeIsALostConnection)
+// Far more than the connection holds on its way, so its end is still to leave when the server
+// has seen its start.
+QByteArray answerLargeBody()
 {
+    return QByteArray(16 * 1024 * 1024, 'x');
+}
+
+qsizetype answerRequestsTo(const TestSyncServer &server, const QString &path)
+{
+    return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                         [&path](const TestSyncRequest &request) { return request.path == path; });
+}
+
+struct EarlyRow
+{
+    const char *what;
+    QString method;
+    QString path;
+
+    friend void PrintTo(const EarlyRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportEarlyAnswer : public TransportServerTest,
+                                   public testing::WithParamInterface<EarlyRow>
+{
+};
+
+// A server may refuse an upload before reading it (RFC 9112 §9.5): its final answer, arriving
+// while the request is still leaving, is the answer, and the connection carries nothing more.
+TEST_P(QtSyncTransportEarlyAnswer, IsReportedWithItsBodyAndTheConnectionIsNotKept)
+{
+    const EarlyRow &row = GetParam();
     server.setKeepsConnections(true);
     server.setAnswersUnreadRequests(true);
-    server.route(u"PUT"_s, u"/photo"_s, [](const TestSyncRequest &) {
+    server.route(row.method, row.path, [](const TestSyncRequest &) {
         return TestSyncResponse::json(413, R"({"error":{"code":"too_large"}})");
     });
+    server.route(u"GET"_s, u"/next"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
     QtSyncTransport transport(10, pinnedCA());
-    SyncHTTPRequest request = transportGet(server.url(u"/photo"_s));
-    request.method = u"PUT"_s;
-    // Far more than the connection holds on its way, so the answer comes before the end.
-    request.body = QByteArray(16 * 1024 * 1024, 'x');
+    SyncHTTPRequest request = transportGet(server.url(row.path));
+    request.method = row.method;
+    request.body = answerLargeBody();
 
-    EXPECT_EQ(transportOutcome(transportResultOf(transport, request)), u"network_connection_lost"_s);
-    EXPECT_EQ(server.requests().size(), 1);
+    const SyncTransport::Result result = transportResultOf(transport, request);
+
+    ASSERT_EQ(transportOutcome(result), u"status 413"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"error":{"code":"too_large"}})")
+        << row.what;
+    EXPECT_EQ(answerRequestsTo(server, row.path), 1) << row.what;
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/next"_s)))),
+              u"status 200"_s)
+        << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, QtSyncTransportEarlyAnswer,
+                         testing::Values(EarlyRow{"a photo", u"PUT"_s,
+                                                  u"/api/v1/pets/4D9E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60/photo"_s},
+                                         EarlyRow{"a push", u"POST"_s, u"/api/v1/push"_s}));
+
+struct StrayRow
+{
+    const char *what;
+    QByteArray stray;
+
+    friend void PrintTo(const StrayRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportStray : public TransportServerTest,
+                             public testing::WithParamInterface<StrayRow>
+{
+};
+
+// Bytes after a complete answer may still be on their way when the next request goes out on
+// the kept connection. Arriving before that request has left whole, they answer no request of
+// ours (RFC 9112 §9.2): the connection is given up, and the request goes out once more, whole,
+// on a new one. (Once it has left whole, nothing tells such bytes from its answer.)
+TEST_P(QtSyncTransportStray, BeforeTheNextRequestHasLeftIsNoAnswerToIt)
+{
+    const StrayRow &row = GetParam();
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/api/v1/changes"_s, [&row](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, R"({"changes":[]})").followedBy(row.stray);
+    });
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
+    push.method = u"POST"_s;
+    push.body = answerLargeBody();
+
+    const SyncHTTPRequest pull = transportGet(server.url(u"/api/v1/changes"_s));
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, pull)), u"status 200"_s) << row.what;
+    const SyncTransport::Result result = transportResultOf(transport, push);
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"push":1})") << row.what;
+    EXPECT_EQ(pushes, 1) << row.what;
+    ASSERT_EQ(answerRequestsTo(server, u"/api/v1/push"_s), 1) << row.what;
+    EXPECT_EQ(server.requests().last().body.size(), push.body->size()) << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strays, QtSyncTransportStray,
+    testing::Values(StrayRow{"a second answer", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"},
+                    StrayRow{"a time-out", "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+                                           "Content-Length: 0\r\n\r\n"}));
+
+struct TimeoutRow
+{
+    const char *what;
+    QString method;
+    QString path;
+    std::optional<QByteArray> body;
+
+    friend void PrintTo(const TimeoutRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportRequestTimeout : public TransportServerTest,
+                                      public testing::WithParamInterface<TimeoutRow>
+{
+};
+
+// A 408 on a kept connection says the server gave up on it without taking the request (RFC 9110
+// §15.5.9, RFC 9112 §9.3.1), so the request goes out once more, on a new connection.
+TEST_P(QtSyncTransportRequestTimeout, OnAKeptConnectionSendsTheRequestOnceMoreOnANewOne)
+{
+    const TimeoutRow &row = GetParam();
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/first"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    int calls = 0;
+    server.route(row.method, row.path, [&calls](const TestSyncRequest &) {
+        if (++calls == 1)
+            return TestSyncResponse::failing(TestSyncResponse::Fault::requestTimeout);
+        return TestSyncResponse::json(200, "{\"call\":" + QByteArray::number(calls) + '}');
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest request = transportGet(server.url(row.path));
+    request.method = row.method;
+    request.body = row.body;
+
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/first"_s)))),
+              u"status 200"_s)
+        << row.what;
+    const SyncTransport::Result result = transportResultOf(transport, request);
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"call":2})") << row.what;
+    EXPECT_EQ(server.timedOutCount(), 1) << row.what;
+    ASSERT_EQ(answerRequestsTo(server, row.path), 1) << row.what;
+    EXPECT_EQ(server.requests().last().body, row.body.value_or(QByteArray())) << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, QtSyncTransportRequestTimeout,
+    testing::Values(TimeoutRow{"a pull", u"GET"_s, u"/api/v1/changes"_s, std::nullopt},
+                    TimeoutRow{"a push", u"POST"_s, u"/api/v1/push"_s,
+                               QByteArray(R"({"operations":[]})")}));
+
+// Only once, and only for a kept connection: a 408 on a new connection is the answer.
+TEST_F(QtSyncTransportAnswerTest, A408OnANewConnectionIsTheAnswerAndIsSentAgainOnlyOnce)
+{
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/first"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    server.route(u"POST"_s, u"/api/v1/push"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::failing(TestSyncResponse::Fault::requestTimeout);
+    });
+    QtSyncTransport transport(10, pinnedCA());
+    SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
+    push.method = u"POST"_s;
+    push.body = R"({"operations":[]})";
+
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, push)), u"status 408"_s);
+    EXPECT_EQ(server.timedOutCount(), 1);
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/first"_s)))),
+              u"status 200"_s);
+    EXPECT_EQ(transportOutcome(transportResultOf(transport, push)), u"status 408"_s);
+    EXPECT_EQ(server.timedOutCount(), 3);
+    EXPECT_EQ(server.connectionCount(), 3);
+    EXPECT_EQ(answerRequestsTo(server, u"/api/v1/push"_s), 0);
 }
 
 } // namespace

@@ -72,3 +72,11 @@ TestSyncResponse TestSyncResponse::withDrip(int intervalMs) const
     response.dripIntervalMs = intervalMs;
     return response;
 }
+
+TestSyncResponse TestSyncResponse::followedBy(QByteArray stray) const
+{
+    TestSyncResponse response = *this;
+    response.fault = Fault::strayAfterAnswer;
+    response.stray = std::move(stray);
+    return response;
+}

@@ -17,6 +17,19 @@ struct TestSyncResponse
         dropConnection,
         /** Keeps the connection open and never answers. */
         neverAnswer,
+        /**
+         * Answers 408 Request Timeout and closes the connection with TLS close_notify, as a
+         * server does that gave up waiting on an idle connection just as the request came: the
+         * request was not taken, so requests() leaves it out and timedOutCount() counts it.
+         */
+        requestTimeout,
+        /**
+         * Answers as usual, keeps the connection, and once the next request begins to arrive on
+         * it writes `stray` first and reads nothing more from it: bytes after a complete answer
+         * that were still on their way when the client wrote its next request. That request is
+         * never read whole, so requests() does not keep it.
+         */
+        strayAfterAnswer,
     };
 
     /** How the connection ends after the answer. */
@@ -40,6 +53,8 @@ struct TestSyncResponse
     /** When set, the answer exactly as written on the wire, instead of status, headers and body. */
     std::optional<QByteArray> wire;
     Ending ending = Ending::asTheServerDoes;
+    /** With Fault::strayAfterAnswer, the bytes that follow the answer, exactly as written. */
+    QByteArray stray;
 
     static TestSyncResponse json(int status, QByteArray body);
     static TestSyncResponse redirect(int status, const QUrl &location);
@@ -52,4 +67,6 @@ struct TestSyncResponse
     TestSyncResponse withRetryAfter(int seconds) const;
     TestSyncResponse withDelay(int milliseconds) const;
     TestSyncResponse withDrip(int intervalMs) const;
+    /** This answer, then `stray` on the same connection as Fault::strayAfterAnswer says. */
+    TestSyncResponse followedBy(QByteArray stray) const;
 };

@@ -192,6 +192,7 @@ void TestSyncServer::accept()
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             m_buffers.remove(socket);
+            m_strays.remove(socket);
             socket->deleteLater();
         });
         read(socket);
@@ -212,9 +213,26 @@ void TestSyncServer::sendUnasked(const QByteArray &wire)
     }
 }
 
+bool TestSyncServer::sendStray(QTcpSocket *socket)
+{
+    const auto stray = m_strays.find(socket);
+    if (stray == m_strays.end() || m_buffers.value(socket).isEmpty())
+        return false;
+    // Nothing more is read: a full buffer holds the rest of the request back in the network.
+    QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+    socket->setReadBufferSize(1);
+    socket->write(*stray);
+    static_cast<QSslSocket *>(socket)->flush();
+    m_strays.erase(stray);
+    m_buffers[socket].clear();
+    return true;
+}
+
 void TestSyncServer::read(QTcpSocket *socket)
 {
     m_buffers[socket] += socket->readAll();
+    if (sendStray(socket))
+        return;
     if (m_dropsUnreadRequests || m_answersUnreadRequests) {
         const qsizetype lineEnd = m_buffers[socket].indexOf('\n');
         if (lineEnd < 0)
@@ -232,7 +250,7 @@ void TestSyncServer::read(QTcpSocket *socket)
     while (const std::optional<TestSyncRequest> request = testSyncServerTakeRequest(m_buffers[socket])) {
         answer(socket, *request);
         // A kept connection may carry the next request; an aborted one is gone from the buffers.
-        if (!m_keepsConnections || !m_buffers.contains(socket))
+        if (!m_keepsConnections || !m_buffers.contains(socket) || sendStray(socket))
             return;
     }
 }
@@ -249,6 +267,18 @@ void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
     case TestSyncResponse::Fault::dropConnection:
         socket->abort();
         return;
+    case TestSyncResponse::Fault::requestTimeout:
+        m_requests.removeLast();
+        ++m_timedOutCount;
+        QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+        m_buffers[socket].clear();
+        socket->write("HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+                      "Content-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    case TestSyncResponse::Fault::strayAfterAnswer:
+        m_strays.insert(socket, response.stray);
+        break;
     case TestSyncResponse::Fault::none:
         break;
     }

@@ -52,6 +52,8 @@ public:
      * request with its method, path and query.
      */
     void setAnswersUnreadRequests(bool answers) { m_answersUnreadRequests = answers; }
+    /** Requests answered by Fault::requestTimeout, which requests() leaves out. */
+    int timedOutCount() const { return m_timedOutCount; }
     /** Connections accepted so far. */
     int connectionCount() const { return m_connectionCount; }
     /** Connections that the client has not closed yet. */
@@ -69,13 +71,18 @@ private:
     void accept();
     void read(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const TestSyncRequest &request);
+    /** Writes the stray bytes due on `socket` once a further request begins; false if none. */
+    bool sendStray(QTcpSocket *socket);
 
     std::unique_ptr<QSslServer> m_server;
     QHash<QString, Handler> m_routes;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<TestSyncRequest> m_requests;
+    /** Bytes due after an answer (Fault::strayAfterAnswer), by connection. */
+    QHash<QTcpSocket *, QByteArray> m_strays;
     bool m_keepsConnections = false;
     bool m_dropsUnreadRequests = false;
     bool m_answersUnreadRequests = false;
     int m_connectionCount = 0;
+    int m_timedOutCount = 0;
 };
