@@ -276,8 +276,8 @@ QString SyncConflictsModel::errorText(const QString &code)
 
 QString SyncConflictsModel::waitingText(const QString &name)
 {
-    return u"Nicht gesendet: Wartet auf den Eintrag „"_s + name
-        + u"“, den der Server nicht angenommen hat."_s;
+    return u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat ("_s
+        + name + u")."_s;
 }
 
 QString SyncConflictsModel::header(const SyncFailedOperation &operation)

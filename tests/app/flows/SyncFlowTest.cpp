@@ -12,6 +12,8 @@
 #include "features/sync/SyncSettingsView.h"
 #include "features/sync/SyncTestBadge.h"
 #include "engine/SyncEngine.h"
+#include "base/json/JsonObjectReader.h"
+#include "sync/protocol/ChangeEvent.h"
 
 #include "support/sync/SalonServerTest.h"
 #include "support/sync/TestSalonDataset.h"
@@ -187,6 +189,73 @@ TEST_F(SyncFlowTest, APairedDeviceSettlesAConflictAndDiscardsARefusedChange)
     EXPECT_TRUE(clientShows(u"Anna Berger"_s));
     EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
               JSONValue::fromString(u"Anna Berger"_s));
+}
+
+TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
+{
+    ASSERT_TRUE(pair());
+    ASSERT_TRUE(quickSync());
+    // The server refuses new clients for now.
+    bool refusing = true;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        for (const JsonObjectReader &operation :
+             JsonObjectReader::parse(request.body).requireObjectArray(u"operations")) {
+            if (refusing && operation.requireString(u"entityType") == u"client"_s)
+                return TestSalonServer::refusedPush(request);
+        }
+        return salon->push(request);
+    });
+
+    ClientListView *list = clients();
+    ASSERT_NE(list, nullptr);
+    FlowWindow::click(list->newClientButton());
+    ASSERT_TRUE(flow->type(u"Name"_s, u"Anna Berger"_s));
+    ASSERT_TRUE(flow->saveSheet());
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().counts().failed, 1);
+    SyncConflictsSheet *sheet = openConflicts();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return sheet->listModel().rowCount() == 0 && !engine().isRunning(); }));
+    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+
+    // She stays on this computer; her dog is added afterwards.
+    list = clients();
+    ASSERT_TRUE(list && FlowWindow::waitFor([&] { return list->model().resultCount() == 1; }));
+    FlowWindow::openRowMenu(*list->list());
+    ASSERT_TRUE(flow->pick(u"Neues Tier …"_s));
+    ASSERT_TRUE(flow->type(u"Name"_s, u"Bello"_s));
+    ASSERT_TRUE(flow->saveSheet());
+    ASSERT_TRUE(quickSync());
+
+    // The dog does not wait unseen: the sheet names whom it waits for.
+    EXPECT_EQ(engine().counts().pending, 0);
+    ASSERT_EQ(engine().counts().failed, 1);
+    sheet = openConflicts();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->listModel().rowCount(), 1);
+    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(sheet->listModel().index(0, 0));
+    ASSERT_NE(row, nullptr);
+    QStringList lines;
+    for (const SyncConflictsListModel::Line &line : row->lines)
+        lines.append(line.text);
+    EXPECT_TRUE(lines.contains(
+        u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat "
+        u"(Kunde: Anna Berger)."_s))
+        << lines.join(u" | "_s).toStdString();
+
+    // Sent again, she goes first and the dog after her.
+    refusing = false;
+    ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, false));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return sheet->listModel().rowCount() == 0 && !engine().isRunning(); }));
+    ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
+    ASSERT_TRUE(quickSync());
+    EXPECT_EQ(engine().counts().failed, 0);
+    EXPECT_EQ(engine().counts().pending, 0);
+    QStringList kinds;
+    for (const ChangeEvent &change : dataset.log())
+        kinds.append(change.entityType);
+    EXPECT_EQ(kinds, (QStringList{u"client"_s, u"pet"_s}));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "base/json/JsonObjectWriter.h"
 #include "domain/clients/ClientDraft.h"
 #include "domain/pets/PetDraft.h"
+#include "base/time/CalendarDate.h"
+#include "domain/visits/VisitDraft.h"
+#include "persistence/model/VisitMO.h"
 #include "domain/trash/TrashGate.h"
 #include "domain/trash/TrashRootType.h"
 #include "domain/trash/TrashState.h"
@@ -37,6 +40,15 @@ namespace {
 
 const QString endToEndTokenEmpfang = QString(43, u'E');
 const QString endToEndTokenSalon = QString(43, u'S');
+
+/** Bello, the client's dog, made on that computer. */
+QUuid endToEndPet(SalonDevice &device, const QUuid &client)
+{
+    PetDraft bello;
+    bello.ownerID = client;
+    bello.name = u"Bello"_s;
+    return device.store.repository.createPet(bello);
+}
 
 // Two computers of one salon against its server on 127.0.0.1, over real TLS.
 class SyncEngineEndToEndTest : public SalonServerTest
@@ -132,10 +144,7 @@ TEST_F(SyncEngineEndToEndTest, aRestoreThatTheServersTrashTakesBackIsCounted)
 TEST_F(SyncEngineEndToEndTest, aPurgeRemovesTheSubtreeAndLeavesTombstones)
 {
     const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
-    PetDraft bello;
-    bello.ownerID = anna;
-    bello.name = u"Bello"_s;
-    const QUuid belloID = empfang->store.repository.createPet(bello);
+    const QUuid belloID = endToEndPet(*empfang, anna);
     empfang->sync();
     salonRoom->sync();
     ASSERT_TRUE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, belloID));
@@ -320,10 +329,7 @@ TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheC
     QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
     ASSERT_EQ(failed.size(), 1);
     ASSERT_TRUE(SyncLedger(empfang->store.repository).discardFailed(failed.first().operationID));
-    PetDraft draft;
-    draft.ownerID = anna;
-    draft.name = u"Bello"_s;
-    const QUuid bello = empfang->store.repository.createPet(draft);
+    const QUuid bello = endToEndPet(*empfang, anna);
 
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
     failed = SyncLedger(empfang->store.repository).failedOperations();
@@ -344,6 +350,49 @@ TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheC
     EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
     EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
     EXPECT_NE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, bello), nullptr);
+}
+
+TEST_F(SyncEngineEndToEndTest, takingTheServersVisitEmptiesCareProductsTheServerNeverHad)
+{
+    const QUuid anna = salonRoom->createClient(u"Anna"_s, u"Köln"_s);
+    const QUuid bello = endToEndPet(*salonRoom, anna);
+    VisitDraft visit;
+    visit.petID = bello;
+    visit.visitDate = CalendarDate::fromIsoString(u"2026-03-05"_s);
+    visit.serviceText = u"Baden"_s;
+    visit.amountText = u"45"_s;
+    const QUuid bath = salonRoom->store.repository.createVisit(visit);
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+    const auto edit = [](SalonDevice &device, const QUuid &id, const std::function<void(VisitDraft &)> &change) {
+        const auto *row = device.store.context().fetchObject<VisitMO>(VisitMO::entityName, id);
+        const VisitDraft baseline = VisitDraft::fromRecord(row->makeRecord());
+        VisitDraft draft = baseline;
+        change(draft);
+        device.store.repository.updateVisit(id, draft, baseline);
+    };
+    // The salon changes the service while the front desk adds care products and blades.
+    edit(*salonRoom, bath, [](VisitDraft &draft) { draft.serviceText = u"Baden, Schneiden"_s; });
+    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
+    edit(*empfang, bath, [](VisitDraft &draft) {
+        draft.careProducts = u"Pflege Shampoo"_s;
+        draft.clipperBlades = u"10"_s;
+    });
+    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Conflict);
+    const QList<SyncConflictRecord> conflicts = SyncLedger(empfang->store.repository).conflicts(false);
+    ASSERT_EQ(conflicts.size(), 1);
+
+    SyncLedger(empfang->store.repository).resolve(conflicts.first().id, false);
+    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
+
+    const auto *taken = empfang->store.context().fetchObject<VisitMO>(VisitMO::entityName, bath);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->careProducts(), std::nullopt);
+    EXPECT_EQ(taken->clipperBlades(), std::nullopt);
+    EXPECT_EQ(taken->serviceText(), u"Baden, Schneiden"_s);
+    const JSONValue::Object stored = *dataset.record(u"visit"_s, bath)->entity.asObject();
+    EXPECT_FALSE(stored.contains(u"careProducts"_s));
+    EXPECT_EQ(counts(*empfang).pending + counts(*empfang).failed + counts(*empfang).conflicts, 0);
 }
 
 TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)

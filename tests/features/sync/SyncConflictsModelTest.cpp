@@ -143,8 +143,9 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
     EXPECT_EQ(SyncConflictsModel::footer(operation),
               failedAt + u"„Erneut senden“ schickt sie noch einmal, zusammen mit dem Eintrag, auf den "
                          u"sie wartet. "_s + unsent);
-    EXPECT_EQ(SyncConflictsModel::waitingText(u"Anna Berg"_s),
-              u"Nicht gesendet: Wartet auf den Eintrag „Anna Berg“, den der Server nicht angenommen hat."_s);
+    EXPECT_EQ(SyncConflictsModel::waitingText(u"Kunde: Anna Berg"_s),
+              u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat "
+              u"(Kunde: Anna Berg)."_s);
 }
 
 class SyncConflictsModelTest : public ConflictsFixture
