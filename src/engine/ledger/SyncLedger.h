@@ -35,6 +35,7 @@ class StoreContext;
 class StoreValue;
 class SyncConflictMO;
 class SyncDeliveryMO;
+class SyncServerCopyMO;
 class SyncShadowMO;
 class SyncStateMO;
 
@@ -345,6 +346,14 @@ private:
 
     // Purge, private.
 
+    /** The record's server copy row, from the page's copies while a page is handled. */
+    SyncServerCopyMO *serverCopyRow(SyncEntityType type, const QUuid &id);
+    SyncServerCopyMO &insertServerCopy(SyncEntityType type, const QUuid &id);
+    /** The server copies of those records, kept for serverCopyRow() until m_pageCopies is reset. */
+    void readServerCopies(const QList<StoreValue> &keys);
+
     CRMRepository &m_repository;
     QSet<QString> m_tombstones;
+    /** While a pulled page is handled: the server copies of its records, read in one go. */
+    std::optional<QHash<QString, SyncServerCopyMO *>> m_pageCopies;
 };

@@ -17,6 +17,7 @@
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncInboxEventMO.h"
 #include "persistence/model/sync/SyncStateMO.h"
+#include "persistence/model/sync/SyncServerCopyMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/model/trash/TrashStore.h"
 #include "persistence/store/Condition.h"
@@ -28,6 +29,8 @@
 #include "engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/ChangeEvent.h"
 #include "sync/protocol/ChangesResponse.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <algorithm>
 
@@ -298,6 +301,16 @@ PullPageSummary SyncLedger::handlePage(const ChangesResponse &page, const QDateT
                                        const std::optional<QString> &deviceID)
 {
     QSet<QString> parkedKeys = pullParkedEntityKeys(context());
+    // One read of the page's server copies instead of one per event.
+    QList<StoreValue> keys;
+    for (const ChangeEvent &event : page.events) {
+        const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
+        const std::optional<QUuid> id = parseUuidText(event.entityID);
+        if (type && id)
+            keys.append(TombstoneMO::keyFor(*type, *id));
+    }
+    readServerCopies(keys);
+    const auto done = qScopeGuard([this] { m_pageCopies.reset(); });
     PullPageSummary summary;
     for (const ChangeEvent &event : page.events)
         handle(event, now, deviceID, parkedKeys, summary, false);

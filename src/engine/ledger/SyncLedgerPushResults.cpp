@@ -12,6 +12,7 @@
 #include "persistence/model/sync/SyncConflictMO.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
 #include "persistence/model/sync/SyncShadowMO.h"
+#include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/model/trash/TrashEntryMO.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
@@ -21,6 +22,7 @@
 #include "sync/protocol/PushOperation.h"
 #include "sync/protocol/PushResult.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStringList>
 
 using namespace Qt::StringLiterals;
@@ -213,6 +215,11 @@ PushRoundSummary SyncLedger::applyPushResults(const QList<PushResult> &results,
         PushRoundSummary summary;
         QHash<QUuid, SyncDeliveryMO *> deliveries =
             SyncDeliveryLookup::byOperation(context(), pushResultIDs(sent));
+        QList<StoreValue> keys;
+        for (const PushOperation &operation : sent)
+            keys.append(TombstoneMO::keyFor(operation.entityType, operation.entityID));
+        readServerCopies(keys);
+        const auto done = qScopeGuard([this] { m_pageCopies.reset(); });
         PushResultRecorder recorder(*this, commit, summary);
         for (qsizetype position = 0; position < sent.size(); ++position) {
             const PushOperation &operation = sent[position];

@@ -20,21 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SyncServerCopyMO *serverCopyRow(StoreContext &context, SyncEntityType type, const QUuid &id)
-{
-    return dynamic_cast<SyncServerCopyMO *>(context.fetchFirst(FetchRequest(
-        SyncServerCopyMO::entityName, Condition::equals(u"key"_s, TombstoneMO::keyFor(type, id)), {}, 1)));
-}
-
-SyncServerCopyMO &serverCopyInsert(StoreContext &context, SyncEntityType type, const QUuid &id)
-{
-    SyncServerCopyMO &copy = NewRow::insert<SyncServerCopyMO>(context);
-    copy.setKey(TombstoneMO::keyFor(type, id));
-    copy.setEntityType(enumRawValue(type));
-    copy.setEntityID(id);
-    return copy;
-}
-
 std::optional<JSONValue::Object> serverCopyObject(const SyncServerCopyMO &copy)
 {
     try {
@@ -48,15 +33,45 @@ std::optional<JSONValue::Object> serverCopyObject(const SyncServerCopyMO &copy)
 
 } // namespace
 
+SyncServerCopyMO *SyncLedger::serverCopyRow(SyncEntityType type, const QUuid &id)
+{
+    const QString key = TombstoneMO::keyFor(type, id);
+    if (m_pageCopies)
+        return m_pageCopies->value(key);
+    return dynamic_cast<SyncServerCopyMO *>(context().fetchFirst(FetchRequest(
+        SyncServerCopyMO::entityName, Condition::equals(u"key"_s, key), {}, 1)));
+}
+
+void SyncLedger::readServerCopies(const QList<StoreValue> &keys)
+{
+    m_pageCopies.emplace();
+    for (SyncServerCopyMO *copy : context().fetch<SyncServerCopyMO>(
+             FetchRequest(SyncServerCopyMO::entityName, Condition::in(u"key"_s, keys)))) {
+        if (const std::optional<QString> key = copy->key())
+            m_pageCopies->insert(*key, copy);
+    }
+}
+
+SyncServerCopyMO &SyncLedger::insertServerCopy(SyncEntityType type, const QUuid &id)
+{
+    SyncServerCopyMO &copy = NewRow::insert<SyncServerCopyMO>(context());
+    copy.setKey(TombstoneMO::keyFor(type, id));
+    copy.setEntityType(enumRawValue(type));
+    copy.setEntityID(id);
+    if (m_pageCopies)
+        m_pageCopies->insert(TombstoneMO::keyFor(type, id), &copy);
+    return copy;
+}
+
 void SyncLedger::keepServerCopy(SyncEntityType type, const QUuid &id, qint64 revision,
                                 const JSONValue &snapshot)
 {
     if (!snapshot.asObject())
         return;
-    SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    SyncServerCopyMO *copy = serverCopyRow(type, id);
     if (copy && copy->revision() > revision)
         return;
-    SyncServerCopyMO &kept = copy ? *copy : serverCopyInsert(context(), type, id);
+    SyncServerCopyMO &kept = copy ? *copy : insertServerCopy(type, id);
     kept.setRevision(revision);
     kept.setSnapshot(snapshot.encoded());
 }
@@ -81,7 +96,7 @@ void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEn
         return;
     }
     const bool create = operation.operationType() == enumRawValue(MutationOperation::Create);
-    SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    SyncServerCopyMO *copy = serverCopyRow(type, id);
     // An update alone says nothing of the fields it left alone.
     if ((copy && copy->revision() > revision) || (!copy && !create))
         return;
@@ -99,14 +114,14 @@ void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEn
     } else {
         merged = std::move(entity);
     }
-    SyncServerCopyMO &kept = copy ? *copy : serverCopyInsert(context(), type, id);
+    SyncServerCopyMO &kept = copy ? *copy : insertServerCopy(type, id);
     kept.setRevision(revision);
     kept.setSnapshot(JSONValue::fromObject(std::move(merged)).encoded());
 }
 
 std::optional<JSONValue> SyncLedger::serverCopy(SyncEntityType type, const QUuid &id, qint64 revision)
 {
-    const SyncServerCopyMO *copy = serverCopyRow(context(), type, id);
+    const SyncServerCopyMO *copy = serverCopyRow(type, id);
     if (!copy || copy->revision() != revision)
         return std::nullopt;
     std::optional<JSONValue::Object> members = serverCopyObject(*copy);
