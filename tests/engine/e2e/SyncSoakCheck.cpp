@@ -1,6 +1,7 @@
 #include "SyncSoakCheck.h"
 
 #include "base/json/JSONValue.h"
+#include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
 #include "domain/sync/SyncEntityType.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
@@ -91,10 +92,16 @@ QStringList soakOpenBookkeeping(CRMRepository &repository)
     for (const PendingMutationRecord &operation : repository.unconfirmedMutations(20)) {
         const SyncDeliveryMO *delivery = deliveries.value(operation.operationID);
         const std::optional<QString> error = delivery ? delivery->lastErrorCode() : std::nullopt;
-        open.append(u"%1 of %2 %3 (%4)"_s.arg(enumRawValue(operation.operation),
-                                              syncSoakKey(enumRawValue(operation.entityType),
-                                                          uuidUpperText(operation.entityID)),
-                                              enumRawValue(operation.state), error.value_or(u"-"_s)));
+        const JSONValue envelope = JsonReader::parse(operation.payload);
+        const JSONValue::Object *slots = envelope.asObject();
+        const QString type = enumRawValue(operation.entityType);
+        const QStringList parents = slots && slots->contains(type)
+            ? syncSoakParentKeys(operation.entityType, slots->at(type))
+            : QStringList();
+        open.append(u"%1 of %2 %3 (%4)%5"_s.arg(
+            enumRawValue(operation.operation), syncSoakKey(type, uuidUpperText(operation.entityID)),
+            enumRawValue(operation.state), error.value_or(u"-"_s),
+            parents.isEmpty() ? QString() : u", under "_s + parents.join(u", "_s)));
     }
     for (const SyncConflictRecord &conflict : ledger.conflicts(false))
         open.append(u"conflict on %1"_s.arg(syncSoakKey(enumRawValue(conflict.entityType),
