@@ -131,6 +131,7 @@ void SyncSoakRun::settle()
     note(u"settling"_s);
     m_refusingPushes = 0;
     m_failingRequests = 0;
+    QList<SyncCounts> before;
     for (int round = 0; round < 12; ++round) {
         const qint64 head = m_dataset.head();
         if (round == 1) {
@@ -151,16 +152,22 @@ void SyncSoakRun::settle()
             }
         }
         bool quiet = true;
+        bool decided = false;
+        QList<SyncCounts> after;
         for (Device &device : m_devices) {
             tick();
             decideConflicts(device);
             settleFailed(device);
             sync(device);
-            const SyncCounts counts = SyncLedger(device.repository()).counts();
-            quiet = quiet && counts.pending + counts.failed + counts.conflicts == 0;
+            after.append(SyncLedger(device.repository()).counts());
+            quiet = quiet && after.last().pending == 0;
+            decided = decided || after.last().failed + after.last().conflicts > 0;
         }
-        if (round >= 2 && quiet && head == m_dataset.head())
+        // Settled, or stuck with nothing left for the users to decide: a round that moved
+        // nothing then moves nothing the next time either.
+        if (round >= 2 && head == m_dataset.head() && !decided && (quiet || after == before))
             break;
+        before = after;
     }
     for (int round = 0; round < 2; ++round) {
         for (Device &device : m_devices)

@@ -8,9 +8,12 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// A handful of short seeds keeps this to seconds; scripts/sync-soak.sh runs many long ones.
+// Three short seeds keep this to seconds: seeds that within a hundred steps reach a visit's care
+// products taken from the server and a trashing let go. scripts/sync-soak.sh runs many long ones.
 int syncSoakSetting(const char *name, int fallback)
 {
     bool ok = false;
@@ -21,9 +24,9 @@ int syncSoakSetting(const char *name, int fallback)
 TEST(SyncSoakTest, storesAndServerAgreeOnceEveryDeviceSettled)
 {
     const TestSyncCertificates certificates;
-    const auto first = quint32(syncSoakSetting("TANDOR_SOAK_FIRST_SEED", 1));
-    const int seeds = syncSoakSetting("TANDOR_SOAK_SEEDS", 4);
-    const int steps = syncSoakSetting("TANDOR_SOAK_STEPS", 80);
+    const auto first = quint32(syncSoakSetting("TANDOR_SOAK_FIRST_SEED", 4));
+    const int seeds = syncSoakSetting("TANDOR_SOAK_SEEDS", 3);
+    const int steps = syncSoakSetting("TANDOR_SOAK_STEPS", 100);
     const bool withTrail = qEnvironmentVariableIsSet("TANDOR_SOAK_TRAIL");
     for (quint32 seed = first; seed < first + quint32(seeds); ++seed) {
         SyncSoakOutcome outcome;
@@ -36,11 +39,13 @@ TEST(SyncSoakTest, storesAndServerAgreeOnceEveryDeviceSettled)
         if (outcome.differences.isEmpty())
             continue;
         const QString details = withTrail
-            ? u"\n"_qs + outcome.trail.join(u'\n') + u"\n"_qs + outcome.differences.join(u'\n')
+            ? u"\n"_s + outcome.trail.join(u'\n') + u"\n"_s + outcome.differences.join(u'\n')
             : QString();
         ADD_FAILURE() << "seed " << seed << " with " << steps << " steps: "
                       << outcome.differences.first().toStdString() << " ("
-                      << outcome.differences.size() << " differences)" << details.toStdString();
+                      << outcome.differences.size() << " differences; TANDOR_SOAK_FIRST_SEED=" << seed
+                      << " TANDOR_SOAK_SEEDS=1 TANDOR_SOAK_STEPS=" << steps
+                      << " TANDOR_SOAK_TRAIL=1 shows it step by step)" << details.toStdString();
     }
 }
 
