@@ -9,10 +9,13 @@
 #include "engine/transport/QtSyncTransport.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
-#include <QtTest/QTest>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +32,22 @@ RetryPolicy salonDeviceRetry()
         return std::function<void()>([] {});
     };
     return retry;
+}
+
+// Waits by the event loop alone: qWaitFor naps 10 ms between its rounds, which costs every
+// round trip to the server on 127.0.0.1 that much and makes a pass take a quarter second.
+bool salonDeviceWaitFor(const std::function<bool()> &done)
+{
+    QTimer wake;
+    wake.start(20);
+    const QDeadlineTimer deadline(salonDeviceTimeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 } // namespace
@@ -65,7 +84,7 @@ void SalonDevice::configure()
         failure = error;
         configured = true;
     });
-    if (!QTest::qWaitFor([&] { return configured; }, salonDeviceTimeoutMs))
+    if (!salonDeviceWaitFor([&] { return configured; }))
         throw std::runtime_error("the device token was never stored");
     if (failure)
         std::rethrow_exception(failure);
@@ -75,7 +94,7 @@ SyncPhase SalonDevice::sync()
 {
     std::optional<SyncPhase> phase;
     m_engine->run(false, false, [&phase](const SyncPhase &result) { phase = result; });
-    if (!QTest::qWaitFor([&] { return phase.has_value(); }, salonDeviceTimeoutMs))
+    if (!salonDeviceWaitFor([&] { return phase.has_value(); }))
         throw std::runtime_error("the sync pass never ended");
     return *phase;
 }

@@ -10,6 +10,7 @@
 #include "support/sync/TestSyncServer.h"
 #include "sync/enrollment/SigningPublicKey.h"
 #include "sync/enrollment/VelmoEnrollment.h"
+#include "sync/protocol/PushOperation.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
@@ -249,6 +250,48 @@ TestSyncResponse TestSalonServer::refusedPush(const TestSyncRequest &request)
                                                     .setString(u"code", u"invalid"_s)
                                                     .setString(u"field", u"displayName"_s));
     return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
+}
+
+TestSyncResponse TestSalonServer::pushRefusing(const TestSyncRequest &request,
+                                              const Refuses &refuses) const
+{
+    QList<JsonObjectReader> operations;
+    try {
+        operations = salonBody(request).requireObjectArray(u"operations");
+    } catch (const DecodingError &) {
+        return salonError(400, u"bad_request"_s);
+    }
+    JSONValue::Array results;
+    for (const JsonObjectReader &json : std::as_const(operations)) {
+        std::optional<Refusal> refusal;
+        PushOperation operation;
+        try {
+            operation = PushOperation::fromJson(json);
+            refusal = refuses(operation);
+        } catch (const DecodingError &) {
+            return salonError(400, u"bad_request"_s);
+        }
+        if (!refusal) {
+            TestSyncRequest one = request;
+            one.body = JSONValue::fromObject({{u"operations"_s, JSONValue::fromArray({json.value()})}}).encoded();
+            const TestSyncResponse answered = m_dataset->push(one);
+            if (answered.status != 200)
+                return answered;
+            results.append(JsonObjectReader::parse(answered.body).requireObjectArray(u"results").at(0).value());
+            continue;
+        }
+        JsonObjectWriter result;
+        result.setUuid(u"operationID", operation.operationID)
+            .setString(u"status", refusal->status)
+            .setString(u"code", refusal->code)
+            .setString(u"field", refusal->field);
+        const std::optional<TestSalonDataset::Record> kept =
+            m_dataset->record(enumRawValue(operation.entityType), operation.entityID);
+        if (refusal->withServerCopy && kept && !kept->purged)
+            result.setInt(u"serverRevision", kept->revision).setValue(u"serverEntity", kept->entity);
+        results.append(result.toValue());
+    }
+    return TestSyncResponse::json(200, JSONValue::fromObject({{u"results"_s, JSONValue::fromArray(std::move(results))}}).encoded());
 }
 
 TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const

@@ -11,7 +11,11 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
+#include <optional>
+
 class JSONValue;
+struct PushOperation;
 class QUuid;
 class TestSalonDataset;
 class TestSyncCertificates;
@@ -90,6 +94,23 @@ public:
     TestSyncResponse push(const TestSyncRequest &request) const;
     /** Every operation of the push refused for its name, as the server's validation would. */
     static TestSyncResponse refusedPush(const TestSyncRequest &request);
+
+    /** How the server refuses one pushed operation, e.g. after its validation. */
+    struct Refusal
+    {
+        QString status = QStringLiteral("rejected");
+        QString code = QStringLiteral("invalid");
+        std::optional<QString> field = std::nullopt;
+        /** The record as the served dataset keeps it goes along, when it has one. */
+        bool withServerCopy = false;
+    };
+    using Refuses = std::function<std::optional<Refusal>(const PushOperation &)>;
+    /**
+     * The push answered operation by operation in order: those `refuses` answers are refused
+     * and never reach the served dataset, each other one is the dataset's to take, so
+     * `refuses` sees what the operations before it changed.
+     */
+    TestSyncResponse pushRefusing(const TestSyncRequest &request, const Refuses &refuses) const;
     /** One page with one event of another device and nothing more to come, or the dataset's page. */
     TestSyncResponse changes(const TestSyncRequest &request) const;
     /** One page of the history with a visit's event. */
