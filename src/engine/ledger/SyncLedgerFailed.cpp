@@ -107,6 +107,10 @@ public:
         // There is no server version to return to: the record stays here as it is, unsent.
         if (!SnapshotApplier::serverRevision(*record)) {
             letGo(unsent(*type, *id));
+            // The server may have the record from another device: then it takes that version.
+            if (SyncShadowMO *shadow = m_ledger.fetchShadow(*type, *id);
+                shadow && m_ledger.applyShadow(*shadow, *type, *id))
+                return;
             // A deletion the server never took must not hide the records here alone.
             if (*type == SyncEntityType::TrashEntry)
                 m_ledger.context().deleteObject(record);
@@ -157,6 +161,18 @@ private:
         if (later.isEmpty() && shadow && shadow->revision() > revision
             && m_ledger.applyShadow(*shadow, type, id))
             return;
+        // Nothing else of the record is open: all of it takes the server's copy, which may hold
+        // what the server merged into an earlier change of this store.
+        if (later.isEmpty() && (!shadow || shadow->revision() <= revision)) {
+            QStringList all(SyncFieldRules::updatable(type).cbegin(), SyncFieldRules::updatable(type).cend());
+            all.sort();
+            if (const std::optional<JSONValue> copy = copyVersion(type, id, revision, all);
+                copy && take(type, record, all, *copy)) {
+                if (shadow)
+                    m_ledger.context().deleteObject(shadow);
+                return;
+            }
+        }
         if (fields.isEmpty())
             return;
         std::optional<JSONValue> server;

@@ -190,9 +190,12 @@ private:
             row.setState(pushResultState(MutationState::Failed));
             delivery.setLastErrorCode(pushResultRefusal(result));
             // The server's copy sent with the refusal is what letting the change go returns to.
-            if (result.serverEntity && result.serverRevision)
+            if (result.serverEntity && result.serverRevision) {
                 m_ledger.keepServerVersion(type, id, *result.serverRevision, 0,
                                            *result.serverEntity, m_commit.now);
+                m_ledger.keepServerCopy(type, id, *result.serverRevision,
+                                        SnapshotApplier::serverCopy(type, *result.serverEntity));
+            }
             ++m_summary.rejected;
             return;
         }
