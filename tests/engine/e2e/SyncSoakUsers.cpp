@@ -254,8 +254,21 @@ void SyncSoakRun::settleFailed(Device &device)
         const QString what = u"%1 of %2 (%3)"_s.arg(failed.operation, key, failed.errorCode);
         if (!device.retried.contains(failed.operationID) && chance(50)) {
             device.retried.insert(failed.operationID);
-            attempt(device, u"sends again "_s + what,
-                    [&] { SyncLedger(device.repository()).retryFailed(failed.operationID); });
+            attempt(device, u"sends again "_s + what, [&] {
+                SyncLedger ledger(device.repository());
+                ledger.retryFailed(failed.operationID);
+                // Sending a change again that waits for a let-go record sends that record anew,
+                // by the user's choice: its values may go out again.
+                for (auto letGo = device.letGoNames.begin(); letGo != device.letGoNames.end();) {
+                    const QStringList parts = letGo->first.split(u'/');
+                    const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(parts.value(0));
+                    const QUuid id(parts.value(1));
+                    if (type && ledger.hasOpenOperations(*type, id))
+                        letGo = device.letGoNames.erase(letGo);
+                    else
+                        ++letGo;
+                }
+            });
             continue;
         }
         attempt(device, u"lets go "_s + what, [&] {
