@@ -165,6 +165,10 @@ public:
                                      const std::optional<QSet<qint64>> &allowedSchemas);
     /** The records the envelope's payload points to, in the order they are checked. */
     static QList<std::pair<SyncEntityType, QUuid>> parents(const MutationEnvelope &envelope);
+    /** The same for a stored operation; none when its envelope does not read. */
+    static QList<std::pair<SyncEntityType, QUuid>> parentsOf(const PendingMutationMO &operation);
+    /** The record's create operations, in outbox order. */
+    QList<PendingMutationMO *> createsOf(SyncEntityType type, const QUuid &id);
     /** The wire form of an outbox row; CRMError::corruptOutboxEntry when a value is missing. */
     static PushOperation makeRequest(const PendingMutationMO &row, std::optional<qint64> expected);
     /** Lower-case hex SHA-256 of the request's sorted-keys JSON. */

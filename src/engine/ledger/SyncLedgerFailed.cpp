@@ -373,15 +373,9 @@ private:
         if (operation.operationType() != enumRawValue(MutationOperation::Create)
             || SyncLedger::isExcluded(operation))
             return false;
-        try {
-            const MutationEnvelope envelope =
-                MutationEnvelope::decodeStored(operation.payload().value_or(QByteArray()));
-            for (const auto &[type, id] : SyncLedger::parents(envelope)) {
-                if (keys.contains(TombstoneMO::keyFor(type, id)))
-                    return true;
-            }
-        } catch (const DecodingError &) {
-        } catch (const MutationEnvelope::DecodingFailure &) {
+        for (const auto &[type, id] : SyncLedger::parentsOf(operation)) {
+            if (keys.contains(TombstoneMO::keyFor(type, id)))
+                return true;
         }
         return false;
     }
@@ -422,10 +416,7 @@ QList<SyncFailedOperation> SyncLedger::failedOperations()
                        row->payload().value_or(QByteArray()),
                        std::nullopt});
         if (const auto parent = parentNotTaken(code)) {
-            const QList<PendingMutationMO *> creates = operations(
-                Condition::equals(u"entityType"_s, enumRawValue(parent->first))
-                && Condition::equals(u"entityID"_s, parent->second)
-                && Condition::equals(u"operationType"_s, enumRawValue(MutationOperation::Create)));
+            const QList<PendingMutationMO *> creates = createsOf(parent->first, parent->second);
             failed.last().waitingFor = SyncFailedOperation::Waiting{
                 parent->first, parent->second,
                 creates.isEmpty() ? QByteArray() : creates.constLast()->payload().value_or(QByteArray())};

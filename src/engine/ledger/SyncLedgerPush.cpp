@@ -483,6 +483,23 @@ QList<std::pair<SyncEntityType, QUuid>> SyncLedger::parents(const MutationEnvelo
     return {};
 }
 
+QList<std::pair<SyncEntityType, QUuid>> SyncLedger::parentsOf(const PendingMutationMO &operation)
+{
+    try {
+        return parents(MutationEnvelope::decodeStored(operation.payload().value_or(QByteArray())));
+    } catch (const DecodingError &) {
+    } catch (const MutationEnvelope::DecodingFailure &) {
+    }
+    return {};
+}
+
+QList<PendingMutationMO *> SyncLedger::createsOf(SyncEntityType type, const QUuid &id)
+{
+    return operations(Condition::equals(u"entityType"_s, enumRawValue(type))
+                      && Condition::equals(u"entityID"_s, id)
+                      && Condition::equals(u"operationType"_s, enumRawValue(MutationOperation::Create)));
+}
+
 PushOperation SyncLedger::makeRequest(const PendingMutationMO &row, std::optional<qint64> expected)
 {
     const std::optional<QUuid> operationID = row.operationID();

@@ -3,7 +3,6 @@
 
 #include "engine/ledger/SyncLedger.h"
 
-#include "base/error/DecodingError.h"
 #include "base/json/JSONValue.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/text/UuidText.h"
@@ -17,23 +16,14 @@
 #include "repositories/CRMRepository.h"
 #include "engine/applier/SnapshotApplier.h"
 #include "engine/ledger/SyncDeliveryLookup.h"
-#include "sync/MutationEnvelope.h"
+
+#include <QtCore/QMultiHash>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString retryParentNotTaken = u"parent_not_taken:"_s;
-
-std::optional<QList<std::pair<SyncEntityType, QUuid>>> retryParents(const PendingMutationMO &row)
-{
-    try {
-        return SyncLedger::parents(MutationEnvelope::decodeStored(row.payload().value_or(QByteArray())));
-    } catch (const DecodingError &) {
-    } catch (const MutationEnvelope::DecodingFailure &) {
-    }
-    return std::nullopt;
-}
 
 /** A failed operation goes again, and with it what it waits for and what waits for it. */
 class FailedRetry
@@ -67,26 +57,18 @@ private:
         const StoredObject *record = SnapshotApplier::fetch(type, id, m_ledger.context());
         if (!record || SnapshotApplier::serverRevision(*record))
             return false;
-        for (const PendingMutationMO *create : creates(type, id)) {
+        for (const PendingMutationMO *create : m_ledger.createsOf(type, id)) {
             if (create->state() != enumRawValue(MutationState::Superseded))
                 return false;
         }
         return true;
     }
 
-    QList<PendingMutationMO *> creates(SyncEntityType type, const QUuid &id)
-    {
-        return m_ledger.operations(Condition::equals(u"entityType"_s, enumRawValue(type))
-                                   && Condition::equals(u"entityID"_s, id)
-                                   && Condition::equals(u"operationType"_s,
-                                                        enumRawValue(MutationOperation::Create)));
-    }
-
     void reviveParents(const PendingMutationMO &row)
     {
         if (row.operationType() != enumRawValue(MutationOperation::Create))
             return;
-        for (const auto &[type, id] : retryParents(row).value_or(QList<std::pair<SyncEntityType, QUuid>>()))
+        for (const auto &[type, id] : SyncLedger::parentsOf(row))
             revive(type, id);
     }
 
@@ -99,7 +81,7 @@ private:
         if (m_revived.contains(TombstoneMO::keyFor(type, id)))
             return;
         m_revived.insert(TombstoneMO::keyFor(type, id));
-        const QList<PendingMutationMO *> rows = creates(type, id);
+        const QList<PendingMutationMO *> rows = m_ledger.createsOf(type, id);
         for (PendingMutationMO *create : rows) {
             if (create->state() == enumRawValue(MutationState::Failed)) {
                 reviveParents(*create);
@@ -136,20 +118,10 @@ private:
     /** The changes that failed only because they waited for the record go with it. */
     void releaseWaiting(SyncEntityType type, const QUuid &id)
     {
-        const QString code = SyncLedger::parentNotTakenCode(type, id);
-        QList<QUuid> ids;
-        const QList<PendingMutationMO *> failed =
-            m_ledger.operations(Condition::equals(u"state"_s, enumRawValue(MutationState::Failed)));
-        for (const PendingMutationMO *row : failed) {
-            if (const std::optional<QUuid> operationID = row->operationID())
-                ids.append(*operationID);
-        }
-        const QHash<QUuid, SyncDeliveryMO *> deliveries =
-            SyncDeliveryLookup::byOperation(m_ledger.context(), ids);
-        for (PendingMutationMO *row : failed) {
-            const std::optional<QUuid> operationID = row->operationID();
-            const SyncDeliveryMO *delivery = operationID ? deliveries.value(*operationID) : nullptr;
-            if (!delivery || delivery->lastErrorCode() != code || SyncLedger::isExcluded(*row))
+        if (!m_waiting)
+            readWaiting();
+        for (PendingMutationMO *row : m_waiting->values(SyncLedger::parentNotTakenCode(type, id))) {
+            if (row->state() != enumRawValue(MutationState::Failed))
                 continue;
             row->setState(enumRawValue(MutationState::Pending));
             const std::optional<SyncEntityType> waitingType =
@@ -160,9 +132,31 @@ private:
         }
     }
 
+    /** The failed operations outside the shop by their delivery's code, read once. */
+    void readWaiting()
+    {
+        m_waiting.emplace();
+        const QList<PendingMutationMO *> failed =
+            m_ledger.operations(Condition::equals(u"state"_s, enumRawValue(MutationState::Failed)));
+        QList<QUuid> ids;
+        for (const PendingMutationMO *row : failed) {
+            if (const std::optional<QUuid> operationID = row->operationID())
+                ids.append(*operationID);
+        }
+        const QHash<QUuid, SyncDeliveryMO *> deliveries =
+            SyncDeliveryLookup::byOperation(m_ledger.context(), ids);
+        for (PendingMutationMO *row : failed) {
+            const std::optional<QUuid> operationID = row->operationID();
+            const SyncDeliveryMO *delivery = operationID ? deliveries.value(*operationID) : nullptr;
+            if (delivery && !SyncLedger::isExcluded(*row))
+                m_waiting->insert(delivery->lastErrorCode().value_or(QString()), row);
+        }
+    }
+
     SyncLedger &m_ledger;
     const CommitContext &m_commit;
     QSet<QString> m_revived;
+    std::optional<QMultiHash<QString, PendingMutationMO *>> m_waiting;
 };
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
 #include "persistence/store/StoreContext.h"
-#include "sync/MutationEnvelope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,10 +88,14 @@ void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEn
         if (!members || slot == members->end() || !slot->second.asObject())
             return;
         entity = *slot->second.asObject();
-        fields = MutationEnvelope::decodeStored(stored).changedFields;
+        // Read from the envelope already parsed: this runs for every acknowledged change.
+        const auto changed = members->find(u"changedFields"_s);
+        const JSONValue::Array *names = changed != members->end() ? changed->second.asArray() : nullptr;
+        for (const JSONValue &name : names ? *names : JSONValue::Array()) {
+            if (const QString *text = name.asString())
+                fields.append(*text);
+        }
     } catch (const DecodingError &) {
-        return;
-    } catch (const MutationEnvelope::DecodingFailure &) {
         return;
     }
     const bool create = operation.operationType() == enumRawValue(MutationOperation::Create);

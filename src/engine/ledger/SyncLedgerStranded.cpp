@@ -3,7 +3,6 @@
 
 #include "engine/ledger/SyncLedger.h"
 
-#include "base/error/DecodingError.h"
 #include "domain/sync/MutationState.h"
 #include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/sync/SyncDeliveryMO.h"
@@ -15,23 +14,8 @@
 #include "repositories/CRMRepository.h"
 #include "engine/applier/SnapshotApplier.h"
 #include "engine/ledger/SyncDeliveryLookup.h"
-#include "sync/MutationEnvelope.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<MutationEnvelope> strandedEnvelope(const PendingMutationMO &operation)
-{
-    try {
-        return MutationEnvelope::decodeStored(operation.payload().value_or(QByteArray()));
-    } catch (const DecodingError &) {
-    } catch (const MutationEnvelope::DecodingFailure &) {
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 bool SyncLedger::isGone(SyncEntityType type, const QUuid &id)
 {
@@ -72,12 +56,9 @@ void SyncLedger::settleMissingParents(const QSet<QUuid> &operationIDs, const QUu
             if (!operation || operation->state() != enumRawValue(MutationState::Pending) || !delivery
                 || delivery->lastErrorCode() != u"parent_missing"_s)
                 continue;
-            const std::optional<MutationEnvelope> envelope = strandedEnvelope(*operation);
             bool orphaned = false;
-            for (const auto &[type, id] : envelope ? parents(*envelope)
-                                                   : QList<std::pair<SyncEntityType, QUuid>>()) {
+            for (const auto &[type, id] : parentsOf(*operation))
                 orphaned = orphaned || isGone(type, id);
-            }
             if (orphaned)
                 closeOrphan(*operation, commit.now);
             else
