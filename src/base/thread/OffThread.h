@@ -112,7 +112,11 @@ public:
         });
     }
 
-    /** A job started on the pool whose value the starting thread takes with take(). */
+    /**
+     * A job started on the pool whose value the starting thread takes with take(). Dropped
+     * untaken, a job no pool thread has begun never runs, as nobody wants its value; one
+     * running is waited for, since it may use what its owner holds.
+     */
     template <typename T>
     class Pending
     {
@@ -126,17 +130,20 @@ public:
         Pending(Pending &&) noexcept = default;
         Pending &operator=(Pending &&other) noexcept
         {
-            finish();
+            drop();
             m_job = std::move(other.m_job);
             return *this;
         }
-        ~Pending() { finish(); }
+        ~Pending() { drop(); }
 
         /** Waits for the value, or runs the job here if no pool thread has begun it; once. */
         T take()
         {
             Q_ASSERT(m_job);
-            finish();
+            if (QThreadPool::globalInstance()->tryTake(m_job.get()))
+                m_job->run();
+            else
+                m_job->finished.wait();
             const std::unique_ptr<Job> job = std::move(m_job);
             if (job->error)
                 std::rethrow_exception(job->error);
@@ -163,14 +170,11 @@ public:
             Completion finished;
         };
 
-        void finish()
+        void drop()
         {
-            if (!m_job)
-                return;
-            if (QThreadPool::globalInstance()->tryTake(m_job.get()))
-                m_job->run();
-            else
+            if (m_job && !QThreadPool::globalInstance()->tryTake(m_job.get()))
                 m_job->finished.wait();
+            m_job.reset();
         }
 
         std::unique_ptr<Job> m_job;

@@ -107,8 +107,8 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
     ImportSourceLoader::Loaded loaded;
     loaded.info.fileName = fileName;
     loaded.info.byteCount = data.size();
-    // The fingerprint reads the same bytes on a second core while the export is read; the
-    // pending job is waited for even when the read throws.
+    // The fingerprint reads the same bytes on a second core while the export is read; a read
+    // that throws leaves it unmade when no thread has begun it yet.
     OffThread::Pending<QString> digest([data]() mutable {
         const QString hex = SHA256::hexDigest(data);
         data = QByteArray();

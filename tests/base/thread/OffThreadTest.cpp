@@ -10,13 +10,39 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+/** Opened once by one thread, waited for by others; waits end after a minute regardless. */
+class Gate
+{
+public:
+    void open()
+    {
+        const std::lock_guard lock(m_lock);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    bool waitOpen()
+    {
+        std::unique_lock lock(m_lock);
+        return m_opened.wait_for(lock, std::chrono::minutes(1), [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
 
 struct LoopCase
 {
@@ -94,16 +120,52 @@ TEST(OffThread, PendingHandsOverItsValueOrWhatItThrew)
     EXPECT_THROW(failing.take(), std::runtime_error);
 }
 
-TEST(OffThread, APendingJobNotTakenIsWaitedForBeforeWhatItUsesGoesAway)
+TEST(OffThread, APendingJobRunningWhenDroppedIsWaitedForBeforeWhatItUsesGoesAway)
 {
+    auto begun = std::make_unique<Gate>();
     auto flag = std::make_unique<std::atomic<bool>>(false);
     {
-        OffThread::Pending<bool> job([&flag] {
+        OffThread::Pending<bool> job([&begun, &flag] {
+            begun->open();
+            // Long enough that the drop below comes while it runs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             flag->store(true);
             return true;
         });
+        ASSERT_TRUE(begun->waitOpen());
     }
     EXPECT_TRUE(flag->load());
+}
+
+// A broken archive's error need not wait for its fingerprint: a job nobody wants any more and
+// no thread has begun is let go unrun, when dropped and when replaced alike.
+TEST(OffThread, APendingJobDroppedBeforeAnyThreadBeganItNeverRuns)
+{
+    Gate busy;
+    Gate release;
+    std::atomic<int> occupied = 0;
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    for (int t = 0; t < threads; ++t) {
+        QThreadPool::globalInstance()->start([&] {
+            if (++occupied == threads)
+                busy.open();
+            release.waitOpen();
+        });
+    }
+    EXPECT_TRUE(busy.waitOpen());
+
+    std::atomic<int> ran = 0;
+    {
+        OffThread::Pending<int> replaced([&ran] { return ++ran; });
+        replaced = OffThread::Pending<int>([&ran] { return ++ran; });
+    }
+    // Taken, a job no thread has begun runs here.
+    OffThread::Pending<int> taken([] { return 7; });
+    EXPECT_EQ(taken.take(), 7);
+
+    release.open();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+    EXPECT_EQ(ran.load(), 0);
 }
 
 TEST(OffThread, ResultsAndPostsReachOnlyReceiversThatStillExist)
