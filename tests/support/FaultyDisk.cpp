@@ -2,12 +2,16 @@
 
 #include "persistence/store/StoreFiles.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +25,8 @@ struct FaultyFile
 {
     sqlite3_file base;
     sqlite3_file *real;
+    /** The store connection of a read on another thread than the application's. */
+    bool read;
 };
 
 sqlite3_file *real(sqlite3_file *file)
@@ -30,6 +36,8 @@ sqlite3_file *real(sqlite3_file *file)
 
 int faultyClose(sqlite3_file *file)
 {
+    if (reinterpret_cast<FaultyFile *>(file)->read && activeDisk)
+        activeDisk->readEnds();
     return real(file)->pMethods->xClose(real(file));
 }
 
@@ -160,6 +168,10 @@ int faultyOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, i
     const int rc = realVfs->xOpen(realVfs, name, own->real, flags, outFlags);
     if (own->real->pMethods)
         own->base.pMethods = &faultyMethods;
+    own->read = rc == SQLITE_OK && activeDisk && (flags & SQLITE_OPEN_MAIN_DB)
+                && QThread::currentThread() != QCoreApplication::instance()->thread();
+    if (own->read)
+        activeDisk->readBegins();
     return rc;
 }
 
@@ -197,10 +209,59 @@ FaultyDisk::FaultyDisk()
 
 FaultyDisk::~FaultyDisk()
 {
+    {
+        // A held read must not reach a disk that is gone.
+        std::unique_lock lock(m_readsLock);
+        m_holdReads = false;
+        m_readsChanged.notify_all();
+        m_readsChanged.wait_for(lock, std::chrono::minutes(1), [this] { return m_readsHeld == 0; });
+    }
     StoreFiles::setFaultHook({});
     sqlite3_vfs_unregister(&faultyVfs);
     sqlite3_vfs_register(realVfs, 1);
     activeDisk = nullptr;
+}
+
+void FaultyDisk::holdReads(bool hold)
+{
+    const std::lock_guard lock(m_readsLock);
+    m_holdReads = hold;
+    m_readsChanged.notify_all();
+}
+
+int FaultyDisk::readsBegun()
+{
+    const std::lock_guard lock(m_readsLock);
+    return m_readsBegun;
+}
+
+int FaultyDisk::mostReadsAtOnce()
+{
+    const std::lock_guard lock(m_readsLock);
+    return m_mostReadsAtOnce;
+}
+
+int FaultyDisk::readsHeld()
+{
+    const std::lock_guard lock(m_readsLock);
+    return m_readsHeld;
+}
+
+void FaultyDisk::readBegins()
+{
+    const std::lock_guard lock(m_readsLock);
+    ++m_readsBegun;
+    m_mostReadsAtOnce = std::max(m_mostReadsAtOnce, ++m_readsRunning);
+}
+
+void FaultyDisk::readEnds()
+{
+    std::unique_lock lock(m_readsLock);
+    ++m_readsHeld;
+    m_readsChanged.wait_for(lock, std::chrono::minutes(1), [this] { return !m_holdReads; });
+    --m_readsHeld;
+    --m_readsRunning;
+    m_readsChanged.notify_all();
 }
 
 bool FaultyDisk::takeBytes(qint64 bytes)

@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 struct sqlite3_vfs;
@@ -14,7 +16,8 @@ struct sqlite3_vfs;
  * file it may not write) and as a full disk (writes beyond a budget fail as SQLITE_FULL).
  * Folders and files of the store layer fail the same way (StoreFiles::setFaultHook): a folder
  * may refuse to be written, a folder may not be moved into a place, and locks may be refused.
- * One at a time.
+ * It also counts the reads of other threads than the application's (a store connection each)
+ * and can hold them when done, before they answer. One at a time.
  */
 class FaultyDisk
 {
@@ -36,9 +39,24 @@ public:
     /** Files cannot be locked (ENOLCK), as on some network file systems. */
     void refuseLocks() { m_locksRefused = true; }
 
+    /**
+     * While on, a read of another thread, its store connection opened from now on, holds when
+     * it closes the connection, until turned off; a minute at most.
+     */
+    void holdReads(bool hold);
+    /** Reads of other threads begun so far. */
+    int readsBegun();
+    /** The most reads of other threads running at once so far. */
+    int mostReadsAtOnce();
+    /** Reads holding now. */
+    int readsHeld();
+
     bool writeProtected() const { return m_writeProtected; }
     /** Takes `bytes` from the budget; false when they do not fit. */
     bool takeBytes(qint64 bytes);
+    /** From the file calls of a read's connection, on its thread; readEnds() holds while told. */
+    void readBegins();
+    void readEnds();
 
 private:
     sqlite3_vfs *m_real = nullptr;
@@ -47,4 +65,12 @@ private:
     QStringList m_protectedFolders;
     QStringList m_failedMoveTargets;
     bool m_locksRefused = false;
+
+    std::mutex m_readsLock;
+    std::condition_variable m_readsChanged;
+    bool m_holdReads = false;
+    int m_readsBegun = 0;
+    int m_readsRunning = 0;
+    int m_mostReadsAtOnce = 0;
+    int m_readsHeld = 0;
 };

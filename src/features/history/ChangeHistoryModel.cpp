@@ -26,6 +26,7 @@ ChangeHistoryModel::ChangeHistoryModel(CRMRepository &repository,
     , m_repository(repository)
     , m_engine(std::move(engine))
     , m_now(now ? std::move(now) : Now([] { return QDateTime::currentDateTimeUtc(); }))
+    , m_localReads([this] { readLocal(); })
 {
     // A sync pass saves many times in a row; the local side is read once after them.
     connect(&m_repository, &CRMRepository::revisionChanged, this, &ChangeHistoryModel::scheduleLocalRead);
@@ -125,25 +126,23 @@ void ChangeHistoryModel::scheduleLocalRead()
         this,
         [this] {
             m_localReadQueued = false;
-            readLocal();
+            m_localReads.ask();
         },
         Qt::QueuedConnection);
 }
 
 void ChangeHistoryModel::readLocal()
 {
-    // An answer to an earlier read is dropped.
-    const quint64 token = ++m_localReadToken;
     const PersistenceController &persistence = m_repository.persistence();
     if (persistence.isClosed() || persistence.location().isInMemory()) {
         std::optional<QList<ChangeHistoryEntry>> entries;
+        std::exception_ptr failure;
         try {
             entries = m_repository.unconfirmedHistoryEntries(thisDeviceText());
         } catch (...) {
-            takeLocal(std::nullopt, std::current_exception());
-            return;
+            failure = std::current_exception();
         }
-        takeLocal(std::move(entries), {});
+        takeLocal(std::move(entries), failure);
         return;
     }
     setReadingLocal(true);
@@ -153,13 +152,21 @@ void ChangeHistoryModel::readLocal()
             StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
             return CRMRepository::unconfirmedHistoryEntries(reader, device);
         },
-        [this, token](std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure) {
-            if (token == m_localReadToken)
-                takeLocal(std::move(entries), failure);
+        [this](std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure) {
+            takeLocal(std::move(entries), failure);
         });
 }
 
 void ChangeHistoryModel::takeLocal(std::optional<QList<ChangeHistoryEntry>> entries,
+                                   const std::exception_ptr &failure)
+{
+    // Shown even when saves came meanwhile: it is newer than what shows, and under a long
+    // pull there may never be a read without one.
+    showLocal(std::move(entries), failure);
+    m_localReads.finished();
+}
+
+void ChangeHistoryModel::showLocal(std::optional<QList<ChangeHistoryEntry>> entries,
                                    const std::exception_ptr &failure)
 {
     m_localReadOnce = true;
@@ -196,7 +203,7 @@ void ChangeHistoryModel::cancelRequests()
 
 void ChangeHistoryModel::reload()
 {
-    readLocal();
+    m_localReads.ask();
     const int generation = ++m_generation;
     cancelRequests();
     // A running loadAll ends with the pages it was reading; an active filter starts it again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/thread/SerialRead.h"
 #include "domain/history/ChangeHistoryEntry.h"
 #include "domain/history/ChangeHistoryFilter.h"
 #include "engine/client/ChangeHistoryPageSource.h"
@@ -19,10 +20,11 @@ class SyncCancelHandle;
 
 /**
  * The state behind the change history: this device's unconfirmed changes, read from the
- * repository (from a store on disk on a connection of its own, off the GUI thread), and the
- * server's confirmed history of all devices, paged through the engine's history client; the
- * filter and the entries that pass it, and the devices of the loaded pages. Main thread only.
- * Outstanding requests are cancelled when the model goes; a read still running is let go of.
+ * repository (from a store on disk on a connection of its own, off the GUI thread, one read at
+ * a time), and the server's confirmed history of all devices, paged through the engine's
+ * history client; the filter and the entries that pass it, and the devices of the loaded
+ * pages. Main thread only. Outstanding requests are cancelled when the model goes; a read
+ * still running is let go of.
  */
 class ChangeHistoryModel : public QObject
 {
@@ -103,7 +105,10 @@ public:
     void setFilter(const ChangeHistoryFilter &filter);
     void setSearch(const QString &search);
 
-    /** Reads the local side and asks for the newest page; an answer to an earlier call is dropped. */
+    /**
+     * Reads the local side, after the read under way if there is one, and asks for the newest
+     * page; an answer to an earlier call is dropped.
+     */
     void reload();
     /** Asks for the next older page while the last one was loaded and says there are more. */
     void loadMore();
@@ -121,8 +126,11 @@ Q_SIGNALS:
     void visibleChanged(bool appended);
 
 private:
+    /** Started by m_localReads only. */
     void readLocal();
+    /** A read's answer; lets the next read start. */
     void takeLocal(std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure);
+    void showLocal(std::optional<QList<ChangeHistoryEntry>> entries, const std::exception_ptr &failure);
     void setReadingLocal(bool reading);
     void scheduleLocalRead();
     void setServerState(ServerState state);
@@ -158,7 +166,7 @@ private:
     std::shared_ptr<SyncCancelHandle> m_firstRequest;
     std::shared_ptr<SyncCancelHandle> m_pageRequest;
     bool m_localReadQueued = false;
-    quint64 m_localReadToken = 0;
+    SerialRead m_localReads;
     bool m_localReading = false;
     bool m_localReadOnce = false;
     bool m_shown = true;

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *workflow, QObject *parent)
     : QObject(parent), m_repository(repository), m_disputes(new ImportDisputesModel(this)),
-      m_workflow(workflow)
+      m_workflow(workflow), m_reviewReads([this] { readReview(); })
 {
     connect(&repository, &CRMRepository::revisionChanged, this, [this] {
         // A hidden page reads when it is shown again.
@@ -122,7 +122,11 @@ void ImportPageModel::reloadReviewIfChanged()
 
 void ImportPageModel::reloadReview()
 {
-    const quint64 token = ++m_reviewToken;
+    m_reviewReads.ask();
+}
+
+void ImportPageModel::readReview()
+{
     const qint64 revision = m_repository.revision();
     const std::optional<ReviewStamps> stamps = reviewStamps();
     // Asked for now; a read under way answers for these stamps.
@@ -168,15 +172,14 @@ void ImportPageModel::reloadReview()
             QList<ImportReviewContent::Line> lines = ImportReviewContent::lines(review, std::nullopt);
             return Read{std::move(review), std::move(lines), std::move(kept)};
         },
-        [this, token, revision](std::optional<Read> read, const std::exception_ptr &failure) {
-            // A later read is on its way, or the page was told to read again meanwhile.
-            if (token != m_reviewToken)
-                return;
+        [this, revision](std::optional<Read> read, const std::exception_ptr &failure) {
             m_readingReview = false;
             if (!read) {
                 takeReview(std::nullopt, {}, failure, revision);
                 return;
             }
+            // Shown even when the records changed meanwhile: it is newer than what shows, and
+            // what it kept spares the read after it decoding them again.
             m_repository.keepImportReview(read->kept);
             takeReview(std::move(read->review), std::move(read->lines), failure, revision);
         });
@@ -199,6 +202,7 @@ void ImportPageModel::takeReview(std::optional<ImportReviewList> review,
         m_reviewStamps.reset();
     }
     Q_EMIT reviewChanged();
+    m_reviewReads.finished();
 }
 
 void ImportPageModel::load(const QString &path)

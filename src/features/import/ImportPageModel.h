@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/thread/SerialRead.h"
 #include "domain/legacy/ImportReviewList.h"
 #include "features/import/ImportPhaseContent.h"
 #include "features/import/ImportReviewContent.h"
@@ -54,7 +55,8 @@ public:
      * Reads the review list; a store on disk is read on a pool thread through a connection of
      * its own (reviewReadStarted(), then reviewChanged() when it is there), starting from the
      * records the repository kept, so only those changed since are decoded again. The lines
-     * are made there too.
+     * are made there too. One read runs at a time: asked for meanwhile, the list is read
+     * once more after it.
      */
     void reloadReview();
     /** A review read runs on a pool thread. */
@@ -101,7 +103,9 @@ private:
     void showPlan();
     std::optional<ReviewStamps> reviewStamps() const;
     void reloadReviewIfChanged();
-    /** The list and its lines, or the error of the read. */
+    /** Started by m_reviewReads only. */
+    void readReview();
+    /** The list and its lines, or the error of the read; lets the next read start. */
     void takeReview(std::optional<ImportReviewList> review, QList<ImportReviewContent::Line> lines,
                     const std::exception_ptr &error, std::optional<qint64> revision);
 
@@ -116,7 +120,6 @@ private:
     /** Those of the last read asked for; reset by a failed read. */
     std::optional<ReviewStamps> m_reviewStamps;
     bool m_readingReview = false;
-    /** Raised by every read: an older read arriving is dropped. */
-    quint64 m_reviewToken = 0;
+    SerialRead m_reviewReads;
     bool m_shown = false;
 };

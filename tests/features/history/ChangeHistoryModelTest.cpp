@@ -9,6 +9,7 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/CommitContext.h"
 #include "persistence/store/StoreContext.h"
+#include "support/FaultyDisk.h"
 
 #include <QtTest/QTest>
 
@@ -305,6 +306,30 @@ TEST_F(ChangeHistoryModelTest, AnUnreadableOutboxKeepsTheEntriesReadBefore)
     EXPECT_EQ(model->localError(), UserFacingMessage::text(CRMError::corruptOutboxEntry()));
     EXPECT_EQ(model->localEntries().size(), 3);
     EXPECT_EQ(model->serverState().kind(), Kind::Loading);
+}
+
+// A long pull saves again and again while the local side is read: the saves are read once,
+// after the read under way, and never by reads side by side.
+TEST_F(ChangeHistoryModelTest, SavesDuringAReadAreReadOnceAfterIt)
+{
+    addClient(u"Anna"_s);
+    makeModel();
+    FaultyDisk disk;
+    disk.holdReads(true);
+    model->reload();
+    ASSERT_TRUE(QTest::qWaitFor([&disk] { return disk.readsHeld() == 1; }, 30'000));
+    for (const QString &name : {u"Bert"_s, u"Carla"_s, u"Dora"_s}) {
+        addClient(name);
+        QTest::qWait(0);
+    }
+    model->reload();
+    EXPECT_EQ(disk.readsBegun(), 1);
+
+    disk.holdReads(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !model->isReadingLocal(); }, 30'000));
+    EXPECT_EQ(disk.readsBegun(), 2);
+    EXPECT_EQ(disk.mostReadsAtOnce(), 1);
+    EXPECT_EQ(model->localEntries().size(), 4);
 }
 
 TEST_F(ChangeHistoryModelTest, AHiddenScreenReadsItsLocalChangesWhenShownAgain)

@@ -8,10 +8,12 @@
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "persistence/model/CommitContext.h"
+#include "support/FaultyDisk.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +146,32 @@ TEST_F(ImportPageModelTest, TheFirstReadShowsThatTheListIsReadAndALaterOneKeepsT
     EXPECT_EQ(model.reviewLines(), before);
     waitForReview(model);
     EXPECT_EQ(model.reviewLines(), ImportReviewContent::lines(model.review(), std::nullopt));
+}
+
+// An import run adds records while the list is read: they are read once, after the read under
+// way, and never by reads side by side.
+TEST_F(ImportPageModelTest, RecordsAddedDuringAReadAreReadOnceAfterIt)
+{
+    ImportPageModel model(repository(), workflow);
+    FaultyDisk disk;
+    disk.holdReads(true);
+    QSignalSpy started(&model, &ImportPageModel::reviewReadStarted);
+    model.setShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&disk] { return disk.readsHeld() == 1; }, 30'000));
+    for (int i = 0; i < 3; ++i) {
+        repository().performCommit(MutationOrigin::User,
+                                   [](const CommitContext &commit) { addImportRecord(commit.context); });
+    }
+    model.reloadReview();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(disk.readsBegun(), 1);
+
+    disk.holdReads(false);
+    waitForReview(model);
+    EXPECT_EQ(started.count(), 2);
+    EXPECT_EQ(disk.readsBegun(), 2);
+    EXPECT_EQ(disk.mostReadsAtOnce(), 1);
+    EXPECT_EQ(model.review(), repository().importReviewList());
 }
 
 TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
