@@ -10,10 +10,12 @@
 #include "features/shared/forms/OpenFormRegistry.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreFolderLock.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
 #include "engine/SyncEngine.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 
 #include <utility>
@@ -150,6 +152,11 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
 {
     const QString root = m_locateBackups();
     const QDateTime now = m_clock();
+    const Located store = locateStore();
+    // Taken before the store closes and let go once it is open again; shared with the work,
+    // which moves it to the copy that takes the store's place.
+    auto lock = std::make_shared<std::unique_ptr<StoreFolderLock>>(
+        store.error ? nullptr : StoreFolderLock::whileClosed(QFileInfo(store.file).absolutePath()));
     closeCurrentStore();
     // From here on every way ends in a reopened store; a failure is told to the window built
     // after the reopening, so it is kept before the generation rises.
@@ -162,13 +169,13 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             return;
         OffThread::post(self, [progress, done, total](AppSession &) { progress(done, total); });
     };
-    const Located store = locateStore();
     OffThread::run<QString>(
         this,
-        [backup, root, store, now, report] {
-            return StoreBackup::restore(backup, root, store.path(), now, report);
+        [backup, root, store, now, report, lock] {
+            return StoreBackup::restore(backup, root, store.path(), now, report, lock.get());
         },
-        [this, backup, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
+        [this, backup, lock, finished = std::move(finished)](std::optional<QString>,
+                                                             const std::exception_ptr &error) {
             setWorking(false);
             bool setAside = false;
             try {
@@ -188,11 +195,14 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             } catch (...) {
                 m_notice = UserFacingMessage::text(std::current_exception());
             }
+            if (*lock)
+                (*lock)->handOver();
             // Opening where the replaced store could not be put back would make a new, empty one.
             if (setAside)
                 raiseGeneration();
             else
                 reopen();
+            lock->reset();
             if (finished)
                 finished();
         });

@@ -121,8 +121,10 @@ public:
 
     /**
      * Puts an import-review backup in place of the open store and reopens it; the replaced
-     * store folder is kept beside the backups. Throws, with nothing touched and nothing
-     * reopened, when the backup root cannot be located or the store cannot be closed. Otherwise
+     * store folder is kept beside the backups. The store folder stays locked from the closing to
+     * the reopening, so no other instance opens the store meanwhile. Throws, with nothing
+     * touched and nothing reopened, when the backup root cannot be located, the store folder
+     * cannot be locked or the store cannot be closed. Otherwise
      * returns at once: the copy and its checks run on a pool thread while the session is
      * working, `progress` hears of the copy here, and then the store is reopened and `finished`
      * runs. Success keeps the backup as restoredBackup(); a failure leaves the store as it was
