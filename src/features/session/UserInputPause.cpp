@@ -2,9 +2,14 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 UserInputPause::UserInputPause()
 {
+    letGoOfPointer();
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -12,6 +17,37 @@ UserInputPause::~UserInputPause()
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         application->removeEventFilter(this);
+}
+
+void UserInputPause::letGoOfPointer()
+{
+    // A popup holds mouse and keyboard, and nothing could close it meanwhile.
+    for (QWidget *popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget *next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWidget *grabber = QWidget::keyboardGrabber())
+        grabber->releaseKeyboard();
+    // The window routes a release to the widget that took the press, wherever it happens; so
+    // far outside that no widget takes it for a click.
+    Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    const QPointF nowhere(-1e6, -1e6);
+    for (uint bit = 1; held != Qt::NoButton; bit <<= 1) {
+        const auto button = Qt::MouseButton(bit);
+        if (!held.testFlag(button))
+            continue;
+        held.setFlag(button, false);
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (!window->isVisible())
+                continue;
+            QMouseEvent release(QEvent::MouseButtonRelease, nowhere, nowhere, nowhere, button, held,
+                                QGuiApplication::keyboardModifiers());
+            QCoreApplication::sendEvent(window, &release);
+        }
+    }
 }
 
 bool UserInputPause::isUserInput(QEvent::Type type)
@@ -28,6 +64,7 @@ bool UserInputPause::isUserInput(QEvent::Type type)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
+    case QEvent::InputMethod:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
