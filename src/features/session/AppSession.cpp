@@ -162,7 +162,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
     m_restored.reset();
-    setWorking(true);
+    setWork(Work::Restore);
     const QPointer<AppSession> self(this);
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
         if (!progress)
@@ -176,7 +176,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         },
         [this, backup, lock, finished = std::move(finished)](std::optional<QString>,
                                                              const std::exception_ptr &error) {
-            setWorking(false);
+            setWork(Work::None);
             bool setAside = false;
             try {
                 if (error)
@@ -208,11 +208,11 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         });
 }
 
-void AppSession::runWithClosedStore(QObject *context, std::function<void(const QString &)> work,
+void AppSession::runWithClosedStore(Work what, QObject *context, std::function<void(const QString &)> work,
                                     std::function<void(std::exception_ptr)> done)
 {
     closeCurrentStore();
-    setWorking(true);
+    setWork(what);
     const Located store = locateStore();
     OffThread::run<bool>(
         this,
@@ -222,7 +222,7 @@ void AppSession::runWithClosedStore(QObject *context, std::function<void(const Q
         },
         [this, context = QPointer<QObject>(context), done = std::move(done)](std::optional<bool>,
                                                                               const std::exception_ptr &error) {
-            setWorking(false);
+            setWork(Work::None);
             reopen();
             if (context)
                 done(error);
@@ -245,12 +245,12 @@ QString AppSession::Located::path() const
     return file;
 }
 
-void AppSession::setWorking(bool working)
+void AppSession::setWork(Work work)
 {
-    if (working == m_working)
+    if (work == m_work)
         return;
-    m_working = working;
-    m_inputPause = working ? std::make_unique<UserInputPause>() : nullptr;
+    m_work = work;
+    m_inputPause = isWorking() ? std::make_unique<UserInputPause>() : nullptr;
     Q_EMIT workingChanged();
 }
 

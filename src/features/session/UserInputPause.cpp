@@ -1,8 +1,11 @@
 #include "features/session/UserInputPause.h"
 
+#include "features/shared/menus/StandardKeys.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QShortcutEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -83,5 +86,9 @@ bool UserInputPause::isUserInput(QEvent::Type type)
 bool UserInputPause::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched);
+    // A quit waits for the work; dropped, the quit key would do nothing, not even later.
+    if (event->type() == QEvent::Shortcut
+        && StandardKeys::quit().contains(static_cast<QShortcutEvent *>(event)->key()))
+        return false;
     return isUserInput(event->type());
 }

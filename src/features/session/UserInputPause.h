@@ -6,7 +6,8 @@
  * While it exists, the application takes no user input: clicks, keys, shortcuts, wheel, touch
  * and text from an input method are dropped before they reach any window. Windows still repaint
  * and progress still arrives. Stands in for an event loop that would exclude user input, without
- * nesting one.
+ * nesting one. Only the quit key stays: the main window holds a quit back until the work is
+ * done.
  */
 class UserInputPause : public QObject
 {

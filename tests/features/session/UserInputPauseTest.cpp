@@ -1,5 +1,7 @@
 #include "features/session/UserInputPause.h"
 
+#include "features/shared/menus/StandardKeys.h"
+
 #include <QtGui/QAction>
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QWindow>
@@ -17,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** A window with two buttons, a text field and a command to save by key. */
+/** A window with two buttons, a text field, and a command to quit and one to save by key. */
 class UserInputPauseTest : public testing::Test
 {
 protected:
@@ -27,8 +29,9 @@ protected:
         column->addWidget(held);
         column->addWidget(other);
         column->addWidget(field);
+        quit->setShortcuts(StandardKeys::quit());
         save->setShortcut(Qt::CTRL | Qt::Key_S);
-        window.addAction(save);
+        window.addActions({quit, save});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -41,6 +44,7 @@ protected:
     QPushButton *held = new QPushButton(u"Gedrückt"_s, &window);
     QPushButton *other = new QPushButton(u"Andere"_s, &window);
     QLineEdit *field = new QLineEdit(&window);
+    QAction *quit = new QAction(u"Beenden"_s, &window);
     QAction *save = new QAction(u"Sichern"_s, &window);
 };
 
@@ -84,9 +88,10 @@ TEST_F(UserInputPauseTest, GrabsAndAnOpenPopupAreLetGo)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST_F(UserInputPauseTest, TypedAndComposedTextAndShortcutsAreDropped)
+TEST_F(UserInputPauseTest, TypedAndComposedTextAndShortcutsAreDroppedButQuitting)
 {
     field->setFocus();
+    QSignalSpy quits(quit, &QAction::triggered);
     QSignalSpy saves(save, &QAction::triggered);
     {
         UserInputPause pause;
@@ -95,9 +100,12 @@ TEST_F(UserInputPauseTest, TypedAndComposedTextAndShortcutsAreDropped)
         composed.setCommitString(u"ü"_s);
         QCoreApplication::sendEvent(field, &composed);
         QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
     }
     EXPECT_EQ(field->text(), QString());
     EXPECT_EQ(saves.count(), 0);
+    // The main window holds the quit back until the work is done.
+    EXPECT_EQ(quits.count(), 1);
 
     QTest::keyClicks(field, u"c"_s);
     EXPECT_EQ(field->text(), u"c"_s);
