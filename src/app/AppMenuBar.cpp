@@ -1,27 +1,12 @@
 #include "app/AppMenuBar.h"
 
+#include "features/shared/menus/StandardKeys.h"
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/update/UpdateCommands.h"
 
 #include <QtCore/QCoreApplication>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The usual key first, so the menu shows it, then whatever else the desktop's theme binds;
-// some themes bind none for quitting.
-QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence &usual)
-{
-    QList<QKeySequence> keys{usual};
-    for (const QKeySequence &bound : QKeySequence::keyBindings(key)) {
-        if (bound != usual)
-            keys.append(bound);
-    }
-    return keys;
-}
-
-} // namespace
 
 AppMenuBar::AppMenuBar(QWidget *window) : QMenuBar(window), m_file(addMenu(u"&Datei"_s))
 {
@@ -40,7 +25,7 @@ AppMenuBar *AppMenuBar::forCardWindow(QWidget *window)
 {
     auto *bar = new AppMenuBar(window);
     bar->m_close = bar->m_file->addAction(u"Schließen"_s);
-    bar->m_close->setShortcuts(standardKeys(QKeySequence::Close, Qt::CTRL | Qt::Key_W));
+    bar->m_close->setShortcuts(StandardKeys::close());
     connect(bar->m_close, &QAction::triggered, window, &QWidget::close);
     bar->m_file->addSeparator();
     bar->addQuit();
@@ -50,6 +35,6 @@ AppMenuBar *AppMenuBar::forCardWindow(QWidget *window)
 void AppMenuBar::addQuit()
 {
     m_quit = m_file->addAction(u"Beenden"_s);
-    m_quit->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcuts(StandardKeys::quit());
     connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 }

@@ -4,6 +4,7 @@
 #include "app/CardWindows.h"
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
+#include "app/QuitGuard.h"
 #include "app/RootView.h"
 #include "app/WindowGeometry.h"
 #include "base/app/AppIdentity.h"
@@ -15,6 +16,9 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,7 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
         new UpdateReminderAlert(*updater, this);
     WindowGeometry::restore(*this, session.defaults().data(UserDefaults::windowGeometry, mainWindowName),
                             defaultSize);
+    guardQuit();
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
@@ -49,8 +54,28 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The window stays while the store is closed for work; the program ends after it.
+    if (!m_quitGuard->mayQuit()) {
+        event->ignore();
+        return;
+    }
     keepWindowState();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::guardQuit()
+{
+    m_quitGuard = new QuitGuard(m_session, this);
+    auto *waiting = new QLabel(this);
+    waiting->setObjectName(u"quitWaiting"_s);
+    waiting->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(waiting, 1);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->hide();
+    connect(m_quitGuard, &QuitGuard::waitingChanged, this, [this, waiting] {
+        waiting->setText(m_quitGuard->text());
+        statusBar()->setVisible(m_quitGuard->isWaiting());
+    });
 }
 
 void MainWindow::keepWindowState()

@@ -8,12 +8,14 @@ class AppUpdater;
 class CardWindows;
 class ListStateStore;
 class MainSplitView;
+class QuitGuard;
 class RootView;
 
 /**
  * The main window. Its content follows the session: each reopening of a store (a new
  * generation) throws the whole content away and builds it anew. It comes back where it was
- * closed, with the column widths the user dragged.
+ * closed, with the column widths the user dragged. While the store is closed for work it does
+ * not close, and the program does not end, until the work is done (QuitGuard).
  */
 class MainWindow : public QMainWindow
 {
@@ -36,6 +38,8 @@ protected:
 
 private:
     MainSplitView *split() const;
+    /** Holds quitting back while the store is closed for work, saying so in the status bar. */
+    void guardQuit();
     /** Hands the frame and the dragged column widths to the settings. */
     void keepWindowState();
     void scheduleRebuild();
@@ -47,6 +51,7 @@ private:
     AppSession &m_session;
     CardWindows &m_cardWindows;
     AppUpdater *m_updater;
+    QuitGuard *m_quitGuard = nullptr;
     QPointer<RootView> m_root;
     QPointer<QWidget> m_listStateProblem;
     bool m_rebuildScheduled = false;

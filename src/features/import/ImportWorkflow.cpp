@@ -240,7 +240,7 @@ void ImportWorkflow::backUpAndWrite(quint64 token, const PlanPtr &reviewed)
     const BackupRun backup = m_options.backup;
     const StoreBackup::Progress progress = progressToHere();
     m_session.withClosedStoreOffThread<Written>(
-        this,
+        AppSession::Work::Import, this,
         [backup, root, counts, now, progress, write, reviewed](const QString &storePath) {
             Written written{backup(storePath, root, counts, now, progress), std::nullopt};
             progress(0, 0);

@@ -10,10 +10,12 @@
 #include "features/shared/forms/OpenFormRegistry.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreFolderLock.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreLocator.h"
 #include "engine/SyncEngine.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 
 #include <utility>
@@ -150,26 +152,31 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
 {
     const QString root = m_locateBackups();
     const QDateTime now = m_clock();
+    const Located store = locateStore();
+    // Taken before the store closes and let go once it is open again; shared with the work,
+    // which moves it to the copy that takes the store's place.
+    auto lock = std::make_shared<std::unique_ptr<StoreFolderLock>>(
+        store.error ? nullptr : StoreFolderLock::whileClosed(QFileInfo(store.file).absolutePath()));
     closeCurrentStore();
     // From here on every way ends in a reopened store; a failure is told to the window built
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
     m_restored.reset();
-    setWorking(true);
+    setWork(Work::Restore);
     const QPointer<AppSession> self(this);
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
         if (!progress)
             return;
         OffThread::post(self, [progress, done, total](AppSession &) { progress(done, total); });
     };
-    const Located store = locateStore();
     OffThread::run<QString>(
         this,
-        [backup, root, store, now, report] {
-            return StoreBackup::restore(backup, root, store.path(), now, report);
+        [backup, root, store, now, report, lock] {
+            return StoreBackup::restore(backup, root, store.path(), now, report, lock.get());
         },
-        [this, backup, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
-            setWorking(false);
+        [this, backup, lock, finished = std::move(finished)](std::optional<QString>,
+                                                             const std::exception_ptr &error) {
+            setWork(Work::None);
             bool setAside = false;
             try {
                 if (error)
@@ -188,21 +195,24 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             } catch (...) {
                 m_notice = UserFacingMessage::text(std::current_exception());
             }
+            if (*lock)
+                (*lock)->handOver();
             // Opening where the replaced store could not be put back would make a new, empty one.
             if (setAside)
                 raiseGeneration();
             else
                 reopen();
+            lock->reset();
             if (finished)
                 finished();
         });
 }
 
-void AppSession::runWithClosedStore(QObject *context, std::function<void(const QString &)> work,
+void AppSession::runWithClosedStore(Work what, QObject *context, std::function<void(const QString &)> work,
                                     std::function<void(std::exception_ptr)> done)
 {
     closeCurrentStore();
-    setWorking(true);
+    setWork(what);
     const Located store = locateStore();
     OffThread::run<bool>(
         this,
@@ -212,7 +222,7 @@ void AppSession::runWithClosedStore(QObject *context, std::function<void(const Q
         },
         [this, context = QPointer<QObject>(context), done = std::move(done)](std::optional<bool>,
                                                                               const std::exception_ptr &error) {
-            setWorking(false);
+            setWork(Work::None);
             reopen();
             if (context)
                 done(error);
@@ -235,12 +245,12 @@ QString AppSession::Located::path() const
     return file;
 }
 
-void AppSession::setWorking(bool working)
+void AppSession::setWork(Work work)
 {
-    if (working == m_working)
+    if (work == m_work)
         return;
-    m_working = working;
-    m_inputPause = working ? std::make_unique<UserInputPause>() : nullptr;
+    m_work = work;
+    m_inputPause = isWorking() ? std::make_unique<UserInputPause>() : nullptr;
     Q_EMIT workingChanged();
 }
 

@@ -84,11 +84,15 @@ public:
     const AppLaunchState &state() const { return m_state; }
     /** Whether a store is open: not while none is ready, nor while it is closed for work. */
     bool isStoreOpen() const;
+    /** What the store is closed for on a pool thread. */
+    enum class Work { None, Import, Restore };
     /**
-     * While the store is closed for work on a pool thread (a backup, an import's write, a
-     * restore): the windows take no user input meanwhile, so nothing reaches the closed store.
+     * While the store is closed for work on a pool thread (an import's backup and write, a
+     * restore): the windows take no user input meanwhile, so nothing reaches the closed store,
+     * and the program does not end before the store is open again.
      */
-    bool isWorking() const { return m_working; }
+    bool isWorking() const { return m_work != Work::None; }
+    Work work() const { return m_work; }
     StoreSelection selection() const { return m_selection; }
     int generation() const { return m_generation; }
     OpenFormRegistry &forms() const { return m_forms; }
@@ -121,8 +125,10 @@ public:
 
     /**
      * Puts an import-review backup in place of the open store and reopens it; the replaced
-     * store folder is kept beside the backups. Throws, with nothing touched and nothing
-     * reopened, when the backup root cannot be located or the store cannot be closed. Otherwise
+     * store folder is kept beside the backups. The store folder stays locked from the closing to
+     * the reopening, so no other instance opens the store meanwhile. Throws, with nothing
+     * touched and nothing reopened, when the backup root cannot be located, the store folder
+     * cannot be locked or the store cannot be closed. Otherwise
      * returns at once: the copy and its checks run on a pool thread while the session is
      * working, `progress` hears of the copy here, and then the store is reopened and `finished`
      * runs. Success keeps the backup as restoredBackup(); a failure leaves the store as it was
@@ -166,17 +172,17 @@ public:
 
     /**
      * Closes the store, runs work(store file path) on a pool thread while the session is
-     * working, then reopens the store here and hands the work's value or error to `done`,
-     * unless `context` is gone by then. Throws like closeCurrentStore(), with nothing run; an
-     * error locating the file reaches `done` after the reopening.
+     * working on `what`, then reopens the store here and hands the work's value or error to
+     * `done`, unless `context` is gone by then. Throws like closeCurrentStore(), with nothing
+     * run; an error locating the file reaches `done` after the reopening.
      */
     template <typename T>
-    void withClosedStoreOffThread(QObject *context, std::function<T(const QString &)> work,
+    void withClosedStoreOffThread(Work what, QObject *context, std::function<T(const QString &)> work,
                                   std::function<void(std::optional<T>, std::exception_ptr)> done)
     {
         auto value = std::make_shared<std::optional<T>>();
         runWithClosedStore(
-            context, [value, work = std::move(work)](const QString &path) { value->emplace(work(path)); },
+            what, context, [value, work = std::move(work)](const QString &path) { value->emplace(work(path)); },
             [value, done = std::move(done)](std::exception_ptr error) { done(std::move(*value), error); });
     }
 
@@ -202,9 +208,9 @@ private:
         QString path() const;
     };
     Located locateStore() const;
-    void runWithClosedStore(QObject *context, std::function<void(const QString &)> work,
+    void runWithClosedStore(Work what, QObject *context, std::function<void(const QString &)> work,
                             std::function<void(std::exception_ptr)> done);
-    void setWorking(bool working);
+    void setWork(Work work);
 
     AppLaunchState m_state;
     StoreSelection m_selection;
@@ -221,6 +227,6 @@ private:
     std::unique_ptr<ImportWorkflow> m_importWorkflow;
     std::optional<QString> m_notice;
     std::optional<StoreBackup::Backup> m_restored;
-    bool m_working = false;
+    Work m_work = Work::None;
     std::unique_ptr<UserInputPause> m_inputPause;
 };

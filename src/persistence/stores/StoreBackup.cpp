@@ -437,7 +437,8 @@ void StoreBackup::upgradeRestoreCopy(const QString &folder, const QString &store
 }
 
 QString StoreBackup::restore(const Backup &backup, const QString &root, const QString &storePath,
-                             const QDateTime &now, const Progress &progress)
+                             const QDateTime &now, const Progress &progress,
+                             std::unique_ptr<StoreFolderLock> *lock)
 {
     requireInsideRoot(backup, root);
     const QFileInfo storeFile(storePath);
@@ -481,6 +482,9 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreFailed(failure.value());
         }
 
+        // Another instance may open the store the moment the copy is in its place.
+        std::unique_ptr<StoreFolderLock> copyLock =
+            lock ? StoreFolderLock::whileClosed(staging) : nullptr;
         const QFileInfo live(storeFolder);
         const bool liveMoved = live.exists() || live.isSymLink();
         QString replaced;
@@ -510,6 +514,8 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
                 throw Failure::storeSetAside(aside);
             throw;
         }
+        if (lock)
+            *lock = std::move(copyLock);
     } catch (const StoreError &error) {
         removeRestoreCopy(staging);
         // The backup texts of a full disk or a locked folder speak of a backup not made.

@@ -8,10 +8,12 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class StoreContext;
 class StoreError;
+class StoreFolderLock;
 
 /**
  * Verified copies of a closed store's folder, one dated folder per backup under a root. A
@@ -91,9 +93,14 @@ public:
      * disk or a folder that may not be written), or StoreError for other failures of the file
      * system. May run on any thread while nothing else uses the closed store; `progress`
      * hears of the copy as backupClosedStore's does.
+     *
+     * With `lock` holding the store folder's lock (StoreFolderLock::whileClosed), the copy is
+     * locked before it takes the store folder's place and `lock` holds the copy's lock
+     * afterwards: the folder at the store's place is never without this process's lock.
      */
     static QString restore(const Backup &backup, const QString &root, const QString &storePath,
-                           const QDateTime &now, const Progress &progress = {});
+                           const QDateTime &now, const Progress &progress = {},
+                           std::unique_ptr<StoreFolderLock> *lock = nullptr);
 
 private:
     [[noreturn]] static void throwAsBackupFailure(const StoreError &error);

@@ -10,6 +10,7 @@
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreFiles.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreBackup.h"
 
@@ -21,6 +22,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
@@ -324,6 +326,16 @@ protected:
         EXPECT_FALSE(session->isWorking());
     }
 
+    /** What another instance opening the store meets; none when it opens it. */
+    std::optional<PersistenceError> otherInstanceRefusal() const
+    {
+        return thrownBy<PersistenceError>([this] {
+            PersistenceController other(StoreModel::schema(), StoreLocation::onDisk(sandbox.developmentPath()),
+                                        StoreEnvironment::Development, appSessionNow, flavor,
+                                        PersistenceController::MissingStorePolicy::Refuse);
+        });
+    }
+
     QString root() const { return session->locateBackups()(); }
     QStringList rootEntries() const
     {
@@ -397,6 +409,29 @@ TEST_F(AppSessionRestoreTest, ASecondRestoreInTheSameSecondKeepsBothReplacedStor
                   clientsInBackup + 1)
             << qPrintable(aside);
     QThreadPool::globalInstance()->waitForDone(30'000);
+}
+
+TEST_F(AppSessionRestoreTest, NoOtherInstanceOpensTheStoreFromTheClosingToTheReopening)
+{
+    // Another instance tries as the copy is begun, on the restore's thread.
+    std::optional<std::optional<PersistenceError>> whileCopying;
+    StoreFiles::setFaultHook([this, &whileCopying](StoreFiles::Operation operation, const QString &path) {
+        if (operation == StoreFiles::Operation::CreateFolder && path.endsWith(u".wiederherstellung"_s))
+            whileCopying = otherInstanceRefusal();
+        return 0;
+    });
+    const auto unhook = qScopeGuard([] { StoreFiles::setFaultHook({}); });
+
+    restore(backup);
+
+    ASSERT_TRUE(whileCopying.has_value()) << "the restore made no copy";
+    EXPECT_EQ(*whileCopying, PersistenceError::storeInUse());
+    // The reopened store took the lock over; closing it lets the lock go.
+    ASSERT_EQ(session->state().kind(), AppSessionKind::Ready);
+    EXPECT_EQ(persistence().context().count(u"Client"_s), clientsInBackup);
+    EXPECT_EQ(otherInstanceRefusal(), PersistenceError::storeInUse());
+    session->closeCurrentStore();
+    EXPECT_EQ(otherInstanceRefusal(), std::nullopt);
 }
 
 class AppSessionRestoreFailureTest;

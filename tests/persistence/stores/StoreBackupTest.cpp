@@ -4,6 +4,8 @@
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "persistence/store/StoreError.h"
+#include "persistence/store/StoreFiles.h"
+#include "persistence/store/StoreFolderLock.h"
 #include "persistence/stores/StoreBackup.h"
 
 #include "support/FaultyDisk.h"
@@ -645,6 +647,43 @@ TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
     EXPECT_EQ(restoreFileBytes(scene.backupStoreFile()), backupBytes);
     EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup});
     EXPECT_EQ(entriesOf(scene.filled.root()), (QStringList{scene.backup.id, scene.asideName}));
+}
+
+/** Whether another instance opening the store in `folder` would find it in use. */
+bool lockedElsewhere(const QString &folder)
+{
+    const std::optional<StoreError> refusal = thrownBy<StoreError>([&] { StoreFolderLock attempt(folder); });
+    return refusal && refusal->kind() == StoreError::Kind::StoreInUse;
+}
+
+TEST(StoreBackupRestore, TheStoreFolderStaysLockedUntilTheStoreIsOpenedAgain)
+{
+    StoreRestoreScene scene;
+    const QString folder = scene.filled.storeFolder();
+    std::unique_ptr<StoreFolderLock> lock = StoreFolderLock::whileClosed(folder);
+    std::optional<bool> lockedWhileCopying;
+    StoreFiles::setFaultHook([&](StoreFiles::Operation operation, const QString &path) {
+        if (operation == StoreFiles::Operation::CreateFolder && path.endsWith(u".wiederherstellung"_s))
+            lockedWhileCopying = lockedElsewhere(folder);
+        return 0;
+    });
+    const auto unhook = qScopeGuard([] { StoreFiles::setFaultHook({}); });
+
+    StoreBackup::restore(scene.backup, scene.filled.root(), scene.filled.store.path(), scene.restoreNow, {},
+                         &lock);
+
+    EXPECT_EQ(lockedWhileCopying, true);
+    // The lock moved to the copy in the store's place; the store's next opening takes it over,
+    // and only that one.
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 2);
+    EXPECT_TRUE(lockedElsewhere(folder));
+    lock->handOver();
+    std::unique_ptr<StoreContext> reopened = scene.filled.store.open();
+    EXPECT_TRUE(lockedElsewhere(folder));
+    lock.reset();
+    EXPECT_TRUE(lockedElsewhere(folder));
+    reopened.reset();
+    EXPECT_FALSE(lockedElsewhere(folder));
 }
 
 TEST(StoreBackupRestore, AMissingStoreFolderIsTakenFromTheBackupWithNothingSetAside)

@@ -1,0 +1,232 @@
+#include "FlowWindow.h"
+
+#include "app/AppMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/QuitGuard.h"
+#include "features/import/ImportPageModel.h"
+#include "features/import/ImportWorkflow.h"
+#include "features/session/AppDependencies.h"
+#include "features/settings/DataImportPageModel.h"
+#include "features/settings/DataImportSettingsView.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/store/StoreFiles.h"
+#include "persistence/stores/PersistenceController.h"
+#include "persistence/stores/StoreBackup.h"
+
+#include "import/NotionExportFixture.h"
+#include "support/ModelStore.h"
+#include "support/TestSupport.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QSemaphore>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/**
+ * Holds the work on the closed store where it makes the first folder whose name ends so, until
+ * opened: the work is surely still running whenever the test acts. The hook runs on the work's
+ * thread.
+ */
+class QuitFlowGate
+{
+public:
+    explicit QuitFlowGate(const QString &suffix)
+    {
+        StoreFiles::setFaultHook([this, suffix](StoreFiles::Operation operation, const QString &path) {
+            if (operation == StoreFiles::Operation::CreateFolder && path.endsWith(suffix) && !m_reached.exchange(true))
+                // Bounded, so that a test that never opens it still ends.
+                m_open.tryAcquire(1, flowTimeoutMs);
+            return 0;
+        });
+    }
+    // Only once the work is over: the hook is read on its thread.
+    ~QuitFlowGate() { StoreFiles::setFaultHook({}); }
+    QuitFlowGate(const QuitFlowGate &) = delete;
+    QuitFlowGate &operator=(const QuitFlowGate &) = delete;
+
+    bool reached() const { return m_reached; }
+    void open() { m_open.release(); }
+
+private:
+    std::atomic<bool> m_reached = false;
+    QSemaphore m_open;
+};
+
+struct QuitWay
+{
+    const char *name;
+    AppSession::Work work;
+    std::function<void(FlowWindow &)> quit;
+};
+
+void PrintTo(const QuitWay &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+/** As the window system closes a window, e.g. by its title bar. */
+void closeTheWindow(FlowWindow &flow)
+{
+    flow.window().windowHandle()->close();
+}
+
+class QuitFlowTest : public testing::TestWithParam<QuitWay>
+{
+protected:
+    qint64 clients() const { return flow.dependencies().persistence().context().count(u"Client"_s); }
+
+    void saveClient(const QString &name) const
+    {
+        StoreContext &context = flow.dependencies().persistence().context();
+        addClient(context, name);
+        context.save();
+    }
+
+    /** Loads an export of one record and starts its apply through the import page. */
+    void startImport()
+    {
+        QFile file(flow.sandbox().path(u"export.zip"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(NotionExportFixture::archive());
+        file.close();
+        ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
+        ImportWorkflow &workflow = flow.session().importWorkflow();
+        workflow.load(file.fileName());
+        ASSERT_TRUE(FlowWindow::waitFor([&] {
+            return workflow.plan() && !workflow.isPlanning() && workflow.phase() == ImportPhase::ready();
+        })) << workflow.phase().message().toStdString();
+        ASSERT_TRUE(flow.clickButton(ImportPageModel::applyButton()));
+        ASSERT_TRUE(flow.answer(ImportPageModel::applyQuestion(), ImportPageModel::applyConfirmButton()));
+    }
+
+    /** Backs up the store with one client, adds a second and starts the restore from the data page. */
+    void startRestore()
+    {
+        saveClient(u"Anna"_s);
+        clientsInBackup = clients();
+        const StoreBackup::EntityCounts counts =
+            StoreBackup::entityCounts(flow.dependencies().persistence().context());
+        const QPointer<MainSplitView> shown = flow.content();
+        const StoreBackup::Backup backup = flow.session().withClosedStore([&](const QString &path) {
+            return StoreBackup::backupClosedStore(path, flow.session().locateBackups()(), counts,
+                                                  QDateTime::currentDateTimeUtc().addSecs(-3600));
+        });
+        ASSERT_TRUE(flow.waitForNewContent(shown));
+        saveClient(u"Bernd"_s);
+        auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return data->restoreButton(backup.id) != nullptr; }));
+        FlowWindow::click(data->restoreButton(backup.id));
+        ASSERT_TRUE(flow.answer(DataImportPageModel::restoreTitle(), u"Wiederherstellen"_s));
+    }
+
+    FlowWindow flow{FlowWindow::Options{StoreSelection::ImportReview}};
+    qint64 clientsInBackup = 0;
+};
+
+TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProgram)
+{
+    const QuitWay &way = GetParam();
+    const bool import = way.work == AppSession::Work::Import;
+    // The apply's backup, or the restore's copy.
+    QuitFlowGate gate(import ? u".partial"_s : u".wiederherstellung"_s);
+    const qint64 clientsBefore = clients();
+    if (import)
+        startImport();
+    else
+        startRestore();
+    if (HasFatalFailure())
+        return;
+    const int generation = flow.session().generation();
+
+    // Inside the running program: the quit while the work is held, then the work let go.
+    bool heldBack = false;
+    QString told;
+    bool quitAfterWork = false;
+    int step = 0;
+    const QDeadlineTimer deadline(2 * flowTimeoutMs);
+    QTimer steps;
+    steps.setInterval(10);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (deadline.hasExpired()) {
+            gate.open();
+            if (!flow.session().isWorking())
+                QCoreApplication::exit(2);
+            return;
+        }
+        if (step == 0 && gate.reached()) {
+            // The question box that started the work has just closed.
+            if (!flow.window().isActiveWindow()) {
+                flow.window().activateWindow();
+                return;
+            }
+            way.quit(flow);
+            ++step;
+        } else if (step == 1) {
+            const auto *waiting = FlowWindow::find<QLabel>(u"quitWaiting"_s);
+            told = waiting ? waiting->text() : QString();
+            heldBack = flow.window().isVisible() && flow.session().isWorking();
+            gate.open();
+            ++step;
+        }
+    });
+    QObject quitting;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &quitting, [&] {
+        quitAfterWork = !flow.session().isWorking() && flow.session().isStoreOpen()
+                        && flow.session().generation() > generation;
+    });
+    steps.start();
+    const int status = QApplication::exec();
+    steps.stop();
+    gate.open();
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return !flow.session().isWorking(); }));
+
+    EXPECT_EQ(status, 0) << "the program never quit by itself";
+    EXPECT_EQ(step, 2) << "the quit was not tried while the work was held";
+    EXPECT_TRUE(heldBack) << "the quit did not wait for the work";
+    EXPECT_EQ(told, QuitGuard::waitingText(way.work));
+    EXPECT_TRUE(quitAfterWork) << "the program ended before the store was open again";
+    EXPECT_FALSE(flow.window().isVisible());
+    // The work's outcome is in the reopened store.
+    ASSERT_TRUE(flow.session().isStoreOpen());
+    if (import) {
+        const ImportWorkflow &workflow = flow.session().importWorkflow();
+        EXPECT_TRUE(FlowWindow::waitFor([&] { return workflow.phase().kind() == ImportPhase::Kind::Applied; }))
+            << workflow.phase().message().toStdString();
+        EXPECT_GT(clients(), clientsBefore);
+    } else {
+        EXPECT_EQ(clients(), clientsInBackup);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitFlowTest,
+    testing::Values(
+        QuitWay{"WindowClosedDuringAnImport", AppSession::Work::Import, &closeTheWindow},
+        QuitWay{"WindowClosedDuringARestore", AppSession::Work::Restore, &closeTheWindow},
+        QuitWay{"QuitKeyDuringARestore", AppSession::Work::Restore,
+                [](FlowWindow &flow) { QTest::keyClick(&flow.window(), Qt::Key_Q, Qt::ControlModifier); }},
+        // As a menu outside the window, such as the desktop's, triggers it.
+        QuitWay{"QuitCommandDuringARestore", AppSession::Work::Restore,
+                [](FlowWindow &flow) {
+                    qobject_cast<AppMenuBar *>(flow.window().menuBar())->quitAction()->trigger();
+                }},
+        // The desktop session's end reaches the program so.
+        QuitWay{"DesktopSessionEndDuringARestore", AppSession::Work::Restore,
+                [](FlowWindow &) {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+                }}),
+    [](const testing::TestParamInfo<QuitWay> &row) { return row.param.name; });
+
+} // namespace
