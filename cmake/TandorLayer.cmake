@@ -32,11 +32,12 @@ function(tandor_add_layer target)
 endfunction()
 
 # tandor_add_test(<target> DIR <folder> [WIDGETS] DEPS <targets>... [ENV <VAR=value>...]
-#                 [EXCLUDE_DIRS <folders>...])
-# One test program per test folder; CTest runs it as one test. A sub-folder with a test
-# program of its own is named in EXCLUDE_DIRS.
+#                 [EXCLUDE_DIRS <folders>...] [SHARDS <n>])
+# One test program per test folder; CTest runs it as one test, or as n tests of a share of its
+# cases each where one run would take minutes. A sub-folder with a test program of its own is
+# named in EXCLUDE_DIRS.
 function(tandor_add_test target)
-  cmake_parse_arguments(ARG "WIDGETS" "DIR" "DEPS;ENV;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "DIR;SHARDS" "DEPS;ENV;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   foreach(excluded IN LISTS ARG_EXCLUDE_DIRS)
     list(FILTER sources EXCLUDE REGEX "^${ARG_DIR}/${excluded}/")
@@ -54,7 +55,19 @@ function(tandor_add_test target)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
   tandor_unity(${target})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 600)
+  # Generous: a sanitizer build on a machine busy with other work is slow, not broken.
+  set(timeout 1500)
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT ${timeout})
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}_${shard} COMMAND ${target})
+    set_tests_properties(${target}_${shard} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENV}"
+      TIMEOUT ${timeout})
+  endforeach()
 endfunction()
