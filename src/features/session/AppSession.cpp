@@ -163,12 +163,16 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         OffThread::post(self, [progress, done, total](AppSession &) { progress(done, total); });
     };
     const Located store = locateStore();
-    OffThread::run<QString>(
+    using Opened = std::unique_ptr<PersistenceController>;
+    OffThread::run<Opened>(
         this,
-        [backup, root, store, now, report] {
-            return StoreBackup::restore(backup, root, store.path(), now, report);
+        [backup, root, store, now, report, selection = m_selection, flavor = m_flavor] {
+            const QString path = store.path();
+            StoreBackup::restore(backup, root, path, now, report);
+            // Checked, opened and upgraded here: the window's thread only builds on it.
+            return AppBootstrap::prepareStore(selection, path, flavor, now);
         },
-        [this, backup, finished = std::move(finished)](std::optional<QString>, const std::exception_ptr &error) {
+        [this, backup, finished = std::move(finished)](std::optional<Opened> opened, const std::exception_ptr &error) {
             setWorking(false);
             bool setAside = false;
             try {
@@ -191,6 +195,8 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             // Opening where the replaced store could not be put back would make a new, empty one.
             if (setAside)
                 raiseGeneration();
+            else if (opened && *opened)
+                reopen(*std::move(opened));
             else
                 reopen();
             if (finished)
@@ -257,6 +263,12 @@ std::optional<StoreBackup::Backup> AppSession::takeRestoredBackup()
 void AppSession::reopen()
 {
     setState(openSelectedStore());
+    raiseGeneration();
+}
+
+void AppSession::reopen(std::unique_ptr<PersistenceController> opened)
+{
+    setState(AppBootstrap::openPrepared(std::move(opened), m_defaults, m_syncSetup));
     raiseGeneration();
 }
 
