@@ -46,6 +46,12 @@ void ImportGroupsModel::setPlan(const ImportPlan &plan)
     QHash<QUuid, int> visitCounts;
     for (const PlannedVisit &visit : plan.visits)
         ++visitCounts[visit.petID];
+    // Most answers leave the clients as they were: a list of a thousand rows is not made anew
+    // while the window waits, and it keeps its place.
+    if (m_planned && plan.clients == m_planned->clients && plan.pets == m_planned->pets
+        && visitCounts == m_planned->visitCounts)
+        return;
+    m_planned = Planned{plan.clients, plan.pets, visitCounts};
     QHash<QUuid, QList<const PlannedPet *>> petsByClient;
     for (const PlannedPet &pet : plan.pets)
         petsByClient[pet.clientID].append(&pet);

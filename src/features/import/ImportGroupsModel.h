@@ -1,10 +1,15 @@
 #pragma once
 
 #include "domain/importplan/PlannedClient.h"
+#include "domain/importplan/PlannedPet.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <optional>
 
 struct ImportPlan;
 
@@ -66,8 +71,17 @@ private:
         QStringList searchPetNames;
     };
 
+    /** What the rows are made of. */
+    struct Planned
+    {
+        QList<PlannedClient> clients;
+        QList<PlannedPet> pets;
+        QHash<QUuid, int> visitCounts;
+    };
+
     QList<int> matching(const QString &query) const;
 
+    std::optional<Planned> m_planned;
     QList<Entry> m_entries;
     QList<int> m_shown;
     QString m_query;
