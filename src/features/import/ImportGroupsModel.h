@@ -4,6 +4,7 @@
 #include "domain/importplan/PlannedPet.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QCollator>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -69,6 +70,10 @@ private:
         Row row;
         QString searchName;
         QStringList searchPetNames;
+        QCollatorSortKey sortKey;
+        /** What the row's pet lines are made of, to tell whether the next plan changed them. */
+        QList<PlannedPet> pets;
+        QList<int> visits;
     };
 
     /** What the rows are made of. */

@@ -77,6 +77,11 @@ TEST(ImportGroupsModel, APlanWithTheSameClientsPetsAndVisitsKeepsTheRows)
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.index(3).data(ImportGroupsModel::PetLinesRole).toStringList(),
               (QStringList{u"• Bello – 2 Besuche · Pudel"_s, u"• Rex – 1 Besuch"_s}));
+    // The rows of the clients the plan left alone stay as they were.
+    EXPECT_EQ(importGroupNames(model),
+              (QStringList{u"Anna Meier"_s, u"anna meier"_s, u"Bernd & <b>Söhne</b>"_s, u"zoe Berg"_s}));
+    EXPECT_EQ(model.index(0).data(ImportGroupsModel::PetLinesRole).toStringList(),
+              (QStringList{u"• Ohne Namen – 0 Besuche"_s, u"• Élodie – 1 Besuch"_s}));
 }
 
 TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)
