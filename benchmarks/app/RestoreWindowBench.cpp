@@ -1,10 +1,11 @@
 // The restore of an import-review backup from the "Daten & Import" page of the shown main
-// window, over the store of the import benchmarks' export (5,000 records) applied (/0), or over
-// the synthetic store (/1: 5,000 clients, 8,000 pets, 100,000 visits), backed up: the copy, the reopening and the window built anew, until it has read what it
-// shows and the pool is done. Before each restore the window shows the overview and the
-// clients, as a user comes to the page. stall_ms is the longest the event loop stood still during one
-// restore (target: 50 ms), restore_ms the time from the click until the new window has settled.
-// The same backup is restored five times in a row in the same window; stall_<n>_ms is the n-th.
+// window, over the store of the import benchmarks' export (5,000 records) applied (/0), or
+// over the synthetic store (/1: 5,000 clients, 8,000 pets, 100,000 visits), backed up: the
+// copy, the reopening and the window built anew, until it has read what it shows and the pool
+// is done. Before each restore the window shows the overview and the clients, as a user comes
+// to the page. The same backup is restored five times in a row; stall_<n>_ms is the longest
+// the event loop stood still during the n-th (target: 50 ms), stall_ms the longest of all, and
+// the time is that from the click until the new window has settled.
 //   tandor_app_bench --benchmark_filter=RestoreWindow
 #include "AppBenchSession.h"
 #include "SyntheticStore.h"
@@ -32,7 +33,8 @@ namespace {
 /** The "Daten & Import" page of the window's current content; null while it shows none. */
 DataImportSettingsView *restoreBenchPage(MainWindow &window)
 {
-    MainSplitView *split = window.rootView() ? qobject_cast<MainSplitView *>(window.rootView()->content()) : nullptr;
+    RootView *root = window.rootView();
+    auto *split = root ? qobject_cast<MainSplitView *>(root->content()) : nullptr;
     return split ? split->findChild<DataImportSettingsView *>() : nullptr;
 }
 

@@ -172,7 +172,8 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             // Checked, opened and upgraded here: the window's thread only builds on it.
             return AppBootstrap::prepareStore(selection, path, flavor, now);
         },
-        [this, backup, finished = std::move(finished)](std::optional<Opened> opened, const std::exception_ptr &error) {
+        [this, backup, finished = std::move(finished)](std::optional<Opened> opened,
+                                                       const std::exception_ptr &error) {
             setWorking(false);
             bool setAside = false;
             try {

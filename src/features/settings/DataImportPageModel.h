@@ -50,7 +50,10 @@ public:
     SettingsSummary legacySummary() const { return legacySummary(m_legacy); }
     static SettingsSummary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
 
-    /** False until the first overview was read, on a pool thread for a store on disk: the block shows progress. */
+    /**
+     * False until the first overview was read (on a pool thread for a store on disk): the block
+     * shows progress.
+     */
     bool overviewLoaded() const { return m_overview.has_value(); }
     bool showsNoImportData() const { return m_overview && m_overview->tables.isEmpty(); }
     /** A row per table, then one per package. */
