@@ -8,7 +8,6 @@
 // peak_MB holds the apply's peak too, which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "AppBenchSession.h"
-#include "ImportBenchApply.h"
 #include "ImportBenchExport.h"
 
 #include "app/CardWindows.h"
@@ -36,19 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** Applies the export into the sandbox's import-review store; false when that failed. */
-bool applyWalkExport(StoreSandbox &sandbox)
-{
-    OpenFormRegistry forms;
-    const std::unique_ptr<AppSession> session = appBenchSession(sandbox, forms);
-    ImportWorkflow &workflow = session->importWorkflow();
-    appBenchLoad(workflow, ImportBenchExport::get().path);
-    if (workflow.phase().kind() != ImportPhase::Kind::Ready)
-        return false;
-    importBenchApply(workflow);
-    return workflow.phase().kind() == ImportPhase::Kind::Applied;
-}
-
 /** The processor time of the calling thread; a busy machine does not stretch it. */
 double threadCpuMs()
 {
@@ -61,7 +47,7 @@ void BM_SectionWalk(benchmark::State &state)
 {
     for (auto _ : state) {
         StoreSandbox sandbox;
-        if (!applyWalkExport(sandbox)) {
+        if (!appBenchApplyExport(sandbox)) {
             state.SkipWithError("the export was not applied");
             return;
         }

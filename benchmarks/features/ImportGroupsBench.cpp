@@ -4,6 +4,8 @@
 //              Bellos' owners, then the Bellos' owners alone); the model filters its precomputed
 //              search texts, resets its rows, the list fits its height, lays out and paints:
 //              < 16 ms.
+//   NewPlan: the plan after an answer that merges two owners, and back: the section takes the
+//            new plan, lays out and paints, on the window's thread: < 16 ms.
 #include "BenchApplication.h"
 
 #include "domain/importplan/ImportPlan.h"
@@ -71,5 +73,33 @@ void BM_ImportGroupsKeystroke(benchmark::State &state)
     state.counters["rows"] = double(section.model().rowCount());
 }
 BENCHMARK(BM_ImportGroupsKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_ImportGroupsNewPlan(benchmark::State &state)
+{
+    QApplication &application = benchApplication();
+    Q_UNUSED(application);
+    const ImportPlan plan = importGroupsBenchPlan(1500);
+    // The last owner merged into the first: one row goes, another gets two more pets.
+    ImportPlan merged = plan;
+    const QUuid gone = merged.clients.takeLast().id;
+    for (PlannedPet &pet : merged.pets) {
+        if (pet.clientID == gone)
+            pet.clientID = merged.clients.first().id;
+    }
+    ImportGroupsSection section;
+    section.setPlan(plan);
+    section.resize(560, 640);
+    section.show();
+    QCoreApplication::processEvents();
+
+    bool answered = false;
+    for (auto _ : state) {
+        answered = !answered;
+        section.setPlan(answered ? merged : plan);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(section.model().rowCount());
+}
+BENCHMARK(BM_ImportGroupsNewPlan)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "base/app/Logging.h"
+#include "base/thread/OffThread.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/model/StoreMetadataMO.h"
@@ -17,7 +18,16 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <tuple>
+
 namespace {
+
+/** Lets go of the values together on the pool. */
+template <typename... T>
+void releaseTogether(T &&...values)
+{
+    OffThread::release(std::make_shared<std::tuple<std::decay_t<T>...>>(std::forward<T>(values)...));
+}
 
 /** Refusals the user can act on are shown, not logged. */
 bool isUserRefusal(const std::exception_ptr &error)
@@ -103,7 +113,15 @@ CRMRepository::CRMRepository(PersistenceController &persistence,
 {
 }
 
-CRMRepository::~CRMRepository() = default;
+CRMRepository::~CRMRepository()
+{
+    // What the reads of a large store keep takes tens of milliseconds to free, and a repository
+    // goes when the window is built anew after a reopening: freed on the pool instead.
+    releaseTogether(std::move(m_datasetCache), std::move(m_keptDataset), std::move(m_deletionIndexCache),
+                    std::move(m_keptClientList), std::move(m_keptPetList), std::move(m_intakeOverviewCache),
+                    std::move(m_keptIntakes), std::move(m_keptImportReview), std::move(m_keptShop),
+                    std::move(m_importOverviewCache), std::move(m_keptTagIndex));
+}
 
 void CRMRepository::setCommitHook(std::shared_ptr<CommitHook> commitHook)
 {

@@ -415,6 +415,15 @@ public:
     QList<DiagnosticsCount> diagnosticCounts() const;
     /** Source records per legacy table and the applied packages. Throws CRMError. */
     ImportDataOverview importDataOverview() const;
+    /** The same over `reader`, a connection of its own that may live on another thread (ReadBeside). */
+    static ImportDataOverview importDataOverview(StoreContext &reader);
+    /**
+     * For a read of the overview elsewhere: the change stamps to keep it under, or none when
+     * importDataOverview() has it at hand already or must read it itself (within a commit).
+     */
+    std::optional<std::vector<qint64>> importDataOverviewToRead() const;
+    /** Keeps an overview read elsewhere at these stamps for importDataOverview(). */
+    void keepImportDataOverview(std::vector<qint64> stamps, ImportDataOverview overview);
     /** Named pets first, then by name, creation time and id. */
     static bool petRecordOrder(const PetRecord &a, const PetRecord &b);
     /** Named pets first, then by name, owner's name and id. */
@@ -770,6 +779,8 @@ private:
 
     /** Kept while no import source record or import batch changed. */
     mutable StampedValue<ImportDataOverview> m_importOverviewCache;
+    /** Those of the import source records and import batches. */
+    static std::vector<qint64> importDataOverviewStamps(const StoreContext &context);
 
     // Tags: helpers
 

@@ -53,34 +53,55 @@ QList<DiagnosticsCount> CRMRepository::diagnosticCounts() const
 ImportDataOverview CRMRepository::importDataOverview() const
 {
     StoreContext &context = m_persistence.context();
-    const auto read = [&context] {
-        ImportDataOverview overview;
-        QMap<QString, QMap<QString, qint64>> byTitle;
-        for (const StoreContext::GroupCount &group : context.countGrouped(
-                 ImportSourceRecordMO::entityName, {u"collectionTitle"_s, u"resolution"_s})) {
-            const QString title = group.keys[0].toText().value_or(u"ohne Tabelle"_s);
-            const QString resolution = group.keys[1].toText().value_or(u"unbekannt"_s);
-            byTitle[title][resolution] += group.count;
-        }
-        for (auto table = byTitle.cbegin(); table != byTitle.cend(); ++table)
-            overview.tables.append({table.key(), table.value()});
-
-        RowScan batches =
-            context.scan(ImportBatchMO::entityName, {u"sourceFileName"_s, u"appliedAt"_s});
-        while (batches.next())
-            overview.packages.append({batches.text(0).value_or(u"–"_s), batches.instant(1)});
-        // Undated packages count as the oldest; equal dates keep the store's order.
-        std::stable_sort(overview.packages.begin(), overview.packages.end(),
-                         [](const ImportDataOverview::Package &a, const ImportDataOverview::Package &b) {
-                             return a.appliedAt.has_value() && b.appliedAt.has_value()
-                                 ? *a.appliedAt < *b.appliedAt
-                                 : !a.appliedAt.has_value() && b.appliedAt.has_value();
-                         });
-        return overview;
-    };
     if (!storeIsClean())
-        return read();
-    return m_importOverviewCache.get({context.changeStamp(ImportSourceRecordMO::entityName),
-                                      context.changeStamp(ImportBatchMO::entityName)},
-                                     read);
+        return importDataOverview(context);
+    return m_importOverviewCache.get(importDataOverviewStamps(context),
+                                     [&context] { return importDataOverview(context); });
+}
+
+ImportDataOverview CRMRepository::importDataOverview(StoreContext &reader)
+{
+    ImportDataOverview overview;
+    QMap<QString, QMap<QString, qint64>> byTitle;
+    for (const StoreContext::GroupCount &group : reader.countGrouped(
+             ImportSourceRecordMO::entityName, {u"collectionTitle"_s, u"resolution"_s})) {
+        const QString title = group.keys[0].toText().value_or(u"ohne Tabelle"_s);
+        const QString resolution = group.keys[1].toText().value_or(u"unbekannt"_s);
+        byTitle[title][resolution] += group.count;
+    }
+    for (auto table = byTitle.cbegin(); table != byTitle.cend(); ++table)
+        overview.tables.append({table.key(), table.value()});
+
+    RowScan batches = reader.scan(ImportBatchMO::entityName, {u"sourceFileName"_s, u"appliedAt"_s});
+    while (batches.next())
+        overview.packages.append({batches.text(0).value_or(u"–"_s), batches.instant(1)});
+    // Undated packages count as the oldest; equal dates keep the store's order.
+    std::stable_sort(overview.packages.begin(), overview.packages.end(),
+                     [](const ImportDataOverview::Package &a, const ImportDataOverview::Package &b) {
+                         return a.appliedAt.has_value() && b.appliedAt.has_value()
+                             ? *a.appliedAt < *b.appliedAt
+                             : !a.appliedAt.has_value() && b.appliedAt.has_value();
+                     });
+    return overview;
+}
+
+std::optional<std::vector<qint64>> CRMRepository::importDataOverviewToRead() const
+{
+    if (!storeIsClean())
+        return std::nullopt;
+    std::vector<qint64> stamps = importDataOverviewStamps(m_persistence.context());
+    if (m_importOverviewCache.find(stamps))
+        return std::nullopt;
+    return stamps;
+}
+
+void CRMRepository::keepImportDataOverview(std::vector<qint64> stamps, ImportDataOverview overview)
+{
+    m_importOverviewCache.keep(std::move(stamps), std::move(overview));
+}
+
+std::vector<qint64> CRMRepository::importDataOverviewStamps(const StoreContext &context)
+{
+    return {context.changeStamp(ImportSourceRecordMO::entityName),
+            context.changeStamp(ImportBatchMO::entityName)};
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QtGlobal>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 /** A value read from a few entities, kept while their change stamps stay. */
@@ -20,6 +21,18 @@ public:
             m_stamps = stamps;
         }
         return *m_value;
+    }
+
+    /** The kept value when `stamps` are those it was read at; null otherwise. */
+    const T *find(const std::vector<qint64> &stamps) const
+    {
+        return m_value && m_stamps == stamps ? &*m_value : nullptr;
+    }
+    /** Keeps a value read elsewhere at `stamps`. */
+    void keep(std::vector<qint64> stamps, T value)
+    {
+        m_value = std::move(value);
+        m_stamps = std::move(stamps);
     }
 
 private:

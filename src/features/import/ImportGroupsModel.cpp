@@ -46,40 +46,68 @@ void ImportGroupsModel::setPlan(const ImportPlan &plan)
     QHash<QUuid, int> visitCounts;
     for (const PlannedVisit &visit : plan.visits)
         ++visitCounts[visit.petID];
+    // Most answers leave the clients as they were: a list of a thousand rows is not made anew
+    // while the window waits, and it keeps its place.
+    if (m_planned && plan.clients == m_planned->clients && plan.pets == m_planned->pets
+        && visitCounts == m_planned->visitCounts)
+        return;
+    m_planned = Planned{plan.clients, plan.pets, visitCounts};
     QHash<QUuid, QList<const PlannedPet *>> petsByClient;
     for (const PlannedPet &pet : plan.pets)
         petsByClient[pet.clientID].append(&pet);
+    QHash<QUuid, const Entry *> before;
+    before.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries))
+        before.insert(entry.row.client.id, &entry);
+    const auto unchanged = [&visitCounts](const Entry &entry, const PlannedClient &client,
+                                          const QList<const PlannedPet *> &pets) {
+        if (!(entry.row.client == client) || entry.pets.size() != pets.size())
+            return false;
+        for (qsizetype index = 0; index < pets.size(); ++index) {
+            if (!(entry.pets[index] == *pets[index])
+                || entry.visits[index] != visitCounts.value(pets[index]->id))
+                return false;
+        }
+        return true;
+    };
 
     QList<Entry> entries;
     entries.reserve(plan.clients.size());
     for (const PlannedClient &client : plan.clients) {
+        const QList<const PlannedPet *> pets = petsByClient.value(client.id);
+        // An answer changes few clients: the others keep their texts and sort keys.
+        if (const Entry *kept = before.value(client.id); kept && unchanged(*kept, client, pets)) {
+            entries.append(*kept);
+            continue;
+        }
         Entry entry{{client,
                      client.isExisting ? client.displayName + u" (bereits vorhanden)"_s
                                        : client.displayName,
                      {}, {}, {}},
-                    client.displayName.toCaseFolded(), {}};
+                    client.displayName.toCaseFolded(), {},
+                    UnicodeText::germanSortKey(client.displayName), {}, {}};
         if (client.nameVariants.size() >= 2)
             entry.row.variants = u"Schreibweisen: "_s + client.nameVariants.join(u" / "_s);
         QStringList contacts;
         for (const PlannedContact &contact : client.newContacts)
             contacts.append(contact.rawValue);
         entry.row.contacts = contacts.join(u", "_s);
-        for (const PlannedPet *pet : petsByClient.value(client.id)) {
-            entry.row.petLines.append(groupsPetLine(*pet, visitCounts.value(pet->id)));
+        for (const PlannedPet *pet : pets) {
+            const int visits = visitCounts.value(pet->id);
+            entry.row.petLines.append(groupsPetLine(*pet, visits));
             entry.searchPetNames.append(pet->name.value_or(QString()).toCaseFolded());
+            entry.pets.append(*pet);
+            entry.visits.append(visits);
         }
         entries.append(std::move(entry));
     }
 
-    // Sort keys once per plan; equal names keep their plan order.
-    QList<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const Entry &entry : std::as_const(entries))
-        keys.append(UnicodeText::germanSortKey(entry.row.client.displayName));
+    // Equal names keep their plan order.
     QList<int> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&entries](int a, int b) {
+        return entries[a].sortKey.compare(entries[b].sortKey) < 0;
+    });
 
     beginResetModel();
     m_entries.clear();

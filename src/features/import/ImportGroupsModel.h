@@ -1,10 +1,16 @@
 #pragma once
 
 #include "domain/importplan/PlannedClient.h"
+#include "domain/importplan/PlannedPet.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QCollator>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <optional>
 
 struct ImportPlan;
 
@@ -64,10 +70,23 @@ private:
         Row row;
         QString searchName;
         QStringList searchPetNames;
+        QCollatorSortKey sortKey;
+        /** What the row's pet lines are made of, to tell whether the next plan changed them. */
+        QList<PlannedPet> pets;
+        QList<int> visits;
+    };
+
+    /** What the rows are made of. */
+    struct Planned
+    {
+        QList<PlannedClient> clients;
+        QList<PlannedPet> pets;
+        QHash<QUuid, int> visitCounts;
     };
 
     QList<int> matching(const QString &query) const;
 
+    std::optional<Planned> m_planned;
     QList<Entry> m_entries;
     QList<int> m_shown;
     QString m_query;

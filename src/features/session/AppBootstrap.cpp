@@ -113,6 +113,33 @@ AppLaunchState AppBootstrap::open(const StoreLocation &location, StoreEnvironmen
         return AppLaunchState::storeUnavailable(
             {UserFacingMessage::text(error), StoreDisplayInfo::describe(location)});
     }
+    return ready(std::move(persistence));
+}
+
+std::unique_ptr<PersistenceController> AppBootstrap::prepareStore(StoreSelection selection,
+                                                                  const QString &path, AppFlavor flavor,
+                                                                  const QDateTime &now)
+{
+    if (selection == StoreSelection::Production)
+        return nullptr;
+    try {
+        return std::make_unique<PersistenceController>(StoreModel::schema(), StoreLocation::onDisk(path),
+                                                       selection.environment(), now, flavor,
+                                                       MissingStorePolicy::Create);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+AppLaunchState AppBootstrap::openPrepared(std::unique_ptr<PersistenceController> persistence,
+                                          const UserDefaults &defaults, const AppSyncSetup &syncSetup)
+{
+    persistence->moveToCurrentThread();
+    return withSync(ready(std::move(persistence)), defaults, syncSetup);
+}
+
+AppLaunchState AppBootstrap::ready(std::unique_ptr<PersistenceController> persistence)
+{
     auto repository = std::make_unique<CRMRepository>(*persistence);
     return AppLaunchState::ready(
         std::make_shared<AppDependencies>(std::move(persistence), std::move(repository)));

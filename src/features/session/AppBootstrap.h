@@ -13,6 +13,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 
 class StoreLocation;
 class UserDefaults;
@@ -61,6 +62,18 @@ public:
                                PersistenceController::MissingStorePolicy missingStore,
                                const QDateTime &now);
 
+    /**
+     * What open() does for a selection other than production before the repository is made:
+     * checks, opens and, where needed, upgrades the store at `path`, on any thread. Null for
+     * the production store, which only open() opens, and when opening failed: open() then
+     * tells why.
+     */
+    static std::unique_ptr<PersistenceController> prepareStore(StoreSelection selection, const QString &path,
+                                                               AppFlavor flavor, const QDateTime &now);
+    /** The state open() gives, over a store prepareStore() opened; it is used on this thread now. */
+    static AppLaunchState openPrepared(std::unique_ptr<PersistenceController> persistence,
+                                       const UserDefaults &defaults, const AppSyncSetup &syncSetup = {});
+
     /** Creates the empty production store, refused once a file exists or one was connected. */
     static AppLaunchState createProductionStore(const QString &path, UserDefaults &defaults,
                                                 AppFlavor flavor, const QDateTime &now,
@@ -75,4 +88,8 @@ public:
 
     /** The state when the store's folder cannot be found (`error` is the locator's). */
     static AppLaunchState folderUnavailable(const std::exception &error);
+
+private:
+    /** The ready state over an open store: its repository and dependency set. */
+    static AppLaunchState ready(std::unique_ptr<PersistenceController> persistence);
 };

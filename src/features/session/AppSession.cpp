@@ -169,12 +169,19 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             return;
         OffThread::post(self, [progress, done, total](AppSession &) { progress(done, total); });
     };
-    OffThread::run<QString>(
+    using Opened = std::unique_ptr<PersistenceController>;
+    OffThread::run<Opened>(
         this,
-        [backup, root, store, now, report, lock] {
-            return StoreBackup::restore(backup, root, store.path(), now, report, lock.get());
+        [backup, root, store, now, report, lock, selection = m_selection, flavor = m_flavor] {
+            const QString path = store.path();
+            StoreBackup::restore(backup, root, path, now, report, lock.get());
+            // Checked, opened and upgraded here: the window's thread only builds on it. The
+            // opening takes the folder's lock over, so it is never free in between.
+            if (*lock)
+                (*lock)->handOver();
+            return AppBootstrap::prepareStore(selection, path, flavor, now);
         },
-        [this, backup, lock, finished = std::move(finished)](std::optional<QString>,
+        [this, backup, lock, finished = std::move(finished)](std::optional<Opened> opened,
                                                              const std::exception_ptr &error) {
             setWork(Work::None);
             bool setAside = false;
@@ -200,6 +207,8 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             // Opening where the replaced store could not be put back would make a new, empty one.
             if (setAside)
                 raiseGeneration();
+            else if (opened && *opened)
+                reopen(*std::move(opened));
             else
                 reopen();
             lock->reset();
@@ -267,6 +276,12 @@ std::optional<StoreBackup::Backup> AppSession::takeRestoredBackup()
 void AppSession::reopen()
 {
     setState(openSelectedStore());
+    raiseGeneration();
+}
+
+void AppSession::reopen(std::unique_ptr<PersistenceController> opened)
+{
+    setState(AppBootstrap::openPrepared(std::move(opened), m_defaults, m_syncSetup));
     raiseGeneration();
 }
 

@@ -19,6 +19,7 @@
 
 class ImportWorkflow;
 class OpenFormRegistry;
+class PersistenceController;
 class UserDefaults;
 class UserInputPause;
 
@@ -128,13 +129,13 @@ public:
      * store folder is kept beside the backups. The store folder stays locked from the closing to
      * the reopening, so no other instance opens the store meanwhile. Throws, with nothing
      * touched and nothing reopened, when the backup root cannot be located, the store folder
-     * cannot be locked or the store cannot be closed. Otherwise
-     * returns at once: the copy and its checks run on a pool thread while the session is
-     * working, `progress` hears of the copy here, and then the store is reopened and `finished`
-     * runs. Success keeps the backup as restoredBackup(); a failure leaves the store as it was
-     * and becomes notice(). Only when the replaced
-     * store could not be put back is nothing opened (opening would make a new, empty store):
-     * the state is unavailable and says where the store lies.
+     * cannot be locked or the store cannot be closed. Otherwise returns at once: the copy and
+     * its checks, and the opening of the store put in place, run on a pool thread while the
+     * session is working, `progress` hears of the copy here, and then the store is taken over
+     * here and `finished` runs. Success keeps the backup as restoredBackup(); a failure leaves
+     * the store as it was and becomes notice(). Only when the replaced store could not be put
+     * back is nothing opened (opening would make a new, empty store): the state is unavailable
+     * and says where the store lies.
      */
     void restoreImportBackup(const StoreBackup::Backup &backup,
                              const StoreBackup::Progress &progress = {},
@@ -200,6 +201,8 @@ private:
     void raiseGeneration();
     /** Opens the selected store, assigns it and raises the generation. */
     void reopen();
+    /** The same with the selected store opened already, on a pool thread. */
+    void reopen(std::unique_ptr<PersistenceController> opened);
     /** The store file of the selection, or why it cannot be had, told where it is used. */
     struct Located
     {

@@ -1,5 +1,6 @@
 #include "features/settings/DataImportPageModel.h"
 
+#include "base/thread/OffThread.h"
 #include "domain/calendar/TimestampFormatting.h"
 #include "domain/trash/TrashTexts.h"
 #include "features/import/ImportPhaseContent.h"
@@ -182,12 +183,14 @@ void DataImportPageModel::reload()
     changedSomething |= std::exchange(m_trashCount, trashCount) != trashCount;
     changedSomething |= std::exchange(m_trashError, trashError) != trashError;
 
+    // A read under way answers for an older revision.
+    const quint64 overviewToken = ++m_overviewToken;
     try {
-        ImportDataOverview overview = m_store.importDataOverview();
-        if (m_overview != overview) {
-            m_overview = std::move(overview);
-            changedSomething = true;
-        }
+        DataImportStore::OverviewRead offThread = m_store.importDataOverviewRead();
+        if (offThread.read)
+            readOverview(overviewToken, std::move(offThread));
+        else
+            changedSomething |= takeOverview(m_store.importDataOverview());
     } catch (...) {
         // The plan and the backups wait for an overview that can be read.
         setMessage(UserFacingMessage::text(std::current_exception()));
@@ -232,6 +235,35 @@ void DataImportPageModel::reload()
     m_follower->markRead(revision);
     if (changedSomething)
         Q_EMIT changed();
+}
+
+void DataImportPageModel::readOverview(quint64 token, DataImportStore::OverviewRead read)
+{
+    // Thousands of import records: read on a pool thread while the block shows its progress.
+    OffThread::run<ImportDataOverview>(
+        this, std::move(read.read),
+        [this, token, keep = std::move(read.keep)](std::optional<ImportDataOverview> overview,
+                                                   const std::exception_ptr &error) {
+            if (token != m_overviewToken)
+                return;
+            if (!overview) {
+                setMessage(UserFacingMessage::text(error));
+                m_follower->markFailed();
+                Q_EMIT changed();
+                return;
+            }
+            keep(*overview);
+            if (takeOverview(*std::move(overview)))
+                Q_EMIT changed();
+        });
+}
+
+bool DataImportPageModel::takeOverview(ImportDataOverview overview)
+{
+    if (m_overview == overview)
+        return false;
+    m_overview = std::move(overview);
+    return true;
 }
 
 void DataImportPageModel::switchStore(StoreSelection target)

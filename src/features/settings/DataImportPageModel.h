@@ -50,7 +50,10 @@ public:
     SettingsSummary legacySummary() const { return legacySummary(m_legacy); }
     static SettingsSummary legacySummary(const std::optional<DataImportStore::LegacyCounts> &counts);
 
-    /** False until the first overview was read: the block shows progress. */
+    /**
+     * False until the first overview was read (on a pool thread for a store on disk): the block
+     * shows progress.
+     */
     bool overviewLoaded() const { return m_overview.has_value(); }
     bool showsNoImportData() const { return m_overview && m_overview->tables.isEmpty(); }
     /** A row per table, then one per package. */
@@ -108,6 +111,10 @@ Q_SIGNALS:
 
 private:
     void setMessage(const QString &text);
+    /** Runs the store's read of the overview on a pool thread; a newer token drops it. */
+    void readOverview(quint64 token, DataImportStore::OverviewRead read);
+    /** Whether it differs from the overview shown. */
+    bool takeOverview(ImportDataOverview overview);
 
     DataImportStore &m_store;
     DataImportSession *m_session;
@@ -116,6 +123,8 @@ private:
     int m_trashCount = 0;
     std::optional<QString> m_trashError;
     std::optional<ImportDataOverview> m_overview;
+    /** Raised by every reload: an older read of the overview arriving is dropped. */
+    quint64 m_overviewToken = 0;
     std::optional<DataImportStore::LegacyCounts> m_legacy;
     QList<StoreBackup::Backup> m_backups;
     std::optional<QString> m_backupsError;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QObject>
 
+#include <functional>
+
 struct LegacyBackfillPlan;
 
 /**
@@ -30,10 +32,22 @@ public:
 
     using QObject::QObject;
 
+    /** A read of the overview on any thread, and what takes its value in afterwards, here. */
+    struct OverviewRead
+    {
+        std::function<ImportDataOverview()> read;
+        std::function<void(ImportDataOverview)> keep;
+    };
+
     virtual qint64 revision() const = 0;
     /** The number of entries the trash lists. */
     virtual int trashCount() = 0;
     virtual ImportDataOverview importDataOverview() = 0;
+    /**
+     * Empty when importDataOverview() answers at once: it has the overview at hand, or the
+     * store can only be read here.
+     */
+    virtual OverviewRead importDataOverviewRead() { return {}; }
     /** Of the store's backfill plan as it is now. */
     virtual LegacyCounts legacyCounts() = 0;
 

@@ -1,6 +1,9 @@
 #include "features/settings/RepositoryDataImportStore.h"
 
 #include "features/backfill/LegacyBackfillPlanCache.h"
+#include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 
 RepositoryDataImportStore::RepositoryDataImportStore(CRMRepository &repository,
@@ -23,6 +26,23 @@ int RepositoryDataImportStore::trashCount()
 ImportDataOverview RepositoryDataImportStore::importDataOverview()
 {
     return m_repository.importDataOverview();
+}
+
+DataImportStore::OverviewRead RepositoryDataImportStore::importDataOverviewRead()
+{
+    const PersistenceController &persistence = m_repository.persistence();
+    if (persistence.isClosed() || persistence.location().isInMemory())
+        return {};
+    std::optional<std::vector<qint64>> stamps = m_repository.importDataOverviewToRead();
+    if (!stamps)
+        return {};
+    return {[path = persistence.location().path()] {
+                StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
+                return CRMRepository::importDataOverview(reader);
+            },
+            [repository = &m_repository, stamps = *std::move(stamps)](ImportDataOverview overview) {
+                repository->keepImportDataOverview(stamps, std::move(overview));
+            }};
 }
 
 DataImportStore::LegacyCounts RepositoryDataImportStore::legacyCounts()

@@ -20,6 +20,8 @@ public:
     qint64 revision() const override;
     int trashCount() override;
     ImportDataOverview importDataOverview() override;
+    /** Through a connection of its own, for a store on disk. */
+    OverviewRead importDataOverviewRead() override;
     LegacyCounts legacyCounts() override;
 
 private:

@@ -46,6 +46,11 @@ public:
     /** Discards unsaved changes and closes the store (checkpointing its WAL). Idempotent. */
     void close();
     bool isClosed() const { return !m_database; }
+    /**
+     * Makes the calling thread the one that uses the context from now on; the thread that used
+     * it so far (which opened it, say, on the pool) must no longer touch it.
+     */
+    void moveToCurrentThread() { m_thread = std::this_thread::get_id(); }
     bool isReadOnly() const { return m_readOnly; }
     const StoreSchema &schema() const { return *m_schema; }
     /** The schema version the store carries (for checks on read-only stores). */

@@ -1,6 +1,7 @@
 #include "persistence/stores/PersistenceController.h"
 
 #include "base/app/Logging.h"
+#include "base/thread/OffThread.h"
 #include "persistence/errors/PersistenceError.h"
 #include "persistence/model/StoreMetadataAccess.h"
 #include "persistence/store/StoreContext.h"
@@ -64,6 +65,10 @@ PersistenceController::~PersistenceController()
     } catch (const StoreError &error) {
         qCWarning(lcPersistence, "Store close failed: %s", error.what());
     }
+    // The objects of a large store take milliseconds to free, and a store goes when the window
+    // is built anew after a reopening.
+    if (isClosed())
+        OffThread::release(std::shared_ptr<StoreContext>(std::move(m_context)));
 }
 
 std::unique_ptr<StoreContext>
@@ -104,6 +109,12 @@ void PersistenceController::close()
 {
     if (m_context)
         m_context->close();
+}
+
+void PersistenceController::moveToCurrentThread()
+{
+    if (m_context)
+        m_context->moveToCurrentThread();
 }
 
 bool PersistenceController::isClosed() const

@@ -13,8 +13,9 @@ class StoreSchema;
 
 /**
  * Owns the open store: refuses what the build may not open, checks an existing file before
- * opening it, opens (creating or upgrading) the store and holds its one context. Main thread
- * only. No failure deletes, replaces or empties a store file.
+ * opening it, opens (creating or upgrading) the store and holds its one context. Used on one
+ * thread, the main thread once it is handed there (moveToCurrentThread()). No failure deletes,
+ * replaces or empties a store file.
  */
 class PersistenceController
 {
@@ -33,6 +34,8 @@ public:
     /** Discards unsaved changes and closes the store; does nothing when already closed. */
     void close();
     bool isClosed() const;
+    /** After opening on another thread: the calling thread uses the store from now on. */
+    void moveToCurrentThread();
 
     /** The one store context; callers must not use it after close(). */
     StoreContext &context() { return *m_context; }

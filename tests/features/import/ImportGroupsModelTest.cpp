@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,31 @@ TEST(ImportGroupsModel, RowsSortByNameAndShowVariantsContactsAndPets)
     EXPECT_EQ(model.index(3).data(ImportGroupsModel::PetLinesRole).toStringList(),
               (QStringList{u"• Bello – 2 Besuche · Pudel"_s}));
     EXPECT_EQ(model.index(3).data(ImportGroupsModel::ClientIDRole).toUuid(), importGroupsPlan().clients[0].id);
+}
+
+TEST(ImportGroupsModel, APlanWithTheSameClientsPetsAndVisitsKeepsTheRows)
+{
+    ImportGroupsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ImportPlan plan = importGroupsPlan();
+    model.setPlan(plan);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    // An answer that only moves what is deferred.
+    ++plan.summary.toDefer;
+    model.setPlan(plan);
+    EXPECT_EQ(resets.count(), 0);
+
+    ImportPlanFixtures::addPet(plan, plan.clients[0].id, u"Rex"_s, 1);
+    model.setPlan(plan);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.index(3).data(ImportGroupsModel::PetLinesRole).toStringList(),
+              (QStringList{u"• Bello – 2 Besuche · Pudel"_s, u"• Rex – 1 Besuch"_s}));
+    // The rows of the clients the plan left alone stay as they were.
+    EXPECT_EQ(importGroupNames(model),
+              (QStringList{u"Anna Meier"_s, u"anna meier"_s, u"Bernd & <b>Söhne</b>"_s, u"zoe Berg"_s}));
+    EXPECT_EQ(model.index(0).data(ImportGroupsModel::PetLinesRole).toStringList(),
+              (QStringList{u"• Ohne Namen – 0 Besuche"_s, u"• Élodie – 1 Besuch"_s}));
 }
 
 TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)

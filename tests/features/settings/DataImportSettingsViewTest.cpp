@@ -64,7 +64,7 @@ protected:
     }
 
     /** A development build's session on its import-review store, its backups in `backups`. */
-    std::unique_ptr<DataImportSettingsView> importReviewPage()
+    void openImportReviewSession()
     {
         const AppFlavor flavor = AppFlavor::Development;
         // One session at a time holds the store file.
@@ -73,6 +73,12 @@ protected:
             AppBootstrap::launch({}, StoreSelection::ImportReview, sandbox.defaults(), flavor, dataImportViewNow),
             StoreSelection::ImportReview, forms, sandbox.defaults(),
             AppSession::Options{flavor, {}, [this] { return backups.path(); }, [] { return dataImportViewNow; }});
+    }
+
+    /** The page over a new import-review session. */
+    std::unique_ptr<DataImportSettingsView> importReviewPage()
+    {
+        openImportReviewSession();
         return shownPage({{StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(),
                           nullptr, &stack});
     }
@@ -184,6 +190,23 @@ TEST_F(DataImportSettingsViewTest, TheImportReviewStoreListsItsBackupsAndAsksBef
     EXPECT_EQ(page->warningLine()->text(), *notice);
     EXPECT_EQ(session->notice(), std::nullopt);
     ViewShots::shoot(*page, u"data-import-restore-failed"_s, false);
+}
+
+TEST_F(DataImportSettingsViewTest, AStoreOnDiskReadsItsImportDataOnAPoolThreadWhileTheBlockShowsProgress)
+{
+    openImportReviewSession();
+    auto page = std::make_unique<DataImportSettingsView>(SettingsContext{
+        {StoreEnvironment::ImportReview, {}}, session->state().dependencies(), session.get(), nullptr, &stack});
+    page->show();
+    // The read's answer comes through the event loop, which has not turned yet.
+    EXPECT_FALSE(page->model().overviewLoaded());
+    EXPECT_TRUE(page->overviewProgress()->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->model().overviewLoaded(); }, 30'000));
+    EXPECT_TRUE(page->overviewProgress()->isHidden());
+    EXPECT_TRUE(page->model().showsNoImportData());
+    // Kept for the repository: shown again, the page has it at once.
+    EXPECT_EQ(session->state().dependencies()->repository().importDataOverviewToRead(), std::nullopt);
 }
 
 TEST_F(DataImportSettingsViewTest, ARestoreLocksThePageAndShowsHowFarTheCopyIs)
