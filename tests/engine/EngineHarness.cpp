@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -53,23 +54,31 @@ SyncEngine &EngineHarness::makeEngine(const SyncEndpoint &endpoint)
     return *engine;
 }
 
+namespace {
+
+// A pass of many batches under the sanitizers on a busy machine takes its time.
+constexpr int passWaitMs = 180'000;
+
+} // namespace
+
 void EngineHarness::configure()
 {
-    std::optional<std::exception_ptr> outcome;
-    engine->configure(QString(token), [&](std::exception_ptr error) { outcome = error; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-    if (!outcome || *outcome)
+    // Shared with the callback, which may still come after a wait that gave up.
+    auto outcome = std::make_shared<std::optional<std::exception_ptr>>();
+    engine->configure(QString(token), [outcome](std::exception_ptr error) { *outcome = error; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->has_value(); }, passWaitMs));
+    if (!*outcome || **outcome)
         throw std::runtime_error("the device token was not stored");
 }
 
 SyncPhase EngineHarness::run(bool checkOnly, bool quiet)
 {
-    std::optional<SyncPhase> phase;
-    engine->run(checkOnly, quiet, [&](const SyncPhase &ended) { phase = ended; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return phase.has_value(); }, 20000));
-    if (!phase)
+    auto phase = std::make_shared<std::optional<SyncPhase>>();
+    engine->run(checkOnly, quiet, [phase](const SyncPhase &ended) { *phase = ended; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return phase->has_value(); }, passWaitMs));
+    if (!*phase)
         throw std::runtime_error("the pass never ended");
-    return *phase;
+    return **phase;
 }
 
 QList<TestSyncRequest> EngineHarness::received(const QString &path) const

@@ -36,6 +36,10 @@ class QtSyncTransportAnswer : public TransportServerTest, public testing::WithPa
 {
 };
 
+// No answer here is slow by design: 16 MB through TLS under the sanitizers on a busy machine
+// take their time, and running out of it would only fail the test.
+constexpr double unhurriedSeconds = 120;
+
 TEST_P(QtSyncTransportAnswer, EndsWithItsReportAndKeepsOnlyAConnectionFitForTheNextRequest)
 {
     const AnswerRow &row = GetParam();
@@ -44,7 +48,7 @@ TEST_P(QtSyncTransportAnswer, EndsWithItsReportAndKeepsOnlyAConnectionFitForTheN
                  [&row](const TestSyncRequest &) { return TestSyncResponse::raw(row.wire, row.ending); });
     server.route(u"GET"_s, u"/next"_s,
                  [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest request = transportGet(server.url(u"/answer"_s));
     request.maxBodyBytes = 64;
 
@@ -180,7 +184,7 @@ TEST_P(QtSyncTransportBetweenRequests, TheNextRequestGoesOnANewConnectionAndIsAn
     server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
         return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
     });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest request = transportGet(server.url(u"/api/v1/push"_s));
     request.method = u"POST"_s;
     request.body = R"({"operations":[]})";
@@ -257,7 +261,7 @@ TEST_P(QtSyncTransportEarlyAnswer, IsReportedWithItsBodyAndTheConnectionIsNotKep
     });
     server.route(u"GET"_s, u"/next"_s,
                  [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest request = transportGet(server.url(row.path));
     request.method = row.method;
     request.body = answerLargeBody();
@@ -307,7 +311,7 @@ TEST_P(QtSyncTransportStray, BeforeTheNextRequestHasLeftIsNoAnswerToIt)
     server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
         return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
     });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
     push.method = u"POST"_s;
     push.body = answerLargeBody();
@@ -359,7 +363,7 @@ TEST_P(QtSyncTransportRequestTimeout, OnAKeptConnectionSendsTheRequestOnceMoreOn
             return TestSyncResponse::failing(TestSyncResponse::Fault::requestTimeout);
         return TestSyncResponse::json(200, "{\"call\":" + QByteArray::number(calls) + '}');
     });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest request = transportGet(server.url(row.path));
     request.method = row.method;
     request.body = row.body;
@@ -392,7 +396,7 @@ TEST_F(QtSyncTransportAnswerTest, A408OnANewConnectionIsTheAnswerAndIsSentAgainO
     server.route(u"POST"_s, u"/api/v1/push"_s, [](const TestSyncRequest &) {
         return TestSyncResponse::failing(TestSyncResponse::Fault::requestTimeout);
     });
-    QtSyncTransport transport(10, pinnedCA());
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
     SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
     push.method = u"POST"_s;
     push.body = R"({"operations":[]})";
