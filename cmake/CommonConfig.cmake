@@ -25,7 +25,9 @@ if(TANDOR_FUZZ)
 endif()
 
 option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)
-set(TANDOR_UNITY_BATCH 32 CACHE STRING "Files per unity batch")
+# Larger batches cost less time and more memory: with 40 files a unit of the sanitizer build
+# takes up to about 2.5 GB.
+set(TANDOR_UNITY_BATCH 40 CACHE STRING "Most files per unity batch")
 if(TANDOR_UNITY_BUILD)
   # In a batch every file but the first counts as a header, and GCC then warns about each
   # test fixture that lives in an anonymous namespace.

@@ -1,8 +1,29 @@
-# Most of a translation unit's time goes to the Qt and standard headers, so the files of a
-# target are compiled in batches of one unit each.
+# Most of a translation unit's time goes to the Qt and standard headers and to the inline code
+# from them that each unit compiles again, so the files of a target are compiled in batches of
+# one unit each. The batches are sized at the end of the configuration, when the sources added
+# to a target after it was made are there too.
 function(tandor_unity target)
-  set_target_properties(${target} PROPERTIES
-    UNITY_BUILD ${TANDOR_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TANDOR_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANDOR_UNITY_BUILD})
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tandor_unity_batches [[${target}]])")
+endfunction()
+
+# As few batches as TANDOR_UNITY_BATCH files each allow, filled evenly: a batch of a few files
+# left over would pay for the headers and their inline code once more for little.
+function(tandor_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    get_source_file_property(skipped ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.cpp$" AND NOT skipped)
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  math(EXPR batches "(${count} + ${TANDOR_UNITY_BATCH} - 1) / ${TANDOR_UNITY_BATCH}")
+  if(batches GREATER 0)
+    math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+  endif()
 endfunction()
 
 # tandor_add_layer(<target> DIR <folder> [DEPS <targets>...] [EXCLUDE <files>...] [EXCLUDE_DIRS <folders>...])
