@@ -11,7 +11,7 @@
 
 /** Runs the event loop until `send` calls back, at most `guardMs` (a hang guard, not a check). */
 template <typename Send>
-SyncTransport::Result transportResultOf(Send send, int guardMs = 20000)
+SyncTransport::Result transportResultOf(Send send, int guardMs = 120'000)
 {
     std::optional<SyncTransport::Result> result;
     int calls = 0;

@@ -152,6 +152,10 @@ TestSyncServer::TestSyncServer(const TestSyncCertificates &certificates,
     configuration.setPrivateKey(certificates.leafKey());
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     m_server->setSslConfiguration(configuration);
+    // Qt gives up a handshake after 5 s. A client on the same thread may spend longer than that
+    // encrypting a large upload under the sanitizers of a busy machine, and the abort would look
+    // like a lost connection.
+    m_server->setHandshakeTimeout(120'000);
     QObject::connect(m_server.get(), &QSslServer::pendingConnectionAvailable, m_server.get(),
                      [this] { accept(); });
 }
