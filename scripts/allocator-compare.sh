@@ -11,7 +11,7 @@ set -euo pipefail
 reps=${1:-3}
 build=${2:-build/bench}
 cmake --build "$build" -j "${JOBS:-3}" --target tandor_import_bench tandor_import_bench_glibc \
-    tandor_app_bench tandor_app_bench_glibc
+    tandor_app_bench tandor_app_bench_glibc >&2
 lib=$(dirname "$(find /usr/lib -name libjemalloc.so.2 -print -quit)")
 # name|program suffix|environment
 candidates=(
