@@ -14,6 +14,8 @@ packages=(
   # --no-install-recommends neither comes along on its own.
   libsecret-1-0 gnome-keyring
   libsqlite3-dev libssl-dev zlib1g-dev
+  # The program's allocator; scripts/allocator-compare.sh also runs the benchmarks on mimalloc.
+  libjemalloc-dev libmimalloc-dev
   libhunspell-dev hunspell-de-de bootstrap-icons
   googletest libgtest-dev libgmock-dev libbenchmark-dev mold
   # The fuzz targets: clang, and its libFuzzer and sanitizer runtimes, which it only recommends.

@@ -8,12 +8,12 @@
 // peak_MB holds the apply's peak too, which runs before the walk in the same process.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "AppBenchSession.h"
+#include "BenchHeap.h"
 #include "ImportBenchExport.h"
 
 #include "app/CardWindows.h"
 #include "app/MainSplitModel.h"
 #include "app/SettingsPage.h"
-#include "base/thread/FreedMemory.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/settings/AppDiagnosticsView.h"
@@ -53,7 +53,7 @@ void BM_SectionWalk(benchmark::State &state)
         }
         appBenchSettle();
         // What the apply freed goes back to the system, so the walk's figures are its own.
-        FreedMemory::release();
+        BenchHeap::releaseFreed();
 
         OpenFormRegistry forms;
         const std::unique_ptr<AppSession> session = appBenchSession(sandbox, forms);

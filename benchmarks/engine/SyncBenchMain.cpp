@@ -1,3 +1,5 @@
+#include "BenchStart.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -5,8 +7,7 @@
 // The engine and the test server need an event loop; the application lives on main's stack.
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchStart(argc, argv))
         return 1;
     QCoreApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();

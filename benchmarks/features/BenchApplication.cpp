@@ -1,6 +1,6 @@
 #include "BenchApplication.h"
 
-#include "base/thread/FreedMemory.h"
+#include "BenchStart.h"
 
 #include <QtWidgets/QApplication>
 
@@ -15,12 +15,9 @@ QApplication &benchApplication()
 // globals it still uses at exit, such as the input device registry.
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchStart(argc, argv))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program's main does, so the figures of memory are the program's.
-    FreedMemory::limitHeaps();
     QApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,17 +5,21 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 /**
  * The longest time the thread of the application object went without turning its event loop,
  * nested loops included, between start() and stop(): how long the window would stand still.
+ * With an interval, the gap between two ticks of a timer of that interval, as an animation or
+ * a progress bar on the window would see it.
  */
 class GuiStallMeter : public QObject
 {
 public:
-    GuiStallMeter()
+    explicit GuiStallMeter(std::chrono::milliseconds interval = std::chrono::milliseconds(0))
     {
-        m_timer.setInterval(0);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(interval);
         connect(&m_timer, &QTimer::timeout, this, &GuiStallMeter::tick);
     }
 

@@ -5,6 +5,8 @@
 // process, so it shows the reader's own work without the cost of faulting in fresh pages.
 // The DifferingDates load writes every page's date as Notion shows it ("@12. März 2023"), so
 // that no CSV row pairs exactly and every row goes through the approximate pairing.
+#include "BenchHeap.h"
+
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
 #include "import/archive/ZipArchive.h"
@@ -16,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -260,8 +261,7 @@ void BM_FillFreshBuffersOfTheEntrySizes(benchmark::State &state)
 void BM_ZipReadAndInflateWarmHeap(benchmark::State &state)
 {
     // Process-wide from here on, which is why this runs last.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    BenchHeap::keepFreed();
     BM_ZipReadAndInflate(state);
 }
 

@@ -9,6 +9,7 @@
 // read of a session does, and pays a page fault for every page it touches; with 0 it reuses
 // the heap of the read before, which shows the reader's own work.
 //   tandor_import_bench --benchmark_filter=LegacyExportRead
+#include "BenchHeap.h"
 #include "ImportBenchExport.h"
 
 #include "import/archive/ZipArchive.h"
@@ -18,8 +19,6 @@
 #include <QtCore/QFile>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,9 +55,9 @@ void BM_LegacyExportReadAgainstUnzip(benchmark::State &state)
         unzipSeconds += double(unzipTimer.nsecsElapsed()) / 1e9;
 
         if (state.range(0) == 1)
-            malloc_trim(0);
+            BenchHeap::releaseFreed();
         const double before = importBenchMemory("VmRSS");
-        const double heapBefore = double(mallinfo2().uordblks);
+        const double heapBefore = BenchHeap::allocatedMB();
         importBenchResetPeak();
         QElapsedTimer timer;
         timer.start();
@@ -67,7 +66,7 @@ void BM_LegacyExportReadAgainstUnzip(benchmark::State &state)
         state.SetIterationTime(seconds);
         readSeconds += seconds;
         peakGrowth = std::max(peakGrowth, importBenchMemory("VmHWM") - before);
-        heapKept = std::max(heapKept, (double(mallinfo2().uordblks) - heapBefore) / (1024.0 * 1024.0));
+        heapKept = std::max(heapKept, BenchHeap::allocatedMB() - heapBefore);
         if (int(loaded.parsedExport.records.size()) != file.records) {
             state.SkipWithError("not every record was read");
             break;

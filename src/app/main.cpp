@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/TandorApp.h"
 #include "base/app/AppIdentity.h"
-#include "base/thread/FreedMemory.h"
+#include "base/app/ProgramSetup.h"
 #include "platform/UserDefaults.h"
 
 #include <QtWidgets/QApplication>
@@ -21,7 +21,7 @@ constexpr AppFlavor buildFlavor = AppFlavor::Development;
 
 int main(int argc, char *argv[])
 {
-    FreedMemory::limitHeaps();
+    ProgramSetup::run();
     QApplication application(argc, argv);
     QApplication::setApplicationName(AppIdentity::applicationName);
     QApplication::setOrganizationName(AppIdentity::applicationName);

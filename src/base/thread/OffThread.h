@@ -98,18 +98,11 @@ public:
         });
     }
 
-    /**
-     * Lets go of `value` on the pool, then calls `afterwards` there; the caller must hold the
-     * only reference.
-     */
+    /** Lets go of `value` on the pool; the caller must hold the only reference. */
     template <typename T>
-    static void release(T value, std::function<void()> afterwards = {})
+    static void release(T value)
     {
-        QThreadPool::globalInstance()->start([value = std::move(value), afterwards = std::move(afterwards)]() mutable {
-            value = T();
-            if (afterwards)
-                afterwards();
-        });
+        QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value = T(); });
     }
 
     /**

@@ -1,6 +1,5 @@
 #include "features/import/ImportWorkflow.h"
 
-#include "base/thread/FreedMemory.h"
 #include "base/thread/OffThread.h"
 #include "domain/importplan/ImportBaseline.h"
 #include "domain/importplan/ImportDecisions.h"
@@ -22,14 +21,13 @@ namespace {
 
 /**
  * A large plan or export takes milliseconds to free: a pool thread does it, unless a job still
- * holds it. Its pages go back to the system at once, or each load of an export would leave the
- * process larger.
+ * holds it. The allocator hands its pages back to the system by itself (ProgramSetup).
  */
 template <typename T>
 void freeOffThread(std::shared_ptr<const T> old)
 {
     if (old && old.use_count() == 1)
-        OffThread::release(std::move(old), &FreedMemory::release);
+        OffThread::release(std::move(old));
 }
 
 } // namespace
@@ -244,11 +242,8 @@ void ImportWorkflow::backUpAndWrite(quint64 token, const PlanPtr &reviewed)
         [backup, root, counts, now, progress, write, reviewed](const QString &storePath) {
             Written written{backup(storePath, root, counts, now, progress), std::nullopt};
             progress(0, 0);
-            if (write) {
+            if (write)
                 written.result = write(*reviewed);
-                // The commit's thousands of rows and the store opened for it are gone now.
-                FreedMemory::release();
-            }
             return written;
         },
         afterStep<Written>(token, [this, reviewed](const Written &written) {
