@@ -5,6 +5,7 @@
 #include "domain/calendar/TimestampFormatting.h"
 #include "domain/trash/TrashTexts.h"
 #include "features/trash/CurrentTrashGate.h"
+#include "features/trash/TrashSyncState.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 
