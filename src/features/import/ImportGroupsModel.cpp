@@ -1,6 +1,7 @@
 #include "features/import/ImportGroupsModel.h"
 
 #include "base/text/UnicodeText.h"
+#include "base/thread/OffThread.h"
 #include "domain/importplan/ImportPlan.h"
 #include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
@@ -43,21 +44,41 @@ ImportGroupsModel::ImportGroupsModel(QObject *parent)
 
 void ImportGroupsModel::setPlan(const ImportPlan &plan)
 {
+    // A thousand rows take longer to make than a frame: they are made on the pool, from copies
+    // that share the plan's lists, and the newest plan's rows replace the shown ones.
+    const quint64 token = ++m_planToken;
+    OffThread::run<std::shared_ptr<Built>>(
+        this,
+        [clients = plan.clients, pets = plan.pets, visits = plan.visits, shown = m_planned,
+         before = m_entries] { return build(clients, pets, visits, shown, before); },
+        [this, token](std::optional<std::shared_ptr<Built>> built, const std::exception_ptr &) {
+            if (token != m_planToken)
+                return;
+            if (built && *built)
+                show(std::move(**built));
+            Q_EMIT planShown();
+        });
+}
+
+std::shared_ptr<ImportGroupsModel::Built> ImportGroupsModel::build(
+    const QList<PlannedClient> &clients, const QList<PlannedPet> &plannedPets,
+    const QList<PlannedVisit> &visits, const std::optional<Planned> &shown,
+    const QList<Entry> &previous)
+{
     QHash<QUuid, int> visitCounts;
-    for (const PlannedVisit &visit : plan.visits)
+    for (const PlannedVisit &visit : visits)
         ++visitCounts[visit.petID];
-    // Most answers leave the clients as they were: a list of a thousand rows is not made anew
-    // while the window waits, and it keeps its place.
-    if (m_planned && plan.clients == m_planned->clients && plan.pets == m_planned->pets
-        && visitCounts == m_planned->visitCounts)
-        return;
-    m_planned = Planned{plan.clients, plan.pets, visitCounts};
+    // Most answers leave the clients as they were: the list is not made anew, and it keeps its
+    // place.
+    if (shown && clients == shown->clients && plannedPets == shown->pets
+        && visitCounts == shown->visitCounts)
+        return nullptr;
     QHash<QUuid, QList<const PlannedPet *>> petsByClient;
-    for (const PlannedPet &pet : plan.pets)
+    for (const PlannedPet &pet : plannedPets)
         petsByClient[pet.clientID].append(&pet);
     QHash<QUuid, const Entry *> before;
-    before.reserve(m_entries.size());
-    for (const Entry &entry : std::as_const(m_entries))
+    before.reserve(previous.size());
+    for (const Entry &entry : previous)
         before.insert(entry.row.client.id, &entry);
     const auto unchanged = [&visitCounts](const Entry &entry, const PlannedClient &client,
                                           const QList<const PlannedPet *> &pets) {
@@ -72,8 +93,8 @@ void ImportGroupsModel::setPlan(const ImportPlan &plan)
     };
 
     QList<Entry> entries;
-    entries.reserve(plan.clients.size());
-    for (const PlannedClient &client : plan.clients) {
+    entries.reserve(clients.size());
+    for (const PlannedClient &client : clients) {
         const QList<const PlannedPet *> pets = petsByClient.value(client.id);
         // An answer changes few clients: the others keep their texts and sort keys.
         if (const Entry *kept = before.value(client.id); kept && unchanged(*kept, client, pets)) {
@@ -93,11 +114,11 @@ void ImportGroupsModel::setPlan(const ImportPlan &plan)
             contacts.append(contact.rawValue);
         entry.row.contacts = contacts.join(u", "_s);
         for (const PlannedPet *pet : pets) {
-            const int visits = visitCounts.value(pet->id);
-            entry.row.petLines.append(groupsPetLine(*pet, visits));
+            const int visitCount = visitCounts.value(pet->id);
+            entry.row.petLines.append(groupsPetLine(*pet, visitCount));
             entry.searchPetNames.append(pet->name.value_or(QString()).toCaseFolded());
             entry.pets.append(*pet);
-            entry.visits.append(visits);
+            entry.visits.append(visitCount);
         }
         entries.append(std::move(entry));
     }
@@ -108,12 +129,20 @@ void ImportGroupsModel::setPlan(const ImportPlan &plan)
     std::stable_sort(order.begin(), order.end(), [&entries](int a, int b) {
         return entries[a].sortKey.compare(entries[b].sortKey) < 0;
     });
-
-    beginResetModel();
-    m_entries.clear();
-    m_entries.reserve(entries.size());
+    auto built = std::make_shared<Built>();
+    built->planned = Planned{clients, plannedPets, std::move(visitCounts)};
+    built->entries.reserve(entries.size());
     for (const int index : std::as_const(order))
-        m_entries.append(std::move(entries[index]));
+        built->entries.append(std::move(entries[index]));
+    return built;
+}
+
+void ImportGroupsModel::show(Built built)
+{
+    beginResetModel();
+    m_planned = std::move(built.planned);
+    // The old rows are freed on the pool, where their milliseconds hold nothing up.
+    OffThread::release(std::exchange(m_entries, std::move(built.entries)));
     m_shown = matching(m_query);
     endResetModel();
 }

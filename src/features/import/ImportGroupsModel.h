@@ -2,6 +2,7 @@
 
 #include "domain/importplan/PlannedClient.h"
 #include "domain/importplan/PlannedPet.h"
+#include "domain/importplan/PlannedVisit.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QCollator>
@@ -10,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
+#include <memory>
 #include <optional>
 
 struct ImportPlan;
@@ -48,7 +50,7 @@ public:
 
     explicit ImportGroupsModel(QObject *parent = nullptr);
 
-    /** Keeps the search text. */
+    /** Keeps the search text. The rows follow a moment later, made on the pool: planShown(). */
     void setPlan(const ImportPlan &plan);
     void setQuery(const QString &query);
     QString query() const { return m_query; }
@@ -63,6 +65,10 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    /** The rows of the newest plan given are shown, or were already. */
+    void planShown();
 
 private:
     struct Entry
@@ -84,8 +90,22 @@ private:
         QHash<QUuid, int> visitCounts;
     };
 
+    struct Built
+    {
+        Planned planned;
+        QList<Entry> entries;
+    };
+
+    /** Null when the plan shows the same clients, pets and visit counts as `shown`. */
+    static std::shared_ptr<Built> build(const QList<PlannedClient> &clients,
+                                        const QList<PlannedPet> &pets,
+                                        const QList<PlannedVisit> &visits,
+                                        const std::optional<Planned> &shown,
+                                        const QList<Entry> &previous);
+    void show(Built built);
     QList<int> matching(const QString &query) const;
 
+    quint64 m_planToken = 0;
     std::optional<Planned> m_planned;
     QList<Entry> m_entries;
     QList<int> m_shown;

@@ -58,14 +58,16 @@ ImportGroupsSection::ImportGroupsSection(QWidget *parent)
     m_noMatch->setEnabled(false);
     m_group->formLayout()->addRow(m_noMatch);
     addRow(m_group);
+    connect(m_model, &ImportGroupsModel::planShown, this, [this] {
+        m_group->disclosure()->setText(m_model->title());
+        fitListHeight();
+    });
     fitListHeight();
 }
 
 void ImportGroupsSection::setPlan(const ImportPlan &plan)
 {
     m_model->setPlan(plan);
-    m_group->disclosure()->setText(m_model->title());
-    fitListHeight();
 }
 
 void ImportGroupsSection::focusSearch()

@@ -1,6 +1,7 @@
 #include "ImportPlanFixtures.h"
 
 #include "features/import/ImportGroupsModel.h"
+#include "support/OffThreadResults.h"
 #include "support/TestSupport.h"
 
 #include <QtTest/QAbstractItemModelTester>
@@ -42,6 +43,7 @@ TEST(ImportGroupsModel, RowsSortByNameAndShowVariantsContactsAndPets)
     ImportGroupsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setPlan(importGroupsPlan());
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     EXPECT_EQ(model.title(), u"Zuordnung anzeigen (4 Kunden)"_s);
     EXPECT_EQ(importGroupNames(model),
               (QStringList{u"Anna Meier"_s, u"anna meier"_s, u"Bernd & <b>Söhne</b>"_s, u"zoe Berg"_s}));
@@ -65,15 +67,18 @@ TEST(ImportGroupsModel, APlanWithTheSameClientsPetsAndVisitsKeepsTheRows)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ImportPlan plan = importGroupsPlan();
     model.setPlan(plan);
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
     // An answer that only moves what is deferred.
     ++plan.summary.toDefer;
     model.setPlan(plan);
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     EXPECT_EQ(resets.count(), 0);
 
     ImportPlanFixtures::addPet(plan, plan.clients[0].id, u"Rex"_s, 1);
     model.setPlan(plan);
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.index(3).data(ImportGroupsModel::PetLinesRole).toStringList(),
               (QStringList{u"• Bello – 2 Besuche · Pudel"_s, u"• Rex – 1 Besuch"_s}));
@@ -105,6 +110,7 @@ TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)
     ImportGroupsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setPlan(importGroupsPlan());
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     for (const Case &c : cases) {
         model.setQuery(c.query);
         EXPECT_EQ(importGroupNames(model), c.names) << c.query.toStdString();
@@ -117,8 +123,27 @@ TEST(ImportGroupsModel, SearchNarrowsByClientOrPetName)
     ImportPlan next = importGroupsPlan();
     next.clients.removeFirst();
     model.setPlan(next);
+    ASSERT_TRUE(applyOffThreadResults(30'000));
     EXPECT_EQ(model.query(), u"bell"_s);
     EXPECT_EQ(importGroupNames(model), QStringList());
+    EXPECT_EQ(model.title(), u"Zuordnung anzeigen (3 Kunden)"_s);
+}
+
+// The rows are made on the pool: those of a plan overtaken meanwhile are never shown.
+TEST(ImportGroupsModel, ThePlanGivenLastIsTheOneShown)
+{
+    ImportGroupsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy shown(&model, &ImportGroupsModel::planShown);
+    ImportPlan older = importGroupsPlan();
+    ImportPlan newer = importGroupsPlan();
+    newer.clients.removeFirst();
+    model.setPlan(older);
+    model.setPlan(newer);
+    EXPECT_EQ(model.rowCount(), 0);
+    ASSERT_TRUE(applyOffThreadResults(30'000));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(importGroupNames(model), (QStringList{u"Anna Meier"_s, u"anna meier"_s, u"Bernd & <b>Söhne</b>"_s}));
     EXPECT_EQ(model.title(), u"Zuordnung anzeigen (3 Kunden)"_s);
 }
 

@@ -24,6 +24,7 @@
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "repositories/CRMRepository.h"
+#include "support/OffThreadResults.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QDir>
@@ -344,6 +345,7 @@ TEST(ImportPlanSections, ShowAPlanWithQuestionsAndOwnerGroups)
         summary->setPlan(plan);
         disputes->setPlan(plan);
         groups->setPlan(plan);
+        ASSERT_TRUE(applyOffThreadResults(30'000));
         page.resize(640, 900);
         page.show();
         groups->focusSearch();
