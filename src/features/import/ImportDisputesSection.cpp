@@ -74,8 +74,10 @@ protected:
     {
         if (event->type() == QEvent::Resize) {
             const auto *resize = static_cast<QResizeEvent *>(event);
+            // Once, at the width the page settles on, in a pass of its own: a page laid out
+            // anew resizes the list more than once, and a thousand rows take a frame each time.
             if (resize->size().width() != resize->oldSize().width())
-                doItemsLayout();
+                scheduleDelayedItemsLayout();
         }
         return QListView::viewportEvent(event);
     }
