@@ -5,7 +5,8 @@
 // shown and settled (target: 150 ms each), <section>_gui_ms the processor time the GUI thread
 // spent on it, the work on the thread pool left out (target: 50 ms); rss_MB is the process's
 // size after the walk (target: 150 MB), rss_open_MB its size with the window first shown.
-// peak_MB holds the apply's peak too, which runs before the walk in the same process.
+// peak_MB is the walk's own peak (target: 200 MB); apply_peak_MB that of the apply before it
+// in the same process, whose peak is reset before the walk.
 //   tandor_app_bench --benchmark_filter=SectionWalk
 #include "AppBenchSession.h"
 #include "BenchHeap.h"
@@ -54,6 +55,8 @@ void BM_SectionWalk(benchmark::State &state)
         appBenchSettle();
         // What the apply freed goes back to the system, so the walk's figures are its own.
         BenchHeap::releaseFreed();
+        state.counters["apply_peak_MB"] = importBenchMemory("VmHWM");
+        importBenchResetPeak();
 
         OpenFormRegistry forms;
         const std::unique_ptr<AppSession> session = appBenchSession(sandbox, forms);
