@@ -1,4 +1,5 @@
 #include "FlowWindow.h"
+#include "features/ViewShots.h"
 
 #include "app/AppMenuBar.h"
 #include "app/MainWindow.h"
@@ -176,6 +177,18 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
             const auto *waiting = FlowWindow::find<QLabel>(u"quitWaiting"_s);
             told = waiting ? waiting->text() : QString();
             heldBack = flow.window().isVisible() && flow.session().isWorking();
+            // How the window tells it, at the usual size and the smallest, light and dark.
+            const QSize usual = flow.window().size();
+            ViewShots::shootLightAndDark([&](const QString &suffix) {
+                for (const QSize size : {QSize(1280, 800), flow.window().minimumSizeHint()}) {
+                    flow.window().resize(size);
+                    // The new palette and size reach the widgets as events; the work stays held.
+                    QCoreApplication::processEvents();
+                    ViewShots::shoot(flow.window(), u"quit-waiting-"_s + QString::fromLatin1(way.name)
+                                     + u"-"_s + QString::number(size.width()) + suffix, false);
+                }
+            });
+            flow.window().resize(usual);
             gate.open();
             ++step;
         }
