@@ -59,8 +59,9 @@ struct BackupRestoreBenchSession
         const QString root = session->locateBackups()();
         std::optional<StoreBackup::Backup> made;
         QEventLoop loop;
+        // As the import's apply makes it.
         session->withClosedStoreOffThread<StoreBackup::Backup>(
-            &loop,
+            AppSession::Work::Import, &loop,
             [counts, root, at](const QString &storePath) {
                 return StoreBackup::backupClosedStore(storePath, root, counts, at);
             },
