@@ -40,10 +40,12 @@ constexpr qsizetype disputeMemoLimit = 50'000;
 class DisputeTextMemo
 {
 public:
-    explicit DisputeTextMemo(const QFontMetrics &metrics) : m_metrics(metrics) {}
+    explicit DisputeTextMemo(const QFontMetrics &metrics) : m_metrics(metrics), m_exact(metrics) {}
 
     int height(const QString &text, int width)
     {
+        if (fitsByCharacters(text, width))
+            return m_metrics.height();
         Entry &entry = entryOf(text);
         if (entry.advance <= width)
             return m_metrics.height();
@@ -58,6 +60,33 @@ public:
     int advance(const QString &text) { return entryOf(text).advance; }
 
 private:
+    /**
+     * The first showing of a thousand rows would shape each of their texts. A text of Latin
+     * letters and common signs whose characters' own widths add up to well within the width
+     * takes one line: shaping only ever narrows such a text, by kerning and ligatures.
+     */
+    bool fitsByCharacters(const QString &text, int width)
+    {
+        const qreal room = (width - 2) / 1.02;
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const QChar::Script script = c.script();
+            const QChar::Category category = c.category();
+            if (c.isSurrogate() || category == QChar::Other_Control || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph
+                || (script != QChar::Script_Common && script != QChar::Script_Latin
+                    && script != QChar::Script_Inherited))
+                return false;
+            auto found = m_characters.constFind(c.unicode());
+            if (found == m_characters.cend())
+                found = m_characters.insert(c.unicode(), m_exact.horizontalAdvance(c));
+            sum += *found;
+            if (sum > room)
+                return false;
+        }
+        return true;
+    }
+
     struct Entry
     {
         int advance = 0;
@@ -77,6 +106,8 @@ private:
     }
 
     QFontMetrics m_metrics;
+    QFontMetricsF m_exact;
+    QHash<char16_t, qreal> m_characters;
     QHash<QString, Entry> m_entries;
 };
 

@@ -396,6 +396,30 @@ TEST(ImportPlanSections, NothingLiesOverAnotherAndTheFooterStaysUnderTheWarnings
     });
 }
 
+// A detail line is taken for one line without shaping it only when it surely fits: one pixel
+// narrower than its shaped width, it wraps, whatever kerning, ligatures or marks it holds.
+TEST(ImportPlanSections, ADetailLineWrapsAsSoonAsItsRowIsNarrowerThanIt)
+{
+    const QStringList texts{u"AVAVAVAV Tw.Ty LTA WAVE"_s, u"office affluent \uFB01ne"_s,
+                            u"Müller-Lüdenscheidt „Äpfel“ – ß · 0221 998877"_s,
+                            u"e\u0301le\u0300ve c\u0327a"_s, u"WWWW WWWW WWWW"_s, u"iiii iiii iiii iiii"_s};
+    const QFont font = QApplication::font();
+    const QFontMetrics callout(TextStyle::font(font, TextStyle::Callout));
+    for (const QString &text : texts) {
+        ImportPlan plan = importLongLinesPlan();
+        plan.disputes = {ImportPlanFixtures::dispute(u"ownerMerge|probe"_s)};
+        plan.disputes.first().details = {text};
+        ImportDisputesModel model;
+        model.setPlan(plan);
+        const QModelIndex index = model.index(model.rowOf(plan.disputes.first().id));
+        // The rows' indent on either side.
+        const int fits = callout.horizontalAdvance(text) + 16;
+        const int pickerFits = ImportDisputeDelegate::pickerRect(QRect(0, 0, fits, 1'000), index, font).top();
+        const int pickerWraps = ImportDisputeDelegate::pickerRect(QRect(0, 0, fits - 1, 1'000), index, font).top();
+        EXPECT_GE(pickerWraps - pickerFits, callout.height()) << text.toStdString();
+    }
+}
+
 TEST(ImportPlanSections, ANarrowDisputeRowGrowsUntilItsDetailsAndItsAnswerShowWhole)
 {
     ImportPlan plan = importLongLinesPlan();
