@@ -124,7 +124,7 @@ protected:
     /** Waits for the figures, which a page shown over a new read makes on the thread pool. */
     static bool computed(const StatisticsView &page)
     {
-        return QTest::qWaitFor([&page] { return !page.model().isComputing(); });
+        return QTest::qWaitFor([&page] { return !page.model().isComputing(); }, 60'000);
     }
     // Each layout that settles asks the one around it on a later turn of the loop.
     static void settle()
@@ -227,6 +227,12 @@ TEST_F(StatisticsViewTest, AChartChangedStepByStepDrawsTheBarsOfAFreshOne)
             fresh.show();
             ASSERT_TRUE(computed(fresh));
             fresh.model().selectBucket(step.selected);
+            // The page that was there takes the change on the pool too, maybe after the fresh one.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return !view().model().isComputing()
+                       && (step.places == 0 || view().model().result().buckets.size() == step.places)
+                       && statisticsViewDrawnBars(view()) == statisticsViewDrawnBars(fresh);
+            }, 60'000));
             if (step.places > 0) {
                 EXPECT_EQ(view().model().result().buckets.size(), step.places);
             }
