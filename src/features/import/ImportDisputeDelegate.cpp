@@ -63,7 +63,8 @@ private:
     /**
      * The first showing of a thousand rows would shape each of their texts. A text of Latin
      * letters and common signs whose characters' own widths add up to well within the width
-     * takes one line: shaping only ever narrows such a text, by kerning and ligatures.
+     * takes one line: kerning and ligatures mostly narrow it, and the margin covers the rare
+     * pair that widens.
      */
     bool fitsByCharacters(const QString &text, int width)
     {
