@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QStringList>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -116,6 +117,40 @@ inline QStringList sidewaysScrolling(const QWidget &root)
                      + tooWide(*content, room).join(QStringLiteral(", ")));
     }
     return found;
+}
+
+/**
+ * Whether the user sees `widget`: shown, and at its centre not covered by a sibling or by
+ * anything else its window draws there. A widget stacked under another reports itself
+ * visible all the same.
+ */
+inline bool seen(const QWidget &widget)
+{
+    if (!widget.isVisible() || widget.geometry().isEmpty())
+        return false;
+    const QWidget *window = widget.window();
+    const QPoint centre = widget.mapTo(window, widget.rect().center());
+    for (const QWidget *at = window->childAt(centre); at; at = at->parentWidget()) {
+        if (at == &widget)
+            return true;
+    }
+    return false;
+}
+
+/** What of the window lies outside the available area of its screen; empty when it fits. */
+inline QString outsideScreen(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return {};
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (available.contains(frame))
+        return {};
+    return QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+        .arg(describe(window))
+        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+        .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height());
 }
 
 } // namespace LayoutChecks
