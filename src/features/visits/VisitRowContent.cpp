@@ -5,6 +5,8 @@
 #include "features/shared/cards/VisitStatusLabel.h"
 #include "features/visits/VisitTableColumns.h"
 
+#include <QtCore/QStringTokenizer>
+
 using namespace Qt::StringLiterals;
 
 VisitRowContent VisitRowContent::of(const VisitRowModel &row)
@@ -34,7 +36,15 @@ VisitRowContent VisitRowContent::of(const VisitRowModel &row)
 
 QString VisitRowContent::serviceText() const
 {
-    return service.value_or(u"–"_s);
+    if (!service)
+        return u"–"_s;
+    // A cell has one line: the lines of a service typed on several read side by side.
+    QStringList lines;
+    for (const QStringView line : QStringTokenizer(*service, u'\n')) {
+        if (const QStringView trimmed = line.trimmed(); !trimmed.isEmpty())
+            lines.append(trimmed.toString());
+    }
+    return lines.join(DisplayText::separator);
 }
 
 QString VisitRowContent::columnText(int column) const

@@ -43,7 +43,7 @@ struct VisitRowContent
 
     static VisitRowContent of(const VisitRowModel &row);
 
-    /** The service as the cell shows it. */
+    /** The service as the cell shows it: its lines joined by " · ", empty ones left out. */
     QString serviceText() const;
     /** The text of a column (VisitTableColumns' numbers), as read aloud and copied. */
     QString columnText(int column) const;

@@ -187,6 +187,27 @@ TEST_F(VisitListFixture, UngroupedTheDateColumnTurnsRoundWithUndatedFirst)
     EXPECT_EQ(columnTexts(VisitColumn::Date), (QStringList{u"Ohne Datum"_s, u"02.11.2025"_s, u"20.02.2026"_s}));
 }
 
+TEST_F(VisitListFixture, AServiceOfSeveralLinesShowsItsLinesSideBySideAndStaysStoredAsTyped)
+{
+    const QUuid bello = addOwnerAndPet(u"Anna"_s, u"Bello"_s);
+    const struct
+    {
+        QString stored;
+        QString shown;
+    } cases[] = {{u"Baden\nSchneiden\nKrallen"_s, u"Baden · Schneiden · Krallen"_s},
+                 {u"\nBaden \n\n  \r\nKrallen\n"_s, u"Baden · Krallen"_s},
+                 {u"Baden, Schneiden"_s, u"Baden, Schneiden"_s}};
+    QList<QUuid> visits;
+    QStringList shown;
+    for (int day = 0; day < int(std::size(cases)); ++day) {
+        visits.append(addListVisit(bello, {.day = u"2026-02-2%1"_s.arg(3 - day), .service = cases[day].stored}));
+        shown.append(cases[day].shown);
+    }
+    EXPECT_EQ(columnTexts(VisitColumn::Service), shown);
+    for (int day = 0; day < int(std::size(cases)); ++day)
+        EXPECT_EQ(store.repository.visitRecord(visits[day])->serviceText, cases[day].stored);
+}
+
 TEST_F(VisitListFixture, StatusChangeFromTheMenuForAnUndatedImportedVisit)
 {
     const QUuid visit = addListVisit(addOwnerAndPet(u"Anna"_s, u"Bello"_s),
