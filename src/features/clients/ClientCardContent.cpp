@@ -127,7 +127,7 @@ void ClientCardContent::showDetail()
     fields->addRow(new ValueRow(u"Name"_s, m_model.clientName(), false, fields));
     fields->addRow(new ValueRow(u"Ort"_s, client.city, false, fields));
     if (client.note) {
-        QLabel *note = CardContent::selectableLabel(*client.note, fields);
+        QLabel *note = CardContent::noteLabel(*client.note, fields);
         fields->addRow(u"Notiz"_s, note);
     }
     replaceBlock(m_client, fields, indexOf(m_pets) + 1);

@@ -98,7 +98,7 @@ void PetCardContent::showDetail()
         section->addRow(new ValueRow(u"Art"_s, fields.species.germanLabel(), false, section));
         section->addRow(new ValueRow(u"Geschlecht"_s, fields.sex.germanLabel(), false, section));
         if (fields.note)
-            section->addRow(u"Besonderheiten"_s, CardContent::selectableLabel(*fields.note, section));
+            section->addRow(u"Besonderheiten"_s, CardContent::noteLabel(*fields.note, section));
         replaceBlock(m_pet, section, indexOf(m_photo ? m_photo : headerBlock()) + 1);
         m_pet = section;
         m_shownFields = fields;

@@ -148,8 +148,8 @@ void VisitCardContent::showVisit()
     m_amounts = amounts;
 
     auto *notes = new FormSection(u"Notizen"_s, this);
-    notes->addRow(u"Besuchsnotiz"_s, visitCardValue(VisitCardModel::textOrDash(visit->visitNote), notes, true));
-    notes->addRow(u"Verhalten"_s, visitCardValue(VisitCardModel::textOrDash(visit->behaviorNote), notes, true));
+    notes->addRow(u"Besuchsnotiz"_s, CardContent::noteLabel(VisitCardModel::textOrDash(visit->visitNote), notes));
+    notes->addRow(u"Verhalten"_s, CardContent::noteLabel(VisitCardModel::textOrDash(visit->behaviorNote), notes));
     placeAfter(m_notes, notes, m_amounts);
     m_notes = notes;
 

@@ -108,6 +108,9 @@ TEST_F(ClientDetailViewTest, TheFullCardShowsItsBlocksInOrder)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->textFormat(), Qt::PlainText);
     EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // A note of several lines reads from the leading edge, as the fields' titles do.
+    EXPECT_TRUE(note->wordWrap());
+    EXPECT_EQ(note->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeading);
     QFormLayout *contacts = content->contactsSection()->formLayout();
     ASSERT_EQ(contacts->rowCount(), 2);
     const auto contactRow = [&](int row) -> QString {

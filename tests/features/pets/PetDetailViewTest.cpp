@@ -99,6 +99,9 @@ TEST_F(PetDetailViewTest, TheFullCardShowsItsBlocksInOrder)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->textFormat(), Qt::PlainText);
     EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // A note of several lines reads from the leading edge, as the fields' titles do.
+    EXPECT_TRUE(note->wordWrap());
+    EXPECT_EQ(note->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeading);
 
     ASSERT_NE(content->ownerLink(), nullptr);
     EXPECT_EQ(content->ownerLink()->route(), DetailRoute::client(client));

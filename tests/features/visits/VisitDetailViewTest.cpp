@@ -7,6 +7,7 @@
 #include "features/organisation/tags/TagQuickMenu.h"
 #include "features/sections/CustomSectionsSection.h"
 #include "features/shared/cards/CardLinkRow.h"
+#include "features/shared/cards/CardViewHost.h"
 #include "features/shared/cards/TechnicalMetadataSection.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/forms/FormSection.h"
@@ -96,6 +97,12 @@ TEST_F(VisitDetailViewTest, TheFullCardShowsItsSectionsInOrder)
               (QStringList{u"Betrag: 45,00 €"_s, u"Trinkgeld: 5,00 €"_s, u"Zahlungsart: Karte (EC)"_s}));
     EXPECT_EQ(VisitCardContent::rowTexts(content->notesSection()),
               (QStringList{u"Besuchsnotiz: Ruhig & entspannt"_s, u"Verhalten: —"_s}));
+    for (const QString &text : {u"Ruhig & entspannt"_s, u"—"_s}) {
+        const QLabel *note = cardViewLabel(content->notesSection(), text);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->wordWrap());
+        EXPECT_EQ(note->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeading) << text.toStdString();
+    }
     EXPECT_EQ(VisitCardContent::rowTexts(content->originSection()),
               (QStringList{u"Quelle: notion"_s, u"Ursprüngliche ID: page-17"_s}));
     EXPECT_EQ(VisitCardContent::rowTexts(content->petSection()),

@@ -127,6 +127,13 @@ QLabel *CardContent::selectableLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *CardContent::noteLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = selectableLabel(text, parent);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    return label;
+}
+
 QStringList CardContent::noticeTexts() const
 {
     QStringList texts;

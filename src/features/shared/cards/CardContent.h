@@ -48,6 +48,8 @@ public:
     static QLabel *lineLabel(const QString &text, QWidget *parent, bool secondary = false);
     /** A value the user may want to copy, such as a phone number or a note. */
     static QLabel *selectableLabel(const QString &text, QWidget *parent);
+    /** A note of some lines, copyable, read from the leading edge as running text is. */
+    static QLabel *noteLabel(const QString &text, QWidget *parent);
 
 protected:
     /** `ownerName` names the record in the tag section's sheets. */
