@@ -80,10 +80,8 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
     m_computing->setTextFormat(Qt::PlainText);
     m_computing->setFont(TextStyle::font(font(), TextStyle::Callout));
     m_computing->setForegroundRole(QPalette::PlaceholderText);
-    // Its room stays, so that the controls do not move when it comes and goes.
-    QSizePolicy kept = m_computing->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    m_computing->setSizePolicy(kept);
+    // It keeps no room while hidden: in a narrow page that room was a line of its own, an empty
+    // band under the controls for as long as the figures stood.
     controls->addWidget(m_computing);
 
     auto *layout = new QVBoxLayout(this);

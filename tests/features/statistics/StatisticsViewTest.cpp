@@ -426,6 +426,37 @@ TEST_F(StatisticsViewTest, ALoadErrorShowsInRedOverEmptyPanels)
     shoot(u"statistics-load-error"_s);
 }
 
+TEST_F(StatisticsViewTest, InTheSmallestWindowOnlyTheSpacingLiesUnderTheFilterRow)
+{
+    fill();
+    // The page's column beside the sidebar in the main window at 900 × 599.
+    window.resize(689, 599);
+    StatisticsView &page = view();
+    window.resize(689, 599);
+    for (const PeriodPreset preset : {PeriodPreset::All, PeriodPreset::Month}) {
+        SCOPED_TRACE(int(preset));
+        page.model().setPreset(preset);
+        ASSERT_TRUE(computed(page));
+        settle();
+        const QWidget *column = page.widget();
+        const auto bottom = [column](const QWidget *widget) { return widget->mapTo(column, QPoint(0, widget->height())).y(); };
+        int filterRow = 0;
+        const QList<QWidget *> controls = page.header()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const QWidget *control : controls) {
+            if (control->isVisible() && control->y() > 0)
+                filterRow = std::max(filterRow, bottom(control));
+        }
+        const QWidget *next = nullptr;
+        for (const QWidget *widget : column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (widget->isVisible() && widget->y() > page.header()->y() && (!next || widget->y() < next->y()))
+                next = widget;
+        }
+        ASSERT_NE(next, nullptr);
+        EXPECT_LE(next->mapTo(column, QPoint(0, 0)).y() - filterRow, column->layout()->spacing())
+            << next->metaObject()->className();
+    }
+}
+
 TEST_F(StatisticsViewTest, TheWholeTimeKeepsToTheWindowWithEveryFigureWhole)
 {
     fill();
