@@ -34,6 +34,7 @@ NamedMultilineField::NamedMultilineField(const QString &title, const QString &pr
     layout->setContentsMargins({});
     layout->addWidget(m_title);
     layout->addWidget(m_editor);
+    layout->addStretch(1);
     fitHeight();
 }
 
@@ -65,7 +66,10 @@ void NamedMultilineField::fitHeight()
 {
     const int margins = m_editor->contentsMargins().top() + m_editor->contentsMargins().bottom()
                         + 2 * static_cast<int>(m_editor->document()->documentMargin());
-    m_editor->setFixedHeight(shownLines() * m_editor->fontMetrics().lineSpacing() + margins);
+    const int line = m_editor->fontMetrics().lineSpacing();
+    m_editor->setFixedHeight(shownLines() * line + margins);
+    setMinimumHeight(m_title->sizeHint().height() + std::max(0, layout()->spacing()) + m_maximumLines * line
+                     + margins);
     // Up to the most lines every line is in view; a scroll bar would only cover the text.
     m_editor->setVerticalScrollBarPolicy(textLines() > m_maximumLines ? Qt::ScrollBarAsNeeded
                                                                       : Qt::ScrollBarAlwaysOff);

@@ -7,7 +7,8 @@ class QPlainTextEdit;
 
 /**
  * A titled text field that grows downwards with its text, between the fewest and the most
- * lines given; beyond that it scrolls.
+ * lines given; beyond that it scrolls. The room of the most lines is kept from the start, so
+ * the field growing moves nothing below it.
  */
 class NamedMultilineField : public QWidget
 {

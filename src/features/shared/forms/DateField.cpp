@@ -16,6 +16,32 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString dateFieldFutureProblem(const QString &day)
+{
+    return u"Der "_s + day + u" liegt in der Zukunft."_s;
+}
+
+QString dateFieldHeldDay(const QString &day)
+{
+    return u" Es gilt weiter der "_s + day + u'.';
+}
+
+/** Every wording the line under the field may show, with a day of the widest digits. */
+QStringList dateFieldProblemWordings()
+{
+    const QString day = u"00.00.0000"_s;
+    QStringList wordings;
+    for (const QString &problem : {GermanDateText::example(), GermanDateText::dotsProblem(),
+                                   GermanDateText::yearProblem(), GermanDateText::missingDayProblem(day),
+                                   dateFieldFutureProblem(day)})
+        wordings.append(problem + dateFieldHeldDay(day));
+    return wordings;
+}
+
+} // namespace
+
 DateField::DateField(QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_calendar(new QToolButton(this)), m_problem(new InlineNotice(InlineNotice::Kind::Warning, this))
 {
@@ -37,6 +63,8 @@ DateField::DateField(QWidget *parent)
     column->setSpacing(2);
     column->addLayout(line);
     column->addWidget(m_problem);
+    // The line coming or going moves nothing under the field that the user is about to click.
+    m_problem->reserveRoomFor(dateFieldProblemWordings());
     setFocusProxy(m_edit);
 
     connect(m_edit, &QLineEdit::textEdited, this, &DateField::readTyped);
@@ -74,7 +102,7 @@ GermanDateText::Reading DateField::read(const QString &text) const
     GermanDateText::Reading reading = GermanDateText::read(text, m_today);
     if (reading.state == GermanDateText::State::Complete && m_latest.isValid() && reading.date > m_latest) {
         reading.state = GermanDateText::State::Impossible;
-        reading.problem = u"Der "_s + GermanDateText::format(reading.date) + u" liegt in der Zukunft."_s;
+        reading.problem = dateFieldFutureProblem(GermanDateText::format(reading.date));
     }
     return reading;
 }
@@ -82,6 +110,7 @@ GermanDateText::Reading DateField::read(const QString &text) const
 void DateField::setProblemBelow(bool below)
 {
     m_problemBelow = below;
+    m_problem->reserveRoomFor(below ? dateFieldProblemWordings() : QStringList());
     m_problem->setText(below ? m_problemText : QString());
 }
 
@@ -119,7 +148,7 @@ void DateField::finishTyping()
         take(m_beforeTyping);
     QString problem = reading.problem.isEmpty() ? GermanDateText::example() : reading.problem;
     if (m_date.isValid())
-        problem += u" Es gilt weiter der "_s + GermanDateText::format(m_date) + u'.';
+        problem += dateFieldHeldDay(GermanDateText::format(m_date));
     // A text stays for the user to mend; an emptied field shows the day that holds.
     if (reading.state == GermanDateText::State::Empty && m_date.isValid())
         m_edit->setText(GermanDateText::format(m_date));

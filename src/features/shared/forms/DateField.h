@@ -12,7 +12,8 @@ class QToolButton;
 /**
  * A day typed the German way (GermanDateText) or picked from a calendar. A possible day is
  * taken as typed at once; an impossible one, a year past 9999 too, is refused with a German
- * line under the field and the day from before the typing holds. Leaving the field shows a
+ * line under the field, whose room is kept while there is none, and the day from before the
+ * typing holds. Leaving the field shows a
  * taken day in full; a refused text stays as typed, with the line saying which day holds.
  */
 class DateField : public QWidget

@@ -49,10 +49,9 @@ GermanDateText::Reading germanDateOf(const QString &day, const QString &month, c
         return germanDateImpossible(GermanDateText::yearProblem());
     const QDate date(fullYear, month.toInt(), day.toInt());
     if (!date.isValid()) {
-        return germanDateImpossible(u"Den "_s + day.rightJustified(2, u'0') + u'.'
-                                    + month.rightJustified(2, u'0') + u'.'
-                                    + QString::number(fullYear).rightJustified(germanDateYearDigits, u'0')
-                                    + u" gibt es nicht."_s);
+        return germanDateImpossible(GermanDateText::missingDayProblem(
+            day.rightJustified(2, u'0') + u'.' + month.rightJustified(2, u'0') + u'.'
+            + QString::number(fullYear).rightJustified(germanDateYearDigits, u'0')));
     }
     return {GermanDateText::State::Complete, date, {}};
 }
@@ -87,7 +86,7 @@ GermanDateText::Reading GermanDateText::read(const QString &typed, const QDate &
         return germanDateOf(text.first(2), text.sliced(2, 2), text.sliced(4), {});
     case 7:
         // "1122024" is the 1st of December or the 11th of February: only dots tell.
-        return {State::Incomplete, {}, u"Bitte Tag und Monat mit Punkten trennen, z. B. 1.12.2024."_s};
+        return {State::Incomplete, {}, GermanDateText::dotsProblem()};
     default:
         return text.size() > 8 ? germanDateImpossible(GermanDateText::example()) : germanDateIncomplete();
     }
@@ -100,9 +99,19 @@ int GermanDateText::twoDigitYear(int digits, int thisYear)
     return latest - ((latest - digits) % 100 + 100) % 100;
 }
 
+QString GermanDateText::missingDayProblem(const QString &day)
+{
+    return u"Den "_s + day + u" gibt es nicht."_s;
+}
+
 QString GermanDateText::yearProblem()
 {
     return u"Das Jahr muss zwischen 0001 und 9999 liegen."_s;
+}
+
+QString GermanDateText::dotsProblem()
+{
+    return u"Bitte Tag und Monat mit Punkten trennen, z. B. 1.12.2024."_s;
 }
 
 QString GermanDateText::example()

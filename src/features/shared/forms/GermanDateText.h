@@ -47,6 +47,10 @@ public:
     static QString yearProblem();
     /** How a day is to be typed. */
     static QString example();
+    /** Day and month typed without dots, which may be read two ways. */
+    static QString dotsProblem();
+    /** `day` as typed, dd.MM.yyyy, is not in the calendar. */
+    static QString missingDayProblem(const QString &day);
     /** dd.MM.yyyy */
     static QString format(const QDate &date);
 };

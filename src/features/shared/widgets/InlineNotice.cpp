@@ -7,9 +7,41 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/**
+ * The notice's text, at any width at least as tall as the tallest of the texts it keeps room
+ * for; layouts ask it for its height at the width they give it, the wrapping text's way.
+ */
+class InlineNoticeText : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QStringList reserved;
+
+    int heightForWidth(int width) const override
+    {
+        return std::max(QLabel::heightForWidth(width), reservedHeight(width));
+    }
+
+private:
+    int reservedHeight(int width) const
+    {
+        // As QLabel wraps its plain text, within its margins.
+        const QMargins margins = contentsMargins();
+        const QRect room(0, 0, std::max(1, width - margins.left() - margins.right() - 2 * margin()),
+                         QWIDGETSIZE_MAX);
+        int height = 0;
+        for (const QString &text : reserved)
+            height = std::max(height, fontMetrics().boundingRect(room, Qt::TextWordWrap, text).height());
+        return height > 0 ? height + margins.top() + margins.bottom() + 2 * margin() : 0;
+    }
+};
 
 QString inlineNoticeSymbol(InlineNotice::Kind kind)
 {
@@ -31,12 +63,15 @@ InlineNotice::InlineNotice(Kind kind, QWidget *parent)
     : QWidget(parent),
       m_kind(kind),
       m_symbol(new SymbolLabel(inlineNoticeSymbol(kind), this)),
-      m_text(new QLabel(this))
+      m_text(new InlineNoticeText(this))
 {
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // Its height follows its width, also before a first text wraps and while it keeps room.
+    QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    wrapping.setHeightForWidth(true);
+    m_text->setSizePolicy(wrapping);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_symbol, 0, Qt::AlignTop);
@@ -53,6 +88,17 @@ QString InlineNotice::text() const
 void InlineNotice::setText(const QString &text)
 {
     m_text->setText(text);
+    applyVisibility();
+}
+
+void InlineNotice::reserveRoomFor(const QStringList &texts)
+{
+    static_cast<InlineNoticeText *>(m_text)->reserved = texts;
+    // Without a text the symbol is not drawn, yet the text wraps as beside it.
+    QSizePolicy kept = m_symbol->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_symbol->setSizePolicy(kept);
+    m_text->updateGeometry();
     applyVisibility();
 }
 
@@ -82,9 +128,12 @@ void InlineNotice::changeEvent(QEvent *event)
 
 void InlineNotice::applyVisibility()
 {
+    const bool hasText = !m_text->text().isEmpty();
+    const bool keepsRoom = !static_cast<InlineNoticeText *>(m_text)->reserved.isEmpty();
+    m_symbol->setVisible(hasText);
     // Shown without a parent it would open as a window of its own.
-    if (parentWidget() || m_text->text().isEmpty())
-        setVisible(!m_text->text().isEmpty());
+    if (parentWidget() || !(hasText || keepsRoom))
+        setVisible(hasText || keepsRoom);
 }
 
 void InlineNotice::applyColors()
