@@ -80,14 +80,21 @@ StatisticsHeader::StatisticsHeader(StatisticsPageModel &model, QWidget *parent)
     m_computing->setTextFormat(Qt::PlainText);
     m_computing->setFont(TextStyle::font(font(), TextStyle::Callout));
     m_computing->setForegroundRole(QPalette::PlaceholderText);
-    // It keeps no room while hidden: in a narrow page that room was a line of its own, an empty
-    // band under the controls for as long as the figures stood.
-    controls->addWidget(m_computing);
+    // Beside the title, keeping its room: among the controls it took a line of its own in a
+    // narrow page, an empty band while hidden, or moved the charts when it came and went.
+    QSizePolicy kept = m_computing->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_computing->setSizePolicy(kept);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(12);
+    head->addWidget(title, 1);
+    head->addWidget(m_computing, 0, Qt::AlignTop);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(title);
+    layout->addLayout(head);
     layout->addLayout(controls);
 
     connect(&m_model, &StatisticsPageModel::recomputed, this, &StatisticsHeader::refresh);
