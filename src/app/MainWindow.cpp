@@ -37,8 +37,6 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
     // A build without update channel never announces a version.
     if (updater && updater->channel())
         new UpdateReminderAlert(*updater, this);
-    WindowGeometry::restore(*this, session.defaults().data(UserDefaults::windowGeometry, mainWindowName),
-                            defaultSize);
     guardQuit();
     connect(&session, &AppSession::stateChanged, this, &MainWindow::scheduleRebuild);
     connect(&session, &AppSession::generationChanged, this, &MainWindow::scheduleRebuild);
@@ -48,6 +46,9 @@ MainWindow::MainWindow(AppSession &session, CardWindows &cardWindows, AppUpdater
             listState->flush();
     });
     rebuild();
+    // With its content, whose minimum the window keeps when the screen is smaller.
+    WindowGeometry::restore(*this, session.defaults().data(UserDefaults::windowGeometry, mainWindowName),
+                            defaultSize);
 }
 
 MainWindow::~MainWindow() = default;

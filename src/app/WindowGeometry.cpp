@@ -12,12 +12,29 @@ namespace {
 // What QWidget::saveGeometry() writes first, before its version and the frame.
 constexpr quint32 savedGeometryMagic = 0x1D9D0CB;
 
-bool windowGeometryOnSomeScreen(const QRect &frame)
+/** The screen whose free area holds the most of `frame`; null when it lies off every screen. */
+const QScreen *screenHolding(const QRect &frame)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.cbegin(), screens.cend(), [&frame](const QScreen *screen) {
-        return screen->availableGeometry().intersects(frame);
-    });
+    const QScreen *holding = nullptr;
+    qint64 most = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > most) {
+            holding = screen;
+            most = area;
+        }
+    }
+    return holding;
+}
+
+/** `wanted` fitted for the window into its screen; as it is without one. */
+QRect fittedFor(const QWidget &window, const QRect &wanted, const QScreen *screen)
+{
+    if (!screen)
+        return wanted;
+    const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
+    return WindowGeometry::fitted(wanted, minimum, screen->availableGeometry(), WindowGeometry::frameMargins(window));
 }
 
 } // namespace
@@ -25,16 +42,20 @@ bool windowGeometryOnSomeScreen(const QRect &frame)
 void WindowGeometry::restore(QWidget &window, const std::optional<QByteArray> &kept, QSize defaultSize)
 {
     window.resize(defaultSize);
-    if (!kept)
+    const std::optional<QRect> frame = kept ? keptFrame(*kept) : std::nullopt;
+    const QScreen *screen = frame ? screenHolding(*frame) : nullptr;
+    if (screen && window.restoreGeometry(*kept)) {
+        // A maximised window takes its screen's area as the system gives it.
+        if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            window.setGeometry(fittedFor(window, window.geometry(), screen));
         return;
-    const std::optional<QRect> frame = keptFrame(*kept);
-    if (frame && windowGeometryOnSomeScreen(*frame) && window.restoreGeometry(*kept))
-        return;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect centred({}, defaultSize);
-        centred.moveCenter(screen->availableGeometry().center());
-        window.move(centred.topLeft());
     }
+    screen = window.screen();
+    if (!screen)
+        return;
+    QRect centred({}, defaultSize);
+    centred.moveCenter(screen->availableGeometry().center());
+    window.setGeometry(fittedFor(window, centred, screen));
 }
 
 std::optional<QRect> WindowGeometry::keptFrame(const QByteArray &kept)
@@ -57,17 +78,36 @@ void WindowGeometry::cascade(QWidget &window, const QList<const QWidget *> &othe
         return std::any_of(others.cbegin(), others.cend(),
                            [place](const QWidget *other) { return other->geometry().topLeft() == place; });
     };
-    const QPoint kept = window.geometry().topLeft();
-    QPoint place = kept;
-    for (qsizetype step = 0; step < others.size() && taken(place); ++step)
-        place += QPoint(cascadeStep, cascadeStep);
-    if (place == kept)
-        return;
-    // Rather the screen's top left corner than down off its edge.
-    if (const QScreen *screen = window.screen()) {
-        const QRect available = screen->availableGeometry();
-        if (!available.contains(QRect(place, window.size())))
-            place = available.topLeft();
+    const QRect kept = window.geometry();
+    const QScreen *screen = window.screen();
+    QPoint step;
+    QRect placed = kept;
+    // Near the screen's edge a step is moved back in, so the next ones go sideways.
+    for (qsizetype count = 0; count < others.size() && taken(placed.topLeft()); ++count) {
+        step += QPoint(cascadeStep, cascadeStep);
+        placed = fittedFor(window, kept.translated(step), screen);
     }
-    window.setGeometry(QRect(place, window.size()));
+    if (placed != kept)
+        window.setGeometry(placed);
+}
+
+QRect WindowGeometry::fitted(const QRect &wanted, QSize minimum, const QRect &available, const QMargins &frame)
+{
+    const QRect room = available.marginsRemoved(frame);
+    const QSize size = wanted.size().boundedTo(room.size()).expandedTo(minimum).expandedTo(QSize(1, 1));
+    // Larger than the room, it keeps its left edge and title bar in it, where they can be grabbed.
+    const int x = std::max(room.left(), std::min(wanted.left(), room.left() + room.width() - size.width()));
+    const int y = std::max(room.top(), std::min(wanted.top(), room.top() + room.height() - size.height()));
+    return {QPoint(x, y), size};
+}
+
+QMargins WindowGeometry::frameMargins(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    // Until the window is mapped the system has not said how large its frame is.
+    if (frame == inner)
+        return frameAllowance;
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }

@@ -18,6 +18,7 @@
 #include "repositories/CRMRepository.h"
 
 #include "SessionFixture.h"
+#include "features/LayoutChecks.h"
 #include "support/ModelStore.h"
 
 #include <QtCore/QPointer>
@@ -132,7 +133,7 @@ TEST_P(CardRouteCases, ACardWindowKeepsTheCardAfterADeleteAndSaysWhere)
     card->deleteButton()->click();
     settle();
     EXPECT_EQ(cardIn<CardDetailView>(stack), card);
-    EXPECT_TRUE(card->placeholder()->isVisible());
+    EXPECT_TRUE(LayoutChecks::seen(*card->placeholder()));
     EXPECT_EQ(card->placeholder()->content().title, row.trashTitle);
     EXPECT_EQ(window.windowTitle(), row.titleAfter);
 }

@@ -9,8 +9,10 @@
 #include "features/shared/widgets/ContentUnavailableView.h"
 
 #include "SessionFixture.h"
+#include "features/LayoutChecks.h"
 #include "support/TestSupport.h"
 
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -20,6 +22,14 @@ namespace {
 
 const DetailRoute client = DetailRoute::client(QUuid::fromString(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
 const DetailRoute pet = DetailRoute::pet(QUuid::fromString(u"11111111-2222-4333-8444-555555555555"));
+
+/** The default size as far as the window's screen has room for it below a title bar. */
+QSize defaultSizeOn(const QWidget &window)
+{
+    return WindowGeometry::fitted(QRect({}, CardWindowRoot::defaultSize), window.minimumSize(),
+                                  window.screen()->availableGeometry(), WindowGeometry::frameAllowance)
+        .size();
+}
 
 TEST(CardWindowNavigation, NotifiesOnlyRealChanges)
 {
@@ -111,7 +121,7 @@ TEST_F(CardWindowTest, EachRouteHasOneWindowThatOpeningAgainBringsForward)
     windows.open(client);
     CardWindowRoot *first = windows.window(client);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->size(), CardWindowRoot::defaultSize);
+    EXPECT_EQ(first->size(), defaultSizeOn(*first));
 
     windows.open(client);
     EXPECT_EQ(windows.window(client), first);
@@ -146,7 +156,23 @@ TEST_F(CardWindowTest, AWindowTakesTheFrameTheLastOfItsKindClosedWithSetOffFromO
     EXPECT_EQ(windows.window(otherClient)->geometry(), frame.translated(step, step));
     // Each kind of card keeps a frame of its own; pets have none yet.
     windows.open(pet);
-    EXPECT_EQ(windows.window(pet)->size(), CardWindowRoot::defaultSize);
+    EXPECT_EQ(windows.window(pet)->size(), defaultSizeOn(*windows.window(pet)));
+}
+
+TEST_F(CardWindowTest, WindowsOfOneKindOpenSetOffFromEachOtherInsideTheScreen)
+{
+    openSession();
+    CardWindows windows(session.get());
+    QList<QPoint> places;
+    for (int index = 0; index < 3; ++index) {
+        const DetailRoute route = DetailRoute::client(QUuid::createUuid());
+        windows.open(route);
+        const CardWindowRoot *window = windows.window(route);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(LayoutChecks::outsideScreen(*window), QString()) << index;
+        EXPECT_FALSE(places.contains(window->geometry().topLeft())) << index;
+        places.append(window->geometry().topLeft());
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/RootView.h"
 #include "app/StoreErrorView.h"
 #include "app/TandorApp.h"
+#include "app/WindowGeometry.h"
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportView.h"
 #include "features/session/AppSession.h"
@@ -20,6 +21,7 @@
 #include "features/ViewShots.h"
 #include "support/TestSupport.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -133,7 +135,11 @@ TEST_F(RootViewTest, TheMainWindowStartsFreshOnEveryNewGeneration)
     openSession();
     CardWindows cardWindows(session.get());
     MainWindow window(*session, cardWindows);
-    EXPECT_EQ(window.size(), MainWindow::defaultSize);
+    // The default size, as far as the screen has room for it below a title bar.
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(window.size(), WindowGeometry::fitted(QRect({}, MainWindow::defaultSize), window.minimumSizeHint(),
+                                                    available, WindowGeometry::frameAllowance)
+                                 .size());
     splitOf(*window.rootView())->model().navigation().selectEntry(
         DetailRoute::client(QUuid::createUuid()), false);
 

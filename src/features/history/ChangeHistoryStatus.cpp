@@ -6,6 +6,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString filterLeavesNothingText()
+{
+    return u"Keine Einträge für diese Suche / diesen Filter."_s;
+}
+
+} // namespace
+
 ChangeHistoryStatus ChangeHistoryStatus::of(const ChangeHistoryModel &model)
 {
     using Kind = ChangeHistoryModel::ServerState::Kind;
@@ -68,8 +77,20 @@ std::optional<QString> ChangeHistoryStatus::serverEmptyText(const ChangeHistoryM
     if (model.serverState().kind() != ChangeHistoryModel::ServerState::Kind::Loaded
         || !model.visibleServer().isEmpty())
         return std::nullopt;
-    return model.filter().isActive() ? u"Keine Einträge für diese Suche / diesen Filter."_s
-                                     : u"Noch keine Einträge."_s;
+    return model.filter().isActive() ? filterLeavesNothingText() : u"Noch keine Einträge."_s;
+}
+
+std::optional<QString> ChangeHistoryStatus::filterEmptyText(const ChangeHistoryModel &model)
+{
+    using Kind = ChangeHistoryModel::ServerState::Kind;
+    const Kind server = model.serverState().kind();
+    // While anything loads more may come; a loaded server section says it in its own note.
+    const bool serverAddsNothing = server == Kind::Unavailable || server == Kind::Failed;
+    const bool nothingShown =
+        model.visibleLocal().isEmpty() && !model.localError() && model.visibleServer().isEmpty();
+    if (!model.filter().isActive() || model.isLoadingLocal() || !serverAddsNothing || !nothingShown)
+        return std::nullopt;
+    return filterLeavesNothingText();
 }
 
 QString ChangeHistoryStatus::syncTitle()

@@ -30,5 +30,10 @@ struct ChangeHistoryStatus
     static std::optional<LoadButton> loadButton(const ChangeHistoryModel &model);
     /** The note of an empty server section; none while it is not loaded or has entries. */
     static std::optional<QString> serverEmptyText(const ChangeHistoryModel &model);
+    /**
+     * What stands over the list when a filter leaves nothing on either side and the server
+     * section, not loaded, has no note of its own to say so; none otherwise.
+     */
+    static std::optional<QString> filterEmptyText(const ChangeHistoryModel &model);
     static QString syncTitle();
 };

@@ -18,8 +18,10 @@
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -59,6 +61,7 @@ ChangeHistoryView::ChangeHistoryView(CRMRepository &repository, std::unique_ptr<
     , m_list(new QListView(this))
     , m_row(new ChangeHistoryRow(
           *m_list, [this](const QString &id) { toggleEntry(id); }, [this](const QString &id) { openEntry(id); }))
+    , m_empty(new ContentUnavailableView(this))
     , m_load(new QPushButton(SymbolIcon::icon(u"clock.arrow.circlepath"), {}, this))
     , m_menu(this)
 {
@@ -122,11 +125,16 @@ ChangeHistoryView::ChangeHistoryView(CRMRepository &repository, std::unique_ptr<
                                    TextStyle::Caption, this);
     footer->setContentsMargins(20, 4, 20, 10);
 
+    auto *body = new QGridLayout;
+    body->setContentsMargins({});
+    body->addWidget(m_list, 0, 0);
+    body->addWidget(m_empty, 0, 0);
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(4);
     column->addLayout(head);
-    column->addWidget(m_list, 1);
+    column->addLayout(body, 1);
     column->addLayout(loadLine);
     column->addWidget(footer);
 
@@ -191,6 +199,11 @@ void ChangeHistoryView::showState()
     m_filterMenu->refresh();
     if (m_search->text() != m_model->filter().search)
         m_search->setSearchText(m_model->filter().search);
+
+    const std::optional<QString> empty = ChangeHistoryStatus::filterEmptyText(*m_model);
+    if (empty)
+        m_empty->setContent(*empty, u"line.3.horizontal.decrease.circle"_s, {});
+    m_empty->setVisible(empty.has_value());
 
     const std::optional<ChangeHistoryStatus::LoadButton> load = ChangeHistoryStatus::loadButton(*m_model);
     m_load->setVisible(load.has_value());

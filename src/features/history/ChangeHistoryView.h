@@ -12,6 +12,7 @@ class ChangeHistoryModel;
 class ChangeHistoryRow;
 class CRMRepository;
 class CRMSearchable;
+class ContentUnavailableView;
 class LiveMenu;
 class MenuButton;
 class QLabel;
@@ -48,6 +49,8 @@ public:
     QPushButton *syncButton() const { return m_sync; }
     QPushButton *loadButton() const { return m_load; }
     QLabel *statusText() const { return m_statusText; }
+    /** Over the list when a filter leaves nothing and the server cannot add to it. */
+    ContentUnavailableView *emptyState() const { return m_empty; }
     /** The open row menu, or null. */
     QMenu *rowMenu() const;
 
@@ -77,6 +80,7 @@ private:
     QPushButton *m_sync;
     QListView *m_list;
     ChangeHistoryRow *m_row;
+    ContentUnavailableView *m_empty;
     QPushButton *m_load;
     RowMenuHost m_menu;
     bool m_loaded = false;

@@ -1,6 +1,8 @@
 #include "FlowWindow.h"
 
 #include "app/CardColumn.h"
+#include "app/CardWindowRoot.h"
+#include "app/CardWindows.h"
 #include "app/MainSplitView.h"
 #include "app/MainWindow.h"
 #include "domain/clients/ClientDraft.h"
@@ -8,6 +10,9 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "repositories/CRMRepository.h"
 
+#include "features/LayoutChecks.h"
+
+#include <QtGui/QScreen>
 #include <QtWidgets/QSplitter>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +55,27 @@ TEST(WindowStateFlow, TheMainWindowComesBackWithItsFrameAndTheColumnsAsDragged)
     const QList<int> shown = flow.content()->splitter()->sizes();
     EXPECT_EQ(shown.first(2), dragged.first(2));
     EXPECT_NEAR(shown.last(), dragged.last(), 1);
+}
+
+TEST(WindowStateFlow, TheMainAndACardWindowOpenInsideTheScreenAlsoFromAFrameKeptOnATallerOne)
+{
+    FlowWindow flow;
+    const QRect available = flow.window().screen()->availableGeometry();
+    const QRect tall(40, 47, 1180, available.height());
+    flow.window().setGeometry(tall);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return flow.window().geometry() == tall; }));
+    flow.reopenWindow();
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return flow.window().isVisible(); }));
+    EXPECT_EQ(LayoutChecks::outsideScreen(flow.window()), QString());
+
+    ClientDraft draft;
+    draft.displayName = u"Anna Berger"_s;
+    const DetailRoute anna = DetailRoute::client(flow.dependencies().repository().createClient(draft));
+    flow.cardWindows().open(anna);
+    const CardWindowRoot *card = flow.cardWindows().window(anna);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return card->isVisible(); }));
+    EXPECT_EQ(LayoutChecks::outsideScreen(*card), QString());
 }
 
 } // namespace

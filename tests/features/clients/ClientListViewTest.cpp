@@ -1,5 +1,6 @@
 #include "ClientListFixture.h"
 
+#include "features/LayoutChecks.h"
 #include "features/MenuActionTexts.h"
 #include "features/ViewShots.h"
 #include "features/clients/ClientFormView.h"
@@ -247,7 +248,7 @@ TEST_F(ClientListViewTest, FormsOpenOverTheListAndANewClientIsSelected)
 TEST_F(ClientListViewTest, OverlayNoticesAndTheFailedMenuAlert)
 {
     show();
-    EXPECT_TRUE(view->overlay()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->overlay()); }, 30'000));
     EXPECT_EQ(view->overlay()->title(), u"Noch keine Kunden"_s);
     ASSERT_NE(view->overlay()->actionButton(), nullptr);
     EXPECT_EQ(view->overlay()->actionButton()->text(), u"Kunde anlegen"_s);
@@ -263,7 +264,7 @@ TEST_F(ClientListViewTest, OverlayNoticesAndTheFailedMenuAlert)
     const QUuid anna = addListClient(u"Anna"_s);
     EXPECT_FALSE(view->overlay()->isVisible());
     QTest::keyClicks(view->searchField(), u"zz"_s);
-    EXPECT_TRUE(view->overlay()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->overlay()); }, 30'000));
     EXPECT_EQ(view->overlay()->title(), u"Keine passenden Kunden"_s);
     EXPECT_FALSE(view->overlay()->actionButton()->isVisible());
     EXPECT_FALSE(view->definitionsNotice()->isVisible());

@@ -1,4 +1,5 @@
 #include "ChangeHistoryFakes.h"
+#include "features/LayoutChecks.h"
 #include "features/MenuActionTexts.h"
 #include "features/ViewShots.h"
 #include "repositories/RepositoryStore.h"
@@ -11,6 +12,7 @@
 #include "features/history/ChangeHistoryRowContent.h"
 #include "features/history/ChangeHistoryView.h"
 #include "features/lists/ListStateStore.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/navigation/MainNavigation.h"
 
 #include <QtTest/QTest>
@@ -102,6 +104,29 @@ TEST_F(ChangeHistoryViewTest, WithoutAnEngineOnlyLocalEntriesShow)
     EXPECT_EQ(view->rows().row(view->rows().rowCount() - 1).text, ChangeHistoryListModel::serverHeader());
     QTest::qWait(0);
     ViewShots::shoot(*view, u"change-history-no-engine"_s, false);
+}
+
+TEST_F(ChangeHistoryViewTest, AFilterThatLeavesNothingSaysSoOverTheListOrInTheLoadedServerSection)
+{
+    addClient(u"Anna Berger"_s, u"Köln"_s);
+    ChangeHistoryFilter visits;
+    visits.area = ChangeHistoryArea::Visits;
+    const QString nothing = u"Keine Einträge für diese Suche / diesen Filter."_s;
+
+    makeView(false);
+    EXPECT_FALSE(view->emptyState()->isVisible());
+    view->model().setFilter(visits);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->emptyState()); }, 30'000));
+    EXPECT_EQ(view->emptyState()->title(), nothing);
+    view->model().setFilter({});
+    EXPECT_FALSE(view->emptyState()->isVisible());
+
+    // A loaded server section says it in its own note.
+    makeView(true);
+    engine->pages->answer(0, historyTestPage({20}, 20, false));
+    view->model().setFilter(visits);
+    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_EQ(view->rows().row(view->rows().rowCount() - 1).text, nothing);
 }
 
 TEST_F(ChangeHistoryViewTest, TheRowMenuOpensTheCard)

@@ -1,5 +1,6 @@
 #include "IntakeListFixture.h"
 
+#include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 #include "support/ModelStore.h"
 #include "features/intake/IntakeFilterBar.h"
@@ -92,7 +93,7 @@ TEST_F(IntakeListViewTest, BookingsFilterSelectionAndRowMenu)
     view->filterBar()->speciesPicker()->setCurrentIndex(2);
     Q_EMIT view->filterBar()->speciesPicker()->activated(2);
     EXPECT_EQ(view->list()->model()->rowCount(), 0);
-    EXPECT_TRUE(view->overlay()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->overlay()); }, 30'000));
     EXPECT_EQ(view->overlay()->title(), u"Keine passenden Termine"_s);
     EXPECT_EQ(view->filterBar()->sectionButtons().at(3)->text(), u"Erledigt (1)"_s);
 }
@@ -100,7 +101,7 @@ TEST_F(IntakeListViewTest, BookingsFilterSelectionAndRowMenu)
 TEST_F(IntakeListViewTest, NoBookingsShowsWhyInEveryCount)
 {
     show();
-    EXPECT_TRUE(view->overlay()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->overlay()); }, 30'000));
     EXPECT_EQ(view->overlay()->title(), u"Noch keine Termine übernommen"_s);
     for (QToolButton *button : view->filterBar()->sectionButtons())
         EXPECT_TRUE(button->text().endsWith(u"(0)"_s)) << button->text().toStdString();

@@ -1,5 +1,6 @@
 #include "../clients/ClientListFixture.h"
 
+#include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 #include "features/lists/StaleSelectionNotice.h"
 #include "features/pets/PetFactFormModel.h"
@@ -87,7 +88,7 @@ TEST_F(PetListViewTest, HeadOverlayAndANewPetIsSelected)
     EXPECT_EQ(view->searchField()->placeholderText(), u"Name, Rasse, Besitzer, Kontakt"_s);
     EXPECT_EQ(view->newButton()->text(), u"Neues Tier"_s);
     EXPECT_EQ(view->newButton()->toolTip(), u"Neues Tier anlegen"_s);
-    ASSERT_TRUE(view->overlay()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return LayoutChecks::seen(*view->overlay()); }, 30'000));
     EXPECT_EQ(view->overlay()->title(), u"Noch keine Tiere"_s);
     EXPECT_EQ(view->overlay()->actionButton()->text(), u"Tier anlegen"_s);
 

@@ -1,5 +1,6 @@
 #include "FakeShopStore.h"
 
+#include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
 #include "features/shared/forms/LabeledTextField.h"
@@ -152,7 +153,7 @@ TEST_F(ShopViewsTest, ProductsTabMenusKeyboardAndTheRefusedDeactivation)
     EXPECT_TRUE(view.searchField()->hasFocus());
     QTest::keyClicks(view.searchField(), u"xyz"_s);
     EXPECT_EQ(view.table()->placeholder()->title(), u"Keine passenden Produkte"_s);
-    EXPECT_TRUE(view.table()->placeholder()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return LayoutChecks::seen(*view.table()->placeholder()); }, 30'000));
     QTest::keyClick(view.searchField(), Qt::Key_Escape);
     EXPECT_EQ(view.model().rows().size(), 3);
 }

@@ -6,6 +6,7 @@
 #include "features/sync/SyncConflictsModel.h"
 
 #include "ConflictsFixture.h"
+#include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -78,7 +79,7 @@ TEST_F(SyncConflictsSheetTest, WithoutConflictsShowsOnlyTheEmptyState)
     EXPECT_EQ(sheet->windowTitle(), u"Konflikte"_s);
     EXPECT_GE(sheet->width(), 560);
     EXPECT_GE(sheet->height(), 380);
-    EXPECT_TRUE(sheet->emptyState()->isVisible());
+    EXPECT_TRUE(LayoutChecks::seen(*sheet->emptyState()));
     EXPECT_EQ(sheet->emptyState()->title(), u"Keine offenen Konflikte"_s);
     EXPECT_EQ(sheet->emptyState()->symbolName(), u"checkmark.circle"_s);
     EXPECT_FALSE(sheet->listView()->isVisible());

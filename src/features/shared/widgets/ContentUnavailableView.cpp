@@ -65,6 +65,13 @@ QString ContentUnavailableView::description() const
     return m_description->text();
 }
 
+void ContentUnavailableView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Siblings made or reparented later lie above it; an empty state under its list is blank.
+    raise();
+}
+
 void ContentUnavailableView::setActionTitle(const QString &title)
 {
     if (!m_action) {

@@ -6,7 +6,10 @@ class QLabel;
 class QPushButton;
 class SymbolLabel;
 
-/** A large symbol with a title and an optional description, centred in the space given. */
+/**
+ * A large symbol with a title and an optional description, centred in the space given. Laid
+ * over a list in the same cell, it comes to the top of its siblings whenever it is shown.
+ */
 class ContentUnavailableView : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,9 @@ public:
 
 Q_SIGNALS:
     void actionTriggered();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     SymbolLabel *m_symbol;
