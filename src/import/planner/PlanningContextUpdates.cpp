@@ -5,7 +5,9 @@
 
 #include "base/text/OrderedUnique.h"
 #include "domain/importplan/ImportPlan.h"
+#include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
+#include "import/legacy/LegacySpeciesHints.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +18,27 @@ void PlanningContext::planSpeciesUpdates()
 
     QList<QUuid> petIDs;
     QHash<QUuid, QString> names; // the first name an earlier import read for the pet
+    // A pet whose records name the other species keeps "unknown", as a new pet of them does:
+    // filling it in would write what planning it anew refuses, on every later run.
+    QHash<QUuid, QString> hints;
+    const auto noteHint = [&](const QUuid &petID, const ExportedRecord &record) {
+        if (hints.contains(petID))
+            return;
+        if (const auto hint = LegacySpeciesHints::contradiction(*sourceSpecies, record.html))
+            hints.insert(petID, *hint);
+    };
     for (const ExportedRecord &record : exportData.records) {
         const auto known = baseline.records.constFind(sourceKey(record.pageID));
         if (known == baseline.records.cend() || known->resolution != SourceResolution::Imported || !known->petID)
             continue;
         petIDs.append(*known->petID);
+        noteHint(*known->petID, record);
         if (!names.contains(*known->petID) && known->interpretation && known->interpretation->petName)
             names.insert(*known->petID, *known->interpretation->petName);
+    }
+    for (auto assigned = assignedPet.cbegin(); assigned != assignedPet.cend(); ++assigned) {
+        if (!prepared[assigned.key()].deferReason)
+            noteHint(*assigned, prepared[assigned.key()].record);
     }
     // A pet no earlier import named is named as the store holds it.
     for (const ImportBaseline::CRMPet &pet : baseline.crmPets) {
@@ -35,7 +51,10 @@ void PlanningContext::planSpeciesUpdates()
         if (stored == baseline.petSpecies.cend())
             continue;
         const PetSpecies species = PetSpecies::fromRawValue(*stored);
-        if (species == PetSpeciesValue::Unknown) {
+        if (species == PetSpeciesValue::Unknown && hints.contains(petID)) {
+            contradictions.append(u"Tier „"_s + DisplayText::petName(names.value(petID)) + u"“: "_s + hints.value(petID)
+                                  + u" widerspricht der Tierart der Quelle – Art bleibt „Unbekannt“."_s);
+        } else if (species == PetSpeciesValue::Unknown) {
             speciesUpdates.append(PlannedSpeciesUpdate{petID, PetSpeciesValue::Unknown, *sourceSpecies});
             ++summary.speciesUpdates;
         } else if (species != *sourceSpecies) {

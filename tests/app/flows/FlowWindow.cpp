@@ -9,6 +9,8 @@
 #include "app/SidebarView.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
+#include "features/settings/DataImportPageModel.h"
+#include "features/settings/DataImportSettingsView.h"
 #include "features/settings/SettingsCard.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
@@ -18,9 +20,11 @@
 #include "platform/keychain/InMemoryKeychain.h"
 #include "engine/client/VelmoServerIdentity.h"
 
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -350,4 +354,36 @@ bool FlowWindow::waitFor(const std::function<bool()> &condition, int timeoutMs)
 QString FlowWindow::storePath(StoreSelection selection) const
 {
     return m_sandbox.path(selection.rawValue() + u"/Tandor.sqlite"_s);
+}
+
+bool FlowWindow::chooseFile(const QString &button, const QString &chooserName, const QString &path)
+{
+    if (!clickButton(button))
+        return false;
+    auto *chooser = waitForWidget<QFileDialog>(chooserName);
+    if (!chooser)
+        return false;
+    chooser->setDirectory(QFileInfo(path).absolutePath());
+    auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    if (!fileName) {
+        ADD_FAILURE() << "the chooser has no field for the file name";
+        return false;
+    }
+    QTest::keyClicks(fileName, QFileInfo(path).fileName());
+    QTest::keyClick(fileName, Qt::Key_Return);
+    return true;
+}
+
+bool FlowWindow::openImportReview()
+{
+    if (!openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle()))
+        return false;
+    const QPointer<MainSplitView> shown = content();
+    if (!clickButton(DataImportPageModel::switchTitle(StoreSelection::ImportReview)) || !waitForNewContent(shown))
+        return false;
+    if (m_session->selection() != StoreSelection::ImportReview) {
+        ADD_FAILURE() << "the import review's store is not the one open";
+        return false;
+    }
+    return goTo(SidebarSection::ImportReview);
 }

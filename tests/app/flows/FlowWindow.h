@@ -132,6 +132,11 @@ public:
     /** Types `text` into the field of the first record's sheet and waits until its row shows it. */
     [[nodiscard]] static bool editFirstRecord(QAbstractItemView &rows, const QString &field, const QString &text);
 
+    /** Clicks the button that opens a file chooser of that object name and picks `path` in it by typing its name. */
+    [[nodiscard]] static bool chooseFile(const QString &button, const QString &chooserName, const QString &path);
+    /** Switches to the import review's store from the data page and opens its import page. */
+    [[nodiscard]] bool openImportReview();
+
     /** Waits for the real question box of this title and clicks its button. */
     [[nodiscard]] static bool answer(const QString &title, const QString &button);
     /** The shown question box of this title, else null. */

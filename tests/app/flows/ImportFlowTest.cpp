@@ -1,4 +1,4 @@
-#include "FlowWindow.h"
+#include "ImportFlowSupport.h"
 
 #include "app/MainSplitView.h"
 #include "domain/importplan/ImportDispute.h"
@@ -21,15 +21,9 @@
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
-#include "import/NotionExportFixture.h"
-#include "import/planner/GeneratedExport.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
@@ -42,25 +36,6 @@ namespace {
 // About a quarter of the generated records end in a question.
 constexpr int importFlowRecords = 700;
 
-QString importFlowExport(StoreSandbox &sandbox)
-{
-    ZipBuilder zip;
-    GeneratedExport::Options options;
-    options.records = importFlowRecords;
-    options.owners = importFlowRecords * 3 / 10;
-    NotionExportFixture::addTable(zip, u"Hunde"_s, GeneratedExport::make(options).records);
-    // A page the overview misses: read all the same, with a warning that names it.
-    zip.file(u"Hunde/Extra.html"_s, NotionExportFixture::recordPage(u"extra-1"_s, NotionExportFixture::allHeaders(),
-                                                                    NotionExportFixture::cells(u"-extra"_s))
-                                         .toUtf8());
-    const QByteArray bytes = zip.build();
-    const QString path = sandbox.path(u"Hunde-Export.zip"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write the export";
-    return path;
-}
-
 /** The dispute rows of the list, headings left out. */
 QList<int> importFlowDisputeRows(const ImportDisputesModel &model)
 {
@@ -71,17 +46,9 @@ QList<int> importFlowDisputeRows(const ImportDisputesModel &model)
     return rows;
 }
 
-class ImportFlowTest : public testing::Test
+class ImportFlowTest : public ImportFlowBase
 {
 protected:
-    /** The import page the window shows now; a reopened store makes a new one. */
-    ImportView *page() const { return flow.page<ImportView>(); }
-    ImportWorkflow &workflow() const { return flow.session().importWorkflow(); }
-    /** A plan is there and no answer waits for the next one. */
-    bool planSettled() const
-    {
-        return page() && workflow().plan() && !workflow().isPlanning() && !workflow().phase().isBusy();
-    }
     QString chosen(const QString &disputeID) const
     {
         for (const ImportDispute &dispute : workflow().plan()->disputes)
@@ -89,31 +56,21 @@ protected:
                 return dispute.chosen;
         return {};
     }
-
-    FlowWindow flow;
 };
 
 TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindow)
 {
     // To the import review's store, from the data page.
-    auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
-    ASSERT_NE(data, nullptr);
-    QPointer<MainSplitView> shown = flow.content();
-    ASSERT_TRUE(flow.clickButton(DataImportPageModel::switchTitle(StoreSelection::ImportReview)));
-    ASSERT_TRUE(flow.waitForNewContent(shown));
-    ASSERT_EQ(flow.session().selection(), StoreSelection::ImportReview);
-    ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
+    ASSERT_TRUE(flow.openImportReview());
 
     // The chooser opens in the export's folder, where its name is typed.
-    const QString path = importFlowExport(flow.sandbox());
-    ASSERT_TRUE(flow.clickButton(ImportPageModel::chooseButton()));
-    auto *chooser = flow.waitForWidget<QFileDialog>(u"exportChooser"_s);
-    ASSERT_NE(chooser, nullptr);
-    chooser->setDirectory(QFileInfo(path).absolutePath());
-    auto *fileName = chooser->findChild<QLineEdit *>(u"fileNameEdit"_s);
-    ASSERT_NE(fileName, nullptr);
-    QTest::keyClicks(fileName, QFileInfo(path).fileName());
-    QTest::keyClick(fileName, Qt::Key_Return);
+    const QString path = importFlowExport(flow.sandbox(), importFlowRecords, [](ZipBuilder &zip) {
+        // A page the overview misses: read all the same, with a warning that names it.
+        zip.file(u"Hunde/Extra.html"_s, NotionExportFixture::recordPage(u"extra-1"_s, NotionExportFixture::allHeaders(),
+                                                                        NotionExportFixture::cells(u"-extra"_s))
+                                             .toUtf8());
+    });
+    ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s, path));
     ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled(); })) << workflow().phase().message().toStdString();
     ASSERT_EQ(workflow().phase(), ImportPhase::ready()) << workflow().phase().message().toStdString();
     const qsizetype disputeCount = workflow().plan()->disputes.size();
@@ -230,11 +187,11 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     }));
 
     // The backup made before the apply goes back in place from the data page.
-    data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
+    auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(FlowWindow::waitFor([&] { return data->restoreButton(backupID) != nullptr; }));
     FlowWindow::click(data->restoreButton(backupID));
-    shown = flow.content();
+    const QPointer<MainSplitView> shown = flow.content();
     const QPointer<DataImportSettingsView> restoring = data;
     ASSERT_TRUE(flow.answer(DataImportPageModel::restoreTitle(), u"Wiederherstellen"_s));
     EXPECT_TRUE(restoring && restoring->model().isRestoring() && restoring->restoreProgress()->isVisible())

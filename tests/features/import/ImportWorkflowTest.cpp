@@ -23,6 +23,8 @@
 
 #include "features/StoreSandbox.h"
 #include "import/NotionExportFixture.h"
+#include "import/planner/GeneratedExport.h"
+#include "persistence/store/RowScan.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
@@ -700,6 +702,73 @@ TEST(ImportWorkflowApply, WritesTheExportIntoTheImportReviewStoreOnce)
     // Planned again against the store it went into: nothing is left to apply.
     ASSERT_NE(test.workflow->plan(), nullptr);
     EXPECT_FALSE(test.workflow->plan()->hasChanges());
+}
+
+} // namespace
+
+namespace {
+
+/** Pet id to its stored species text. */
+QHash<QUuid, QString> storedSpecies(PersistenceController &persistence)
+{
+    QHash<QUuid, QString> species;
+    RowScan pets = persistence.context().scan(u"Pet"_s, {u"id"_s, u"species"_s});
+    while (pets.next())
+        species.insert(*pets.uuid(0), pets.text(1).value_or(QString()));
+    return species;
+}
+
+TEST(ImportWorkflowApply, AfterEachApplyTheSpeciesCountsAreTheStoresAndNothingWrittenIsOfferedAgain)
+{
+    // The smallest generated export with pets whose breed names a cat in the dog table.
+    GeneratedExport::Options options;
+    options.records = 300;
+    options.owners = 90;
+    ZipBuilder zip;
+    NotionExportFixture::addTable(zip, u"Hunde"_s, GeneratedExport::make(options).records);
+    const QByteArray bytes = zip.build();
+
+    for (const bool answeredFirst : {true, false}) {
+        SCOPED_TRACE(answeredFirst ? "species answered before the first apply" : "species answered after it");
+        ImportWorkflowHarness test(true);
+        test.load(test.write(u"hunde.zip"_s, bytes));
+        ASSERT_EQ(test.workflow->phase(), ImportPhase::ready());
+        const auto answerDog = [&] {
+            for (const ImportDispute &dispute : test.workflow->plan()->disputes)
+                if (dispute.kind == ImportDispute::Kind::SourceSpecies)
+                    test.decide(dispute, u"dog"_s);
+        };
+        // What the apply reports is what changed, and the plan made afterwards offers none of it again.
+        const auto applyAndCheck = [&] {
+            const QHash<QUuid, QString> before = storedSpecies(test.persistence());
+            test.apply();
+            ASSERT_EQ(test.workflow->phase().kind(), ImportPhase::Kind::Applied)
+                << test.workflow->phase().message().toStdString();
+            const QHash<QUuid, QString> after = storedSpecies(test.persistence());
+            int corrected = 0;
+            for (auto pet = before.cbegin(); pet != before.cend(); ++pet)
+                corrected += after.value(pet.key()) != *pet;
+            EXPECT_EQ(test.workflow->phase().result().speciesUpdated, corrected);
+            EXPECT_EQ(test.workflow->phase().result().petsCreated, after.size() - before.size());
+            const ImportPlan &left = *test.workflow->plan();
+            EXPECT_TRUE(left.speciesUpdates.isEmpty());
+            EXPECT_EQ(left.summary.speciesUpdates, 0);
+            EXPECT_FALSE(left.hasChanges());
+        };
+
+        if (answeredFirst)
+            answerDog();
+        applyAndCheck();
+        if (answeredFirst)
+            continue;
+        answerDog();
+        ASSERT_TRUE(test.workflow->plan()->hasChanges());
+        applyAndCheck();
+        // A pet with a cat's breed keeps its unknown species, as when it was planned new.
+        const QList<QString> species = storedSpecies(test.persistence()).values();
+        EXPECT_GT(species.count(u"unknown"_s), 0);
+        EXPECT_GT(species.count(u"dog"_s), 0);
+    }
 }
 
 } // namespace

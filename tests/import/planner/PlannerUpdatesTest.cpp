@@ -125,3 +125,34 @@ TEST(PlannerUpdates, RemarksBecomeSectionsOnTheRecordsClientOrWait)
         EXPECT_EQ(s.context.contradictions, c.contradictions) << c.name;
     }
 }
+
+TEST(PlannerUpdates, AnUnknownPetWhoseRecordsNameTheOtherSpeciesKeepsItAsANewPetWould)
+{
+    const QUuid imported = PlannerFixture::id(1);
+    const QUuid plain = PlannerFixture::id(2);
+    const QUuid reused = PlannerFixture::id(3);
+
+    PlannerScenario s;
+    for (const auto &known : {updatesImported(u"a"_s, imported, u"Mimi"_s), updatesImported(u"b"_s, plain, u"Rex"_s)}) {
+        s.baseline.records.insert(known.sourceKey, known);
+        s.exportData.records.append(PlannerFixture::record(known.sourceKey.section(u':', 2), {}));
+    }
+    s.exportData.records[0].html.set(LegacyField::Breed, u"Perser"_s);
+    s.exportData.records.append(PlannerFixture::record(u"c"_s, {}));
+    s.exportData.records[2].html.set(LegacyField::Breed, u"Maine Coon"_s);
+    s.baseline.petSpecies = {{imported, u"unknown"_s}, {plain, u"unknown"_s}, {reused, u"unknown"_s}};
+    s.prepare();
+    // The new record goes to a stored pet in this run.
+    s.context.assignedPet.insert(int(s.context.prepared.size()) - 1, reused);
+    s.context.reusedPetIDs = {reused};
+    s.context.sourceSpecies = PetSpecies(PetSpeciesValue::Dog);
+
+    s.context.planSpeciesUpdates();
+    EXPECT_EQ(s.context.speciesUpdates,
+              (QList<PlannedSpeciesUpdate>{{plain, PetSpeciesValue::Unknown, PetSpeciesValue::Dog}}));
+    EXPECT_EQ(s.context.summary.speciesUpdates, 1);
+    EXPECT_EQ(s.context.contradictions,
+              (QStringList{u"Tier „Mimi“: Rasse: „Perser“ widerspricht der Tierart der Quelle – Art bleibt „Unbekannt“."_s,
+                           u"Tier „Ohne Namen“: Rasse: „Maine Coon“ widerspricht der Tierart der Quelle – Art bleibt "
+                           u"„Unbekannt“."_s}));
+}
