@@ -2,14 +2,26 @@
 
 #include "FlowWindow.h"
 
+#include "domain/importplan/ImportDispute.h"
 #include "domain/importplan/ImportPlan.h"
+#include "features/import/ImportDisputeDelegate.h"
+#include "features/import/ImportDisputesModel.h"
+#include "features/import/ImportDisputesSection.h"
+#include "features/import/ImportPageModel.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
+#include "features/session/AppDependencies.h"
+#include "persistence/store/RowScan.h"
+#include "persistence/store/StoreContext.h"
+#include "persistence/stores/PersistenceController.h"
 
 #include "import/NotionExportFixture.h"
 #include "import/planner/GeneratedExport.h"
 
 #include <QtCore/QFile>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +49,9 @@ inline QString importFlowExport(StoreSandbox &sandbox, int records,
     return path;
 }
 
+/** Long enough for an apply or a plan of the 5,000-record export under the sanitizers on a busy machine. */
+constexpr int importFlowLongWaitMs = 600'000;
+
 /** The real window on its import page. */
 class ImportFlowBase : public testing::Test
 {
@@ -48,6 +63,83 @@ protected:
     bool planSettled() const
     {
         return page() && workflow().plan() && !workflow().isPlanning() && !workflow().phase().isBusy();
+    }
+    std::optional<ImportDispute> speciesDispute() const
+    {
+        for (const ImportDispute &dispute : workflow().plan()->disputes)
+            if (dispute.kind == ImportDispute::Kind::SourceSpecies)
+                return dispute;
+        return std::nullopt;
+    }
+    /** Pet id to its stored species text. */
+    QHash<QUuid, QString> storedSpecies() const
+    {
+        QHash<QUuid, QString> species;
+        RowScan pets = flow.dependencies().persistence().context().scan(QStringLiteral("Pet"), {QStringLiteral("id"), QStringLiteral("species")});
+        while (pets.next())
+            species.insert(*pets.uuid(0), pets.text(1).value_or(QString()));
+        return species;
+    }
+    /** Applies through the real question and waits for the page made anew over the reopened store. */
+    bool applyFromThePage()
+    {
+        if (!flow.clickButton(ImportPageModel::applyButton()))
+            return false;
+        if (!flow.answer(ImportPageModel::applyQuestion(), ImportPageModel::applyConfirmButton()))
+            return false;
+        return FlowWindow::waitFor(
+            [&] {
+                return workflow().phase().kind() == ImportPhase::Kind::Applied && planSettled()
+                       && page()->isVisible();
+            },
+            importFlowLongWaitMs);
+    }
+    /** Applies; the species it reports are the ones it changed, and the page offers none of them again. */
+    bool checkedApply()
+    {
+        const QHash<QUuid, QString> before = storedSpecies();
+        if (!applyFromThePage()) {
+            ADD_FAILURE() << "not applied: " << workflow().phase().message().toStdString();
+            return false;
+        }
+        const QHash<QUuid, QString> after = storedSpecies();
+        int corrected = 0;
+        for (auto pet = before.cbegin(); pet != before.cend(); ++pet)
+            corrected += after.value(pet.key()) != *pet;
+        EXPECT_EQ(workflow().phase().result().speciesUpdated, corrected);
+        EXPECT_EQ(workflow().plan()->summary.speciesUpdates, 0);
+        EXPECT_EQ(page()->applyButton()->isEnabled(), workflow().plan()->hasChanges());
+        return true;
+    }
+    /** Picks "Hund" in the species question's picker and waits for the plan made with it. */
+    bool answerDog()
+    {
+        const std::optional<ImportDispute> dispute = speciesDispute();
+        if (!dispute)
+            return false;
+        ImportDisputesSection *disputes = page()->disputesSection();
+        const ImportDisputesModel &rows = *disputes->model();
+        QModelIndex row;
+        for (int at = 0; at < rows.rowCount() && !row.isValid(); ++at)
+            if (rows.index(at).data(ImportDisputesModel::DisputeIDRole).toString() == dispute->id)
+                row = rows.index(at);
+        if (!row.isValid())
+            return false;
+        QListView *list = disputes->list();
+        list->scrollTo(row);
+        FlowWindow::click(list->viewport(), ImportDisputeDelegate::pickerRect(list->visualRect(row), row, list->font()).center());
+        QMenu *picker = disputes->pickerMenu();
+        if (!picker || !FlowWindow::waitFor([picker] { return picker->isVisible(); }))
+            return false;
+        QAction *dog = nullptr;
+        for (QAction *action : picker->actions())
+            if (action->text().startsWith(QStringLiteral("Hund")))
+                dog = action;
+        if (!dog)
+            return false;
+        FlowWindow::click(picker, picker->actionGeometry(dog).center());
+        return FlowWindow::waitFor(
+            [&] { return planSettled() && speciesDispute()->chosen == QStringLiteral("dog"); }, importFlowLongWaitMs);
     }
 
     FlowWindow flow;

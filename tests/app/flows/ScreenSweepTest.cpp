@@ -1,0 +1,414 @@
+// Every section, card, card window, sheet and form of the real main window, looked at as the user
+// sees it: in the usual window and the smallest, light and dark, over an empty store and over the
+// store of the 5,000-record export. Each view is checked for what the user would meet: a page
+// scrolling sideways, widgets over each other or squeezed, a window outside the screen's free
+// area, an empty list without its empty state, a field moved by a warning shown above it.
+#include "ImportFlowSupport.h"
+
+#include "app/MainWindow.h"
+#include "features/clients/ClientListView.h"
+#include "features/intake/IntakeListModel.h"
+#include "features/intake/IntakeListView.h"
+#include "features/lists/ListScreenView.h"
+#include "features/pets/PetFactsSectionsModel.h"
+#include "features/pets/PetListView.h"
+#include "features/shared/navigation/SidebarModel.h"
+#include "features/trash/TrashPageModel.h"
+#include "features/trash/TrashView.h"
+#include "features/visits/VisitListView.h"
+#include "features/visits/VisitTableView.h"
+#include "features/settings/AppearanceSettingsView.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
+#include "features/shared/cards/CardDetailView.h"
+#include "features/shared/cards/EmptyStateRow.h"
+#include "features/shared/forms/DateField.h"
+#include "features/shared/forms/FormSheet.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/CRMSearchable.h"
+#include "app/SettingsPage.h"
+
+#include "features/AppearanceRestorer.h"
+#include "features/LayoutChecks.h"
+#include "features/ViewShots.h"
+
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using S = SidebarSection;
+
+/** How the window is looked at: its size and its appearance. */
+struct SweepLook
+{
+    QSize size;
+    AppearanceMode mode;
+    QString name;
+};
+
+/** The sections with a list beside the card, and the trash. */
+const S listSections[] = {S::Clients, S::Pets, S::Visits, S::BookingIntake, S::Trash};
+
+bool isEmptyState(const QWidget &widget)
+{
+    return qobject_cast<const ContentUnavailableView *>(&widget) || qobject_cast<const EmptyStateRow *>(&widget)
+           || widget.objectName() == u"trashEmpty"_s;
+}
+
+/** The shown empty states under `root`. */
+QList<const QWidget *> emptyStates(const QWidget &root)
+{
+    QList<const QWidget *> found;
+    for (const QWidget *child : root.findChildren<QWidget *>()) {
+        if (child->isVisible() && isEmptyState(*child))
+            found.append(child);
+    }
+    return found;
+}
+
+/** The shown tables under `root` whose columns need sideways scrolling. */
+QStringList sidewaysTables(const QWidget &root)
+{
+    QStringList found;
+    for (const QAbstractItemView *table : root.findChildren<QAbstractItemView *>()) {
+        if (table->isVisible() && table->horizontalScrollBar()->isVisible())
+            found.append(u"sideways table: "_s + LayoutChecks::describe(*table));
+    }
+    return found;
+}
+
+/** What the user would meet in the window: each fault named. */
+QStringList windowFaults(const QWidget &window, bool wholeScreen)
+{
+    QStringList found = LayoutChecks::sidewaysScrolling(window);
+    // At the smallest size a table may scroll sideways; on a laptop's screen it fits.
+    if (wholeScreen)
+        found += sidewaysTables(window);
+    if (const QString outside = LayoutChecks::outsideScreen(window); !outside.isEmpty())
+        found.append(outside);
+    for (const QScrollArea *page : window.findChildren<QScrollArea *>()) {
+        if (page->isVisible() && page->widget())
+            found += LayoutChecks::pageFaults(*page);
+    }
+    for (const QWidget *empty : emptyStates(window)) {
+        if (!LayoutChecks::seen(*empty))
+            found.append(u"covered: "_s + LayoutChecks::describe(*empty));
+    }
+    return found;
+}
+
+/** Where each field and button of the sheet lies now, by its place in the sheet's widget tree. */
+QList<QPoint> clickablePlaces(const QWidget &sheet)
+{
+    QList<QPoint> places;
+    for (const QWidget *child : sheet.findChildren<QWidget *>()) {
+        const bool clickable = qobject_cast<const QLineEdit *>(child) || qobject_cast<const QAbstractButton *>(child)
+                               || qobject_cast<const QPlainTextEdit *>(child)
+                               || qobject_cast<const QTextEdit *>(child);
+        if (clickable && child->isVisible())
+            places.append(child->mapTo(&sheet, QPoint(0, 0)));
+    }
+    return places;
+}
+
+class ScreenSweepTest : public ImportFlowBase
+{
+protected:
+    void SetUp() override
+    {
+        // The flow tests run on a screen of a salon's laptop.
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1280, 800));
+        // The whole screen, less the window's frame.
+        const QWidget &window = flow.window();
+        const QSize whole = QGuiApplication::primaryScreen()->availableGeometry().size()
+                            - (window.frameGeometry().size() - window.size());
+        looks = {{whole, AppearanceMode::Light, u"1280-hell"_s},
+                 {whole, AppearanceMode::Dark, u"1280-dunkel"_s},
+                 {smallest(), AppearanceMode::Light, u"klein-hell"_s},
+                 {smallest(), AppearanceMode::Dark, u"klein-dunkel"_s}};
+    }
+
+    QSize smallest() const { return flow.window().minimumSize().expandedTo(flow.window().minimumSizeHint()); }
+
+    void setLook(const SweepLook &look)
+    {
+        auto *appearance = flow.openSettings<AppearanceSettingsView>(AppearanceSettingsView::navigationTitle());
+        ASSERT_NE(appearance, nullptr);
+        FlowWindow::click(appearance->segment(look.mode));
+        const bool dark = look.mode == AppearanceMode::Dark;
+        ASSERT_TRUE(FlowWindow::waitFor(
+            [&] { return (flow.window().palette().color(QPalette::Window).lightness() < 128) == dark; }));
+        flow.window().move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        flow.window().resize(look.size);
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return flow.window().size() == look.size; }));
+    }
+
+    /** Checks the window once its layouts have settled, and pictures it. */
+    void check(QWidget &window, const QString &where)
+    {
+        // Layouts and reads arrive over a few turns of the event loop; faults that stay are real.
+        QStringList faults;
+        const bool wholeScreen = flow.window().width() >= 1200;
+        FlowWindow::waitFor([&] { return (faults = windowFaults(window, wholeScreen)).isEmpty(); }, 3'000);
+        for (const QString &fault : std::as_const(faults))
+            found.append(where + u": "_s + fault);
+        ViewShots::shoot(window, u"sweep-"_s + where, false);
+    }
+
+    /** The section's empty state is seen while it lists nothing. */
+    void checkEmptyState(const QString &where)
+    {
+        const bool seen = FlowWindow::waitFor(
+            [&] {
+                for (const QWidget *empty : emptyStates(flow.window()))
+                    if (LayoutChecks::seen(*empty))
+                        return true;
+                return false;
+            },
+            10'000);
+        if (!seen)
+            found.append(where + u": no empty state seen"_s);
+    }
+
+    /** The record count the section's list shows, or -1 where it has none. */
+    int recordCount() const
+    {
+        if (auto *clients = flow.page<ClientListView>())
+            return clients->model().resultCount();
+        if (auto *pets = flow.page<PetListView>())
+            return pets->model().resultCount();
+        if (auto *visits = flow.page<VisitListView>())
+            return visits->model().resultCount();
+        if (auto *trash = flow.page<TrashView>())
+            return int(trash->model().rows().size());
+        if (auto *intake = flow.page<IntakeListView>())
+            return int(std::distance(intake->model().rows().begin(), intake->model().rows().end()));
+        return -1;
+    }
+
+    /** The rows of the section's list, a table for the visits. */
+    QAbstractItemView *recordRows() const
+    {
+        if (auto *visits = flow.page<VisitListView>())
+            return visits->table();
+        auto *list = flow.page<ListScreenView>();
+        return list ? list->list() : nullptr;
+    }
+
+    /** Each date field of the sheet shows its warning once; nothing the user clicks moves. */
+    void showWarnings(QWidget &sheet, const QString &where)
+    {
+        for (DateField *date : sheet.findChildren<DateField *>()) {
+            if (!date->isVisible())
+                continue;
+            const QList<QPoint> before = clickablePlaces(sheet);
+            date->lineEdit()->setFocus();
+            date->lineEdit()->selectAll();
+            QTest::keyClicks(date->lineEdit(), u"31.02."_s);
+            QTest::keyClick(date->lineEdit(), Qt::Key_Tab);
+            if (!FlowWindow::waitFor([&] { return !date->problem().isEmpty(); }, 10'000)) {
+                found.append(where + u": the date's warning never showed"_s);
+                continue;
+            }
+            check(sheet, where + u"-warnung"_s);
+            if (clickablePlaces(sheet) != before)
+                found.append(where + u": the date's warning moved the fields"_s);
+        }
+    }
+
+    /** Opens a sheet by `open`, checks it with its warnings, and closes it with Esc. */
+    void checkSheet(const std::function<void()> &open, const QString &where)
+    {
+        open();
+        QDialog *sheet = nullptr;
+        if (!FlowWindow::waitFor([&] { return (sheet = FlowWindow::shownOf<QDialog>()) != nullptr; }, 20'000)) {
+            found.append(where + u": the sheet did not open"_s);
+            return;
+        }
+        check(*sheet, where);
+        showWarnings(*sheet, where);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        const QString discard = u"Änderungen verwerfen?"_s;
+        FlowWindow::waitFor([&] { return !FlowWindow::shownOf<QDialog>() || FlowWindow::question(discard); });
+        if (FlowWindow::question(discard)) {
+            EXPECT_TRUE(FlowWindow::answer(discard, u"Verwerfen"_s));
+        }
+        EXPECT_TRUE(FlowWindow::waitFor([] { return !FlowWindow::shownOf<QDialog>(); })) << where.toStdString();
+    }
+
+    static QAbstractButton *cardButton(const QWidget &card, const QString &text)
+    {
+        for (QAbstractButton *button : card.findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    /** The first record's card beside the list, its window, its edit form and its other sheets. */
+    void checkCard(S section, const QString &look)
+    {
+        QAbstractItemView *rows = recordRows();
+        if (!rows) {
+            found.append(look + u": no list in "_s + section.rawValue());
+            return;
+        }
+        const QModelIndex first = FlowWindow::firstRecord(*rows);
+        rows->scrollTo(first);
+        FlowWindow::click(rows->viewport(), rows->visualRect(first).center());
+        CardDetailView *card = nullptr;
+        if (!FlowWindow::waitFor([&] {
+                card = FlowWindow::shownOf<CardDetailView>();
+                return card && card->editButton()->isEnabled();
+            })) {
+            found.append(look + u": no card opened in "_s + section.rawValue());
+            return;
+        }
+        const QString where = look + u"-karte-"_s + section.rawValue();
+        check(flow.window(), where);
+        checkSheet([card] { FlowWindow::click(card->editButton()); }, where + u"-bearbeiten"_s);
+        if (section == S::Pets) {
+            QAbstractButton *record = cardButton(*card, u"Wert erfassen"_s);
+            QAbstractButton *history = cardButton(*card, u"Verlauf"_s);
+            if (!record || !history) {
+                found.append(where + u": no \"Wert erfassen\" or \"Verlauf\""_s);
+                return;
+            }
+            for (const auto &[title, sheet] : PetFactsSectionsModel::recordChoices()) {
+                const QString entry = title;
+                checkSheet(
+                    [record, entry] {
+                        FlowWindow::click(record);
+                        EXPECT_TRUE(FlowWindow::pick(entry));
+                    },
+                    where + u"-wert-"_s + entry);
+            }
+            // Only a pet with facts has a history to show.
+            if (history->isEnabled())
+                checkSheet([history] { FlowWindow::click(history); }, where + u"-verlauf"_s);
+        }
+        if (section == S::Clients) {
+            if (QAbstractButton *add = cardButton(*card, u"Abschnitt hinzufügen"_s))
+                checkSheet([add] { FlowWindow::click(add); }, where + u"-abschnitt"_s);
+            else
+                found.append(where + u": no \"Abschnitt hinzufügen\""_s);
+        }
+        // The same card in a window of its own, from its row's menu.
+        FlowWindow::openRowMenu(*rows);
+        if (!FlowWindow::pick(u"In neuem Fenster öffnen"_s)) {
+            found.append(where + u": its row menu has no \"In neuem Fenster öffnen\""_s);
+            return;
+        }
+        QWidget *cardWindow = nullptr;
+        FlowWindow::waitFor([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != &flow.window() && !qobject_cast<QMenu *>(top)
+                    && top->windowType() == Qt::Window)
+                    cardWindow = top;
+            return cardWindow != nullptr;
+        });
+        if (!cardWindow) {
+            found.append(where + u": its window did not open"_s);
+            return;
+        }
+        check(*cardWindow, where + u"-fenster"_s);
+        cardWindow->close();
+    }
+
+    /** Each settings page the overview lists. */
+    void checkSettings(const QString &look)
+    {
+        ASSERT_TRUE(flow.goTo(S::Settings));
+        auto *settings = flow.page<SettingsPage>();
+        ASSERT_NE(settings, nullptr);
+        check(flow.window(), look + u"-einstellungen"_s);
+        QStringList titles;
+        for (const SettingsCard *card : settings->findChildren<SettingsCard *>())
+            if (card->isVisible())
+                titles.append(card->label().title());
+        for (const QString &title : std::as_const(titles)) {
+            if (flow.openSettings<QWidget>(title))
+                check(flow.window(), look + u"-einstellungen-"_s + title);
+        }
+    }
+
+    /** Every section in every look; with records, every card kind and its forms too. */
+    void sweep(const QString &store)
+    {
+        for (const SweepLook &look : looks) {
+            setLook(look);
+            const QString name = store + u'-' + look.name;
+            QList<S> sections{S::Trash};
+            const SidebarModel &sidebar = flow.content()->model().sidebar();
+            for (int row = 0; row < sidebar.rowCount(); ++row)
+                if (const std::optional<S> section = sidebar.sectionAt(row); section && *section != S::Settings)
+                    sections.append(*section);
+            for (const S section : std::as_const(sections)) {
+                ASSERT_TRUE(flow.goTo(section));
+                const QString where = name + u'-' + section.rawValue();
+                check(flow.window(), where);
+                const bool listed = std::ranges::find(listSections, section) != std::end(listSections);
+                if (listed && recordCount() == 0)
+                    checkEmptyState(where);
+                if (!listed || recordCount() <= 0)
+                    continue;
+                if (section != S::Trash && section != S::BookingIntake)
+                    checkCard(section, name);
+                // A search that finds nothing says so.
+                auto *page = flow.page<ListScreenView>();
+                auto *search = page ? page->searchField() : nullptr;
+                if (search && search->isVisible()) {
+                    QTest::keyClick(&flow.window(), Qt::Key_F, Qt::ControlModifier);
+                    QTest::keyClicks(search, u"qqxxzz"_s);
+                    checkEmptyState(where + u"-suche"_s);
+                    search->selectAll();
+                    QTest::keyClick(search, Qt::Key_Backspace);
+                }
+            }
+            checkSettings(name);
+        }
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    }
+
+    AppearanceRestorer appearance;
+    QList<SweepLook> looks;
+    QStringList found;
+};
+
+TEST_F(ScreenSweepTest, AnEmptyStoreShowsEveryScreenWholeWithItsEmptyStates)
+{
+    // A new salon's forms, from the empty lists.
+    ASSERT_TRUE(flow.goTo(S::Clients));
+    checkSheet([this] { FlowWindow::click(flow.page<ListScreenView>()->newButton()); }, u"leer-neuer-kunde"_s);
+    sweep(u"leer"_s);
+}
+
+TEST_F(ScreenSweepTest, TheAppliedExportShowsEveryScreenCardAndFormWhole)
+{
+    ASSERT_TRUE(flow.openImportReview());
+    ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s,
+                                       importFlowExport(flow.sandbox(), 5'000)));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled(); }, importFlowLongWaitMs))
+        << workflow().phase().message().toStdString();
+    // Applied, the collection's species answered on the plan made afterwards, and applied again:
+    // each apply changes what it counts and leaves nothing it wrote to be offered again.
+    ASSERT_TRUE(checkedApply());
+    ASSERT_TRUE(answerDog());
+    ASSERT_TRUE(checkedApply());
+    EXPECT_FALSE(workflow().plan()->hasChanges());
+    sweep(u"export"_s);
+}
+
+} // namespace
