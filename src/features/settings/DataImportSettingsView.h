@@ -40,6 +40,8 @@ public:
     QProgressBar *overviewProgress() const { return m_overviewProgress; }
     /** Shown only while a restore runs; null outside the import review. */
     QProgressBar *restoreProgress() const { return m_restoreProgress; }
+    /** What the running restore does, above its progress; null outside the import review. */
+    QLabel *restoreStatus() const { return m_restoreStatus; }
     StatusLine *warningLine() const { return m_warning; }
     /** Says which backup the restore put in place; null on a page not built after a restore. */
     InlineNotice *restoredNotice() const { return m_restoredNotice; }
