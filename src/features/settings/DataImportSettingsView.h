@@ -14,6 +14,7 @@ class InlineNotice;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class SettingsCard;
 class StoreSelection;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<DataImportSession> m_session;
     DataImportStore *m_store;
     DataImportPageModel *m_model;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
     SettingsCard *m_trashCard = nullptr;
     SettingsCard *m_backfillCard = nullptr;

@@ -25,6 +25,7 @@
 #include "import/NotionExportFixture.h"
 #include "import/planner/GeneratedExport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -332,7 +333,11 @@ TEST_F(ImportPageFlowTest, WhileAPlanIsAppliedOrABackupRestoredItsProgressStaysW
     gate.reset();
     const QString backupID = workflow().phase().backupID();
 
-    // The restore of that backup, held at its copy, in the smallest window.
+    // The restore of that backup, held at its copy, in the smallest window, above the list of
+    // a season's earlier backups.
+    for (int month = 1; month <= 12; ++month)
+        ASSERT_TRUE(QDir(flow.session().locateBackups()())
+                        .mkpath(u"2020%1-120000"_s.arg(month * 100 + 1, 4, 10, QChar(u'0'))));
     flow.window().resize(900, 599);
     auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
     ASSERT_NE(data, nullptr);
@@ -342,7 +347,6 @@ TEST_F(ImportPageFlowTest, WhileAPlanIsAppliedOrABackupRestoredItsProgressStaysW
     ASSERT_NE(dataPage, nullptr);
     dataPage->ensureWidgetVisible(data->restoreButton(backupID));
     ASSERT_TRUE(FlowWindow::waitFor([&] { return importFlowInView(*dataPage, *data->restoreButton(backupID)); }));
-    const int restoreTop = importFlowTop(*data->restoreButton(backupID));
     gate.emplace(FlowWorkGate::restoreFolder());
     FlowWindow::click(data->restoreButton(backupID));
     const QPointer<MainSplitView> shown = flow.content();
@@ -352,9 +356,9 @@ TEST_F(ImportPageFlowTest, WhileAPlanIsAppliedOrABackupRestoredItsProgressStaysW
         QPushButton *button = data->restoreButton(backupID);
         return button && !button->isEnabled() && importFlowInView(*dataPage, *data->restoreProgress())
                && importFlowInView(*dataPage, *data->restoreStatus())
-               && std::abs(importFlowTop(*button) - restoreTop) <= 2;
+               && importFlowInView(*dataPage, *button) && LayoutChecks::pageFaults(*dataPage).isEmpty();
     };
-    EXPECT_TRUE(FlowWindow::waitFor(restoreShown));
+    EXPECT_TRUE(FlowWindow::waitFor(restoreShown)) << LayoutChecks::pageFaults(*dataPage).join(u" | "_s).toStdString();
     EXPECT_EQ(data->restoreStatus()->text(), DataImportPageModel::restoringText());
     ViewShots::shoot(flow.window(), u"import-flow-restoring"_s, false);
     gate->open();
