@@ -47,7 +47,7 @@ namespace {
 
 // About a quarter of the generated records end in a question.
 constexpr int importFlowRecords = 700;
-// Enough for every section of the page and a question of each common kind.
+// Enough for every section of the page, and for cat breeds that a dog table contradicts.
 constexpr int importFlowSmallRecords = 200;
 
 QString importFlowExport(StoreSandbox &sandbox, int records = importFlowRecords)
