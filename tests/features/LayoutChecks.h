@@ -84,6 +84,36 @@ inline QStringList squeezed(const QWidget &parent)
 }
 
 /**
+ * One line per blank band taller than `most` between shown widgets right under `parent`, from
+ * one's bottom to the next one's top down the widget: room left by a row that went or a stale
+ * height. Empty when none is.
+ */
+inline QStringList gaps(const QWidget &parent, int most)
+{
+    QList<const QWidget *> shown;
+    for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow() && !child->geometry().isEmpty())
+            shown.append(child);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const QWidget *a, const QWidget *b) { return a->geometry().top() < b->geometry().top(); });
+    QStringList found;
+    for (qsizetype at = 1; at < shown.size(); ++at) {
+        int bottom = shown.first()->geometry().bottom();
+        const QWidget *above = shown.first();
+        for (qsizetype before = 0; before < at; ++before) {
+            if (shown[before]->geometry().bottom() > bottom)
+                bottom = shown[before]->geometry().bottom(), above = shown[before];
+        }
+        const int blank = shown[at]->geometry().top() - bottom - 1;
+        if (blank > most)
+            found.append(describe(*above) + QStringLiteral(" / ") + describe(*shown[at]) + QStringLiteral(" ")
+                         + QString::number(blank) + QStringLiteral(" px apart"));
+    }
+    return found;
+}
+
+/**
  * The faults of a scrolling page: its column shorter than it needs, and widgets drawn over each
  * other or squeezed, among the column's sections and inside each.
  */

@@ -16,6 +16,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -101,8 +102,10 @@ private:
         if (m_entries.size() > disputeMemoLimit)
             m_entries.clear();
         auto found = m_entries.find(text);
+        // Rounded up: a text as wide as its rounded-down width would wrap, and its second line
+        // would be cut off.
         if (found == m_entries.end())
-            found = m_entries.insert(text, {m_metrics.horizontalAdvance(text), -1, 0});
+            found = m_entries.insert(text, {int(std::ceil(m_exact.horizontalAdvance(text))), -1, 0});
         return *found;
     }
 
@@ -247,6 +250,14 @@ QRect ImportDisputeDelegate::pickerRect(const QRect &rowRect, const QModelIndex 
     if (!row || row->isHeading())
         return {};
     return disputeRowLayout(*row, rowRect.width(), disputeFonts(font)).picker.translated(rowRect.topLeft());
+}
+
+QRect ImportDisputeDelegate::pickerTextRect(const QRect &rowRect, const QModelIndex &index, const QFont &font)
+{
+    const ImportDisputesModel::Row *row = ImportDisputesModel::rowAt(index);
+    if (!row || row->isHeading())
+        return {};
+    return disputeRowLayout(*row, rowRect.width(), disputeFonts(font)).pickerText.translated(rowRect.topLeft());
 }
 
 QString ImportDisputeDelegate::plainText(const QModelIndex &index)

@@ -20,6 +20,8 @@ public:
     static int rowHeight(const QModelIndex &index, int rowWidth, const QFont &font);
     /** Where the picker of a dispute's row lies inside `rowRect`; empty for a heading. */
     static QRect pickerRect(const QRect &rowRect, const QModelIndex &index, const QFont &font);
+    /** Where the picker's entry is written inside `rowRect`, wrapped; empty for a heading. */
+    static QRect pickerTextRect(const QRect &rowRect, const QModelIndex &index, const QFont &font);
     /** The row as plain text: title, details and the chosen option. */
     static QString plainText(const QModelIndex &index);
     /** "Wird gespeichert …", beside a pick that is being stored. */

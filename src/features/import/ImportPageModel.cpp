@@ -42,6 +42,7 @@ ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *work
 void ImportPageModel::showPlan()
 {
     const ImportPlan *current = plan();
+    Q_EMIT planAboutToChange();
     m_disputes->setPlan(current ? *current : ImportPlan());
     Q_EMIT planChanged();
 }
@@ -58,6 +59,13 @@ ImportPhaseContent ImportPageModel::phaseContent() const
     const ImportSourceLoader::Loaded *loaded = m_workflow->loaded();
     return ImportPhaseContent::of(m_workflow->phase(), loaded ? &loaded->info : nullptr,
                                   m_workflow->progress());
+}
+
+ImportPhaseContent ImportPageModel::applyProgress() const
+{
+    if (!m_workflow || m_workflow->phase().kind() != ImportPhase::Kind::Applying)
+        return {};
+    return phaseContent();
 }
 
 const ImportPlan *ImportPageModel::plan() const

@@ -31,6 +31,8 @@ public:
 
     ImportWorkflow *workflow() const;
     ImportPhaseContent phaseContent() const;
+    /** The apply's progress, shown where it was confirmed; Kind::None while no apply runs. */
+    ImportPhaseContent applyProgress() const;
     /** The plan the sections show; null without a workflow or a plan. */
     const ImportPlan *plan() const;
     /** The disputes of plan(), kept in step with it; a pick shows there while it is stored. */
@@ -91,6 +93,8 @@ public:
 Q_SIGNALS:
     /** Phase, progress or file changed. */
     void phaseChanged();
+    /** Before disputes() takes a new plan: the rows are still those shown. */
+    void planAboutToChange();
     void planChanged();
     void reviewChanged();
     /** A read on a pool thread began. */

@@ -2,12 +2,14 @@
 
 #include "domain/importplan/ImportPlan.h"
 #include "features/import/ImportChooserFolder.h"
+#include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportGroupsSection.h"
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportPhaseView.h"
 #include "features/import/ImportReviewSection.h"
 #include "features/import/ImportSummarySection.h"
+#include "features/import/ImportWorkflow.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/forms/FormPage.h"
@@ -20,8 +22,12 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -71,7 +77,12 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
     page->addWidget(m_review);
     page->addStretch(1);
 
-    connect(m_disputes, &ImportDisputesSection::chosen, m_model, &ImportPageModel::choose);
+    connect(m_disputes, &ImportDisputesSection::chosen, this,
+            [this](const QString &disputeID, const QString &optionID) {
+                m_anchorDispute = disputeID;
+                m_model->choose(disputeID, optionID);
+            });
+    connect(m_model, &ImportPageModel::planAboutToChange, this, &ImportView::holdAnchor);
     connect(m_model, &ImportPageModel::phaseChanged, this, &ImportView::showPhase);
     connect(m_model, &ImportPageModel::planChanged, this, &ImportView::showPlan);
     connect(m_model, &ImportPageModel::reviewChanged, this, &ImportView::showReview);
@@ -113,6 +124,9 @@ FormSection *ImportView::applySectionWidget()
     m_nothingToApply->setWordWrap(true);
     m_nothingToApply->setForegroundRole(QPalette::PlaceholderText);
     m_applySection->addRow(m_nothingToApply);
+    m_applyProgress = new ImportPhaseView(m_applySection);
+    m_applyProgress->setObjectName(u"importApplyProgress"_s);
+    m_applySection->addRow(m_applyProgress);
     m_applySection->addFooter(ImportPageModel::applyFooter());
     return m_applySection;
 }
@@ -162,26 +176,43 @@ void ImportView::confirmApply()
         return;
     m_question = MessageBox::ask(this, ImportPageModel::applyQuestion(), m_model->applyMessage(),
                                  ImportPageModel::applyConfirmButton(), ImportPageModel::cancelButton(),
-                                 [model = QPointer<ImportPageModel>(m_model)](bool confirmed) {
+                                 [page = QPointer<ImportView>(this)](bool confirmed) {
+                                     if (!confirmed || !page)
+                                         return;
+                                     page->m_anchorApply = true;
                                      // Applying reopens the store, which rebuilds the window
                                      // around this page; nothing here is touched after it.
-                                     if (confirmed && model)
-                                         model->apply();
+                                     page->m_model->apply();
                                  });
 }
 
 void ImportView::showPhase()
 {
+    holdAnchor();
     m_choose->setEnabled(m_model->canChooseFile());
     m_phase->setContent(m_model->phaseContent());
+    const ImportPhaseContent applying = m_model->applyProgress();
+    m_applyProgress->setContent(applying);
+    // A disabled button with the focus would hand it on to the next one and scroll there.
+    if (!m_model->canApply() && window()->focusWidget() == m_apply)
+        setFocus(Qt::OtherFocusReason);
     m_apply->setEnabled(m_model->canApply());
     layOutAtOnce();
+    keepAnchor();
+    m_anchorApply = applying.kind != ImportPhaseContent::Kind::None;
+    // Under a button at the viewport's lower edge the progress would start out of sight.
+    if (m_anchorApply)
+        ensureWidgetVisible(m_applyProgress, 0, 0);
 }
 
 void ImportView::showPlan()
 {
     const ImportPlan *plan = m_model->plan();
     const bool planned = plan != nullptr;
+    if (!planned) {
+        m_anchorDispute.clear();
+        m_anchorHeld.reset();
+    }
     m_summary->setVisible(planned);
     m_disputes->setVisible(planned && !plan->disputes.isEmpty());
     m_groups->setVisible(planned);
@@ -193,6 +224,9 @@ void ImportView::showPlan()
     m_apply->setEnabled(m_model->canApply());
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
     layOutAtOnce();
+    keepAnchor();
+    if (!m_model->workflow()->isPlanning())
+        m_anchorDispute.clear();
 }
 
 void ImportView::showReview()
@@ -219,4 +253,42 @@ void ImportView::layOutAtOnce()
     column->layout()->activate();
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &request);
+}
+
+std::optional<ImportView::AnchorPlace> ImportView::anchorPlace() const
+{
+    if (m_anchorApply && m_apply->isVisible())
+        return AnchorPlace{m_apply->mapTo(viewport(), QPoint(0, 0)).y(), 0};
+    if (m_anchorDispute.isEmpty() || !m_disputes->isVisible())
+        return std::nullopt;
+    const int row = m_disputes->model()->rowOf(m_anchorDispute);
+    if (row < 0)
+        return std::nullopt;
+    QListView *list = m_disputes->list();
+    const int inList = list->visualRect(m_disputes->model()->index(row)).top();
+    return AnchorPlace{list->viewport()->mapTo(viewport(), QPoint(0, inList)).y(), inList};
+}
+
+void ImportView::holdAnchor()
+{
+    m_anchorHeld = anchorPlace();
+}
+
+void ImportView::keepAnchor()
+{
+    const std::optional<AnchorPlace> held = std::exchange(m_anchorHeld, std::nullopt);
+    if (!held)
+        return;
+    std::optional<AnchorPlace> now = anchorPlace();
+    if (!now)
+        return;
+    // Rows that came or went above it in the list move it inside the list first.
+    if (!m_anchorApply && now->inList != held->inList) {
+        QScrollBar *rows = m_disputes->list()->verticalScrollBar();
+        rows->setValue(rows->value() + now->inList - held->inList);
+        now = anchorPlace();
+    }
+    // Then what came or went above the list, or above the apply button.
+    if (now && now->inViewport != held->inViewport)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now->inViewport - held->inViewport);
 }

@@ -3,6 +3,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QScrollArea>
 
+#include <optional>
+
 class CRMRepository;
 class FormSection;
 class ImportDisputesSection;
@@ -39,6 +41,8 @@ public:
     ImportGroupsSection *groupsSection() const { return m_groups; }
     FormSection *applySection() const { return m_applySection; }
     QPushButton *applyButton() const { return m_apply; }
+    /** The apply's progress under its button, shown while it runs. */
+    ImportPhaseView *applyProgress() const { return m_applyProgress; }
     QLabel *nothingToApplyLabel() const { return m_nothingToApply; }
     ImportReviewSection *reviewSection() const { return m_review; }
     /** The open file chooser, or null. */
@@ -59,6 +63,16 @@ private:
     void showPlan();
     void showReview();
     void layOutAtOnce();
+    /** Where the anchor's top lies: in the viewport, and for a dispute's row inside the list. */
+    struct AnchorPlace
+    {
+        int inViewport = 0;
+        int inList = 0;
+    };
+    /** None when there is no anchor or it is not shown. */
+    std::optional<AnchorPlace> anchorPlace() const;
+    void holdAnchor();
+    void keepAnchor();
 
     ImportPageModel *m_model;
     UserDefaults *m_defaults;
@@ -70,6 +84,14 @@ private:
     FormSection *m_applySection = nullptr;
     QPushButton *m_apply = nullptr;
     QLabel *m_nothingToApply = nullptr;
+    ImportPhaseView *m_applyProgress = nullptr;
+    /**
+     * What the user acts on keeps its place in the viewport while the page changes around it:
+     * the answered dispute's row until its plan is shown, the apply button while it runs.
+     */
+    QString m_anchorDispute;
+    bool m_anchorApply = false;
+    std::optional<AnchorPlace> m_anchorHeld;
     ImportReviewSection *m_review;
     QPointer<QFileDialog> m_fileDialog;
     QPointer<QWidget> m_question;

@@ -19,6 +19,7 @@
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/trash/TrashView.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -47,6 +48,13 @@ QLabel *dataImportSecondaryLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+/** Shown now rather than a turn later, so that a restore can lay the page out at once. */
+void dataImportAddRow(QVBoxLayout &rows, QWidget *row)
+{
+    rows.addWidget(row);
+    row->show();
+}
+
 /** The rows are made anew from the model; the old ones go after the current event. */
 void dataImportClearRows(QVBoxLayout &rows)
 {
@@ -71,11 +79,11 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
     m_model = new DataImportPageModel(*m_store, m_session.get(), m_context.storeInfo.environment,
                                       dependencies.trashSyncState().hasServer(), this);
 
-    auto *scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins({});
-    outer->addWidget(scroll);
-    m_column = FormPage::install(*scroll);
+    outer->addWidget(m_scroll);
+    m_column = FormPage::install(*m_scroll);
 
     // First on the page, so that the window built after a restore says at once what it shows.
     if (const std::optional<QString> restored = m_model->restoredNotice()) {
@@ -259,8 +267,8 @@ void DataImportSettingsView::showOverview()
     m_overviewRows->setVisible(m_model->overviewLoaded());
     dataImportClearRows(*m_overviewLayout);
     if (m_model->showsNoImportData())
-        m_overviewLayout->addWidget(
-            dataImportSecondaryLabel(u"Keine Importdaten in dieser Datenbank."_s, m_overviewRows));
+        dataImportAddRow(*m_overviewLayout,
+                         dataImportSecondaryLabel(u"Keine Importdaten in dieser Datenbank."_s, m_overviewRows));
     for (const DataImportPageModel::Row &row : m_model->overviewRows()) {
         auto *line = new QWidget(m_overviewRows);
         auto *layout = new QHBoxLayout(line);
@@ -270,7 +278,7 @@ void DataImportSettingsView::showOverview()
         // A value that wraps stays at the trailing edge.
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         layout->addWidget(value, 1);
-        m_overviewLayout->addWidget(line);
+        dataImportAddRow(*m_overviewLayout, line);
     }
 }
 
@@ -280,9 +288,9 @@ void DataImportSettingsView::showBackups()
         return;
     dataImportClearRows(*m_backupLayout);
     if (const std::optional<QString> &error = m_model->backupsError())
-        m_backupLayout->addWidget(dataImportSecondaryLabel(*error, m_backupRows));
+        dataImportAddRow(*m_backupLayout, dataImportSecondaryLabel(*error, m_backupRows));
     else if (m_model->backups().isEmpty())
-        m_backupLayout->addWidget(dataImportSecondaryLabel(u"Noch keine Sicherung vorhanden."_s, m_backupRows));
+        dataImportAddRow(*m_backupLayout, dataImportSecondaryLabel(u"Noch keine Sicherung vorhanden."_s, m_backupRows));
     for (const StoreBackup::Backup &backup : m_model->backups()) {
         auto *line = new QWidget(m_backupRows);
         auto *layout = new QHBoxLayout(line);
@@ -300,7 +308,7 @@ void DataImportSettingsView::showBackups()
         // The handler holds the id: a reload may replace the row before the answer comes.
         connect(restore, &QPushButton::clicked, this, [this, id = backup.id] { confirmRestore(id); });
         layout->addWidget(restore, 0, Qt::AlignVCenter);
-        m_backupLayout->addWidget(line);
+        dataImportAddRow(*m_backupLayout, line);
     }
 }
 
@@ -308,6 +316,7 @@ void DataImportSettingsView::showRestoreProgress()
 {
     if (!m_restoreProgress)
         return;
+    const bool started = m_model->isRestoring() && m_restoreProgress->isHidden();
     m_restoreStatus->setVisible(m_model->isRestoring());
     m_restoreProgress->setVisible(m_model->isRestoring());
     // Busy until the copy reports how far it is.
@@ -315,4 +324,13 @@ void DataImportSettingsView::showRestoreProgress()
     m_restoreProgress->setRange(0, progress ? 1000 : 0);
     if (progress)
         m_restoreProgress->setValue(int(*progress * 1000));
+    if (started && isVisible()) {
+        // Laid out now rather than a turn later, with the rows made anew, so that the progress
+        // is known where it lies: under a long list of backups, below the window's edge.
+        m_restoreProgress->parentWidget()->layout()->activate();
+        m_column->activate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
+        m_scroll->ensureWidgetVisible(m_restoreProgress, 0, 0);
+    }
 }

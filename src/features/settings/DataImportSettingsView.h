@@ -14,6 +14,7 @@ class InlineNotice;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class SettingsCard;
 class StoreSelection;
@@ -40,6 +41,8 @@ public:
     QProgressBar *overviewProgress() const { return m_overviewProgress; }
     /** Shown only while a restore runs; null outside the import review. */
     QProgressBar *restoreProgress() const { return m_restoreProgress; }
+    /** What the running restore does, above its progress; null outside the import review. */
+    QLabel *restoreStatus() const { return m_restoreStatus; }
     StatusLine *warningLine() const { return m_warning; }
     /** Says which backup the restore put in place; null on a page not built after a restore. */
     InlineNotice *restoredNotice() const { return m_restoredNotice; }
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<DataImportSession> m_session;
     DataImportStore *m_store;
     DataImportPageModel *m_model;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
     SettingsCard *m_trashCard = nullptr;
     SettingsCard *m_backfillCard = nullptr;

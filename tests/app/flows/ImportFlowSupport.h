@@ -56,6 +56,11 @@ constexpr int importFlowLongWaitMs = 600'000;
 class ImportFlowBase : public testing::Test
 {
 protected:
+    explicit ImportFlowBase(StoreSelection selection = StoreSelection::Development)
+        : flow(FlowWindow::Options{selection})
+    {
+    }
+
     /** The import page the window shows now; a reopened store makes a new one. */
     ImportView *page() const { return flow.page<ImportView>(); }
     ImportWorkflow &workflow() const { return flow.session().importWorkflow(); }

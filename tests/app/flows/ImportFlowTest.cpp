@@ -1,3 +1,4 @@
+#include "FlowWorkGate.h"
 #include "ImportFlowSupport.h"
 
 #include "app/MainSplitView.h"
@@ -22,12 +23,18 @@
 #include "features/ViewShots.h"
 
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +42,8 @@ namespace {
 
 // About a quarter of the generated records end in a question.
 constexpr int importFlowRecords = 700;
+// Enough for every section of the page, and for cat breeds that a dog table contradicts.
+constexpr int importFlowSmallRecords = 200;
 
 /** The dispute rows of the list, headings left out. */
 QList<int> importFlowDisputeRows(const ImportDisputesModel &model)
@@ -46,9 +55,27 @@ QList<int> importFlowDisputeRows(const ImportDisputesModel &model)
     return rows;
 }
 
+/** Whether the user sees the widget whole in the scrolling page's viewport. */
+bool importFlowInView(const QScrollArea &page, const QWidget &widget)
+{
+    const QRect shown(widget.mapTo(page.viewport(), QPoint(0, 0)), widget.size());
+    return LayoutChecks::seen(widget) && page.viewport()->rect().contains(shown);
+}
+
+/** Where the widget lies in its window, as the user sees it move. */
+int importFlowTop(const QWidget &widget)
+{
+    return widget.mapTo(widget.window(), QPoint(0, 0)).y();
+}
+
 class ImportFlowTest : public ImportFlowBase
 {
 protected:
+    explicit ImportFlowTest(StoreSelection selection = StoreSelection::Development)
+        : ImportFlowBase(selection)
+    {
+    }
+
     QString chosen(const QString &disputeID) const
     {
         for (const ImportDispute &dispute : workflow().plan()->disputes)
@@ -212,6 +239,159 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     EXPECT_EQ(clients->list()->model()->rowCount(), 0);
     ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
     EXPECT_EQ(workflow().phase(), ImportPhase::idle());
+}
+
+/** On the import review's store from the start, with a small export read. */
+class ImportPageFlowTest : public ImportFlowTest
+{
+protected:
+    ImportPageFlowTest() : ImportFlowTest(StoreSelection::ImportReview) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(flow.goTo(SidebarSection::ImportReview));
+        workflow().load(importFlowExport(flow.sandbox(), importFlowSmallRecords));
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled(); }))
+            << workflow().phase().message().toStdString();
+        ASSERT_EQ(workflow().phase(), ImportPhase::ready()) << workflow().phase().message().toStdString();
+    }
+};
+
+TEST_F(ImportPageFlowTest, WhileAPlanIsAppliedOrABackupRestoredItsProgressStaysWhereTheUserLooks)
+{
+    // The user has scrolled down to the button and confirms there.
+    ImportView *applying = page();
+    applying->ensureWidgetVisible(applying->applyButton());
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return importFlowInView(*applying, *applying->applyButton()); }));
+    const int buttonTop = importFlowTop(*applying->applyButton());
+    std::optional<FlowWorkGate> gate(std::in_place, FlowWorkGate::applyFolder());
+    ASSERT_TRUE(flow.clickButton(ImportPageModel::applyButton()));
+    ASSERT_TRUE(flow.answer(ImportPageModel::applyQuestion(), ImportPageModel::applyConfirmButton()));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return gate->reached(); }));
+
+    // Held at its backup: the page has not moved, the button waits and says why beside the progress.
+    ASSERT_EQ(page(), applying);
+    const auto applyShown = [&] {
+        return importFlowInView(*applying, *applying->applyProgress()->progressBar())
+               && importFlowInView(*applying, *applying->applyProgress()->progressText())
+               && std::abs(importFlowTop(*applying->applyButton()) - buttonTop) <= 2;
+    };
+    EXPECT_TRUE(FlowWindow::waitFor(applyShown)) << importFlowTop(*applying->applyButton()) << " instead of "
+                                                 << buttonTop;
+    EXPECT_EQ(applying->applyProgress()->progressText()->text(),
+              ImportPhaseContent::of(ImportPhase::applying(), nullptr, std::nullopt).text);
+    EXPECT_FALSE(applying->applyButton()->isEnabled());
+    EXPECT_TRUE(LayoutChecks::pageFaults(*applying).isEmpty())
+        << LayoutChecks::pageFaults(*applying).join(u" | "_s).toStdString();
+    ViewShots::shoot(flow.window(), u"import-flow-applying"_s, false);
+    gate->open();
+    ASSERT_TRUE(FlowWindow::waitFor(
+        [&] { return workflow().phase().kind() == ImportPhase::Kind::Applied && page(); }))
+        << workflow().phase().message().toStdString();
+    gate.reset();
+    const QString backupID = workflow().phase().backupID();
+
+    // The restore of that backup, held at its copy, in the smallest window, above the list of
+    // a season's earlier backups.
+    for (int month = 1; month <= 12; ++month)
+        ASSERT_TRUE(QDir(flow.session().locateBackups()())
+                        .mkpath(u"2020%1-120000"_s.arg(month * 100 + 1, 4, 10, QChar(u'0'))));
+    flow.window().resize(900, 599);
+    auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor(
+        [&] { return data->restoreButton(backupID) != nullptr && data->model().overviewLoaded(); }));
+    auto *dataPage = data->findChild<QScrollArea *>();
+    ASSERT_NE(dataPage, nullptr);
+    dataPage->ensureWidgetVisible(data->restoreButton(backupID));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return importFlowInView(*dataPage, *data->restoreButton(backupID)); }));
+    gate.emplace(FlowWorkGate::restoreFolder());
+    FlowWindow::click(data->restoreButton(backupID));
+    const QPointer<MainSplitView> shown = flow.content();
+    ASSERT_TRUE(flow.answer(DataImportPageModel::restoreTitle(), u"Wiederherstellen"_s));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return gate->reached(); }));
+    const auto restoreShown = [&] {
+        QPushButton *button = data->restoreButton(backupID);
+        return button && !button->isEnabled() && importFlowInView(*dataPage, *data->restoreProgress())
+               && importFlowInView(*dataPage, *data->restoreStatus())
+               && importFlowInView(*dataPage, *button) && LayoutChecks::pageFaults(*dataPage).isEmpty();
+    };
+    EXPECT_TRUE(FlowWindow::waitFor(restoreShown)) << LayoutChecks::pageFaults(*dataPage).join(u" | "_s).toStdString();
+    EXPECT_EQ(data->restoreStatus()->text(), DataImportPageModel::restoringText());
+    ViewShots::shoot(flow.window(), u"import-flow-restoring"_s, false);
+    gate->open();
+    ASSERT_TRUE(flow.waitForNewContent(shown));
+}
+
+TEST_F(ImportPageFlowTest, AnAnsweredQuestionStaysWhereItIsWhileThePageChangesAroundIt)
+{
+    ImportView *shown = page();
+    ImportDisputesSection *disputes = shown->disputesSection();
+    QListView *list = disputes->list();
+    QString speciesID;
+    for (const ImportDispute &dispute : workflow().plan()->disputes)
+        if (dispute.kind == ImportDispute::Kind::SourceSpecies)
+            speciesID = dispute.id;
+    ASSERT_FALSE(speciesID.isEmpty());
+    const auto row = [&] { return disputes->model()->index(disputes->model()->rowOf(speciesID)); };
+    const auto rowTop = [&] {
+        return list->viewport()->mapTo(&flow.window(), list->visualRect(row()).topLeft()).y();
+    };
+    // Any blank band, squeezed or overlapping widget the page shows on its way to the new plan.
+    QStringList faults;
+    QTimer everyTurn;
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] {
+        faults += LayoutChecks::pageFaults(*shown) + LayoutChecks::gaps(*shown->widget(), 30);
+        for (const QWidget *section : shown->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (section->isVisible())
+                faults += LayoutChecks::gaps(*section, 12);
+    });
+
+    // "Hund" turns the export's cat breeds into contradictions above the list; "Unbekannt
+    // lassen" takes them away again, in the smallest window.
+    for (const QString &answer : {u"dog"_s, u"unknown"_s}) {
+        if (answer == u"unknown"_s)
+            flow.window().resize(900, 599);
+        // Scrolled so that the question lies a third down the window.
+        shown->ensureWidgetVisible(list, 0, shown->viewport()->height() / 3);
+        list->scrollTo(row());
+        ASSERT_TRUE(FlowWindow::waitFor([&] {
+            const QRect inList = list->visualRect(row());
+            const QRect inPage(list->viewport()->mapTo(shown->viewport(), inList.topLeft()), inList.size());
+            return list->viewport()->rect().contains(inList) && shown->viewport()->rect().contains(inPage);
+        }));
+        const QStringList contradictions = workflow().plan()->contradictions;
+        const int before = rowTop();
+
+        FlowWindow::click(list->viewport(),
+                          ImportDisputeDelegate::pickerRect(list->visualRect(row()), row(), list->font()).center());
+        QMenu *picker = disputes->pickerMenu();
+        ASSERT_NE(picker, nullptr);
+        QString label;
+        for (const ImportDispute &dispute : workflow().plan()->disputes)
+            for (const ImportDispute::Option &option : dispute.options)
+                if (dispute.id == speciesID && option.id == answer)
+                    label = option.label;
+        ASSERT_FALSE(label.isEmpty());
+        QAction *picked = nullptr;
+        for (QAction *action : picker->actions())
+            if (action->text().startsWith(label))
+                picked = action;
+        ASSERT_NE(picked, nullptr);
+        faults.clear();
+        everyTurn.start(0);
+        FlowWindow::click(picker, picker->actionGeometry(picked).center());
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled() && chosen(speciesID) == answer; }));
+        EXPECT_NE(workflow().plan()->contradictions.size(), contradictions.size()) << answer.toStdString();
+
+        // Once the page has taken the plan, the row is where it was.
+        EXPECT_TRUE(FlowWindow::waitFor([&] { return std::abs(rowTop() - before) <= 2; }))
+            << answer.toStdString() << ": " << rowTop() << " instead of " << before;
+        everyTurn.stop();
+        faults.removeDuplicates();
+        EXPECT_TRUE(faults.isEmpty()) << answer.toStdString() << ": " << faults.join(u" | "_s).toStdString();
+        ViewShots::shoot(flow.window(), u"import-flow-answered-"_s + answer, false);
+    }
 }
 
 } // namespace

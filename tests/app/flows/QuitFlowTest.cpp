@@ -1,4 +1,5 @@
 #include "FlowWindow.h"
+#include "FlowWorkGate.h"
 #include "features/ViewShots.h"
 
 #include "app/AppMenuBar.h"
@@ -10,7 +11,6 @@
 #include "features/settings/DataImportPageModel.h"
 #include "features/settings/DataImportSettingsView.h"
 #include "persistence/store/StoreContext.h"
-#include "persistence/store/StoreFiles.h"
 #include "persistence/stores/PersistenceController.h"
 #include "persistence/stores/StoreBackup.h"
 
@@ -20,48 +20,16 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
-#include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/**
- * Holds the work on the closed store where it makes the first folder whose name ends so, until
- * opened: the work is surely still running whenever the test acts. The hook runs on the work's
- * thread.
- */
-class QuitFlowGate
-{
-public:
-    explicit QuitFlowGate(const QString &suffix)
-    {
-        StoreFiles::setFaultHook([this, suffix](StoreFiles::Operation operation, const QString &path) {
-            if (operation == StoreFiles::Operation::CreateFolder && path.endsWith(suffix) && !m_reached.exchange(true))
-                // Bounded, so that a test that never opens it still ends.
-                m_open.tryAcquire(1, flowTimeoutMs);
-            return 0;
-        });
-    }
-    // Only once the work is over: the hook is read on its thread.
-    ~QuitFlowGate() { StoreFiles::setFaultHook({}); }
-    QuitFlowGate(const QuitFlowGate &) = delete;
-    QuitFlowGate &operator=(const QuitFlowGate &) = delete;
-
-    bool reached() const { return m_reached; }
-    void open() { m_open.release(); }
-
-private:
-    std::atomic<bool> m_reached = false;
-    QSemaphore m_open;
-};
 
 struct QuitWay
 {
@@ -139,8 +107,7 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
 {
     const QuitWay &way = GetParam();
     const bool import = way.work == AppSession::Work::Import;
-    // The apply's backup, or the restore's copy.
-    QuitFlowGate gate(import ? u".partial"_s : u".wiederherstellung"_s);
+    FlowWorkGate gate(import ? FlowWorkGate::applyFolder() : FlowWorkGate::restoreFolder());
     const qint64 clientsBefore = clients();
     if (import)
         startImport();

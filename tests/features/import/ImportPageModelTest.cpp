@@ -210,8 +210,14 @@ TEST_F(ImportPageModelTest, LoadsDecidesAndAppliesThroughTheWorkflow)
     model.choose(u"ownerMerge|nobody"_s, u"merge"_s);
     EXPECT_EQ(*model.plan(), before);
 
+    // The apply's progress shows only while it runs, where it was confirmed.
+    EXPECT_EQ(model.applyProgress().kind, ImportPhaseContent::Kind::None);
     model.apply();
+    EXPECT_FALSE(model.canApply());
+    EXPECT_EQ(model.applyProgress(), model.phaseContent());
+    EXPECT_EQ(model.applyProgress().kind, ImportPhaseContent::Kind::Progress);
     waitUntilIdle();
+    EXPECT_EQ(model.applyProgress().kind, ImportPhaseContent::Kind::None);
     ASSERT_EQ(workflow->phase().kind(), ImportPhase::Kind::Applied) << workflow->phase().message().toStdString();
     EXPECT_EQ(session->generation(), 1);
     const ImportPhaseContent applied = model.phaseContent();

@@ -46,6 +46,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -404,7 +406,7 @@ TEST(ImportPlanSections, ADetailLineWrapsAsSoonAsItsRowIsNarrowerThanIt)
                             u"Müller-Lüdenscheidt „Äpfel“ – ß · 0221 998877"_s,
                             u"e\u0301le\u0300ve c\u0327a"_s, u"WWWW WWWW WWWW"_s, u"iiii iiii iiii iiii"_s};
     const QFont font = QApplication::font();
-    const QFontMetrics callout(TextStyle::font(font, TextStyle::Callout));
+    const QFontMetricsF callout(TextStyle::font(font, TextStyle::Callout));
     for (const QString &text : texts) {
         ImportPlan plan = importLongLinesPlan();
         plan.disputes = {ImportPlanFixtures::dispute(u"ownerMerge|probe"_s)};
@@ -413,10 +415,10 @@ TEST(ImportPlanSections, ADetailLineWrapsAsSoonAsItsRowIsNarrowerThanIt)
         model.setPlan(plan);
         const QModelIndex index = model.index(model.rowOf(plan.disputes.first().id));
         // The rows' indent on either side.
-        const int fits = callout.horizontalAdvance(text) + 16;
+        const int fits = int(std::ceil(callout.horizontalAdvance(text))) + 16;
         const int pickerFits = ImportDisputeDelegate::pickerRect(QRect(0, 0, fits, 1'000), index, font).top();
         const int pickerWraps = ImportDisputeDelegate::pickerRect(QRect(0, 0, fits - 1, 1'000), index, font).top();
-        EXPECT_GE(pickerWraps - pickerFits, callout.height()) << text.toStdString();
+        EXPECT_GE(pickerWraps - pickerFits, int(callout.height())) << text.toStdString();
     }
 }
 
@@ -475,6 +477,61 @@ TEST(ImportPlanSections, ANarrowDisputeRowGrowsUntilItsDetailsAndItsAnswerShowWh
         EXPECT_GT(menu->actionGeometry(action).width(), menu->fontMetrics().horizontalAdvance(action->text()))
             << action->text().toStdString();
     menu->close();
+}
+
+// Whichever answer is suggested, the closed picker shows it whole with its mark, for the answers
+// of every kind of question, at the usual width and where it wraps.
+TEST(ImportPlanSections, TheClosedPickerShowsEverySuggestedAnswerWholeWithItsMark)
+{
+    struct Question
+    {
+        ImportDispute::Kind kind;
+        QList<ImportDispute::Option> options;
+    };
+    const QList<Question> questions{
+        {ImportDispute::Kind::SourceSpecies,
+         {{u"unknown"_s, u"Unbekannt lassen"_s}, {u"dog"_s, u"Hund (die Quelle enthält nur Hunde)"_s},
+          {u"cat"_s, u"Katze (die Quelle enthält nur Katzen)"_s}}},
+        {ImportDispute::Kind::OwnerMerge,
+         {{u"merge"_s, u"Zusammenführen"_s}, {u"separate"_s, u"Getrennt lassen"_s}, {u"defer"_s, u"Zurückstellen"_s}}},
+        {ImportDispute::Kind::OwnerSameName,
+         {{u"separate"_s, u"Getrennt lassen"_s}, {u"defer"_s, u"Zurückstellen"_s}}},
+        {ImportDispute::Kind::OwnerMissing,
+         {{u"separate"_s, u"Eigener Kunde „Besitzer unbekannt“"_s}, {u"defer"_s, u"Zurückstellen"_s}}},
+        {ImportDispute::Kind::PetMerge,
+         {{u"merge"_s, u"Ein Tier (zwei Schreibweisen)"_s}, {u"separate"_s, u"Zwei verschiedene Tiere"_s}}},
+        {ImportDispute::Kind::Amount,
+         {{u"unknown"_s, u"Unbekannt lassen"_s}, {u"accept"_s, u"Übernehmen: 45,00 €"_s}}},
+        {ImportDispute::Kind::Status,
+         {{u"completed"_s, u"Abgeschlossen"_s}, {u"cancelled"_s, u"Abgesagt"_s}}},
+        {ImportDispute::Kind::PetSpeciesLink,
+         {{u"assign"_s, u"Dem vorhandenen Tier „Bello“ (Art unbekannt) zuordnen"_s},
+          {u"new"_s, u"Neues Tier anlegen"_s}}},
+    };
+    const QFont font = QApplication::font();
+    for (const Question &question : questions) {
+        for (const ImportDispute::Option &suggested : question.options) {
+            ImportPlan plan = ImportPlanFixtures::small();
+            ImportDispute &dispute = plan.disputes.first();
+            dispute.kind = question.kind;
+            dispute.options = question.options;
+            dispute.suggested = suggested.id;
+            dispute.chosen = suggested.id;
+            ImportDisputesModel model;
+            model.setPlan(plan);
+            const QModelIndex index = model.index(model.rowOf(dispute.id));
+            const QString shown = model.row(index.row()).text();
+            EXPECT_EQ(shown, suggested.label + u" (Vorschlag)"_s);
+            for (const int width : {1000, 340}) {
+                const QRect text = ImportDisputeDelegate::pickerTextRect(QRect(0, 0, width, 1'000), index, font);
+                const QRect needed = QFontMetrics(font).boundingRect(
+                    text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+                EXPECT_TRUE(text.contains(needed))
+                    << shown.toStdString() << " at " << width << ": " << needed.width() << "x" << needed.height()
+                    << " in " << text.width() << "x" << text.height();
+            }
+        }
+    }
 }
 
 TEST(ImportPlanSections, ADecadeOfDisputesIsOneListWhoseDecisionsTheWheelLeavesAlone)
