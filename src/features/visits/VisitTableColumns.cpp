@@ -4,21 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 const QList<VisitTableColumn> &VisitTableColumns::all()
 {
     static const QList<VisitTableColumn> columns{
-        {VisitColumn::Date, u"Datum"_s, u"datum"_s, 0, 80, Qt::AlignLeading},
-        {VisitColumn::Pet, u"Tier"_s, u"tier"_s, 10, 140, Qt::AlignLeading},
-        {VisitColumn::Owner, u"Besitzer"_s, u"besitzer"_s, 10, 96, Qt::AlignLeading},
-        {VisitColumn::Service, u"Leistung"_s, u"leistung"_s, 10, 100, Qt::AlignLeading},
-        {VisitColumn::Amount, u"Betrag"_s, u"betrag"_s, 0, 70, Qt::AlignTrailing},
-        {VisitColumn::Tip, u"Trinkgeld"_s, u"trinkgeld"_s, 0, 62, Qt::AlignTrailing},
-        {VisitColumn::Payment, u"Zahlungsart"_s, u"zahlungsart"_s, 0, 66, Qt::AlignLeading},
-        {VisitColumn::Status, u"Status"_s, u"status"_s, 7, 122, Qt::AlignLeading},
-        {VisitColumn::Markers, u"Markierungen"_s, u"markierungen"_s, 6, 80, Qt::AlignLeading},
+        {VisitColumn::Date, u"Datum"_s, u"datum"_s, 0, 74, 80, Qt::AlignLeading},
+        {VisitColumn::Pet, u"Tier"_s, u"tier"_s, 10, 60, 140, Qt::AlignLeading},
+        {VisitColumn::Owner, u"Besitzer"_s, u"besitzer"_s, 10, 60, 96, Qt::AlignLeading},
+        {VisitColumn::Service, u"Leistung"_s, u"leistung"_s, 10, 60, 100, Qt::AlignLeading},
+        {VisitColumn::Amount, u"Betrag"_s, u"betrag"_s, 0, 60, 70, Qt::AlignTrailing},
+        {VisitColumn::Tip, u"Trinkgeld"_s, u"trinkgeld"_s, 0, 52, 62, Qt::AlignTrailing},
+        {VisitColumn::Payment, u"Zahlungsart"_s, u"zahlungsart"_s, 0, 52, 66, Qt::AlignLeading},
+        {VisitColumn::Status, u"Status"_s, u"status"_s, 7, 96, 122, Qt::AlignLeading},
+        {VisitColumn::Markers, u"Markierungen"_s, u"markierungen"_s, 6, 60, 80, Qt::AlignLeading},
     };
     return columns;
 }
@@ -80,31 +81,42 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
     }
     // Each column gives the same share of what it may give, so no text is cut far before the others.
     int excess = ideals - available;
-    for (const bool widened : {false, true}) {
+    const auto giveWay = [&](const auto &least) {
         QList<int> giving;
+        QList<int> floors;
         int slack = 0;
         for (qsizetype number = 0; number < columns.size(); ++number) {
-            const Fit &column = columns[number];
-            if (!column.hidden && column.widened == widened && column.ideal > column.minimum) {
+            const std::optional<int> floor = columns[number].hidden ? std::nullopt : least(columns[number]);
+            if (floor && widths[number] > *floor) {
                 giving.append(int(number));
-                slack += column.ideal - column.minimum;
+                floors.append(*floor);
+                slack += widths[number] - *floor;
             }
         }
         const int given = std::min(excess, slack);
+        if (given <= 0)
+            return;
         int left = given;
-        for (const int number : giving) {
-            const int share = int(qint64(columns[number].ideal - columns[number].minimum) * given / slack);
-            widths[number] -= share;
+        for (qsizetype index = 0; index < giving.size(); ++index) {
+            const int share = int(qint64(widths[giving[index]] - floors[index]) * given / slack);
+            widths[giving[index]] -= share;
             left -= share;
         }
         // What the rounding left, a pixel each.
         for (qsizetype index = 0; left > 0 && index < giving.size(); ++index) {
-            if (widths[giving[index]] > columns[giving[index]].minimum) {
+            if (widths[giving[index]] > floors[index]) {
                 --widths[giving[index]];
                 --left;
             }
         }
         excess -= given;
-    }
+    };
+    const auto kept = [](const Fit &column) {
+        return std::clamp(column.kept, column.minimum, std::max(column.minimum, column.ideal));
+    };
+    // First down to what each keeps, the columns dragged wider last; then all down to their minimums.
+    giveWay([&kept](const Fit &column) { return column.widened ? std::nullopt : std::optional(kept(column)); });
+    giveWay([&kept](const Fit &column) { return column.widened ? std::optional(kept(column)) : std::nullopt; });
+    giveWay([](const Fit &column) { return std::optional(column.minimum); });
     return widths;
 }

@@ -15,10 +15,12 @@ struct VisitTableColumn
     /** The column's name in the layout; never shown. */
     QString id;
     /**
-     * How many average characters a text column keeps however narrow the table is, a short name;
-     * the date, the amounts and the payment keep their whole text instead.
+     * How many average characters a text column keeps while the others can still give way, a
+     * short name; the date, the amounts and the payment keep their whole text instead.
      */
-    int minimumCharacters;
+    int keptCharacters;
+    /** The least a column gets when room is short; the date and the amounts keep their text. */
+    int minimumWidth;
     int idealWidth;
     Qt::Alignment alignment;
 };
@@ -44,10 +46,13 @@ public:
     /** The date and the amounts always show their whole text: they size to it. */
     static bool sizesToContent(VisitColumn column);
 
-    /** What fitting knows of one column: content columns have minimum and ideal alike. */
+    /** What fitting knows of one column: minimum <= kept <= ideal. */
     struct Fit
     {
+        /** The least it gets; past every column's minimum the table scrolls. */
         int minimum = 0;
+        /** What it keeps while the others can still give way: a short name, a whole label, its title. */
+        int kept = 0;
         int ideal = 0;
         bool hidden = false;
         /** Dragged wider than it would be by the user: it gives way only once the others cannot. */
@@ -55,10 +60,10 @@ public:
     };
     /**
      * Widths by column number that fill `available`: each column its ideal, pet, owner and
-     * service sharing what is left over. When that is too wide, the text columns share what the
-     * content columns leave, each giving way in proportion to the room between its ideal and its
-     * minimum, widened ones last; past their minimums the widths add up to more than `available`
-     * and the table scrolls.
+     * service sharing what is left over. When that is too wide, the columns give way in proportion
+     * to the room between their ideal and what they keep, widened ones last; then, all alike,
+     * down to their minimums. Past the minimums the widths add up to more than `available` and
+     * the table scrolls.
      */
     static QList<int> fitted(const QList<Fit> &columns, int available);
 };

@@ -111,6 +111,11 @@ int VisitTableView::minimumWidth(int column) const
     return m_minimumWidths.value(column);
 }
 
+int VisitTableView::keptWidth(int column) const
+{
+    return m_keptWidths.value(column);
+}
+
 int VisitTableView::idealWidth(int column) const
 {
     return VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, font());
@@ -171,16 +176,12 @@ void VisitTableView::measureContent()
     const int symbol = metrics.ascent() + VisitTableCell::symbolGap;
     m_contentWidths = QList<int>(VisitTableColumns::count, 0);
     m_minimumWidths = QList<int>(VisitTableColumns::count, 0);
+    m_keptWidths = QList<int>(VisitTableColumns::count, 0);
     for (int column = 0; column < VisitTableColumns::count; ++column) {
         const int padding = probe.width() - VisitTableCell::contentRect(probe, column).width();
         const VisitTableColumn &declared = VisitTableColumns::at(column);
-        // A short name in the column's font, beside the symbol of the pet and of the status.
-        const qreal character = averageCharacter(
-            declared.column == VisitColumn::Pet ? TextStyle::font(font(), TextStyle::Body, QFont::Medium) : font());
-        m_minimumWidths[column] = qCeil(declared.minimumCharacters * character) + padding
-            + (declared.column == VisitColumn::Pet || declared.column == VisitColumn::Status ? symbol : 0);
         int text = 0;
-        switch (VisitTableColumns::at(column).column) {
+        switch (declared.column) {
         case VisitColumn::Date:
             text = std::max(widest(VisitSummaryRow::dateText(CalendarDate::fromYearMonthDay(2000, 10, 10))),
                             widest(VisitSummaryRow::dateText(std::nullopt)));
@@ -202,13 +203,22 @@ void VisitTableView::measureContent()
             text += symbol;
             break;
         default:
-            continue;
+            break;
         }
         // A pixel or two more, as the cut is decided on fractional widths.
-        m_contentWidths[column] = std::max(text + padding + 2, header()->sectionSizeHint(column));
-        // The payment's few labels stay whole as the figures do, only it may be dragged wider.
-        if (VisitTableColumns::sizesToContent(declared.column) || declared.column == VisitColumn::Payment)
-            m_minimumWidths[column] = m_contentWidths[column];
+        m_contentWidths[column] = text > 0 ? text + padding + 2 : 0;
+        // Dates and figures are never cut; the other columns give way to the declared minimum.
+        const bool figure = VisitTableColumns::sizesToContent(declared.column);
+        m_minimumWidths[column] =
+            figure ? m_contentWidths[column] : VisitTableColumns::scaled(declared.minimumWidth, font());
+        // While there is room: a short name in the column's font, beside the symbol of the pet and
+        // of the status, the payment's few labels whole, and the title.
+        const qreal character = averageCharacter(
+            declared.column == VisitColumn::Pet ? TextStyle::font(font(), TextStyle::Body, QFont::Medium) : font());
+        const int shortName = qCeil(declared.keptCharacters * character) + padding
+            + (declared.column == VisitColumn::Pet || declared.column == VisitColumn::Status ? symbol : 0);
+        m_keptWidths[column] = std::max({m_minimumWidths[column], shortName, header()->sectionSizeHint(column),
+                                         declared.column == VisitColumn::Payment ? m_contentWidths[column] : 0});
     }
     header()->setMinimumSectionSize(*std::min_element(m_minimumWidths.cbegin(), m_minimumWidths.cend()));
 }
@@ -222,13 +232,14 @@ void VisitTableView::fitColumns()
     for (int column = 0; column < VisitTableColumns::count; ++column) {
         VisitTableColumns::Fit fit;
         fit.hidden = header()->isSectionHidden(column);
+        fit.minimum = minimumWidth(column);
+        fit.kept = keptWidth(column);
         if (VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column)) {
-            fit.minimum = fit.ideal = m_contentWidths[column];
+            fit.ideal = fit.kept;
         } else {
-            fit.minimum = minimumWidth(column);
-            fit.ideal = std::max({fit.minimum, m_contentWidths[column],
-                                  m_chosenWidths[column].value_or(idealWidth(column))});
-            fit.widened = fit.ideal > std::max(m_contentWidths[column], idealWidth(column));
+            const int natural = std::max({fit.kept, m_contentWidths[column], idealWidth(column)});
+            fit.ideal = std::max(natural, m_chosenWidths[column].value_or(0));
+            fit.widened = fit.ideal > natural;
         }
         fits.append(fit);
     }

@@ -39,10 +39,12 @@ public:
     QMenu *columnMenu() const;
     void setColumnShown(int column, bool shown);
     /**
-     * The column's widths for the table's font: the text columns keep a short name at least,
-     * the date, the amounts and the payment their whole text.
+     * The column's widths for the table's font. The least a column gets when room is short: the
+     * date and the amounts their whole text, the others their declared minimum.
      */
     int minimumWidth(int column) const;
+    /** What it keeps while others can still give way: a short name, the payment's labels, its title. */
+    int keptWidth(int column) const;
     int idealWidth(int column) const;
 
     /**
@@ -88,6 +90,7 @@ private:
     /** Per column number: what the content needs, and what the user dragged a text column to. */
     QList<int> m_contentWidths;
     QList<int> m_minimumWidths;
+    QList<int> m_keptWidths;
     QList<std::optional<int>> m_chosenWidths;
     /** The visits measured last; measured again when the dataset is another. */
     const void *m_measuredVisits = nullptr;

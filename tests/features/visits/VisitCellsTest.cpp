@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,7 +113,7 @@ QList<VisitTableColumns::Fit> visitColumnFits(const QList<bool> &hidden, bool ow
     const int minimums[] = {80, 48, 48, 48, 90, 70, 52, 64, 40};
     QList<VisitTableColumns::Fit> fits;
     for (int column = 0; column < 9; ++column)
-        fits.append({minimums[column], ideals[column], hidden[column], ownerWidened && column == 2});
+        fits.append({minimums[column], minimums[column], ideals[column], hidden[column], ownerWidened && column == 2});
     return fits;
 }
 
@@ -154,6 +156,55 @@ INSTANTIATE_TEST_SUITE_P(
         VisitFitRow{"a column dragged wider gives way last", 900, visitNothingHidden,
                     {80, 112, 200, 84, 90, 70, 92, 104, 68}, true},
         VisitFitRow{"then it too gives way", 560, visitNothingHidden, {80, 48, 68, 48, 90, 70, 52, 64, 40}, true}));
+
+/** Columns as the table measures them in the tests' font: minimum, kept and ideal widths. */
+QList<VisitTableColumns::Fit> visitMeasuredFits()
+{
+    const int minimums[] = {94, 70, 70, 70, 87, 68, 61, 111, 70};
+    const int kept[] = {94, 103, 88, 88, 87, 87, 124, 111, 119};
+    const int ideals[] = {94, 162, 111, 116, 87, 87, 124, 145, 119};
+    QList<VisitTableColumns::Fit> fits;
+    for (int column = 0; column < 9; ++column)
+        fits.append({minimums[column], kept[column], ideals[column]});
+    return fits;
+}
+
+struct VisitMeasuredFitRow
+{
+    const char *name;
+    int available;
+    QList<int> widths;
+};
+
+class VisitTableMeasuredFit : public testing::TestWithParam<VisitMeasuredFitRow>
+{
+};
+
+TEST_P(VisitTableMeasuredFit, ShortNamesAndLabelsGiveWayBeforeTheTableScrolls)
+{
+    const VisitMeasuredFitRow &row = GetParam();
+    const QList<int> widths = VisitTableColumns::fitted(visitMeasuredFits(), row.available);
+    EXPECT_EQ(widths, row.widths) << row.name;
+    // Where the minimums leave room, nothing scrolls; beside a card at least the status is in view.
+    const int total = std::accumulate(widths.cbegin(), widths.cend(), 0);
+    if (row.available >= 701) {
+        EXPECT_EQ(total, row.available) << row.name;
+    } else if (row.available >= 688) {
+        EXPECT_LE(total - widths.last(), row.available) << row.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, VisitTableMeasuredFit,
+    testing::Values(
+        VisitMeasuredFitRow{"the table alone in a 1280 wide window: spare to pet, owner and service", 1050,
+                            {94, 164, 113, 117, 87, 87, 124, 145, 119}},
+        VisitMeasuredFitRow{"short names, the payment's labels and titles give way before it scrolls", 720,
+                            {94, 73, 71, 72, 87, 70, 67, 111, 75}},
+        VisitMeasuredFitRow{"beside a card: every text at its minimum, the status still in view", 688,
+                            {94, 70, 70, 70, 87, 68, 61, 111, 70}},
+        VisitMeasuredFitRow{"the smallest window scrolls, dates and amounts whole", 460,
+                            {94, 70, 70, 70, 87, 68, 61, 111, 70}}));
 
 TEST(VisitSummaryRow, ALongServiceStaysOneLine)
 {

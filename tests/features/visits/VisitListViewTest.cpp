@@ -288,7 +288,9 @@ TEST_F(VisitListViewTest, ColumnLayoutSurvivesARestartAndABrokenOneFallsBack)
     EXPECT_EQ(visitViewShownColumns(*table().header()),
               (QStringList{u"Status"_s, u"Datum"_s, u"Tier"_s, u"Besitzer"_s, u"Leistung"_s, u"Betrag"_s,
                            u"Zahlungsart"_s, u"Markierungen"_s}));
-    EXPECT_EQ(table().header()->sectionSize(VisitTableColumns::numberOf(VisitColumn::Owner)), 200);
+    // Dragged wider, it gives way only as far as the others' titles and short names ask.
+    const int owner = VisitTableColumns::numberOf(VisitColumn::Owner);
+    EXPECT_GT(table().header()->sectionSize(owner), table().idealWidth(owner));
     EXPECT_FALSE(table().isLayoutWritePending());
     host.reset();
 
@@ -349,9 +351,9 @@ TEST_P(VisitColumnPolicyTest, FiguresKeepTheirTextTextsAShortNameAndOnlyTooLittl
         const VisitColumn kind = VisitTableColumns::at(column).column;
         EXPECT_GE(header.sectionSize(column), table().minimumWidth(column)) << row.name << " " << column;
         if (kind == VisitColumn::Pet || kind == VisitColumn::Owner || kind == VisitColumn::Service) {
-            // Room for a short name whole, the pet's beside its symbol in its bolder font.
+            // While others can give way, room for a short name whole, the pet's beside its symbol in its bolder font.
             const bool named = kind == VisitColumn::Pet;
-            const QRect cell(0, 0, table().minimumWidth(column), VisitTableCell::rowHeight(table().font()));
+            const QRect cell(0, 0, table().keptWidth(column), VisitTableCell::rowHeight(table().font()));
             const QFont font = named ? TextStyle::font(table().font(), TextStyle::Body, QFont::Medium) : table().font();
             const int symbol = named ? table().fontMetrics().ascent() + VisitTableCell::symbolGap : 0;
             EXPECT_GE(VisitTableCell::contentRect(cell, column).width() - symbol,
@@ -372,6 +374,36 @@ INSTANTIATE_TEST_SUITE_P(
                     VisitColumnPolicyRow{"a saved layout with the figures cut, narrow", 330, true, true},
                     VisitColumnPolicyRow{"the main window's width", 1280, false, false},
                     VisitColumnPolicyRow{"a saved layout with the figures cut, wide", 1280, true, false}));
+
+/** Beside the sidebar of a 1280 wide window, alone and beside a card, with rows enough for the vertical bar. */
+TEST_F(VisitListViewTest, TheMainWindowsWidthsScrollNeitherTheTableNorTheStatusSideways)
+{
+    const QUuid pet = addOwnerAndPet(u"Friederike Müller-Lüdenscheid"_s, u"Prinzessin vom Drachenfels"_s, u"dog"_s,
+                                     u"Deutsch Drahthaar"_s);
+    for (int day = 1; day <= 40; ++day)
+        addListVisit(pet, {.day = u"2026-01-%1"_s.arg(1 + day % 28, 2, 10, QChar(u'0')), .payment = u"card"_s,
+                           .amountCents = 109300, .tipCents = 1250,
+                           .service = u"Baden, Schneiden, Krallen, Ohren, Zähne – komplett"_s});
+    show();
+    const int status = VisitTableColumns::numberOf(VisitColumn::Status);
+    for (const int viewport : {1050, 688}) {
+        host->window.resize(viewport + table().verticalScrollBar()->sizeHint().width(), 640);
+        QTRY_VERIFY_WITH_TIMEOUT(table().verticalScrollBar()->isVisible(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(table().horizontalScrollBar()->maximum(),
+                                  std::max(0, table().header()->length() - table().viewport()->width()), 30000);
+        const QHeaderView &header = *table().header();
+        if (viewport == 1050) {
+            EXPECT_FALSE(table().horizontalScrollBar()->isVisible());
+            EXPECT_EQ(header.length(), table().viewport()->width());
+        }
+        EXPECT_LE(header.sectionPosition(status) + header.sectionSize(status), table().viewport()->width())
+            << viewport;
+        for (const VisitColumn figure : {VisitColumn::Date, VisitColumn::Amount, VisitColumn::Tip}) {
+            const int number = VisitTableColumns::numberOf(figure);
+            EXPECT_GE(header.sectionSize(number), table().minimumWidth(number)) << viewport;
+        }
+    }
+}
 
 TEST_F(VisitListViewTest, ScreenshotBesideACard)
 {
