@@ -67,7 +67,7 @@ ClientFormContent::ClientFormContent(ClientFormModel &model, UserDefaults &defau
     });
 
     auto *note = new FormSection(u"Notiz"_s, this);
-    m_note = new NoteEditor(u"Notiz"_s, u"Notiz zum Kunden (optional)"_s, 3, 8, defaults, note);
+    m_note = new NoteEditor(u"Notiz"_s, u"Notiz zum Kunden (optional)"_s, 8, defaults, note);
     note->addRow(m_note);
     layout->addWidget(note);
     layout->addStretch(1);

@@ -99,7 +99,7 @@ PetFactFormContent::PetFactFormContent(PetFactFormModel &model, UserDefaults &de
             m_model.setDate(*picked);
     });
     titles.append(day->addRow(u"Stand"_s, m_date));
-    m_note = new NoteEditor(u"Bemerkung"_s, u"Bemerkung (optional)"_s, 1, 4, defaults, day);
+    m_note = new NoteEditor(u"Bemerkung"_s, u"Bemerkung (optional)"_s, 4, defaults, day);
     m_note->setNoteText(model.draft().note);
     connect(m_note, &NoteEditor::noteTextChanged, this,
             [this](const QString &text) { m_model.setNote(text); });

@@ -122,7 +122,7 @@ PetFormContent::PetFormContent(PetFormModel &model, UserDefaults &defaults, QWid
     layout->addWidget(pet);
 
     auto *notes = new FormSection(u"Besonderheiten"_s, this);
-    m_note = new NoteEditor(u"Besonderheiten"_s, u"Besonderheiten des Tieres (optional)"_s, 3, 8,
+    m_note = new NoteEditor(u"Besonderheiten"_s, u"Besonderheiten des Tieres (optional)"_s, 8,
                             defaults, notes);
     connect(m_note, &NoteEditor::noteTextChanged, &model, &PetFormModel::setNote);
     notes->addRow(m_note);

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int sectionTextMinLines = 5;
-constexpr int sectionTextMaxLines = 20;
+constexpr int sectionTextLines = 20;
 
 /** The load error, "Titel" and "Text"; the view finds its parts again by type. */
 QWidget *sectionFormContent(UserDefaults *defaults)
@@ -36,10 +35,10 @@ QWidget *sectionFormContent(UserDefaults *defaults)
     const QString prompt = u"Text (optional)"_s;
     NoteTextView *text = nullptr;
     if (defaults) {
-        text = new NoteEditor(u"Text"_s, prompt, sectionTextMinLines, sectionTextMaxLines,
+        text = new NoteEditor(u"Text"_s, prompt, sectionTextLines,
                               *defaults, textSection);
     } else {
-        text = new NoteTextView(prompt, sectionTextMinLines, sectionTextMaxLines, textSection);
+        text = new NoteTextView(prompt, sectionTextLines, textSection);
         text->setAccessibleName(u"Text"_s);
         text->setOptions(TextInputOptions());
     }

@@ -218,13 +218,13 @@ FormSection *VisitFormContent::amountSection()
 FormSection *VisitFormContent::notesSection(UserDefaults &defaults)
 {
     auto *section = new FormSection(u"Notizen"_s, this);
-    m_visitNote = new NoteEditor(u"Besuchsnotiz"_s, u"Besuchsnotiz (optional)"_s, 2, 6,
+    m_visitNote = new NoteEditor(u"Besuchsnotiz"_s, u"Besuchsnotiz (optional)"_s, 6,
                                  defaults, section);
     m_visitNote->setObjectName(u"visitNote"_s);
     connect(m_visitNote, &NoteEditor::noteTextChanged, this,
             [this](const QString &text) { m_model.setVisitNote(text); });
     section->addRow(u"Besuchsnotiz"_s, m_visitNote);
-    m_behaviorNote = new NoteEditor(u"Verhalten"_s, u"Verhalten beim Besuch (optional)"_s, 2, 6,
+    m_behaviorNote = new NoteEditor(u"Verhalten"_s, u"Verhalten beim Besuch (optional)"_s, 6,
                                     defaults, section);
     m_behaviorNote->setObjectName(u"visitBehaviorNote"_s);
     connect(m_behaviorNote, &NoteEditor::noteTextChanged, this,

@@ -2,9 +2,9 @@
 
 #include "platform/UserDefaults.h"
 
-NoteEditor::NoteEditor(const QString &title, const QString &prompt, int minLines, int maxLines,
+NoteEditor::NoteEditor(const QString &title, const QString &prompt, int lines,
                        UserDefaults &defaults, QWidget *parent)
-    : NoteTextView(prompt, minLines, maxLines, parent)
+    : NoteTextView(prompt, lines, parent)
 {
     setAccessibleName(title);
     setOptions(TextInputOptions::stored(defaults));

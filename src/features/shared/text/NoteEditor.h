@@ -14,6 +14,6 @@ class NoteEditor : public NoteTextView
     Q_OBJECT
 
 public:
-    NoteEditor(const QString &title, const QString &prompt, int minLines, int maxLines,
-               UserDefaults &defaults, QWidget *parent = nullptr);
+    NoteEditor(const QString &title, const QString &prompt, int lines, UserDefaults &defaults,
+               QWidget *parent = nullptr);
 };

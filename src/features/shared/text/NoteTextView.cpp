@@ -6,6 +6,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,9 +19,9 @@ constexpr int maxSuggestions = 6;
 
 } // namespace
 
-NoteTextView::NoteTextView(const QString &prompt, int minLines, int maxLines, QWidget *parent)
+NoteTextView::NoteTextView(const QString &prompt, int lines, QWidget *parent)
     : QTextEdit(parent)
-    , m_height(minLines, maxLines, QFontMetricsF(font()).lineSpacing(), inset)
+    , m_lines(std::max(1, lines))
     , m_highlighter(new SpellCheckHighlighter(document(), SpellChecker::german()))
 {
     setAcceptRichText(false);
@@ -30,10 +31,7 @@ NoteTextView::NoteTextView(const QString &prompt, int minLines, int maxLines, QW
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(inset);
-    connect(this, &QTextEdit::textChanged, this, [this] {
-        Q_EMIT noteTextChanged(toPlainText());
-        measure();
-    });
+    connect(this, &QTextEdit::textChanged, this, [this] { Q_EMIT noteTextChanged(toPlainText()); });
     setOptions({});
     applyHeight();
 }
@@ -53,23 +51,17 @@ void NoteTextView::setOptions(const TextInputOptions &options)
     m_highlighter->setEnabled(options.spellChecking);
 }
 
-void NoteTextView::resizeEvent(QResizeEvent *event)
+void NoteTextView::changeEvent(QEvent *event)
 {
-    QTextEdit::resizeEvent(event);
-    // A new width wraps the text anew.
-    measure();
-}
-
-void NoteTextView::measure()
-{
-    const qreal laidOut = document()->size().height() - 2 * document()->documentMargin();
-    if (m_height.takeMeasurement(std::max<qreal>(0, laidOut)))
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
         applyHeight();
 }
 
 void NoteTextView::applyHeight()
 {
-    setFixedHeight(int(std::ceil(m_height.height())) + 2 * frameWidth());
+    const qreal lines = m_lines * QFontMetricsF(font()).lineSpacing();
+    setFixedHeight(int(std::ceil(lines + 2 * document()->documentMargin())) + 2 * frameWidth());
 }
 
 void NoteTextView::contextMenuEvent(QContextMenuEvent *event)

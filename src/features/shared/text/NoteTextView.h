@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/shared/text/NoteEditorHeight.h"
 #include "features/shared/text/TextInputOptions.h"
 
 #include <QtWidgets/QTextEdit>
@@ -10,16 +9,17 @@
 class SpellCheckHighlighter;
 
 /**
- * A multi-line plain-text field for notes: shows its prompt while empty, grows with its text
- * between its fewest and most lines, and underlines misspelt words while spell checking is on,
- * offering the dictionary's suggestions in its context menu.
+ * A multi-line plain-text field for notes: shows its prompt while empty, is as high as its lines
+ * from the start, so typing moves nothing below it (longer text scrolls inside), and underlines
+ * misspelt words while spell checking is on, offering the dictionary's suggestions in its
+ * context menu.
  */
 class NoteTextView : public QTextEdit
 {
     Q_OBJECT
 
 public:
-    NoteTextView(const QString &prompt, int minLines, int maxLines, QWidget *parent = nullptr);
+    NoteTextView(const QString &prompt, int lines, QWidget *parent = nullptr);
 
     QString noteText() const { return toPlainText(); }
     /** Replaces the content only when it differs, so caret and undo history survive an echo. */
@@ -36,15 +36,14 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void measure();
     void applyHeight();
     /** The suggestions for the misspelt word at a point, put at the top of the menu. */
     void addSuggestions(QMenu &menu, const QPoint &position);
 
-    NoteEditorHeight m_height;
+    int m_lines;
     std::optional<TextInputOptions> m_options;
     SpellCheckHighlighter *m_highlighter;
 };

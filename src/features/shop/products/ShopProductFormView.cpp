@@ -131,10 +131,12 @@ QWidget *ShopProductFormView::makeContent()
 
     auto *noteSection = new FormSection(u"Notiz"_s, content);
     const QString prompt = u"Notiz zum Produkt (optional)"_s;
+    // Four lines keep the whole form within the sheet's default height.
+    constexpr int noteLines = 4;
     if (UserDefaults *defaults = TextInputDefaults::installed()) {
-        m_note = new NoteEditor(u"Notiz"_s, prompt, 2, 6, *defaults, noteSection);
+        m_note = new NoteEditor(u"Notiz"_s, prompt, noteLines, *defaults, noteSection);
     } else {
-        m_note = new NoteTextView(prompt, 2, 6, noteSection);
+        m_note = new NoteTextView(prompt, noteLines, noteSection);
         m_note->setAccessibleName(u"Notiz"_s);
         m_note->setOptions(TextInputOptions());
     }

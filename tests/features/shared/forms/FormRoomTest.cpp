@@ -4,6 +4,7 @@
 #include "features/visits/VisitFormStore.h"
 
 #include "features/pets/PetFactFormContent.h"
+#include "features/pets/PetFactFormModel.h"
 #include "features/pets/PetFactFormSheet.h"
 #include "features/pets/PetFactSheet.h"
 #include "features/shared/cards/NamedMultilineField.h"
@@ -21,6 +22,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -90,6 +92,13 @@ FormRoomScene formRoomVisitSheet(FormRoomTest &test)
     return scene;
 }
 
+PetFactFormSheet *formRoomWeightSheet(FormRoomTest &test)
+{
+    return PetFactFormSheet::present(test.facts.repository, test.sandbox.defaults(), test.facts.bello,
+                                     PetFactSheet::record(PetFactKindValue::Weight),
+                                     *CalendarDate::fromIsoString(u"2025-06-15"), &test.host);
+}
+
 const FormRoomRow formRoomRows[] = {
     {"the visit's day refused",
      [](FormRoomTest &test) {
@@ -115,10 +124,7 @@ const FormRoomRow formRoomRows[] = {
      }},
     {"the fact's day refused",
      [](FormRoomTest &test) {
-         PetFactFormSheet *view =
-             PetFactFormSheet::present(test.facts.repository, test.sandbox.defaults(), test.facts.bello,
-                                       PetFactSheet::record(PetFactKindValue::Weight),
-                                       *CalendarDate::fromIsoString(u"2025-06-15"), &test.host);
+         PetFactFormSheet *view = formRoomWeightSheet(test);
          DateField *date = view->content().dateEdit();
          FormRoomScene scene;
          scene.sheet = view;
@@ -127,6 +133,40 @@ const FormRoomRow formRoomRows[] = {
          scene.act = [date] { formRoomRefuseDay(date); };
          scene.changed = [date] { return !date->problem().isEmpty(); };
          return scene;
+     }},
+};
+
+/** The user pastes eight lines into a note, more than any note editor shows at once. */
+FormRoomScene formRoomNoteScene(QWidget *sheet, NoteEditor *note, QList<QWidget *> below)
+{
+    FormRoomScene scene;
+    scene.sheet = sheet;
+    scene.changing = note;
+    scene.below = std::move(below);
+    scene.act = [note] {
+        note->selectAll();
+        note->insertPlainText(u"1\n2\n3\n4\n5\n6\n7\n8"_s);
+    };
+    scene.changed = [note] { return note->noteText().count(u'\n') == 7; };
+    return scene;
+}
+
+const FormRoomRow formRoomNoteRows[] = {
+    {"eight lines pasted into the visit note",
+     [](FormRoomTest &test) {
+         QWidget *sheet = formRoomVisitSheet(test).sheet;
+         const VisitFormContent &content = static_cast<VisitFormView *>(sheet)->content();
+         return formRoomNoteScene(sheet, content.visitNoteEditor(), {content.behaviorNoteEditor()});
+     }},
+    {"eight lines pasted into the fact's remark",
+     [](FormRoomTest &test) {
+         PetFactFormSheet *view = formRoomWeightSheet(test);
+         QList<QWidget *> footer;
+         for (QLabel *label : view->content().findChildren<QLabel *>()) {
+             if (label->text() == PetFactFormModel::dateFooter())
+                 footer.append(label);
+         }
+         return formRoomNoteScene(view, view->content().noteEditor(), footer);
      }},
 };
 
@@ -166,6 +206,9 @@ TEST_P(FormRoomTest, AWarningLineOrAGrowingFieldMovesNothingBelowAndShowsWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.sheet));
     formRoomSettle();
     const QList<int> before = formRoomTops(scene);
+    ASSERT_FALSE(before.isEmpty()) << row.name;
+    // A sheet at its default size fits a laptop's screen of 800 px with the menu bar.
+    EXPECT_LE(scene.sheet->frameGeometry().height(), 760) << row.name;
 
     scene.act();
     ASSERT_TRUE(scene.changed()) << row.name;
@@ -180,5 +223,6 @@ TEST_P(FormRoomTest, AWarningLineOrAGrowingFieldMovesNothingBelowAndShowsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, FormRoomTest, testing::ValuesIn(formRoomRows));
+INSTANTIATE_TEST_SUITE_P(Notes, FormRoomTest, testing::ValuesIn(formRoomNoteRows));
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "features/shared/text/NoteEditor.h"
-#include "features/shared/text/NoteEditorHeight.h"
 #include "features/shared/text/SpellCheckHighlighter.h"
 #include "features/shared/text/TextInputPolicy.h"
 #include "features/shared/text/TextInputSettingsSection.h"
@@ -16,43 +15,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct HeightRow
-{
-    int minLines;
-    int maxLines;
-    qreal contentHeight;
-    qreal height;
-};
-
-class NoteHeight : public testing::TestWithParam<HeightRow>
-{
-};
-
-TEST_P(NoteHeight, GrowsWithTheTextBetweenItsLines)
-{
-    NoteEditorHeight height(GetParam().minLines, GetParam().maxLines);
-    height.takeMeasurement(GetParam().contentHeight);
-    EXPECT_EQ(height.height(), GetParam().height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, NoteHeight,
-                         testing::Values(HeightRow{3, 8, 0, 63}, HeightRow{3, 8, 100, 112},
-                                         HeightRow{3, 8, 500, 148}, HeightRow{1, 4, 0, 29},
-                                         HeightRow{1, 4, 68.5, 80}, HeightRow{1, 4, 300, 80}));
-
-TEST(NoteHeight, IgnoresChangesOfHalfAPointOrLess)
-{
-    NoteEditorHeight height(1, 4);
-    EXPECT_TRUE(height.takeMeasurement(20));
-    EXPECT_FALSE(height.takeMeasurement(20.5));
-    EXPECT_EQ(height.contentHeight(), 20);
-    EXPECT_TRUE(height.takeMeasurement(21));
-}
 
 // The ranges of the first block that carry the spell-check underline.
 QList<QString> underlinedWords(const QTextDocument &document)
@@ -103,7 +70,7 @@ protected:
 
 TEST_F(NoteEditorTest, FollowsTheStoredSwitchesWhileOpen)
 {
-    NoteEditor editor(u"Notiz"_s, u"Notiz zum Kunden (optional)"_s, 3, 8, defaults);
+    NoteEditor editor(u"Notiz"_s, u"Notiz zum Kunden (optional)"_s, 8, defaults);
     EXPECT_EQ(editor.accessibleName(), u"Notiz"_s);
     EXPECT_EQ(editor.placeholderText(), u"Notiz zum Kunden (optional)"_s);
     EXPECT_EQ(editor.options(), TextInputOptions());
@@ -119,7 +86,7 @@ TEST_F(NoteEditorTest, FollowsTheStoredSwitchesWhileOpen)
 
 TEST_F(NoteEditorTest, AnEqualTextFromOutsideKeepsCaretAndUndo)
 {
-    NoteEditor editor(u"Text"_s, u"Text (optional)"_s, 5, 20, defaults);
+    NoteEditor editor(u"Text"_s, u"Text (optional)"_s, 20, defaults);
     editor.setNoteText(u"Bürste"_s);
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(2);
@@ -132,18 +99,18 @@ TEST_F(NoteEditorTest, AnEqualTextFromOutsideKeepsCaretAndUndo)
     EXPECT_TRUE(editor.document()->isUndoAvailable());
 }
 
-TEST_F(NoteEditorTest, GrowsWithItsText)
+TEST_F(NoteEditorTest, KeepsTheRoomOfItsLinesWhateverItsText)
 {
-    NoteEditor editor(u"Bemerkung"_s, u"Bemerkung (optional)"_s, 1, 4, defaults);
+    NoteEditor editor(u"Bemerkung"_s, u"Bemerkung (optional)"_s, 4, defaults);
     editor.resize(300, editor.height());
     editor.show();
     const int empty = editor.height();
-    editor.setNoteText(u"eins\nzwei\ndrei"_s);
-    EXPECT_GT(editor.height(), empty);
-    editor.setNoteText(u"1\n2\n3\n4\n5\n6\n7\n8"_s);
-    const int full = editor.height();
+    editor.setNoteText(u"eins\nzwei\ndrei\nvier"_s);
+    EXPECT_EQ(editor.height(), empty);
+    EXPECT_EQ(editor.verticalScrollBar()->maximum(), 0) << "four lines show whole";
     editor.setNoteText(u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10"_s);
-    EXPECT_EQ(editor.height(), full);
+    EXPECT_EQ(editor.height(), empty);
+    EXPECT_GT(editor.verticalScrollBar()->maximum(), 0) << "longer text scrolls inside";
 }
 
 TEST_F(NoteEditorTest, SettingsCardWritesAndShowsTheSwitches)
