@@ -151,8 +151,16 @@ TEST_F(WindowLayoutTest, TheVisitTableShowsDatesAndAmountsWholeAndTheListFillsAn
                     << qPrintable(name);
                 EXPECT_GE(room(VisitColumn::Date), table->fontMetrics().horizontalAdvance(u"14.02.2026"_s))
                     << qPrintable(name);
-                if (size.width() >= 1280) {
+                // On a laptop's screen the payment shows whole beside the list alone; beside a card
+                // it gives way so that the status stays in view.
+                if (size.width() >= 1280 && !selected) {
                     EXPECT_GE(room(VisitColumn::Payment), table->fontMetrics().horizontalAdvance(u"Nicht angegeben"_s))
+                        << qPrintable(name);
+                }
+                if (size.width() >= 1280) {
+                    const int status = VisitTableColumns::numberOf(VisitColumn::Status);
+                    EXPECT_LE(table->header()->sectionViewportPosition(status) + table->header()->sectionSize(status),
+                              table->viewport()->width())
                         << qPrintable(name);
                 }
                 ViewShots::shoot(*view, name + suffix, false);

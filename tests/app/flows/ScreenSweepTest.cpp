@@ -16,6 +16,7 @@
 #include "features/trash/TrashPageModel.h"
 #include "features/trash/TrashView.h"
 #include "features/visits/VisitListView.h"
+#include "features/visits/VisitTableColumns.h"
 #include "features/visits/VisitTableView.h"
 #include "features/settings/AppearanceSettingsView.h"
 #include "features/settings/SettingsCard.h"
@@ -35,6 +36,7 @@
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -79,13 +81,23 @@ QList<const QWidget *> emptyStates(const QWidget &root)
     return found;
 }
 
-/** The shown tables under `root` whose columns need sideways scrolling. */
+/**
+ * The shown tables under `root` whose columns need sideways scrolling; the visit table only when
+ * its status, which a card beside it may leave the last column in view, lies outside.
+ */
 QStringList sidewaysTables(const QWidget &root)
 {
     QStringList found;
     for (const QAbstractItemView *table : root.findChildren<QAbstractItemView *>()) {
-        if (table->isVisible() && table->horizontalScrollBar()->isVisible())
-            found.append(u"sideways table: "_s + LayoutChecks::describe(*table));
+        if (!table->isVisible() || !table->horizontalScrollBar()->isVisible())
+            continue;
+        if (const auto *visits = qobject_cast<const VisitTableView *>(table)) {
+            const int status = VisitTableColumns::numberOf(VisitColumn::Status);
+            const QHeaderView &header = *visits->header();
+            if (header.sectionViewportPosition(status) + header.sectionSize(status) <= visits->viewport()->width())
+                continue;
+        }
+        found.append(u"sideways table: "_s + LayoutChecks::describe(*table));
     }
     return found;
 }
@@ -406,6 +418,7 @@ TEST_F(ScreenSweepTest, TheAppliedExportShowsEveryScreenCardAndFormWhole)
     // each apply changes what it counts and leaves nothing it wrote to be offered again.
     ASSERT_TRUE(checkedApply());
     ASSERT_TRUE(answerDog());
+    check(flow.window(), u"export-hund-beantwortet"_s);
     ASSERT_TRUE(checkedApply());
     EXPECT_FALSE(workflow().plan()->hasChanges());
     sweep(u"export"_s);
