@@ -734,9 +734,13 @@ TEST(ImportWorkflowApply, AfterEachApplyTheSpeciesCountsAreTheStoresAndNothingWr
         test.load(test.write(u"hunde.zip"_s, bytes));
         ASSERT_EQ(test.workflow->phase(), ImportPhase::ready());
         const auto answerDog = [&] {
+            // Copied first: the answer plans anew, and the plan it was read from may go.
+            std::optional<ImportDispute> species;
             for (const ImportDispute &dispute : test.workflow->plan()->disputes)
                 if (dispute.kind == ImportDispute::Kind::SourceSpecies)
-                    test.decide(dispute, u"dog"_s);
+                    species = dispute;
+            ASSERT_TRUE(species.has_value());
+            test.decide(*species, u"dog"_s);
         };
         // What the apply reports is what changed, and the plan made afterwards offers none of it again.
         const auto applyAndCheck = [&] {
