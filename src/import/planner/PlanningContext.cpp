@@ -3,6 +3,7 @@
 #include "base/text/OrderedUnique.h"
 #include "domain/legacy/LegacyField.h"
 #include "domain/legacy/LegacyValues.h"
+#include "domain/values/DisplayText.h"
 #include "domain/visits/VisitFields.h"
 
 #include <QtCore/QTextBoundaryFinder>
@@ -274,6 +275,14 @@ PetSex PlanningContext::mostCommonSex(const QList<PetSex> &values)
     if (female > male)
         return PetSexValue::Female;
     return values.last();
+}
+
+QString PlanningContext::keptUnknownNote(const std::optional<QString> &petName, const QString &origin,
+                                         const QString &hint)
+{
+    const QString from = origin.isEmpty() ? QString() : u" ("_s + origin + u')';
+    return u"Tier „"_s + DisplayText::petName(petName) + u"“"_s + from + u": "_s + hint
+           + u" widerspricht der Tierart der Quelle – Art bleibt „Unbekannt“."_s;
 }
 
 QString PlanningContext::contextFragment(const LegacyValues &values)

@@ -117,6 +117,12 @@ public:
     static PetSex mostCommonSex(const QList<PetSex> &values);
     /** " · Status (Quelle): …" and the like, or empty; written behind other text. */
     static QString contextFragment(const LegacyValues &values);
+    /**
+     * The note on a pet whose records name the other kind of animal: it stays "unknown".
+     * `origin`, when given, says which record the pet is planned from.
+     */
+    static QString keptUnknownNote(const std::optional<QString> &petName, const QString &origin,
+                                   const QString &hint);
     void countVisit(const VisitFields &fields, const Prepared &record);
 
     /** Plans the pets of one client's live records, given in date and page order. */

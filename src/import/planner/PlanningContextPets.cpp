@@ -341,9 +341,8 @@ private:
             return PetSpeciesValue::Unknown;
         for (const int index : live) {
             if (const auto hint = LegacySpeciesHints::contradiction(*species, m_context.prepared[index].record.html)) {
-                m_context.contradictions.append(u"Tier „"_s + DisplayText::petName(name) + u"“ ("_s
-                                                + m_context.describe(live.first()) + u"): "_s + *hint
-                                                + u" widerspricht der Tierart der Quelle – Art bleibt „Unbekannt“."_s);
+                m_context.contradictions.append(
+                    PlanningContext::keptUnknownNote(name, m_context.describe(live.first()), *hint));
                 return PetSpeciesValue::Unknown;
             }
         }

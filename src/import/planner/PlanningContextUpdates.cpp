@@ -5,7 +5,6 @@
 
 #include "base/text/OrderedUnique.h"
 #include "domain/importplan/ImportPlan.h"
-#include "domain/values/DisplayText.h"
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacySpeciesHints.h"
 
@@ -52,8 +51,7 @@ void PlanningContext::planSpeciesUpdates()
             continue;
         const PetSpecies species = PetSpecies::fromRawValue(*stored);
         if (species == PetSpeciesValue::Unknown && hints.contains(petID)) {
-            contradictions.append(u"Tier „"_s + DisplayText::petName(names.value(petID)) + u"“: "_s + hints.value(petID)
-                                  + u" widerspricht der Tierart der Quelle – Art bleibt „Unbekannt“."_s);
+            contradictions.append(keptUnknownNote(names.value(petID), {}, hints.value(petID)));
         } else if (species == PetSpeciesValue::Unknown) {
             speciesUpdates.append(PlannedSpeciesUpdate{petID, PetSpeciesValue::Unknown, *sourceSpecies});
             ++summary.speciesUpdates;
