@@ -1,10 +1,4 @@
-#include "app/MainWindow.h"
-#include "app/TandorApp.h"
-#include "base/app/AppIdentity.h"
-#include "base/app/ProgramSetup.h"
-#include "platform/UserDefaults.h"
-
-#include <QtWidgets/QApplication>
+#include "app/AppMain.h"
 
 namespace {
 
@@ -21,17 +15,5 @@ constexpr AppFlavor buildFlavor = AppFlavor::Development;
 
 int main(int argc, char *argv[])
 {
-    ProgramSetup::run();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(AppIdentity::applicationName);
-    QApplication::setOrganizationName(AppIdentity::applicationName);
-    QApplication::setOrganizationDomain(QStringLiteral("tandor.de"));
-    QApplication::setDesktopFileName(AppIdentity::bundleIdentifier);
-
-    UserDefaults defaults(std::make_unique<QSettings>());
-    TandorApp app(application, buildFlavor, QProcessEnvironment::systemEnvironment(), defaults);
-    app.mainWindow().show();
-    const int status = QApplication::exec();
-    defaults.sync();
-    return status;
+    return AppMain::run(argc, argv, buildFlavor);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "persistence/stores/AppFlavor.h"
+
+#include <functional>
+
+class MainWindow;
+
+/**
+ * The program's main: the heap and threads set up first, then the application object, the
+ * session over the selected store and the main window. The start-up benchmark runs the same.
+ */
+class AppMain
+{
+public:
+    AppMain() = delete;
+
+    /** Called once the main window has been asked to show, before the event loop runs. */
+    using Shown = std::function<void(MainWindow &)>;
+
+    static int run(int &argc, char **argv, AppFlavor flavor, const Shown &shown = {});
+};
