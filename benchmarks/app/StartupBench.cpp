@@ -1,4 +1,5 @@
-// The program's start, from main's first line until the main window has painted, over an empty
+// The program's start, from main's first line until the main window has painted (the time;
+// figures_ms: until it has painted the overview's figures, read meanwhile on the pool), over an empty
 // development store (/0) and over the synthetic store (/1: 5,000 clients, 8,000 pets, 100,000
 // visits, 20,000 pet facts). Each repetition starts the program anew (tandor_startup_probe, main's
 // work unchanged) in a sandbox of its own, so that nothing is kept from one start to the next but
@@ -22,8 +23,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+struct StartTimes
+{
+    double firstPaint = 0;
+    double figures = 0;
+};
+
 /** The milliseconds the probe reported; none when it failed. */
-std::optional<double> startOnce(const QString &sandboxDir)
+std::optional<StartTimes> startOnce(const QString &sandboxDir)
 {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -35,11 +42,21 @@ std::optional<double> startOnce(const QString &sandboxDir)
     probe.start(QCoreApplication::applicationDirPath() + u"/tandor_startup_probe"_s, {});
     if (!probe.waitForFinished(120'000) || probe.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
+    StartTimes times;
+    int found = 0;
     for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("firstPaint "))
-            return line.mid(11).toDouble();
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 2)
+            continue;
+        if (words[0] == "firstPaint")
+            times.firstPaint = words[1].toDouble();
+        else if (words[0] == "figures")
+            times.figures = words[1].toDouble();
+        else
+            continue;
+        ++found;
     }
-    return std::nullopt;
+    return found == 2 ? std::optional(times) : std::nullopt;
 }
 
 void BM_StartupToFirstPaint(benchmark::State &state)
@@ -54,13 +71,14 @@ void BM_StartupToFirstPaint(benchmark::State &state)
             SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
                 .execute(u"UPDATE StoreMetadata SET environment = 'development'"_s);
         }
-        const std::optional<double> milliseconds = startOnce(sandbox.path(QString()));
+        const std::optional<StartTimes> times = startOnce(sandbox.path(QString()));
         state.ResumeTiming();
-        if (!milliseconds) {
+        if (!times) {
             state.SkipWithError("the program did not start");
             return;
         }
-        state.SetIterationTime(*milliseconds / 1000);
+        state.SetIterationTime(times->firstPaint / 1000);
+        state.counters["figures_ms"] = times->figures;
     }
 }
 BENCHMARK(BM_StartupToFirstPaint)

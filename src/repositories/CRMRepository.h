@@ -368,6 +368,17 @@ public:
      * errors on.
      */
     CRMDataset dataset() const;
+    /**
+     * dataset() when it is at hand without reading the whole store on this thread: kept from an
+     * earlier read and brought up to date from the saves since, or of a store in memory or with
+     * fewer than datasetBesideVisits visits.
+     * Otherwise none, and a read of the whole store starts on a connection of its own unless one
+     * runs; datasetLoaded() tells when it is kept. After a failed read this is dataset(), which
+     * throws what the store throws.
+     */
+    std::optional<CRMDataset> datasetAtHand();
+    /** A store with fewer visits is read here in less time than the GUI thread may stand still. */
+    static constexpr qint64 datasetBesideVisits = 5'000;
     /** The clients, pets and visits the trash hides; read once per revision. */
     DeletionIndex deletionIndex() const;
 
@@ -704,6 +715,8 @@ public:
 Q_SIGNALS:
     /** After a commit that saved, once it has ended: a slot may start the next commit. */
     void revisionChanged(qint64 revision);
+    /** The read that datasetAtHand() started has ended, kept or failed: ask again. */
+    void datasetLoaded();
 
 private:
     void runCommit(MutationOrigin origin, const std::function<void(const CommitContext &)> &body);
@@ -743,6 +756,10 @@ private:
     /** Outside a commit: what was read at this revision is still what the store holds. */
     bool storeIsClean() const;
     CRMDataset readDataset(KeptDataset &kept) const;
+    /** The whole dataset read on a connection of its own, on the pool. */
+    void loadDatasetBeside();
+    bool m_loadingDataset = false;
+    bool m_datasetLoadFailed = false;
     mutable RevisionCache<CRMDataset> m_datasetCache;
     std::unique_ptr<KeptDataset> m_keptDataset;
     mutable RevisionCache<DeletionIndex> m_deletionIndexCache;

@@ -46,6 +46,8 @@ public:
      */
     CRMDataset current(StoreContext &context, const DeletionIndex &hidden,
                        const std::function<TagIndex()> &readTags);
+    /** Whether a read succeeded once, so that the next one reads only what changed. */
+    bool isLoaded() const { return m_snapshot.has_value(); }
 
 private:
     /** The visit rows that saves changed and what they hold now. */

@@ -28,6 +28,8 @@ public:
     const TagIndex &current(StoreContext &context, const DeletionIndex &hidden,
                             const std::function<QList<TagDefinitionRecord>()> &readDefinitions);
 
+    bool isLoaded() const { return m_index.has_value(); }
+
 private:
     void readAll(StoreContext &context, const DeletionIndex &hidden,
                  const QList<TagDefinitionRecord> &definitions);

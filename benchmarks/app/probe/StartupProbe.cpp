@@ -1,9 +1,12 @@
 // The program's start as a user meets it, for the start-up benchmark: main's work unchanged,
-// and once the main window has painted for the first time, the milliseconds since main's first
-// line on standard output ("firstPaint <ms>") and a quit.
+// and the milliseconds since main's first line on standard output, when the main window has
+// painted for the first time ("firstPaint <ms>") and when it has painted the overview's figures
+// ("figures <ms>"), then a quit.
 
 #include "app/AppMain.h"
 #include "app/MainWindow.h"
+#include "features/overview/OverviewView.h"
+#include "features/shared/widgets/LoadStatePlaceholder.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -25,21 +28,36 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == &m_window) {
+        if (event->type() != QEvent::Paint || m_quitting || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != &m_window)
+            return false;
+        if (!m_painted) {
             m_painted = true;
-            std::printf("firstPaint %.3f\n", double(m_clock.nsecsElapsed()) / 1e6);
-            std::fflush(stdout);
-            // After the whole window has painted, not inside its first widget.
+            report("firstPaint");
+        }
+        // Painted with the figures: the overview shows no progress any more.
+        const auto *overview = m_window.findChild<OverviewView *>();
+        const auto *progress = overview ? overview->findChild<LoadStatePlaceholder *>() : nullptr;
+        if (overview && overview->isVisible() && progress && !progress->isVisible()) {
+            m_quitting = true;
+            report("figures");
+            // After the whole window has painted, not inside one of its widgets.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
     }
 
 private:
+    void report(const char *what) const
+    {
+        std::printf("%s %.3f\n", what, double(m_clock.nsecsElapsed()) / 1e6);
+        std::fflush(stdout);
+    }
+
     MainWindow &m_window;
     const QElapsedTimer &m_clock;
     bool m_painted = false;
+    bool m_quitting = false;
 };
 
 } // namespace

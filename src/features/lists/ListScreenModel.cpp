@@ -48,6 +48,7 @@ ListScreenModel::ListScreenModel(Kind kind, CRMRepository &repository, const Tra
       m_deletion(new TrashDeletionFlow(repository, sync, this))
 {
     connect(&repository, &CRMRepository::revisionChanged, this, &ListScreenModel::revisionChanged);
+    connect(&repository, &CRMRepository::datasetLoaded, this, &ListScreenModel::revisionChanged);
     connect(m_listState, &ListStateStore::filterChanged, this, [this](ListKind changed) {
         if (changed == m_kind.list)
             recompute();
@@ -106,9 +107,17 @@ void ListScreenModel::reload()
 {
     const qint64 revision = m_repository.revision();
     try {
-        m_data = m_repository.dataset();
+        std::optional<CRMDataset> data = m_repository.datasetAtHand();
+        if (!data) {
+            // A large store is read on the pool the first time; datasetLoaded() comes back.
+            m_loading = true;
+            Q_EMIT changed();
+            return;
+        }
+        m_data = std::move(*data);
     } catch (...) {
         qCWarning(lcApp, "A list could not be read");
+        m_loading = false;
         m_loadError = UserFacingMessage::text(std::current_exception());
         m_data = CRMDataset::empty();
         indexDataset(m_data);
@@ -117,6 +126,7 @@ void ListScreenModel::reload()
         recompute();
         return;
     }
+    m_loading = false;
     m_loadError.reset();
     if (m_indexRevision != revision) {
         indexDataset(m_data);
@@ -176,6 +186,8 @@ void ListScreenModel::resetFilter()
 
 std::optional<ListScreenModel::Overlay> ListScreenModel::overlay() const
 {
+    if (m_loading)
+        return std::nullopt;
     if (m_loadError) {
         Overlay failed = m_kind.loadFailed;
         failed.description = *m_loadError;

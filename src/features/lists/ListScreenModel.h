@@ -96,6 +96,8 @@ public:
     const std::optional<QString> &loadError() const { return m_loadError; }
     /** Why the tags could not be read; the rows show with the tags read before. */
     const std::optional<QString> &definitionsNotice() const { return m_definitionsNotice; }
+    /** The store's dataset is being read on the pool: no rows and no overlay yet. */
+    bool isLoading() const { return m_loading; }
     /** The first that holds: the load error, no records at all, no record passing the filter. */
     std::optional<Overlay> overlay() const;
 
@@ -194,6 +196,7 @@ private:
     std::optional<qint64> m_loadedRevision;
     std::optional<qint64> m_indexRevision;
     bool m_shown = false;
+    bool m_loading = false;
     /** The filter or the day changed while hidden. */
     bool m_recomputePending = false;
 };

@@ -11,6 +11,7 @@
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/trash/TrashDeletionModifier.h"
 
 #include <QtWidgets/QGridLayout>
@@ -55,6 +56,7 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
       m_definitionsNotice(new InlineNotice(InlineNotice::Kind::Warning, this)),
       m_list(rowsView),
       m_overlay(new ContentUnavailableView(this)),
+      m_loading(new LoadStatePlaceholder(QString(), this)),
       m_deletionModifier(new TrashDeletionModifier(model->deletion(), this)),
       m_menu(this)
 {
@@ -100,6 +102,7 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
     body->setContentsMargins({});
     body->addWidget(m_list, 0, 0);
     body->addWidget(m_overlay, 0, 0);
+    body->addWidget(m_loading, 0, 0);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins({});
@@ -169,6 +172,9 @@ void ListScreenView::showModel()
         m_overlay->setActionTitle(overlay->action.value_or(QString()));
     }
     m_overlay->setVisible(overlay.has_value());
+    m_loading->setVisible(m_screen->isLoading());
+    if (m_screen->isLoading())
+        m_loading->raise();
     showSelection();
 }
 

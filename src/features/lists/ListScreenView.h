@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 
 class ContentUnavailableView;
+class LoadStatePlaceholder;
 class CRMSearchable;
 class FilterBar;
 class InlineNotice;
@@ -50,6 +51,8 @@ public:
     StaleSelectionNotice *staleNotice() const { return m_staleNotice; }
     InlineNotice *definitionsNotice() const { return m_definitionsNotice; }
     ContentUnavailableView *overlay() const { return m_overlay; }
+    /** Shown while the store's dataset is read on the pool. */
+    LoadStatePlaceholder *loadingState() const { return m_loading; }
     /** The open row menu, or null. */
     QMenu *rowMenu() const;
     TrashDeletionModifier *deletionModifier() const { return m_deletionModifier; }
@@ -107,6 +110,8 @@ private:
     InlineNotice *m_definitionsNotice;
     QAbstractItemView *m_list;
     ContentUnavailableView *m_overlay;
+    /** While the store's dataset is read on the pool. */
+    LoadStatePlaceholder *m_loading;
     TrashDeletionModifier *m_deletionModifier;
     RowMenuHost m_menu;
     /** Set while the view's selection follows the model, so it is not written back. */

@@ -172,6 +172,20 @@ void OverviewModel::recompute()
     m_loadError = m_loader->loadError();
     if (m_loadError) {
         // The figures, rows and heading of the last good read stay, all of one day.
+        m_loading = false;
+        Q_EMIT changed();
+        return;
+    }
+    if (m_loader->isLoading()) {
+        // The figures of the last read stay; before the first there are none to show.
+        m_loading = !m_computed;
+        Q_EMIT changed();
+        return;
+    }
+    if (!m_loader->hasStatistics() && m_loader->data().visits().size() >= indexBesideVisits) {
+        // The loader calls again when the index is there.
+        m_loader->makeStatistics();
+        m_loading = !m_computed;
         Q_EMIT changed();
         return;
     }
@@ -192,6 +206,8 @@ void OverviewModel::recompute()
                         [](const AppliedTag &tag) { return tag.definition.isImportantFlag(); }))
             ++m_importantFlagCount;
     }
+    m_computed = true;
+    m_loading = false;
     Q_EMIT changed();
 }
 

@@ -62,6 +62,8 @@ public:
     /** The salon day of the figures, the heading and the newest visits. */
     CalendarDate today() const { return m_today; }
     const StatisticsResult &month() const { return m_month; }
+    /** Nothing is computed yet while the store is read or indexed on the pool. */
+    bool isLoading() const { return m_loading; }
     /** Why the last read failed; the figures of the read before stay. */
     const std::optional<QString> &loadError() const { return m_loadError; }
     QList<KPITileContent> tiles() const { return tileContents(m_month); }
@@ -98,8 +100,13 @@ private:
     QPointer<MainNavigation> m_navigation;
     DatasetPageLoader *m_loader;
     CalendarDate m_today;
+    /** Indexing this many visits takes longer than the GUI thread may stand still. */
+    static constexpr qsizetype indexBesideVisits = 20'000;
+
     StatisticsResult m_month;
     std::optional<QString> m_loadError;
+    bool m_loading = false;
+    bool m_computed = false;
     QList<VisitRowModel> m_recentVisits;
     QSet<QUuid> m_importantFlags;
     qint64 m_importantFlagCount = 0;

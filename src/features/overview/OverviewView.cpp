@@ -14,6 +14,7 @@
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
 #include "features/shared/widgets/InlineNotice.h"
+#include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/statistics/DataFreshnessNote.h"
 #include "features/statistics/KPITile.h"
@@ -84,6 +85,9 @@ OverviewView::OverviewView(OverviewModel *model, SyncStatusSource &sync, QWidget
 
     m_loadError = new InlineNotice(InlineNotice::Kind::Danger, content);
     layout->addWidget(m_loadError);
+
+    m_loading = new LoadStatePlaceholder(QString(), content);
+    layout->addWidget(m_loading);
 
     m_tileGrid = new AdaptiveGrid(200, 12, 12, content);
     for (const OverviewModel::Tile tile : {OverviewModel::Tile::Completed, OverviewModel::Tile::Revenue,
@@ -171,6 +175,12 @@ void OverviewView::showModel()
 {
     m_heading->setText(m_model->heading());
     m_loadError->setText(m_model->loadError().value_or(QString()));
+    // Until the first figures are there, no zeros that look like an empty store.
+    const bool loading = m_model->isLoading();
+    m_loading->setVisible(loading);
+    m_tileGrid->setVisible(!loading);
+    m_recentVisitsPanel->setVisible(!loading);
+    m_shortcutsPanel->setVisible(!loading);
     const QList<KPITileContent> contents = m_model->tiles();
     for (qsizetype index = 0; index < m_tiles.size(); ++index)
         m_tiles[index]->setContent(contents[index]);

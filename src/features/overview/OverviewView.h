@@ -8,6 +8,7 @@
 #include <QtWidgets/QScrollArea>
 
 class AdaptiveGrid;
+class LoadStatePlaceholder;
 class BrandPanel;
 class CRMRepository;
 class DataFreshnessNote;
@@ -67,6 +68,7 @@ private:
     QLabel *m_heading;
     DataFreshnessNote *m_note;
     InlineNotice *m_loadError;
+    LoadStatePlaceholder *m_loading;
     AdaptiveGrid *m_tileGrid;
     QList<KPITile *> m_tiles;
     BrandPanel *m_recentVisitsPanel;

@@ -14,6 +14,7 @@ DatasetPageLoader::DatasetPageLoader(CRMRepository &repository, SalonDayClock::N
       m_today(m_clock->today())
 {
     connect(&repository, &CRMRepository::revisionChanged, this, &DatasetPageLoader::revisionChanged);
+    connect(&repository, &CRMRepository::datasetLoaded, this, &DatasetPageLoader::revisionChanged);
     connect(m_clock, &SalonDayClock::dayChanged, this, &DatasetPageLoader::invalidate);
 }
 
@@ -84,7 +85,15 @@ void DatasetPageLoader::refresh()
     const qint64 revision = m_repository.revision();
     if (m_loadedRevision != revision) {
         try {
-            m_data = m_repository.dataset();
+            std::optional<CRMDataset> data = m_repository.datasetAtHand();
+            if (!data) {
+                // A large store is read on the pool the first time; datasetLoaded() comes back.
+                m_loading = true;
+                m_today = m_clock->today();
+                Q_EMIT recompute();
+                return;
+            }
+            m_data = std::move(*data);
             m_statistics.reset();
             ++m_reads;
             m_loadError.reset();
@@ -97,6 +106,7 @@ void DatasetPageLoader::refresh()
             m_loadedRevision = revision;
         }
     }
+    m_loading = false;
     m_today = m_clock->today();
     Q_EMIT recompute();
 }

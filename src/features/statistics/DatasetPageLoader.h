@@ -28,6 +28,8 @@ public:
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
 
+    /** The store's dataset is being read on the pool; data() is still the one before. */
+    bool isLoading() const { return m_loading; }
     /** The last good read; the empty dataset before the first. */
     const CRMDataset &data() const { return m_data; }
     /** The figures' index of data(), made on first use once per read. */
@@ -69,4 +71,5 @@ private:
     bool m_makingStatistics = false;
     bool m_shown = false;
     bool m_pending = true;
+    bool m_loading = false;
 };

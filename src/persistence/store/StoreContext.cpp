@@ -268,6 +268,12 @@ qint64 StoreContext::changeStamp(QStringView entity) const
     return described ? m_changeStamps[size_t(described->index())] : 0;
 }
 
+void StoreContext::continueStamps(const std::vector<qint64> &stamps)
+{
+    if (stamps.size() == m_changeStamps.size())
+        m_changeStamps = stamps;
+}
+
 std::optional<QList<qint64>> StoreContext::changedRowsSince(QStringView entity, qint64 stamp) const
 {
     const EntityDescription *described = m_schema->entity(entity);

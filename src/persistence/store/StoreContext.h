@@ -179,6 +179,14 @@ public:
     std::optional<QList<qint64>> changedRowsSince(QStringView entity, qint64 stamp) const;
     /** How many changed rows of an entity changedRowsSince() can tell. */
     static constexpr qsizetype changedRowsKept = 4096;
+    /** Every entity's changeStamp(), for a read on another connection (continueStamps()). */
+    const std::vector<qint64> &changeStamps() const { return m_changeStamps; }
+    /**
+     * On a reading connection before its first read: its stamps go on from those of the
+     * connection that writes, taken before this one's snapshot began, so that what is kept from
+     * a read here can be brought up to date there from the rows changed since.
+     */
+    void continueStamps(const std::vector<qint64> &stamps);
 
     /**
      * Opens the write transaction now instead of at the first write, so that the reads of a

@@ -1,7 +1,5 @@
 #include "FlowWindow.h"
 
-#include "domain/clients/ClientDraft.h"
-#include "domain/pets/PetDraft.h"
 #include "features/clients/ClientListView.h"
 #include "features/history/ChangeHistoryModel.h"
 #include "features/history/ChangeHistoryView.h"
@@ -41,14 +39,7 @@ TEST(EmptyStatesFlow, EmptyListsAndAFilterThatLeavesNothingSaySoInTheWindow)
     EXPECT_TRUE(LayoutChecks::seen(*clients->overlay()->actionButton()));
 
     // A dog, and the pet list narrowed to cats.
-    CRMRepository &repository = flow.dependencies().repository();
-    ClientDraft client;
-    client.displayName = u"Anna Berger"_s;
-    PetDraft dog;
-    dog.ownerID = repository.createClient(client);
-    dog.name = u"Bello"_s;
-    dog.species = PetSpeciesValue::Dog;
-    repository.createPet(dog);
+    flow.addClientWithDog(u"Anna Berger"_s, u"Bello"_s);
     ASSERT_TRUE(flow.goTo(SidebarSection::Pets));
     auto *pets = flow.page<PetListView>();
     ASSERT_NE(pets, nullptr);

@@ -7,6 +7,8 @@
 #include "app/RootView.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
+#include "domain/clients/ClientDraft.h"
+#include "domain/pets/PetDraft.h"
 #include "features/session/AppBootstrap.h"
 #include "features/session/AppDependencies.h"
 #include "features/settings/DataImportPageModel.h"
@@ -18,6 +20,7 @@
 #include "features/trash/SidebarBottomBlock.h"
 #include "features/trash/SidebarTrashButton.h"
 #include "platform/keychain/InMemoryKeychain.h"
+#include "repositories/CRMRepository.h"
 #include "engine/client/VelmoServerIdentity.h"
 
 #include <QtCore/QFileInfo>
@@ -115,6 +118,18 @@ FlowWindow::~FlowWindow()
 AppDependencies &FlowWindow::dependencies() const
 {
     return *m_session->state().dependencies();
+}
+
+QUuid FlowWindow::addClientWithDog(const QString &client, const QString &dog) const
+{
+    CRMRepository &repository = dependencies().repository();
+    ClientDraft owner;
+    owner.displayName = client;
+    PetDraft pet;
+    pet.ownerID = repository.createClient(owner);
+    pet.name = dog;
+    pet.species = PetSpeciesValue::Dog;
+    return repository.createPet(pet);
 }
 
 MainSplitView *FlowWindow::content() const

@@ -59,6 +59,8 @@ public:
     void reopenWindow();
     AppSession &session() const { return *m_session; }
     AppDependencies &dependencies() const;
+    /** Saves a client of that name with one dog, through the repository; the dog's id. */
+    QUuid addClientWithDog(const QString &client, const QString &dog) const;
     StoreSandbox &sandbox() { return m_sandbox; }
     /** The window's content over the open store; null while none is open. */
     MainSplitView *content() const;

@@ -1,0 +1,104 @@
+// A large store is read on the pool when the window first needs it: meanwhile the window shows
+// that it is loading, never an empty store, and then what the store holds.
+
+#include "FlowWindow.h"
+
+#include "features/overview/OverviewView.h"
+#include "features/session/AppDependencies.h"
+#include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/LoadStatePlaceholder.h"
+#include "features/statistics/KPITile.h"
+#include "features/visits/VisitListModel.h"
+#include "features/visits/VisitListView.h"
+#include "persistence/model/CommitContext.h"
+#include "persistence/model/PetMO.h"
+#include "repositories/CRMRepository.h"
+#include "support/ModelStore.h"
+
+#include "features/LayoutChecks.h"
+
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** Keeps every thread of the pool busy until opened, so that the work queued meanwhile waits. */
+class PoolHold
+{
+public:
+    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int thread = 0; thread < m_threads; ++thread) {
+            QThreadPool::globalInstance()->start([this] {
+                m_holding.release();
+                // Bounded, so that a test that never opens it still ends.
+                m_open.tryAcquire(1, flowTimeoutMs);
+            });
+        }
+        m_holding.tryAcquire(m_threads, flowTimeoutMs);
+    }
+    ~PoolHold() { open(); }
+
+    void open() { m_open.release(m_threads - std::exchange(m_released, m_threads)); }
+
+private:
+    int m_threads;
+    int m_released = 0;
+    QSemaphore m_holding;
+    QSemaphore m_open;
+};
+
+TEST(StartupFlow, TheWindowShowsItIsLoadingUntilTheStoreIsRead)
+{
+    FlowWindow flow;
+    {
+        // A store large enough to be read on the pool, written in one commit.
+        const QUuid bello = flow.addClientWithDog(u"Anna Berger"_s, u"Bello"_s);
+        flow.dependencies().repository().performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
+            PetMO *pet = commit.context.fetchObject<PetMO>(PetMO::entityName, bello);
+            for (qint64 visit = 0; visit < CRMRepository::datasetBesideVisits; ++visit)
+                addVisit(pet);
+        });
+    }
+
+    // Started again on it, with the pool held: the read waits.
+    PoolHold hold;
+    const QPointer<MainSplitView> before = flow.content();
+    flow.session().reopenCurrentStore();
+    ASSERT_TRUE(flow.waitForNewContent(before));
+    auto *overview = flow.page<OverviewView>();
+    ASSERT_NE(overview, nullptr);
+    auto *overviewLoading = overview->findChild<LoadStatePlaceholder *>();
+    ASSERT_NE(overviewLoading, nullptr);
+    EXPECT_TRUE(FlowWindow::waitFor([&] { return LayoutChecks::seen(*overviewLoading); }));
+    for (const KPITile *tile : overview->findChildren<KPITile *>())
+        EXPECT_FALSE(tile->isVisible());
+
+    // The visits opened meanwhile wait with the overview, without claiming there are none.
+    ASSERT_TRUE(flow.goTo(SidebarSection::Visits));
+    auto *visits = flow.page<VisitListView>();
+    ASSERT_NE(visits, nullptr);
+    EXPECT_TRUE(LayoutChecks::seen(*visits->loadingState()));
+    EXPECT_FALSE(visits->overlay()->isVisible());
+
+    hold.open();
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        return !visits->loadingState()->isVisible() && visits->model().resultCount() > 0;
+    }));
+    EXPECT_FALSE(visits->overlay()->isVisible());
+
+    ASSERT_TRUE(flow.goTo(SidebarSection::Overview));
+    overview = flow.page<OverviewView>();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        const QList<KPITile *> tiles = overview->findChildren<KPITile *>();
+        return !tiles.isEmpty() && std::all_of(tiles.cbegin(), tiles.cend(), [](const KPITile *tile) {
+            return LayoutChecks::seen(*tile);
+        });
+    }));
+    EXPECT_FALSE(overview->findChild<LoadStatePlaceholder *>()->isVisible());
+}
+
+} // namespace
