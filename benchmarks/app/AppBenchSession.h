@@ -14,8 +14,13 @@
 #include "ImportBenchExport.h"
 
 #include "features/StoreSandbox.h"
+#include "persistence/store/SqliteDatabase.h"
+#include "SyntheticStore.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThreadPool>
@@ -33,6 +38,16 @@ inline std::unique_ptr<AppSession> appBenchSession(StoreSandbox &sandbox, OpenFo
         StoreSelection::ImportReview, forms, sandbox.defaults(),
         AppSession::Options{AppFlavor::Development, {},
                             [&sandbox] { return sandbox.path(QStringLiteral("Sicherungen")); }, {}});
+}
+
+/** The synthetic store made the sandbox's import-review store. */
+inline void appBenchSyntheticStore()
+{
+    const QString path = AppBootstrap::storePath(StoreSelection::ImportReview, AppFlavor::Development);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::copy(SyntheticStore::shared().path, path);
+    SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
+        .execute(QStringLiteral("UPDATE StoreMetadata SET environment = 'importReview'"));
 }
 
 /** Reads and plans the file through the workflow and runs the event loop until it has settled. */

@@ -8,7 +8,6 @@
 // the time is that from the click until the new window has settled.
 //   tandor_app_bench --benchmark_filter=RestoreWindow
 #include "AppBenchSession.h"
-#include "SyntheticStore.h"
 
 #include "app/MainSplitModel.h"
 #include "app/SettingsPage.h"
@@ -17,12 +16,8 @@
 #include "features/settings/DataImportSettingsView.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "persistence/stores/PersistenceController.h"
-#include "persistence/store/SqliteDatabase.h"
 #include "persistence/stores/StoreBackup.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -38,21 +33,11 @@ DataImportSettingsView *restoreBenchPage(MainWindow &window)
     return split ? split->findChild<DataImportSettingsView *>() : nullptr;
 }
 
-/** The synthetic store made the sandbox's import-review store. */
-void restoreBenchSyntheticStore()
-{
-    const QString path = AppBootstrap::storePath(StoreSelection::ImportReview, AppFlavor::Development);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::copy(SyntheticStore::shared().path, path);
-    SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
-        .execute(u"UPDATE StoreMetadata SET environment = 'importReview'"_s);
-}
-
 void BM_RestoreWindow(benchmark::State &state)
 {
     StoreSandbox sandbox;
     if (state.range(0) == 1) {
-        restoreBenchSyntheticStore();
+        appBenchSyntheticStore();
     } else if (!appBenchApplyExport(sandbox)) {
         state.SkipWithError("the export was not applied");
         return;

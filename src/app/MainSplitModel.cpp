@@ -2,6 +2,7 @@
 
 #include "base/app/Logging.h"
 #include "features/lists/ListStateStore.h"
+#include "features/visits/VisitIndexPrebuild.h"
 #include "features/session/AppDependencies.h"
 #include "features/session/AppSession.h"
 #include "features/shared/update/AppUpdater.h"
@@ -102,6 +103,7 @@ MainSplitModel::MainSplitModel(StoreDisplayInfo storeInfo,
     connect(&m_dependencies->repository(), &CRMRepository::revisionChanged, this,
             &MainSplitModel::scheduleRefresh);
     connect(m_listState, &ListStateStore::pinnedGroupsChanged, this, &MainSplitModel::refresh);
+    new VisitIndexPrebuild(m_dependencies->repository(), m_listState, this);
     if (SyncEngine *engine = m_dependencies->syncEngine()) {
         m_reachability = std::make_unique<NetworkReachability>();
         m_syncTriggers = new SyncTriggers(*engine, session, *m_reachability, this);

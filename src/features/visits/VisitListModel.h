@@ -65,6 +65,8 @@ public:
 
     /** The user's sort keys, the first deciding first; date, newest first, at the start. */
     const QList<VisitColumnSort> &sortOrder() const { return m_sortOrder; }
+    /** Newest first, the order a new list starts with. */
+    static QList<VisitColumnSort> defaultSortOrder() { return {{VisitColumn::Date, false}}; }
     void setSortOrder(const QList<VisitColumnSort> &order);
     /**
      * A click on a column's header: that column sorts first, the other way round when it
@@ -124,5 +126,5 @@ private:
     VisitTableModel *m_tableModel;
     VisitListIndex m_index;
     ListResult<VisitRowModel> m_result;
-    QList<VisitColumnSort> m_sortOrder{{VisitColumn::Date, false}};
+    QList<VisitColumnSort> m_sortOrder = defaultSortOrder();
 };
