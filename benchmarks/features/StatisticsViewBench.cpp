@@ -7,11 +7,22 @@
 //   LongChartSelect: a custom period of 2,000 months gives the chart 2,000 bars; another bar
 //                    selected re-splits the bars and repaints the chart: < 50 ms.
 //   LongChartFilter: the same chart rebuilt by a species switch, with the page's paint.
-//   FirstShow:       a page made and shown over the store read before, as the overview leaves
-//                    it, until its figures show: the GUI thread's CPU time, without its waits
-//                    for the thread pool: < 50 ms.
+//   FirstShow:       the page made and shown once per repetition, over a store opened afresh and
+//                    read as the sidebar leaves it, until its figures are painted. The time is the
+//                    GUI thread's processor time, its waits for the thread pool left out: < 50 ms;
+//                    figures_ms is the wall time until the figures show, stall_ms the longest the
+//                    event loop stood still meanwhile.
+//   FirstShowImported: the same in the main window of 1,280 × 800 over the store of the import
+//                    benchmarks' export (5,000 records of 1,500 owners) applied and opened again by
+//                    a new session, as at a start of the program: from the click on "Statistik",
+//                    the start page shown before, to the figures painted: < 50 ms.
+#include "GuiStallMeter.h"
+#include "ImportBenchApply.h"
+#include "ImportBenchSession.h"
 #include "ListBenchWindow.h"
 
+#include "app/MainSplitModel.h"
+#include "app/MainSplitView.h"
 #include "domain/statistics/StatisticsEngine.h"
 #include "domain/statistics/StatisticsIndex.h"
 #include "features/shared/sync/SyncStatusSource.h"
@@ -21,10 +32,19 @@
 #include "features/statistics/StatisticsView.h"
 
 #include <QtCharts/QChartView>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
 #include <time.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,16 +65,36 @@ void statisticsBenchSettle()
         QCoreApplication::processEvents();
 }
 
+/**
+ * Turns the event loop, sleeping while the thread pool makes the figures, until the page
+ * `page()` gives shows figures, then runs the layouts and the paint they ask for. False after
+ * five minutes.
+ */
+bool statisticsBenchAwaitFigures(const std::function<StatisticsView *()> &page)
+{
+    QElapsedTimer overall;
+    overall.start();
+    // A sleeping loop wakes at least this often to look again.
+    QTimer wake;
+    wake.start(100);
+    for (;;) {
+        const StatisticsView *view = page();
+        if (view && view->model().computeCount() > 0 && !view->model().isComputing())
+            break;
+        if (overall.elapsed() > 300'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    statisticsBenchSettle();
+    return true;
+}
+
 StatisticsView *StatisticsBenchWindow::showPage()
 {
     auto *view = new StatisticsView(repository(), SyncStatusSource::localOnly(), &host);
     host.layout()->addWidget(view);
     host.show();
-    QCoreApplication::processEvents();
-    while (view->model().isComputing()) {
-        QThreadPool::globalInstance()->waitForDone();
-        statisticsBenchSettle();
-    }
+    statisticsBenchAwaitFigures([view] { return view; });
     return view;
 }
 
@@ -141,18 +181,113 @@ double statisticsBenchThreadMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+/**
+ * Times `open` and the wait until the page shows its figures: the GUI thread's processor time
+ * as the iteration's, the wall time and the longest stall of the event loop as counters.
+ */
+void statisticsBenchTimeFirstShow(benchmark::State &state, const std::function<void()> &open,
+                                  const std::function<StatisticsView *()> &page)
+{
+    for (auto _ : state) {
+        // Ticks seldom enough that the meter's own turns do not add to the thread's time.
+        GuiStallMeter stall(std::chrono::milliseconds(5));
+        QElapsedTimer wall;
+        stall.start();
+        wall.start();
+        const double before = statisticsBenchThreadMs();
+        open();
+        if (!statisticsBenchAwaitFigures(page)) {
+            state.SkipWithError("the figures did not show");
+            return;
+        }
+        state.SetIterationTime((statisticsBenchThreadMs() - before) / 1e3);
+        state.counters["figures_ms"] = double(wall.nsecsElapsed()) / 1e6;
+        state.counters["stall_ms"] = stall.stop();
+        state.counters["completed"] = double(page()->model().result().completed);
+        state.counters["bars"] = double(page()->model().result().buckets.size());
+    }
+}
+
+double statisticsBenchMin(const std::vector<double> &values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double statisticsBenchMax(const std::vector<double> &values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+/** One show per repetition, in the month and over the whole time, with the least and most time. */
+void statisticsBenchFirstShows(benchmark::internal::Benchmark *runs)
+{
+    runs->ArgName("whole_time")
+        ->Arg(0)
+        ->Arg(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->ComputeStatistics("min", statisticsBenchMin)
+        ->ComputeStatistics("max", statisticsBenchMax);
+}
+
+/** The filter of a first show: the month the list state starts with, or the whole time. */
+StatisticsFilter statisticsBenchFirstFilter(const benchmark::State &state)
+{
+    return {state.range(0) ? PeriodSelection::all() : PeriodSelection(PeriodPreset::Month), SpeciesFilter::All};
+}
+
+// A fresh store and page in every repetition, each shown once: the first show as the user
+// meets it, never a page made again over a warm process. The salon's day is fixed, so every
+// run shows the same month.
 void BM_StatisticsFirstShow(benchmark::State &state)
 {
     StatisticsBenchWindow window;
-    for (auto _ : state) {
-        const double before = statisticsBenchThreadMs();
-        StatisticsView *view = window.showPage();
-        statisticsBenchSettle();
-        state.SetIterationTime((statisticsBenchThreadMs() - before) / 1e3);
-        delete view;
-    }
+    window.listState.setStatistics(statisticsBenchFirstFilter(state));
+    window.host.show();
+    statisticsBenchSettle();
+    StatisticsView *view = nullptr;
+    statisticsBenchTimeFirstShow(
+        state,
+        [&] {
+            view = new StatisticsView(window.repository(), SyncStatusSource::localOnly(), &window.host,
+                                      [] { return QDateTime(QDate(2026, 3, 20), QTime(10, 0)); });
+            window.host.layout()->addWidget(view);
+        },
+        [&] { return view; });
 }
-BENCHMARK(BM_StatisticsFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsFirstShow)->Apply(statisticsBenchFirstShows)->Repetitions(7);
+
+// The month is today's, which the export's visits may leave empty.
+void BM_StatisticsFirstShowImported(benchmark::State &state)
+{
+    ImportBenchSession bench;
+    if (!bench.ready()) {
+        state.SkipWithError("the export was not read");
+        return;
+    }
+    importBenchApply(bench.session.importWorkflow());
+    if (bench.session.importWorkflow().phase().kind() != ImportPhase::Kind::Applied) {
+        state.SkipWithError("the export was not applied");
+        return;
+    }
+    // A new repository over the applied store, as the next start of the program has it.
+    bench.session.reopenCurrentStore();
+    MainSplitView window(new MainSplitModel(StoreDisplayInfo{StoreEnvironment::ImportReview, u"/tmp/x"_s},
+                                            bench.session.state().dependencies(), SidebarSection::Overview,
+                                            &bench.session),
+                         [](const DetailRoute &) {});
+    window.model().listState().setStatistics(statisticsBenchFirstFilter(state));
+    window.resize(1280, 800);
+    window.show();
+    // The start page's read and figures.
+    QThreadPool::globalInstance()->waitForDone();
+    statisticsBenchSettle();
+    statisticsBenchTimeFirstShow(
+        state, [&] { window.model().navigation().selectSection(SidebarSection::Statistics, false); },
+        [&] { return qobject_cast<StatisticsView *>(window.mainColumn()); });
+}
+BENCHMARK(BM_StatisticsFirstShowImported)->Apply(statisticsBenchFirstShows)->Repetitions(5);
 
 // The engine's share of a filter change, for reading the page's figures against.
 void BM_StatisticsComputeOnly(benchmark::State &state)

@@ -34,8 +34,12 @@ public:
     QPushButton *openButton() const { return m_open; }
     DisclosureGroup *tableGroup() const { return m_tableGroup; }
     StatisticsTable *table() const { return m_table; }
-    /** Bars past this many are not each labelled, which would only overlap; a few bars are. */
-    static constexpr int maxLabelledBars = 60;
+    /**
+     * Bars past this many are not each labelled, which would only overlap; a month's days still
+     * are. Every label is measured at each layout of the chart, so past a month they would also
+     * cost the page's first show more than its figures.
+     */
+    static constexpr int maxLabelledBars = 31;
     /** Of a bar's place on the horizontal axis, the share its bar covers. */
     static constexpr double barWidth = 0.8;
     /** Up to this many bars, each is a chart item; more are drawn as one outline per colour. */

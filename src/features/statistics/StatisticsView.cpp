@@ -15,6 +15,7 @@
 #include "features/statistics/StatisticsStatusPanel.h"
 #include "features/statistics/StatisticsTimeChart.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -145,13 +146,6 @@ StatisticsView::~StatisticsView() = default;
 void StatisticsView::refresh()
 {
     const StatisticsResult &result = m_model->result();
-    // Until the first figures are made, the header alone tells that they are on their way.
-    const bool computed = m_model->computeCount() > 0;
-    for (QWidget *figures : QList<QWidget *>{m_tileGrid, m_timeChart, m_panelGrid})
-        figures->setVisible(computed);
-    m_error->setText(m_model->loadError().value_or(QString()));
-    m_error->parentWidget()->setVisible(m_model->loadError().has_value());
-    m_empty->parentWidget()->setVisible(computed && result.completed == 0);
     const QList<KPITileContent> contents = m_model->tiles();
     for (qsizetype index = 0; index < contents.size(); ++index)
         m_tiles[index]->setContent(contents[index]);
@@ -161,6 +155,26 @@ void StatisticsView::refresh()
     m_pets->setRows(StatisticsPageModel::topTen(result.byPet));
     m_services->setRows(StatisticsPageModel::topTen(result.byService));
     m_groups->setRows(result.byGroup);
+
+    // Filled first, then shown: a widget shown under a laid-out page lays the page out on the
+    // spot, charts and all. The scroll bar the figures bring is there before them, so that it
+    // does not narrow the page and lay it out once more.
+    // Until the first figures are made, the header alone tells that they are on their way.
+    const bool computed = m_model->computeCount() > 0;
+    const bool appearing = computed && m_timeChart->isHidden() && isVisible();
+    if (appearing)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *figures : QList<QWidget *>{m_tileGrid, m_timeChart, m_panelGrid})
+        figures->setVisible(computed);
+    m_error->setText(m_model->loadError().value_or(QString()));
+    m_error->parentWidget()->setVisible(m_model->loadError().has_value());
+    m_empty->parentWidget()->setVisible(computed && result.completed == 0);
+    if (appearing) {
+        // The scroll range for the page's new height, then the bar as that asks.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 void StatisticsView::showEvent(QShowEvent *event)
