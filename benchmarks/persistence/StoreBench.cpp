@@ -1,9 +1,9 @@
 // Store figures on a file store with 100,000 visit-like rows: opening it, and one update
 // commit (fetch by id, change three columns, save with fsync). And the verified backup of the
-// shared synthetic store against what the sqlite3 program's ".backup" does with it, within
-// 1.3 times; compare them from one run, so that both meet the same load:
-//   tandor_persistence_bench --benchmark_filter=Backup --benchmark_repetitions=9
-//     --benchmark_enable_random_interleaving=true
+// shared synthetic store against what the sqlite3 program's ".backup" does with it, at most
+// 0.8 times its time; BM_StoreBackupVsSqliteCli pairs them in one run and reports the ratio's
+// min, median and max over nine repetitions:
+//   tandor_persistence_bench --benchmark_filter=VsSqliteCli
 // And the restore of a backup of a store of about 200 MB (--benchmark_filter=Restore).
 
 #include "SyntheticStore.h"
@@ -22,6 +22,11 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -150,41 +155,110 @@ qint64 syntheticStoreBytes()
     return QFileInfo(SyntheticStore::shared().path).size();
 }
 
+/** One verified backup of the shared synthetic store under the root; its milliseconds. */
+double timedBackup(const QString &root, const QDateTime &now)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const StoreBackup::Backup backup = StoreBackup::backupClosedStore(
+        SyntheticStore::shared().path, root, syntheticCounts(), now);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    QDir(backup.folderPath).removeRecursively();
+    return took.count();
+}
+
+/** The sqlite3 program's ".backup" of the shared synthetic store, started as a process; its milliseconds. */
+std::optional<double> timedSqliteCliBackup(const QString &copy)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const int exitCode = QProcess::execute(u"/usr/bin/sqlite3"_s,
+                                           {SyntheticStore::shared().path, u".backup "_s + copy});
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    QFile::remove(copy);
+    if (exitCode != 0)
+        return std::nullopt;
+    return took.count();
+}
+
 void BM_StoreBackup(benchmark::State &state)
 {
-    const QString &path = SyntheticStore::shared().path;
-    const StoreBackup::EntityCounts &counts = syntheticCounts();
+    syntheticCounts();
     const QTemporaryDir root;
     QDateTime now(QDate(2025, 7, 14), QTime(7, 30), QTimeZone::utc());
     for (auto _ : state) {
-        const StoreBackup::Backup backup = StoreBackup::backupClosedStore(path, root.path(), counts, now);
-        state.PauseTiming();
-        QDir(backup.folderPath).removeRecursively();
+        state.SetIterationTime(timedBackup(root.path(), now) / 1000.0);
         now = now.addSecs(1);
-        state.ResumeTiming();
     }
     state.counters["storeBytes"] = double(syntheticStoreBytes());
 }
-BENCHMARK(BM_StoreBackup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBackup)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The reference: the sqlite3 program's ".backup" of the same store, started as a process.
 void BM_SqliteCliBackup(benchmark::State &state)
 {
-    const QString &path = SyntheticStore::shared().path;
     const QTemporaryDir root;
     const QString copy = root.filePath(u"Kopie.sqlite"_s);
     for (auto _ : state) {
-        if (QProcess::execute(u"/usr/bin/sqlite3"_s, {path, u".backup "_s + copy}) != 0) {
+        const std::optional<double> took = timedSqliteCliBackup(copy);
+        if (!took) {
             state.SkipWithError("sqlite3 .backup failed");
             break;
         }
-        state.PauseTiming();
-        QFile::remove(copy);
-        state.ResumeTiming();
+        state.SetIterationTime(*took / 1000.0);
     }
     state.counters["storeBytes"] = double(syntheticStoreBytes());
 }
-BENCHMARK(BM_SqliteCliBackup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCliBackup)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+double minimumOf(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double maximumOf(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// The verified backup against the sqlite3 program's ".backup", paired: each repetition makes
+// one fresh backup of each, in turns which goes first, so both meet the same load. The time is
+// the backup's; "ratio" is backup / sqlite3, with its min, median and max over the repetitions.
+void BM_StoreBackupVsSqliteCli(benchmark::State &state)
+{
+    syntheticCounts();
+    const QTemporaryDir root;
+    const QString copy = root.filePath(u"Kopie.sqlite"_s);
+    static QDateTime now(QDate(2025, 7, 14), QTime(8, 30), QTimeZone::utc());
+    static int repetition = 0;
+    double backupMs = 0;
+    double sqliteMs = 0;
+    for (auto _ : state) {
+        std::optional<double> reference;
+        if (++repetition % 2 == 0) {
+            reference = timedSqliteCliBackup(copy);
+            backupMs = timedBackup(root.path(), now);
+        } else {
+            backupMs = timedBackup(root.path(), now);
+            reference = timedSqliteCliBackup(copy);
+        }
+        now = now.addSecs(1);
+        if (!reference) {
+            state.SkipWithError("sqlite3 .backup failed");
+            break;
+        }
+        sqliteMs = *reference;
+        state.SetIterationTime(backupMs / 1000.0);
+    }
+    state.counters["backupMs"] = backupMs;
+    state.counters["sqlite3Ms"] = sqliteMs;
+    state.counters["ratio"] = sqliteMs > 0 ? backupMs / sqliteMs : 0;
+}
+BENCHMARK(BM_StoreBackupVsSqliteCli)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", minimumOf)
+    ->ComputeStatistics("max", maximumOf);
 
 // What ".backup" does inside the sqlite3 program, without starting a process: the online
 // backup in steps of 100 pages into a new file.

@@ -1,6 +1,7 @@
 #include "persistence/store/SqliteDatabase.h"
 
 #include "base/app/Logging.h"
+#include "persistence/store/GatheringVfs.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFiles.h"
 #include "persistence/store/StoreFolderLock.h"
@@ -12,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,27 @@ QByteArray openName(const QString &path, bool immutable)
     return url.toEncoded();
 }
 
+/**
+ * The copy takes the store's WAL flag with its first page; set back, the copy is one file that
+ * even a read-only check opens without making companions beside it. These are the two header
+ * bytes (write and read version) that "PRAGMA journal_mode = DELETE" sets, without opening a
+ * WAL for it. Returns 0 or errno.
+ */
+int leaveWalMode(int file)
+{
+    unsigned char versions[2] = {};
+    const ssize_t read = ::pread(file, versions, 2, 18);
+    if (read < 0)
+        return errno;
+    if (read != 2 || versions[0] != 2 || versions[1] != 2)
+        return 0;
+    const unsigned char rollback[2] = {1, 1};
+    const ssize_t written = ::pwrite(file, rollback, 2, 18);
+    if (written < 0)
+        return errno;
+    return written == 2 ? 0 : EIO;
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m_mode(mode)
@@ -81,7 +105,9 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
     }
 
     const QByteArray name = isInMemory() ? QByteArray(":memory:") : openName(path, immutable);
-    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    // An unchanging file is read ahead once its reads follow each other, as a copy's do.
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags,
+                                   immutable ? GatheringVfs::name() : nullptr);
     if (rc != SQLITE_OK) {
         const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -213,11 +239,21 @@ void SqliteDatabase::copyTo(const QString &destinationPath,
         throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
     if (!StoreFiles::createOwnerOnlyFile(destinationPath))
         throw StoreError::fileSystem(EEXIST, u"the copy's file exists already"_s);
+    // Closed only after the copy's connection: closing any descriptor of a file drops the
+    // locks that the process holds on it, SQLite's too.
+    const int file = ::open(QFile::encodeName(destinationPath).constData(), O_RDWR | O_CLOEXEC);
+    if (file < 0)
+        throw StoreError::fileSystem(errno, u"cannot open the copy"_s);
 
     sqlite3 *destination = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(destinationPath).constData(), &destination,
-                             flags, nullptr);
+                             flags, GatheringVfs::name());
+    // No journal and no syncs: nobody reads the new file before it is complete, a copy cut off
+    // is thrown away, and whoever keeps the copy syncs it once (StoreFiles::syncFolder).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(destination, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
+                          nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup *backup = sqlite3_backup_init(destination, "main", m_db, "main");
         if (backup) {
@@ -229,15 +265,13 @@ void SqliteDatabase::copyTo(const QString &destinationPath,
                 const qint64 total = sqlite3_backup_pagecount(backup);
                 if (progress && (stepped == SQLITE_OK || stepped == SQLITE_DONE))
                     progress(total - sqlite3_backup_remaining(backup), total);
+                // The disk writes what is copied meanwhile; the final sync waits for less.
+                ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
             }
             const int finished = sqlite3_backup_finish(backup);
             rc = stepped == SQLITE_DONE ? finished : stepped;
-            // The copy takes the store's WAL flag; without it, the copy is one file that even a
-            // read-only check opens without making companions beside it. Opening it for
-            // writing turns WAL on again.
             if (rc == SQLITE_OK)
-                rc = sqlite3_exec(destination, "PRAGMA journal_mode = DELETE", nullptr, nullptr,
-                                  nullptr);
+                rc = GatheringVfs::flush(destination);
         } else {
             rc = sqlite3_extended_errcode(destination);
         }
@@ -249,8 +283,14 @@ void SqliteDatabase::copyTo(const QString &destinationPath,
         : QString();
     if (sqlite3_close(destination) != SQLITE_OK && rc == SQLITE_OK)
         rc = SQLITE_ERROR;
+    const int written = rc == SQLITE_OK ? leaveWalMode(file) : 0;
+    if (rc == SQLITE_OK && written == 0)
+        ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(file);
     if (rc != SQLITE_OK)
         throw StoreError::sqlite(rc, u"copy failed: "_s + message);
+    if (written != 0)
+        throw StoreError::fileSystem(written, u"cannot write the copy's header"_s);
 }
 
 int SqliteDatabase::userVersion()

@@ -59,8 +59,10 @@ public:
     /**
      * Writes a consistent copy of the database into a new owner-only file through SQLite's
      * online backup, so that the copy is whole even while other connections use the store.
-     * Throws StoreError; a file already at `destinationPath` is refused, never overwritten.
-     * `progress` gets the pages copied so far and the pages in all after every step.
+     * The copy is one file in rollback mode. It is on its way to the disk but not yet synced
+     * when this returns: whoever keeps it syncs it (StoreFiles::syncFolder), and may check it
+     * meanwhile. Throws StoreError; a file already at `destinationPath` is refused, never
+     * overwritten. `progress` gets the pages copied so far and the pages in all after every step.
      */
     void copyTo(const QString &destinationPath,
                 const std::function<void(qint64 done, qint64 total)> &progress = {});

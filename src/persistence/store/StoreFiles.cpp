@@ -17,6 +17,20 @@ namespace StoreFiles {
 
 namespace {
 
+/** fdatasync for a file, fsync for a folder, whose names are its data. */
+void syncPath(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        throw StoreError::fileSystem(errno, u"cannot open what is to be synced"_s);
+    const int rc = folder ? ::fsync(fd) : ::fdatasync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0)
+        throw StoreError::fileSystem(error, u"cannot write to the disk"_s);
+}
+
 FaultHook &faultHook()
 {
     static FaultHook hook;
@@ -94,6 +108,26 @@ void copyOwnerOnly(const QString &from, const QString &to)
     target.close();
     if (target.error() != QFileDevice::NoError)
         throw StoreError::fileSystem(EIO, u"cannot write the copy"_s);
+}
+
+void syncFolder(const QString &path)
+{
+    const auto entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir())
+            syncFolder(entry.filePath());
+        else if (entry.isFile())
+            syncPath(entry.filePath(), false);
+    }
+    syncFolderEntries(path);
+}
+
+void syncFolderEntries(const QString &path)
+{
+    syncPath(path, true);
 }
 
 } // namespace StoreFiles

@@ -31,4 +31,13 @@ bool createOwnerOnlyFile(const QString &path);
 /** Copies a regular file into a new owner-only file; an existing target is refused. */
 void copyOwnerOnly(const QString &from, const QString &to);
 
+/**
+ * Waits until the files below the folder, the names in its folders and in the folder itself
+ * are on the disk. Symbolic links are not followed. Throws StoreError.
+ */
+void syncFolder(const QString &path);
+
+/** Waits until the names in the folder (made, removed or moved there) are on the disk. */
+void syncFolderEntries(const QString &path);
+
 } // namespace StoreFiles

@@ -1,5 +1,6 @@
 #include "persistence/stores/StoreBackup.h"
 
+#include "base/app/Logging.h"
 #include "domain/calendar/SalonTime.h"
 #include "persistence/model/StoreModel.h"
 #include "persistence/store/SchemaMigrator.h"
@@ -303,7 +304,10 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     try {
         copyFolder(storeFolder, QDir(staging).filePath(storeFolderName), storeFile.fileName(),
                    progress);
+        // Checked while the disk still writes the copy; it takes its dated name only once
+        // it is on the disk, so a backup cut off by a power failure is never listed.
         verify(QDir(staging).filePath(storeFolderName), storeFile.fileName(), expectedCounts);
+        StoreFiles::syncFolder(staging);
         moveFolder(staging, backupFolder, name);
     } catch (const StoreError &error) {
         QDir(staging).removeRecursively();
@@ -311,6 +315,12 @@ StoreBackup::Backup StoreBackup::backupClosedStore(const QString &storePath, con
     } catch (...) {
         QDir(staging).removeRecursively();
         throw;
+    }
+    try {
+        StoreFiles::syncFolderEntries(root);
+    } catch (const StoreError &error) {
+        QDir(backupFolder).removeRecursively();
+        throwAsBackupFailure(error);
     }
     return Backup{name, backupFolder, now, folderSize(QDir(backupFolder).filePath(storeFolderName))};
 }
@@ -482,6 +492,9 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreFailed(failure.value());
         }
 
+        // The copy is on the disk before it takes the store's place.
+        StoreFiles::syncFolder(staging);
+
         // Another instance may open the store the moment the copy is in its place.
         std::unique_ptr<StoreFolderLock> copyLock =
             lock ? StoreFolderLock::whileClosed(staging) : nullptr;
@@ -516,6 +529,12 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
         }
         if (lock)
             *lock = std::move(copyLock);
+        try {
+            StoreFiles::syncFolderEntries(QFileInfo(storeFolder).absolutePath());
+        } catch (const StoreError &error) {
+            // The copy is in the store's place either way; only a power failure could undo it.
+            qCWarning(lcPersistence, "Restored store folder not synced: %s", error.what());
+        }
     } catch (const StoreError &error) {
         removeRestoreCopy(staging);
         // The backup texts of a full disk or a locked folder speak of a backup not made.

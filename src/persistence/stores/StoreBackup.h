@@ -49,10 +49,10 @@ public:
 
     /**
      * Copies the folder of the store file at `storePath` into root/<folderName(now)>/ (with
-     * "-2", "-3" … when that name is taken) and
-     * verifies the copy against `expectedCounts`, taken by entityCounts before the store was
-     * closed. The copy gets its dated name only once verified; a copy that fails is removed, so
-     * only verified backups are ever listed. Copies that earlier backups left unfinished under
+     * "-2", "-3" … when that name is taken) and verifies the copy against `expectedCounts`,
+     * taken by entityCounts before the store was closed. The copy gets its dated name only
+     * once verified and on the disk; a copy that fails is removed, so only verified backups
+     * are ever listed. Copies that earlier backups left unfinished under
      * the root are removed, but none that another backup is still writing: each holds a lock
      * beside its copy while it writes. Throws Failure (also for a full disk or a folder
      * that may not be written), or StoreError for other failures of the file system.

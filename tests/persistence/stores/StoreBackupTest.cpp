@@ -324,6 +324,19 @@ TEST(StoreBackup, ARootThatMayNotBeWrittenIsRefusedAsSuch)
     EXPECT_TRUE(entriesOf(parent).isEmpty());
 }
 
+TEST(StoreBackup, ADiskThatFillsDuringTheCopyFailsItAsFullAndLeavesNothing)
+{
+    // Nothing written at all, and the first of the copy's gathered writes written.
+    for (const qint64 budget : {qint64(0), qint64(64 * 1024)}) {
+        FilledStore filled;
+        FaultyDisk disk;
+        disk.fillAfter(budget);
+        const auto failure = thrownBy<StoreBackup::Failure>([&] { filled.backup(); });
+        EXPECT_EQ(failure, StoreBackup::Failure::diskFull()) << budget;
+        EXPECT_TRUE(entriesOf(filled.root()).isEmpty()) << budget;
+    }
+}
+
 TEST(StoreBackup, RefusalsTouchNothing)
 {
     struct Case
