@@ -179,6 +179,11 @@ public:
     std::optional<QList<qint64>> changedRowsSince(QStringView entity, qint64 stamp) const;
     /** How many changed rows of an entity changedRowsSince() can tell. */
     static constexpr qsizetype changedRowsKept = 4096;
+    /**
+     * A number no other context of the process has had, so that what is kept of a context's
+     * rows along with its change stamps is not taken for another one's.
+     */
+    quint64 serial() const { return m_serial; }
 
     /**
      * Opens the write transaction now instead of at the first write, so that the reads of a
@@ -256,6 +261,7 @@ private:
     auto withTemporaryLists(const QList<QList<StoreValue>> &lists, Run run) -> decltype(run());
 
     std::shared_ptr<const StoreSchema> m_schema;
+    quint64 m_serial = 0;
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_readOnly = false;
     bool m_transactionOpen = false;
