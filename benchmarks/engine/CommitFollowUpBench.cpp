@@ -100,7 +100,8 @@ private:
     DeviceTokenStore m_tokens;
 };
 
-void BM_CountsAndAfterSavePerCommit(benchmark::State &state)
+// Each iteration commits one more client into the store of the iterations before.
+void BM_CountsAndAfterSavePerCommitInTheSameStoreEachIteration(benchmark::State &state)
 {
     CommitBenchStore store;
     for (auto _ : state) {
@@ -113,10 +114,11 @@ void BM_CountsAndAfterSavePerCommit(benchmark::State &state)
     if (store.engine->counts().pending < 200)
         throw std::logic_error("the pending tail was not counted");
 }
-BENCHMARK(BM_CountsAndAfterSavePerCommit)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_CountsAndAfterSavePerCommitInTheSameStoreEachIteration)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// What the counters cost when every outbox row is read, as they once were.
-void BM_ReadWholeOutboxPerCommit(benchmark::State &state)
+// What the counters cost when every outbox row is read, as they once were; the store is
+// reused as above.
+void BM_ReadWholeOutboxPerCommitInTheSameStoreEachIteration(benchmark::State &state)
 {
     CommitBenchStore store;
     for (auto _ : state) {
@@ -126,6 +128,6 @@ void BM_ReadWholeOutboxPerCommit(benchmark::State &state)
         benchmark::DoNotOptimize(SyncLedger(store.repository()).operations({}).size());
     }
 }
-BENCHMARK(BM_ReadWholeOutboxPerCommit)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadWholeOutboxPerCommitInTheSameStoreEachIteration)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

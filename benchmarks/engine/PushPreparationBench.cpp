@@ -146,17 +146,19 @@ void pushBenchRun(benchmark::State &state, bool answered)
     state.counters["batches"] = pushBenchBatches;
 }
 
-void BM_PreparePushOfTenThousand(benchmark::State &state)
+// Every iteration reuses the store of the one before, its operations set pending again.
+void BM_PreparePushOfTenThousandInTheSameStoreEachIteration(benchmark::State &state)
 {
     pushBenchRun(state, false);
 }
-BENCHMARK(BM_PreparePushOfTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreparePushOfTenThousandInTheSameStoreEachIteration)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prepared and acknowledged batch by batch, as a pass against a server that takes everything.
-void BM_PushAndAcknowledgeTenThousand(benchmark::State &state)
+// Prepared and acknowledged batch by batch without sending, as a pass against a server that
+// takes everything does it around its requests; the store is reused as above.
+void BM_PrepareAndAcknowledgeTenThousandInTheSameStoreEachIteration(benchmark::State &state)
 {
     pushBenchRun(state, true);
 }
-BENCHMARK(BM_PushAndAcknowledgeTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrepareAndAcknowledgeTenThousandInTheSameStoreEachIteration)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -26,15 +26,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int syncPassBenchRecords = 10'000;
 const QString syncPassBenchTokenEmpfang = QString(43, u'E');
 const QString syncPassBenchTokenSalon = QString(43, u'S');
+
+double syncPassBenchThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // Runs the event loop until `start` has called the function it was handed.
 template <typename Result>
@@ -77,11 +89,55 @@ public:
     }
     ~SyncPassBenchDevice() { engine.invalidate(); }
 
-    SyncPhase sync()
+    /**
+     * A pass with the moments it started, began sending and receiving, and ended, on the clock
+     * and in processor time of this thread, which runs the engine and the server alike: on a
+     * busy machine the processor time still tells what the pass itself did.
+     */
+    struct Pass
     {
-        return syncPassBenchAwait<SyncPhase>([&](auto done) {
+        struct Moment
+        {
+            Clock::time_point wall = Clock::now();
+            double cpu = syncPassBenchThreadSeconds();
+        };
+
+        SyncPhase phase;
+        Moment start;
+        std::optional<Moment> sending;
+        std::optional<Moment> receiving;
+        Moment end;
+
+        /** From the first push request's preparation to the last answer acknowledged. */
+        Moment pushStart() const { return sending.value_or(end); }
+        Moment pushEnd() const { return receiving.value_or(end); }
+        /** From the first pulled page to the end of the pass. */
+        Moment pullStart() const { return receiving.value_or(end); }
+
+        static double seconds(const Moment &from, const Moment &to)
+        {
+            return std::chrono::duration<double>(to.wall - from.wall).count();
+        }
+        static double cpuSeconds(const Moment &from, const Moment &to) { return to.cpu - from.cpu; }
+    };
+
+    Pass sync()
+    {
+        Pass pass;
+        const QMetaObject::Connection watch = QObject::connect(&engine, &SyncEngine::changed, [&] {
+            const SyncPhase::Kind kind = engine.phase().kind();
+            if (kind == SyncPhase::Kind::Sending && !pass.sending)
+                pass.sending.emplace();
+            if (kind == SyncPhase::Kind::Receiving && !pass.receiving)
+                pass.receiving.emplace();
+        });
+        pass.start = {};
+        pass.phase = syncPassBenchAwait<SyncPhase>([&](auto done) {
             engine.run(false, true, [done](const SyncPhase &phase) { done(phase); });
         });
+        pass.end = {};
+        QObject::disconnect(watch);
+        return pass;
     }
 
     /** One commit queueing a create per client. */
@@ -129,25 +185,58 @@ void syncPassBenchRequireSynchronized(benchmark::State &state, const SyncPhase &
         state.SkipWithError("the pass did not end synchronized");
 }
 
-// One pass that pushes 10,000 new clients in 200 batches and reads back their echoes; the
-// argument 0 has every request open its own TLS connection.
+/** Adds the timed part's and the whole pass's seconds, on the clock and in processor time. */
+class SyncPassBenchTotals
+{
+public:
+    void add(benchmark::State &state, const SyncPassBenchDevice::Pass &pass,
+             const SyncPassBenchDevice::Pass::Moment &from, const SyncPassBenchDevice::Pass::Moment &to)
+    {
+        using Pass = SyncPassBenchDevice::Pass;
+        state.SetIterationTime(Pass::seconds(from, to));
+        m_cpu += Pass::cpuSeconds(from, to);
+        m_whole += Pass::seconds(pass.start, pass.end);
+        m_wholeCpu += Pass::cpuSeconds(pass.start, pass.end);
+    }
+
+    void report(benchmark::State &state) const
+    {
+        const auto average = [](double total) {
+            return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["cpu_s"] = average(m_cpu);
+        state.counters["whole_pass_s"] = average(m_whole);
+        state.counters["whole_pass_cpu_s"] = average(m_wholeCpu);
+        state.SetItemsProcessed(state.iterations() * syncPassBenchRecords);
+    }
+
+private:
+    double m_cpu = 0;
+    double m_whole = 0;
+    double m_wholeCpu = 0;
+};
+
+// The push of a pass that sends 10,000 new clients: 200 batches prepared, sent and their answers
+// acknowledged, timed from the first preparation to the last acknowledgement. The pass then
+// reads back the echoes; whole_pass_s is the pass with them. The argument 0 has every request
+// open its own TLS connection.
 void BM_PushTenThousandMutations(benchmark::State &state)
 {
+    SyncPassBenchTotals totals;
     for (auto _ : state) {
-        state.PauseTiming();
         SyncPassBenchSalon salon(state.range(0) != 0);
         SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
         empfang.createClients(syncPassBenchRecords);
-        state.ResumeTiming();
 
-        syncPassBenchRequireSynchronized(state, empfang.sync());
-
-        state.PauseTiming();
+        const SyncPassBenchDevice::Pass pass = empfang.sync();
+        totals.add(state, pass, pass.pushStart(), pass.pushEnd());
+        syncPassBenchRequireSynchronized(state, pass.phase);
+        if (!pass.sending || !pass.receiving)
+            state.SkipWithError("the pass did not send and receive");
         if (salon.dataset.head() != syncPassBenchRecords)
             state.SkipWithError("the server did not take every mutation");
-        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * syncPassBenchRecords);
+    totals.report(state);
 }
 BENCHMARK(BM_PushTenThousandMutations)
     ->ArgName("kept_connections")
@@ -155,13 +244,14 @@ BENCHMARK(BM_PushTenThousandMutations)
     ->Arg(0)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
-    ->UseRealTime();
+    ->UseManualTime();
 
-// A fresh computer's first pass pulls 10,000 clients in 100 pages.
+// A fresh computer's first pass pulls 10,000 clients in 100 pages, timed from the first page
+// asked for to the end of the pass; whole_pass_s adds the pass's session and its empty push.
 void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)
 {
+    SyncPassBenchTotals totals;
     for (auto _ : state) {
-        state.PauseTiming();
         SyncPassBenchSalon salon;
         for (int index = 0; index < syncPassBenchRecords; ++index) {
             const QUuid id = QUuid::createUuid();
@@ -174,35 +264,36 @@ void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)
             salon.dataset.write(u"client"_s, id, client.toJson().toValue());
         }
         SyncPassBenchDevice fresh(salon.salon.enrollment(), syncPassBenchTokenSalon);
-        state.ResumeTiming();
 
-        syncPassBenchRequireSynchronized(state, fresh.sync());
-
-        state.PauseTiming();
+        const SyncPassBenchDevice::Pass pass = fresh.sync();
+        totals.add(state, pass, pass.pullStart(), pass.end);
+        syncPassBenchRequireSynchronized(state, pass.phase);
+        if (!pass.receiving)
+            state.SkipWithError("the pass did not receive");
         if (fresh.persistence.context().count(ClientMO::entityName) != syncPassBenchRecords)
             state.SkipWithError("the device did not take every event");
-        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * syncPassBenchRecords);
+    totals.report(state);
 }
-BENCHMARK(BM_PullTenThousandEventsIntoAFreshDevice)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PullTenThousandEventsIntoAFreshDevice)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
-// A pass of a computer with 10,000 synchronized clients and nothing new on either side; the
-// requests counter shows the round trips the time includes.
-void BM_PassWithNothingToDo(benchmark::State &state)
+// Pass after pass of one computer with 10,000 synchronized clients and nothing new on either
+// side: every iteration reuses the device and the salon of the one before. The requests
+// counter shows the round trips the time includes.
+void BM_PassWithNothingToDoOnTheSameDeviceEachIteration(benchmark::State &state)
 {
     SyncPassBenchSalon salon;
     SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
     empfang.createClients(syncPassBenchRecords);
-    syncPassBenchRequireSynchronized(state, empfang.sync());
+    syncPassBenchRequireSynchronized(state, empfang.sync().phase);
     const qsizetype requestsBefore = salon.server.requests().size();
 
     for (auto _ : state)
-        syncPassBenchRequireSynchronized(state, empfang.sync());
+        syncPassBenchRequireSynchronized(state, empfang.sync().phase);
 
     state.counters["requests"] = benchmark::Counter(
         double(salon.server.requests().size() - requestsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PassWithNothingToDo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PassWithNothingToDoOnTheSameDeviceEachIteration)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

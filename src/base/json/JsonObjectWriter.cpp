@@ -160,5 +160,5 @@ JSONValue JsonObjectWriter::toValue() &&
 
 QByteArray JsonObjectWriter::toJson() const
 {
-    return JsonWriter::encode(toValue());
+    return JsonWriter::encode(m_members);
 }

@@ -57,6 +57,23 @@ void appendString(QByteArray &out, const QString &text)
     out += '"';
 }
 
+void appendValue(QByteArray &out, const JSONValue &value);
+
+void appendObject(QByteArray &out, const JSONValue::Object &object)
+{
+    out += '{';
+    bool first = true;
+    for (const auto &[key, member] : object) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendString(out, key);
+        out += ':';
+        appendValue(out, member);
+    }
+    out += '}';
+}
+
 void appendValue(QByteArray &out, const JSONValue &value)
 {
     switch (value.type()) {
@@ -91,20 +108,9 @@ void appendValue(QByteArray &out, const JSONValue &value)
         out += ']';
         return;
     }
-    case JSONValue::Type::Object: {
-        out += '{';
-        bool first = true;
-        for (const auto &[key, member] : *value.asObject()) {
-            if (!first)
-                out += ',';
-            first = false;
-            appendString(out, key);
-            out += ':';
-            appendValue(out, member);
-        }
-        out += '}';
+    case JSONValue::Type::Object:
+        appendObject(out, *value.asObject());
         return;
-    }
     }
 }
 
@@ -114,6 +120,13 @@ QByteArray JsonWriter::encode(const JSONValue &value)
 {
     QByteArray out;
     appendValue(out, value);
+    return out;
+}
+
+QByteArray JsonWriter::encode(const JSONValue::Object &object)
+{
+    QByteArray out;
+    appendObject(out, object);
     return out;
 }
 

@@ -14,6 +14,8 @@ class JsonWriter
 public:
     /** Throws EncodingError for a NaN or infinite double anywhere in the tree. */
     static QByteArray encode(const JSONValue &value);
+    /** The same of an object's members, without making a value of them first. */
+    static QByteArray encode(const JSONValue::Object &object);
 
     /** Shortest text that reads back as the same double, with ".0" on whole numbers ("1e+20" stays). */
     static QByteArray formatDouble(double value);

@@ -257,6 +257,13 @@ QSet<QString> SyncLedger::heldInTrashKeys(const QList<PendingMutationMO *> &all)
 
 int SyncLedger::trashHeldOperationCount()
 {
+    // Only a trashed entry the server knows holds anything back: without one, the outbox,
+    // however long, is not read.
+    const QList<TrashEntryMO *> trashed = TrashStore::entries(context(), {TrashState::Trashed});
+    if (std::none_of(trashed.cbegin(), trashed.cend(), [](const TrashEntryMO *entry) {
+            return entry->id() && entry->serverRevision();
+        }))
+        return 0;
     const QList<PendingMutationMO *> all = operations({});
     const QSet<QString> held = heldInTrashKeys(all);
     if (held.isEmpty())

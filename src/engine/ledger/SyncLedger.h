@@ -355,9 +355,24 @@ private:
     SyncServerCopyMO &insertServerCopy(SyncEntityType type, const QUuid &id);
     /** The server copies of those records, kept for serverCopyRow() until m_pageCopies is reset. */
     void readServerCopies(const QList<StoreValue> &keys);
+    /**
+     * The outbox rows of those operations and the open operations of those records, kept for
+     * fetchOperation() and hasOpenOperations() until m_pageRows is reset. Only for steps that
+     * add no outbox row and open none again: what they close shows in the rows' states.
+     */
+    void readPageRows(const QList<QUuid> &operationIDs,
+                      const QList<std::pair<SyncEntityType, QUuid>> &records);
 
     CRMRepository &m_repository;
     QSet<QString> m_tombstones;
     /** While a pulled page is handled: the server copies of its records, read in one go. */
     std::optional<QHash<QString, SyncServerCopyMO *>> m_pageCopies;
+    /** While a pulled page or a push answer is handled: the rows readPageRows() read. */
+    struct PageRows
+    {
+        QHash<QUuid, PendingMutationMO *> operations;
+        /** Every record asked for, with its operations that were open when read. */
+        QHash<QString, QList<PendingMutationMO *>> open;
+    };
+    std::optional<PageRows> m_pageRows;
 };

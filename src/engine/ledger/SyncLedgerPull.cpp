@@ -301,16 +301,28 @@ PullPageSummary SyncLedger::handlePage(const ChangesResponse &page, const QDateT
                                        const std::optional<QString> &deviceID)
 {
     QSet<QString> parkedKeys = pullParkedEntityKeys(context());
-    // One read of the page's server copies instead of one per event.
+    // One read of the page's server copies, own operations and open operations instead of
+    // one of each per event; a page only closes operations.
     QList<StoreValue> keys;
+    QList<std::pair<SyncEntityType, QUuid>> records;
+    QList<QUuid> own;
     for (const ChangeEvent &event : page.events) {
         const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
         const std::optional<QUuid> id = parseUuidText(event.entityID);
-        if (type && id)
+        if (type && id) {
             keys.append(TombstoneMO::keyFor(*type, *id));
+            records.append({*type, *id});
+        }
+        const std::optional<QUuid> operationID = parseUuidText(event.operationID);
+        if (deviceID && event.originDeviceID == *deviceID && operationID)
+            own.append(*operationID);
     }
     readServerCopies(keys);
-    const auto done = qScopeGuard([this] { m_pageCopies.reset(); });
+    readPageRows(own, records);
+    const auto done = qScopeGuard([this] {
+        m_pageCopies.reset();
+        m_pageRows.reset();
+    });
     PullPageSummary summary;
     for (const ChangeEvent &event : page.events)
         handle(event, now, deviceID, parkedKeys, summary, false);

@@ -17,6 +17,7 @@
 #include "persistence/model/trash/TrashStore.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
+#include "persistence/store/RowScan.h"
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 #include "sync/MutationEnvelope.h"
@@ -218,6 +219,63 @@ private:
     std::optional<DeletionIndex> m_index;
 };
 
+/**
+ * A local sequence below which no outbox row is pending, kept from one batch to the next: the
+ * walk then reads along the sequence from there instead of every pending row to sort them. The
+ * rows saves changed since are read to lower it where one of them is pending again or new.
+ */
+class PushPrepareFloor
+{
+public:
+    /** None when nothing is kept for this context or the store cannot tell what changed. */
+    static std::optional<qint64> read(StoreContext &context)
+    {
+        Kept &kept = PushPrepareFloor::kept();
+        if (!kept.floor || kept.context != context.serial())
+            return std::nullopt;
+        const std::optional<QList<qint64>> changed =
+            context.changedRowsSince(PendingMutationMO::entityName, kept.stamp);
+        if (!changed)
+            return std::nullopt;
+        qint64 floor = *kept.floor;
+        if (!changed->isEmpty()) {
+            const QString pending = pushPrepareState(MutationState::Pending);
+            RowScan rows = context.scan(PendingMutationMO::entityName,
+                                        {u"localSequence"_s, u"state"_s}, *changed);
+            while (rows.next()) {
+                const std::optional<qint64> sequence = rows.int64(0);
+                if (rows.text(1) != pending)
+                    continue;
+                if (!sequence)
+                    return std::nullopt;
+                floor = std::min(floor, *sequence);
+            }
+        }
+        return floor;
+    }
+
+    /** `floor` holds for the rows as saved at `stamp`. */
+    static void keep(const StoreContext &context, qint64 stamp, qint64 floor)
+    {
+        kept() = {context.serial(), stamp, floor};
+    }
+
+private:
+    struct Kept
+    {
+        quint64 context = 0;
+        qint64 stamp = 0;
+        std::optional<qint64> floor;
+    };
+
+    // The context lives on the main thread only, and so does this.
+    static Kept &kept()
+    {
+        static Kept kept;
+        return kept;
+    }
+};
+
 /** The walk over the pending rows that picks one batch; reads only what each row needs. */
 class PushPrepareWalk
 {
@@ -232,24 +290,42 @@ public:
 
     QList<PushPrepareCandidate> choose(int limit)
     {
+        m_stamp = m_context.changeStamp(PendingMutationMO::entityName);
+        const QString pendingState = pushPrepareState(MutationState::Pending);
         // Key-set paging on the local sequence; rows of an equal sequence already looked at
         // are skipped by identity, as the context keeps one object per row.
-        std::optional<qint64> from;
+        std::optional<qint64> from = PushPrepareFloor::read(m_context);
+        // From a floor the rows are read along the sequence whatever their state, as long as
+        // most of them are pending; the state's index would find every pending row to sort.
+        bool alongSequence = from.has_value();
+        std::optional<qint64> firstPending;
+        bool readToEnd = false;
         QSet<const PendingMutationMO *> lookedAtFrom;
+        QList<const PendingMutationMO *> lookedAt;
         while (m_candidates.size() < limit) {
-            Condition pending = Condition::equals(u"state"_s, pushPrepareState(MutationState::Pending));
-            if (from)
-                pending = pending && Condition::greaterOrEqual(u"localSequence"_s, *from);
+            Condition condition = alongSequence ? Condition() : Condition::equals(u"state"_s, pendingState);
+            if (from) {
+                const Condition onward = Condition::greaterOrEqual(u"localSequence"_s, *from);
+                condition = alongSequence ? onward : condition && onward;
+            }
             const qint64 asked = std::max(qint64(limit - m_candidates.size()), pushPrepareMinChunk)
                 + lookedAtFrom.size();
             const QList<PendingMutationMO *> rows = m_context.fetch<PendingMutationMO>(
-                FetchRequest(PendingMutationMO::entityName, pending,
+                FetchRequest(PendingMutationMO::entityName, condition,
                              {SortKey{u"localSequence"_s, true}}, asked));
+            QList<PendingMutationMO *> pending;
             QList<QUuid> ids;
-            for (const PendingMutationMO *row : rows) {
+            for (PendingMutationMO *row : rows) {
+                if (row->state() != pendingState)
+                    continue;
+                pending.append(row);
                 if (const std::optional<QUuid> id = row->operationID())
                     ids.append(*id);
             }
+            if (alongSequence && pending.size() * 2 < rows.size())
+                alongSequence = false;
+            if (!firstPending && !pending.isEmpty())
+                firstPending = pending.first()->localSequence();
             m_deliveries = SyncDeliveryLookup::byOperation(m_context, ids);
             for (PendingMutationMO *row : rows) {
                 if (m_candidates.size() >= limit)
@@ -261,12 +337,45 @@ public:
                     lookedAtFrom.clear();
                 }
                 lookedAtFrom.insert(row);
-                consider(*row);
+                if (row->state() == pendingState) {
+                    lookedAt.append(row);
+                    consider(*row);
+                }
             }
-            if (rows.size() < asked)
+            if (rows.size() < asked) {
+                readToEnd = true;
                 break;
+            }
         }
+        // The walk read in sequence order from below every pending row: the first pending row
+        // it met is the lowest, and when it met none up to the end there is none.
+        if (firstPending)
+            PushPrepareFloor::keep(m_context, m_stamp, *firstPending);
+        else if (readToEnd && from)
+            PushPrepareFloor::keep(m_context, m_stamp, *from);
+        // Once the batch is saved as sending, the first row it left pending is the lowest; else
+        // the rows beyond the last one looked at.
+        for (const PendingMutationMO *row : std::as_const(lookedAt)) {
+            const std::optional<QUuid> id = row->operationID();
+            if (row->state() == pendingState && !(id && m_chosen.contains(*id))) {
+                m_floorAfter = row->localSequence();
+                break;
+            }
+        }
+        if (!m_floorAfter)
+            m_floorAfter = from;
         return m_candidates;
+    }
+
+    /** Keeps the floor that holds once this batch is saved, unless the commit rolls back. */
+    void keepFloorAfterSave(const CommitContext &commit) const
+    {
+        if (!m_floorAfter)
+            return;
+        StoreContext &context = m_context;
+        commit.afterSave([&context, stamp = m_stamp, floor = *m_floorAfter] {
+            PushPrepareFloor::keep(context, stamp, floor);
+        });
     }
 
 private:
@@ -381,6 +490,8 @@ private:
     QList<PushPrepareCandidate> m_candidates;
     QSet<QUuid> m_chosen;
     QSet<QString> m_seen;
+    qint64 m_stamp = 0;
+    std::optional<qint64> m_floorAfter;
 };
 
 } // namespace
@@ -394,6 +505,7 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
         requireState(expectedStoreID);
         PushPrepareWalk walk(*this, commit.now, excluding, heldTypes, allowedSchemas);
         QList<PushPrepareCandidate> candidates = walk.choose(limit);
+        walk.keepFloorAfterSave(commit);
         QList<QUuid> ids;
         for (const PushPrepareCandidate &candidate : candidates)
             ids.append(*candidate.row->operationID());

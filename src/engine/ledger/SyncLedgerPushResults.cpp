@@ -222,7 +222,12 @@ PushRoundSummary SyncLedger::applyPushResults(const QList<PushResult> &results,
         for (const PushOperation &operation : sent)
             keys.append(TombstoneMO::keyFor(operation.entityType, operation.entityID));
         readServerCopies(keys);
-        const auto done = qScopeGuard([this] { m_pageCopies.reset(); });
+        // The answer only settles the rows sent, so they are read once for all of them.
+        readPageRows(pushResultIDs(sent), {});
+        const auto done = qScopeGuard([this] {
+            m_pageCopies.reset();
+            m_pageRows.reset();
+        });
         PushResultRecorder recorder(*this, commit, summary);
         for (qsizetype position = 0; position < sent.size(); ++position) {
             const PushOperation &operation = sent[position];

@@ -19,10 +19,17 @@
 #include "engine/ledger/SyncDeliveryLookup.h"
 #include "engine/ledger/SyncLedgerError.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PendingMutationMO *SyncLedger::fetchOperation(const QUuid &operationID)
 {
+    if (m_pageRows) {
+        if (const auto found = m_pageRows->operations.constFind(operationID);
+            found != m_pageRows->operations.cend())
+            return *found && !(*found)->isDeleted() ? *found : nullptr;
+    }
     StoredObject *row = context().fetchFirst(
         FetchRequest(PendingMutationMO::entityName, Condition::equals(u"operationID"_s, operationID),
                      {SortKey{u"localSequence"_s, true}}, 1));
@@ -75,9 +82,63 @@ void SyncLedger::keepServerVersion(SyncEntityType type, const QUuid &id, qint64 
 
 bool SyncLedger::hasOpenOperations(SyncEntityType type, const QUuid &id)
 {
+    if (m_pageRows) {
+        if (const auto found = m_pageRows->open.constFind(TombstoneMO::keyFor(type, id));
+            found != m_pageRows->open.cend()) {
+            return std::any_of(found->cbegin(), found->cend(), [](const PendingMutationMO *row) {
+                const std::optional<MutationState> state =
+                    enumFromRawValue<MutationState>(row->state().value_or(QString()));
+                return !row->isDeleted() && state && isOpen(*state);
+            });
+        }
+    }
     return context().count(PendingMutationMO::entityName,
                            openOperationsOf({enumRawValue(type)}, {id}))
         > 0;
+}
+
+void SyncLedger::readPageRows(const QList<QUuid> &operationIDs,
+                              const QList<std::pair<SyncEntityType, QUuid>> &records)
+{
+    PageRows rows;
+    QList<StoreValue> ids;
+    for (const QUuid &id : operationIDs) {
+        ids.append(id);
+        rows.operations.insert(id, nullptr);
+    }
+    if (!ids.isEmpty()) {
+        // In local sequence order: of two rows with one id the first counts, as for one id.
+        for (PendingMutationMO *row : operations(Condition::in(u"operationID"_s, ids))) {
+            PendingMutationMO *&kept = rows.operations[*row->operationID()];
+            if (!kept)
+                kept = row;
+        }
+    }
+    QList<StoreValue> types;
+    QList<StoreValue> entityIDs;
+    QSet<SyncEntityType> seenTypes;
+    QSet<QUuid> seenIDs;
+    for (const auto &[type, id] : records) {
+        rows.open.insert(TombstoneMO::keyFor(type, id), {});
+        if (!seenTypes.contains(type)) {
+            seenTypes.insert(type);
+            types.append(enumRawValue(type));
+        }
+        if (!seenIDs.contains(id)) {
+            seenIDs.insert(id);
+            entityIDs.append(id);
+        }
+    }
+    if (!types.isEmpty()) {
+        for (PendingMutationMO *row : operations(openOperationsOf(types, entityIDs))) {
+            // Types and ids are asked apart: a row of an asked type with another record's id
+            // is none of the records.
+            const auto found = rows.open.find(key(*row));
+            if (found != rows.open.end())
+                found->append(row);
+        }
+    }
+    m_pageRows = std::move(rows);
 }
 
 const QList<StoreValue> &SyncLedger::openStates()

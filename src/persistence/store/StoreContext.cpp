@@ -7,12 +7,23 @@
 #include "persistence/store/StoreError.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 StoreContext::StoreContext(std::shared_ptr<const StoreSchema> schema, const QString &path,
                            SqliteDatabase::Mode mode)
-    : m_schema(std::move(schema)),
+    : m_schema(std::move(schema)), m_serial(nextSerial()),
       m_database(std::make_unique<SqliteDatabase>(path, mode)),
       m_readOnly(mode != SqliteDatabase::Mode::ReadWrite),
       m_thread(std::this_thread::get_id())

@@ -187,6 +187,11 @@ public:
      * a read here can be brought up to date there from the rows changed since.
      */
     void continueStamps(const std::vector<qint64> &stamps);
+    /**
+     * A number no other context of the process has had, so that what is kept of a context's
+     * rows along with its change stamps is not taken for another one's.
+     */
+    quint64 serial() const { return m_serial; }
 
     /**
      * Opens the write transaction now instead of at the first write, so that the reads of a
@@ -264,6 +269,7 @@ private:
     auto withTemporaryLists(const QList<QList<StoreValue>> &lists, Run run) -> decltype(run());
 
     std::shared_ptr<const StoreSchema> m_schema;
+    quint64 m_serial = 0;
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_readOnly = false;
     bool m_transactionOpen = false;

@@ -15,5 +15,25 @@ JsonObjectWriter PushRequest::toJson() const
 
 QByteArray PushRequest::encoded() const
 {
-    return toJson().toJson();
+    // The bytes of toJson(), written operation by operation: the batch's values are not copied
+    // into one tree first, and the body is allocated once.
+    static constexpr QByteArrayView head = "{\"operations\":[";
+    static constexpr QByteArrayView tail = "]}";
+    QList<QByteArray> encodedOperations;
+    encodedOperations.reserve(operations.size());
+    qsizetype size = head.size() + operations.size() + tail.size();
+    for (const PushOperation &operation : operations) {
+        encodedOperations.append(operation.toJson().toJson());
+        size += encodedOperations.constLast().size();
+    }
+    QByteArray body;
+    body.reserve(size);
+    body += head;
+    for (qsizetype i = 0; i < encodedOperations.size(); ++i) {
+        if (i > 0)
+            body += ',';
+        body += encodedOperations[i];
+    }
+    body += tail;
+    return body;
 }

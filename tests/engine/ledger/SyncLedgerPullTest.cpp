@@ -310,11 +310,18 @@ TEST_F(SyncLedgerPull, AnEchoAcknowledgesItsOperationAndThePageGoesOn)
     echo.operationID = uuidUpperText(*own->operationID());
     echo.originDeviceID = u"device-1"_s;
 
-    EXPECT_EQ(pull({echo, snapshotEvent(5, SyncEntityType::Client, addClient(*server.server, u"Bert"_s))}),
-              (PullPageSummary{.applied = 1, .acknowledged = 1}));
+    // The echo closed the record's only open operation: its later change in the page is taken.
+    ClientMO *renamed = addClient(*server.server, u"Anna Berg"_s);
+    renamed->setId(anna);
+
+    EXPECT_EQ(pull({echo, snapshotEvent(5, SyncEntityType::Client, addClient(*server.server, u"Bert"_s)),
+                    snapshotEvent(6, SyncEntityType::Client, renamed)}),
+              (PullPageSummary{.applied = 2, .acknowledged = 1}));
     EXPECT_EQ(own->state(), u"acknowledged"_s);
-    EXPECT_EQ(localClient(anna)->serverRevision(), 4);
-    EXPECT_EQ(state().cursor(), 5);
+    EXPECT_EQ(localClient(anna)->displayName(), u"Anna Berg"_s);
+    EXPECT_EQ(localClient(anna)->serverRevision(), 6);
+    EXPECT_EQ(ledger.fetchShadow(SyncEntityType::Client, anna), nullptr);
+    EXPECT_EQ(state().cursor(), 6);
 }
 
 struct MergedEchoRow

@@ -193,6 +193,42 @@ TEST(SyncLedgerPush, WalkCrossesReadPiecesAndEqualSequencesWithoutLosingOrRepeat
     EXPECT_EQ(batchIDs(ledger.push(500), &PushOperation::operationID), expected);
 }
 
+TEST(SyncLedgerPush, LaterBatchesFindRowsPendingAgainOrQueuedBelowTheLastBatch)
+{
+    PushLedgerStore ledger;
+    QList<PendingMutationMO *> rows;
+    for (int i = 0; i < 160; ++i)
+        rows.append(&ledger.update(u"client"_s, QUuid::createUuid(), 1));
+    const auto ids = [&](qsizetype from, qsizetype count) {
+        QList<QUuid> wanted;
+        for (qsizetype i = from; i < from + count; ++i)
+            wanted.append(*rows[i]->operationID());
+        return wanted;
+    };
+    const auto settle = [&](qsizetype from, qsizetype count) {
+        ledger.commit([&] {
+            for (qsizetype i = from; i < from + count; ++i)
+                rows[i]->setState(u"acknowledged"_s);
+        });
+    };
+
+    EXPECT_EQ(batchIDs(ledger.push(50), &PushOperation::operationID), ids(0, 50));
+    // One answer sends a row back; a row queued with an early sequence comes in between.
+    settle(0, 50);
+    ledger.setState(*rows[10], u"pending"_s);
+    ledger.commit([&] { rows[159]->setLocalSequence(rows[20]->localSequence()); });
+    EXPECT_EQ(batchIDs(ledger.push(50), &PushOperation::operationID),
+              ids(10, 1) + ids(159, 1) + ids(50, 48));
+
+    // A row left waiting stays first while many settled rows lie behind it.
+    settle(10, 1);
+    settle(159, 1);
+    settle(50, 48);
+    const QSet<QUuid> waiting{*rows[98]->operationID()};
+    settle(99, 50);
+    EXPECT_EQ(batchIDs(ledger.push(50, waiting), &PushOperation::operationID), ids(149, 10));
+}
+
 TEST(SyncLedgerPush, FrozenRequestIsSentAgainUnchanged)
 {
     PushLedgerStore ledger;

@@ -121,7 +121,9 @@ void testSyncServerWrite(QTcpSocket *socket, const TestSyncResponse &response, b
     const QByteArray head = response.wire ? *response.wire : testSyncServerHead(response, keepConnection);
     const QByteArray body = response.wire ? QByteArray() : response.body;
     if (response.dripIntervalMs <= 0) {
-        socket->write(head + body);
+        // Two writes: joining them first copied every page's body once more.
+        socket->write(head);
+        socket->write(body);
         testSyncServerEnd(socket, response.ending, keepConnection);
         return;
     }

@@ -47,6 +47,11 @@ TEST(PushRequest, WritesEveryKeyWithANullExpectedRevision)
               R"("entityType":"bookingIntake","expectedRevision":null,"localSequence":42,"operation":"update",)"
               R"("operationID":"11111111-2222-4333-8444-555555555555","payload":"YWJj",)"
               R"("payloadSchemaVersion":5,"payloadSHA256":"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"}]})");
+
+    PushOperation second = samplePushOperation();
+    second.expectedRevision = 3;
+    const PushRequest two{.operations = {samplePushOperation(), second}};
+    EXPECT_EQ(two.encoded(), two.toJson().toJson());
 }
 
 TEST(PushOperation, ReadsBackWhatItWrote)
