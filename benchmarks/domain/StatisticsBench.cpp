@@ -168,12 +168,12 @@ BENCHMARK(BM_StatisticsComputeMonth)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticsBucketPlacement(benchmark::State &state)
 {
-    const CRMDataset &data = benchSnapshot();
+    const QList<DatasetVisit> visits = benchSnapshot().visits().toList();
     const auto granularity = BucketGranularity(state.range(0));
-    const auto span = StatisticsEngine::fullSpan(data.visits());
+    const auto span = StatisticsEngine::fullSpan(visits);
     QList<StatisticsBucket> buckets;
     for (auto _ : state) {
-        buckets = StatisticsEngine::buckets(data.visits(), span, granularity, true);
+        buckets = StatisticsEngine::buckets(visits, span, granularity, true);
         benchmark::DoNotOptimize(buckets);
     }
     state.SetLabel(enumRawValue(granularity).toStdString());
@@ -187,7 +187,7 @@ BENCHMARK(BM_StatisticsBucketPlacement)
 
 void BM_CardSummaryOf500Visits(benchmark::State &state)
 {
-    const QList<DatasetVisit> visits = benchSnapshot().visits().first(500);
+    const QList<DatasetVisit> visits = benchSnapshot().visits().toList().first(500);
     for (auto _ : state) {
         CardSummary summary = CardSummary::summary(visits);
         benchmark::DoNotOptimize(summary);

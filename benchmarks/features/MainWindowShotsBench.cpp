@@ -52,12 +52,12 @@ bool mainWindowBenchApply(ImportBenchSession &bench)
     return true;
 }
 
-template <typename Row, typename Length>
-QUuid mainWindowBenchLongest(const QList<Row> &rows, Length length)
+template <typename Rows, typename Length>
+QUuid mainWindowBenchLongest(const Rows &rows, Length length)
 {
     QUuid found;
     qsizetype longest = -1;
-    for (const Row &row : rows) {
+    for (const auto &row : rows) {
         if (const qsizetype size = length(row); size > longest) {
             longest = size;
             found = row.id;

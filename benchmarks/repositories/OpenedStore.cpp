@@ -1,5 +1,7 @@
 #include "OpenedStore.h"
 
+#include "domain/pets/facts/PetFactDraft.h"
+#include "domain/sections/SectionOwner.h"
 #include "persistence/model/ClientMO.h"
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
@@ -11,16 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/**
- * One of the rows loaded as its form loads it, with the text `field` changed. Rounds are
- * counted across the whole run, which edits the one shared store, so every edit picks another
- * row and text.
- */
+/** Counted across the whole run, which edits the one shared store: another row every call. */
+qsizetype nextRound()
+{
+    static qsizetype round = 0;
+    return ++round;
+}
+
+/** One of the rows loaded as its form loads it, with the text `field` changed: another row
+ *  and text every call. */
 template <typename Row, typename Draft>
 Edit<Draft> nextEdit(StoreContext &context, const QList<QUuid> &ids, QString Draft::*field)
 {
-    static qint64 round = 0;
-    ++round;
+    const qsizetype round = nextRound();
     const QUuid id = ids[int(round * 7'919 % ids.size())];
     const Draft baseline =
         Draft::fromRecord(context.fetchObject<Row>(Row::entityName, id)->makeRecord());
@@ -82,4 +87,24 @@ void OpenedStore::commitClientRename()
                                          SyntheticStore::shared().clientIDs,
                                          &ClientDraft::displayName);
     requireSaved(m_repository->updateClient(edit.id, edit.draft, edit.baseline));
+}
+
+void OpenedStore::commitTagAssignment()
+{
+    const SyntheticStore &store = SyntheticStore::shared();
+    const QUuid group = store.tagDefinitionIDs.first(); // the first definition is a group
+    const SectionOwner owner =
+        SectionOwner::client(store.clientIDs[nextRound() * 7'919 % store.clientIDs.size()]);
+    if (m_repository->setTag(group, owner, true) != SaveOutcome::Saved)
+        requireSaved(m_repository->setTag(group, owner, false));
+}
+
+void OpenedStore::commitPetFact()
+{
+    const QList<QUuid> &pets = SyntheticStore::shared().petIDs;
+    const qsizetype round = nextRound();
+    PetFactDraft weight;
+    weight.kind = PetFactKindValue::Weight;
+    weight.weightText = QString::number(5 + round % 30) + u",5"_s;
+    m_repository->recordFact(pets[round * 7'919 % pets.size()], weight);
 }

@@ -45,6 +45,10 @@ public:
     void commitClientEdit();
     /** Renames another client each call, which moves it in the client list. */
     void commitClientRename();
+    /** Gives a group tag to another client each call, or takes it away when it has it. */
+    void commitTagAssignment();
+    /** Records a weight of another pet each call. */
+    void commitPetFact();
 
 private:
     std::unique_ptr<PersistenceController> m_persistence;

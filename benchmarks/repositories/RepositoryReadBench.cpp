@@ -107,6 +107,9 @@ const bool afterSavesRegistered = [] {
         {"BM_DatasetAfterVisitServiceCommit", datasetAfter<&OpenedStore::commitVisitServiceEdit>},
         {"BM_DatasetAfterClientRename", datasetAfter<&OpenedStore::commitClientRename>},
         {"BM_DatasetAfterClientCommit", datasetAfter<&OpenedStore::commitClientEdit>},
+        // Saves of what the snapshot carries no part of but its tags, or nothing at all.
+        {"BM_DatasetAfterTagAssignment", datasetAfter<&OpenedStore::commitTagAssignment>},
+        {"BM_DatasetAfterPetFact", datasetAfter<&OpenedStore::commitPetFact>},
         // A visit save leaves what the list shows as it was.
         {"BM_ClientSearchFirstKeystrokeAfterVisitCommit",
          firstKeystrokeAfter<&OpenedStore::commitVisitEdit>},

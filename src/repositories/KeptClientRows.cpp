@@ -68,11 +68,14 @@ KeptClientRows::Changes KeptClientRows::refresh(StoreContext &context)
     auto pets = readChangedRows(context, PetMO::entityName, m_petStamp, scanPets);
 
     Changes changes;
+    QSet<qint64> changedOwnerIDs; // whose id came, went or changed
     changes.all = !clients.ids || !contacts.ids || !pets.ids;
     if (!changes.all) {
         // A save of what these rows do not carry, such as a client's note, changes nothing here.
-        forEachChange(m_clients, clients, [&](qint64 rowId, const ClientTableRow *, const ClientTableRow *) {
+        forEachChange(m_clients, clients, [&](qint64 rowId, const ClientTableRow *before, const ClientTableRow *after) {
             changes.clients.insert(rowId);
+            if (!before || !after || before->id != after->id)
+                changedOwnerIDs.insert(rowId);
         });
         const auto owners = [&](qint64, const auto *before, const auto *after) {
             if (before && before->client != 0)
@@ -84,12 +87,18 @@ KeptClientRows::Changes KeptClientRows::refresh(StoreContext &context)
         forEachChange(m_pets, pets, [&](qint64 rowId, const PetRow *before, const PetRow *after) {
             changes.pets.insert(rowId);
             owners(rowId, before, after);
+            if (!before || !after || before->id != after->id || before->client != after->client)
+                changes.refiledPets.insert(rowId);
         });
     }
     applyChangedRows(m_clients, std::move(clients));
     applyChangedRows(m_contacts, std::move(contacts));
     applyChangedRows(m_pets, std::move(pets));
     regroup(changes.all ? std::nullopt : std::optional(changes.clients));
+    for (const qint64 owner : std::as_const(changedOwnerIDs)) {
+        for (const PetRow &pet : m_petsOfClient.value(owner))
+            changes.refiledPets.insert(pet.rowId);
+    }
     m_clientStamp = clientStamp;
     m_contactStamp = contactStamp;
     m_petStamp = petStamp;

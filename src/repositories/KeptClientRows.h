@@ -26,6 +26,11 @@ public:
         QSet<qint64> clients;
         /** Row ids of the pets whose row changed, gone ones too. */
         QSet<qint64> pets;
+        /**
+         * Row ids of the pets whose id, owner or owner's id changed, gone ones too: the visits
+         * on them belong to another pet or client now.
+         */
+        QSet<qint64> refiledPets;
 
         bool any() const { return all || !clients.isEmpty() || !pets.isEmpty(); }
     };

@@ -110,25 +110,72 @@ DatasetClient keptDatasetClient(const ClientTableRow &row, const QList<ContactRo
 }
 
 /**
- * The rows whose id `hidden` does not hold, converted in row order into `items`; whether one
- * of them is damaged (`convert` gives none), which fails the snapshot.
+ * Brings `shown` to the rows as they are now: every row when `rowIds` is absent, which makes
+ * `noted` absent too, else the rows of those ids. `hidden(row)` tells a row the snapshot
+ * leaves out, `convert(row)` gives a row's item or none for a damaged one;
+ * `note(*noted, before, after, appended)` hears of each item that came, went or changed while
+ * `noted` is there.
  */
-template <typename Row, typename Item, typename Convert>
-bool convertVisible(const QList<Row> &rows, const QSet<QUuid> &hidden, QList<Item> &items,
-                    Convert convert)
+template <typename Shown, typename Row, typename Noted, typename Hidden, typename Convert,
+          typename Note>
+void showRows(Shown &shown, const QList<Row> &rows, const std::optional<QSet<qint64>> &rowIds,
+              std::optional<Noted> &noted, Hidden hidden, Convert convert, Note note)
 {
-    items.clear();
-    items.reserve(rows.size());
-    bool damaged = false;
-    for (const Row &row : rows) {
-        if (row.id && hidden.contains(*row.id))
-            continue;
-        if (std::optional<Item> item = convert(row))
-            items.append(std::move(*item));
-        else
-            damaged = true;
+    if (!rowIds) {
+        noted.reset();
+        shown = {};
+        shown.rowIds.reserve(rows.size());
+        for (const Row &row : rows) {
+            if (hidden(row))
+                continue;
+            if (const auto item = convert(row)) {
+                shown.items.append(*item);
+                shown.rowIds.append(row.rowId);
+            } else {
+                shown.damaged.insert(row.rowId);
+            }
+        }
+        return;
     }
-    return damaged;
+    QList<qint64> ascending(rowIds->cbegin(), rowIds->cend());
+    std::sort(ascending.begin(), ascending.end());
+    for (const qint64 rowId : std::as_const(ascending)) {
+        const Row *row = findRow(rows, rowId);
+        const bool shows = row && !hidden(*row);
+        const auto item = shows ? convert(*row) : std::nullopt;
+        if (shows && !item)
+            shown.damaged.insert(rowId);
+        else
+            shown.damaged.remove(rowId);
+        const auto at = std::lower_bound(shown.rowIds.cbegin(), shown.rowIds.cend(), rowId);
+        const qsizetype position = at - shown.rowIds.cbegin();
+        const bool was = at != shown.rowIds.cend() && *at == rowId;
+        if (was && item && shown.items.at(position) == *item)
+            continue;
+        if (noted && (was || item))
+            note(*noted, was ? std::optional(shown.items.at(position)) : std::nullopt, item,
+                 !was && position == shown.items.size());
+        if (was && item) {
+            shown.items.replace(position, *item);
+        } else if (was) {
+            shown.items.removeAt(position);
+            shown.rowIds.removeAt(position);
+        } else if (item) {
+            shown.items.insert(position, *item);
+            shown.rowIds.insert(position, rowId);
+        }
+    }
+}
+
+/** Notes the ids of the items that came, went or changed. */
+template <typename Item>
+void noteIDs(QSet<QUuid> &ids, const std::optional<Item> &before, const std::optional<Item> &after,
+             bool)
+{
+    if (before)
+        ids.insert(before->id);
+    if (after)
+        ids.insert(after->id);
 }
 
 } // namespace
@@ -144,48 +191,48 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     ChangedVisits visits = readVisits(context);
 
     const bool allVisits = !visits.ids || rows.all || everything;
-    if (allVisits)
-        m_regroupAll = true;
-    bool visitsChanged = applyVisits(std::move(visits));
-    if (allVisits) {
-        visitsChanged = resolveVisits(std::nullopt) || visitsChanged;
-    } else if (rows.any()) {
-        // A visit's pet and client follow the pet's row and its owner's.
-        QSet<qint64> pets = rows.pets;
-        for (const qint64 client : rows.clients) {
-            for (const PetRow &pet : m_rows.petsOf(client))
-                pets.insert(pet.rowId);
-        }
-        visitsChanged = resolveVisits(pets) || visitsChanged;
-    }
+    QSet<qint64> changedVisits = applyVisits(std::move(visits));
+    // A visit's pet and client follow the pet's row and its owner's.
+    resolveVisits(allVisits ? std::nullopt : std::optional(rows.refiledPets), changedVisits);
 
-    const bool hiddenPetsChanged = everything || hidden.petIDs != m_hidden.petIDs;
-    if (everything || rows.any() || hiddenPetsChanged || hidden.clientIDs != m_hidden.clientIDs)
-        deriveClients(hidden);
-    if (everything || rows.any() || hiddenPetsChanged)
-        derivePets(hidden);
-    const QSet<QUuid> flipped = DeletionIndex::flipped(m_hidden.visitIDs, hidden.visitIDs);
-    if (allVisits || visitsChanged || !flipped.isEmpty())
-        deriveVisits(hidden, flipped);
+    const bool allPets = everything || rows.all || hidden.petIDs != m_hidden.petIDs;
+    // A client lists the pets the trash does not hide.
+    showClients(hidden, allPets || hidden.clientIDs != m_hidden.clientIDs
+                            ? std::nullopt
+                            : std::optional(rows.clients));
+    QSet<qint64> pets = rows.pets;
+    for (const qint64 client : rows.clients) {
+        for (const PetRow &pet : m_rows.petsOf(client))
+            pets.insert(pet.rowId);
+    }
+    showPets(hidden, allPets ? std::nullopt : std::optional(pets));
+    if (!allVisits) {
+        const QSet<QUuid> flipped = DeletionIndex::flipped(m_hidden.visitIDs, hidden.visitIDs);
+        if (!flipped.isEmpty()) {
+            for (const KeptVisitRow &row : std::as_const(m_visits)) {
+                if (row.hasId && flipped.contains(row.visit.id))
+                    changedVisits.insert(row.rowId);
+            }
+        }
+    }
+    showVisits(hidden, allVisits ? std::nullopt : std::optional(changedVisits));
     m_hidden = hidden;
     m_stale = false;
 
-    if (m_clientsDamaged)
+    if (!m_clients.damaged.isEmpty())
         throw CRMError::corruptRecord(SyncEntityType::Client);
-    if (m_petsDamaged)
+    if (!m_pets.damaged.isEmpty())
         throw CRMError::corruptRecord(SyncEntityType::Pet);
-    if (m_visitsDamaged)
+    if (!m_visibleVisits.damaged.isEmpty())
         throw CRMError::corruptRecord(SyncEntityType::Visit);
 
     const TagIndex &tagIndex = tags(context, hidden, readTags);
-    CRMDataset snapshot = m_snapshot && !m_regroupAll
-        ? CRMDataset(*m_snapshot, m_clients, m_pets, m_visibleVisits, tagIndex, m_regroupedPets,
-                     m_regroupedClients)
-        : CRMDataset(m_clients, m_pets, m_visibleVisits, tagIndex);
+    CRMDataset snapshot = m_snapshot
+        ? CRMDataset(*m_snapshot, m_clients.items, m_pets.items, m_visibleVisits.items, tagIndex,
+                     m_changes)
+        : CRMDataset(m_clients.items, m_pets.items, m_visibleVisits.items, tagIndex);
     m_snapshot = snapshot;
-    m_regroupedPets.clear();
-    m_regroupedClients.clear();
-    m_regroupAll = false;
+    m_changes = {};
     return snapshot;
 }
 
@@ -210,98 +257,74 @@ KeptDataset::ChangedVisits KeptDataset::readVisits(StoreContext &context)
     return changed;
 }
 
-bool KeptDataset::applyVisits(ChangedVisits changed)
+QSet<qint64> KeptDataset::applyVisits(ChangedVisits changed)
 {
     if (!changed.ids) {
         m_visits = std::move(changed.rows);
-        return true;
+        return {};
     }
-    if (changed.ids->isEmpty())
-        return false;
     for (KeptVisitRow &row : changed.rows)
         resolveOwners(row, m_rows);
     // A save of what the snapshot does not carry, such as a visit's note, changes nothing here.
-    bool differs = false;
+    QSet<qint64> differs;
     for (const qint64 rowId : *changed.ids) {
         const KeptVisitRow *before = findRow(m_visits, rowId);
         const KeptVisitRow *after = findRow(changed.rows, rowId);
-        if (before && after && *before == *after)
-            continue;
-        differs = true;
-        if (before)
-            regroup(*before);
-        if (after)
-            regroup(*after);
+        if (!before || !after || !(*before == *after))
+            differs.insert(rowId);
     }
     replaceRows(m_visits, *changed.ids, std::move(changed.rows));
     return differs;
 }
 
-bool KeptDataset::resolveVisits(const std::optional<QSet<qint64>> &pets)
+void KeptDataset::resolveVisits(const std::optional<QSet<qint64>> &pets, QSet<qint64> &changed)
 {
     if (pets && pets->isEmpty())
-        return false;
-    bool changed = false;
-    for (KeptVisitRow &row : m_visits) {
-        if (pets && !pets->contains(row.pet))
-            continue;
-        const KeptVisitRow before = row;
-        if (!resolveOwners(row, m_rows))
-            continue;
-        regroup(before);
-        regroup(row);
-        changed = true;
-    }
-    return changed;
-}
-
-void KeptDataset::deriveClients(const DeletionIndex &hidden)
-{
-    m_clientsDamaged = convertVisible(m_rows.clients(), hidden.clientIDs, m_clients,
-                                      [&](const ClientTableRow &row) -> std::optional<DatasetClient> {
-        if (!row.id || !row.createdAt)
-            return std::nullopt;
-        return keptDatasetClient(row, m_rows.contactsOf(row.rowId), m_rows.petsOf(row.rowId),
-                                 hidden.petIDs);
-    });
-}
-
-void KeptDataset::derivePets(const DeletionIndex &hidden)
-{
-    m_petsDamaged = convertVisible(m_rows.pets(), hidden.petIDs, m_pets,
-                                   [&](const PetRow &row) -> std::optional<DatasetPet> {
-        const ClientTableRow *owner = findRow(m_rows.clients(), row.client);
-        if (!row.id || !owner || !owner->id || !row.createdAt)
-            return std::nullopt;
-        return DatasetPet{*row.id, *owner->id, row.name, row.species, row.breed, *row.createdAt,
-                          row.sex};
-    });
-}
-
-void KeptDataset::deriveVisits(const DeletionIndex &hidden, const QSet<QUuid> &flipped)
-{
-    m_visibleVisits.clear();
-    m_visibleVisits.reserve(m_visits.size());
-    m_visitsDamaged = false;
-    for (const KeptVisitRow &row : std::as_const(m_visits)) {
-        if (row.hasId && flipped.contains(row.visit.id))
-            regroup(row);
-        if (row.hasId && hidden.visitIDs.contains(row.visit.id))
-            continue;
-        if (!row.readable || !row.owned) {
-            m_visitsDamaged = true;
-            continue;
-        }
-        m_visibleVisits.append(row.visit);
-    }
-}
-
-void KeptDataset::regroup(const KeptVisitRow &row)
-{
-    if (m_regroupAll)
         return;
-    m_regroupedPets.insert(row.visit.petID);
-    m_regroupedClients.insert(row.visit.clientID);
+    for (KeptVisitRow &row : m_visits) {
+        if ((!pets || pets->contains(row.pet)) && resolveOwners(row, m_rows))
+            changed.insert(row.rowId);
+    }
+}
+
+void KeptDataset::showClients(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows)
+{
+    showRows(m_clients, m_rows.clients(), rows, m_changes.clientIDs,
+             [&](const ClientTableRow &row) { return row.id && hidden.clientIDs.contains(*row.id); },
+             [&](const ClientTableRow &row) -> std::optional<DatasetClient> {
+                 if (!row.id || !row.createdAt)
+                     return std::nullopt;
+                 return keptDatasetClient(row, m_rows.contactsOf(row.rowId),
+                                          m_rows.petsOf(row.rowId), hidden.petIDs);
+             },
+             noteIDs<DatasetClient>);
+}
+
+void KeptDataset::showPets(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows)
+{
+    showRows(m_pets, m_rows.pets(), rows, m_changes.petIDs,
+             [&](const PetRow &row) { return row.id && hidden.petIDs.contains(*row.id); },
+             [&](const PetRow &row) -> std::optional<DatasetPet> {
+                 const ClientTableRow *owner = findRow(m_rows.clients(), row.client);
+                 if (!row.id || !owner || !owner->id || !row.createdAt)
+                     return std::nullopt;
+                 return DatasetPet{*row.id, *owner->id, row.name, row.species, row.breed,
+                                   *row.createdAt, row.sex};
+             },
+             noteIDs<DatasetPet>);
+}
+
+void KeptDataset::showVisits(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows)
+{
+    showRows(m_visibleVisits, m_visits, rows, m_changes.visits,
+             [&](const KeptVisitRow &row) { return row.hasId && hidden.visitIDs.contains(row.visit.id); },
+             [](const KeptVisitRow &row) {
+                 return row.readable && row.owned ? std::optional(row.visit) : std::nullopt;
+             },
+             [](QList<DatasetChanges::Visit> &visits, const std::optional<DatasetVisit> &before,
+                const std::optional<DatasetVisit> &after, bool appended) {
+                 visits.append({before, after, appended});
+             });
 }
 
 const TagIndex &KeptDataset::tags(StoreContext &context, const DeletionIndex &hidden,

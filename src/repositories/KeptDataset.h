@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/dataset/CRMDataset.h"
+#include "domain/dataset/DatasetChanges.h"
 #include "domain/trash/DeletionIndex.h"
 #include "repositories/KeptClientRows.h"
 
@@ -31,10 +32,10 @@ struct KeptVisitRow
 
 /**
  * The dataset snapshot kept between saves and brought up to date from the rows they changed:
- * after a visit save that visit is read again, while the clients, the pets and the other
- * visits with their groups are kept; after a client save that client's rows are read again.
- * What it gives equals what a read of the whole store gives. Main thread only, outside
- * commits.
+ * after a visit save that visit is read again and put in its place, while the clients, the
+ * pets and the other visits with their groups are kept; after a client save that client's rows
+ * are read again. What it gives equals what a read of the whole store gives. Main thread only,
+ * outside commits.
  */
 class KeptDataset
 {
@@ -58,16 +59,29 @@ private:
         QList<KeptVisitRow> rows;
     };
 
+    /** What the snapshot shows of one table: the items of the rows it does not hide. */
+    template <typename Items>
+    struct Shown
+    {
+        /** In row order. */
+        Items items;
+        QList<qint64> rowIds;
+        /** Rows not hidden whose item is damaged: while there are any, the snapshot fails. */
+        QSet<qint64> damaged;
+    };
+
     ChangedVisits readVisits(StoreContext &context);
-    /** Takes the changed rows in; whether a visit differs from before. */
-    bool applyVisits(ChangedVisits changed);
-    /** Finds the pets and owners of the visits on these pet rows again; of all when absent. */
-    bool resolveVisits(const std::optional<QSet<qint64>> &pets);
-    void deriveClients(const DeletionIndex &hidden);
-    void derivePets(const DeletionIndex &hidden);
-    void deriveVisits(const DeletionIndex &hidden, const QSet<QUuid> &flipped);
-    /** The visit groups of the row's pet and client are made afresh in the next snapshot. */
-    void regroup(const KeptVisitRow &row);
+    /** Takes the changed rows in; the row ids of those that differ from before. */
+    QSet<qint64> applyVisits(ChangedVisits changed);
+    /**
+     * Finds the pets and owners of the visits on these pet rows again, of all when absent;
+     * adds the rows whose pet or owner changed to `changed`.
+     */
+    void resolveVisits(const std::optional<QSet<qint64>> &pets, QSet<qint64> &changed);
+    // Each shows the rows of these ids as they are now, and every row anew when absent.
+    void showClients(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
+    void showPets(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
+    void showVisits(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
     const TagIndex &tags(StoreContext &context, const DeletionIndex &hidden,
                          const std::function<TagIndex()> &readTags);
 
@@ -76,24 +90,19 @@ private:
     QList<KeptVisitRow> m_visits; // row order
 
     // What the snapshot is made of, from the rows above without what m_hidden hides. Stale
-    // while an update is under way or after one failed: the next one derives everything.
+    // while an update is under way or after one failed: the next one shows everything anew.
     bool m_stale = true;
     DeletionIndex m_hidden;
-    QList<DatasetClient> m_clients;
-    QList<DatasetPet> m_pets;
-    QList<DatasetVisit> m_visibleVisits;
-    bool m_clientsDamaged = false;
-    bool m_petsDamaged = false;
-    bool m_visitsDamaged = false;
+    Shown<QList<DatasetClient>> m_clients;
+    Shown<QList<DatasetPet>> m_pets;
+    Shown<DatasetVisits> m_visibleVisits;
 
     std::optional<TagIndex> m_tags;
     DeletionIndex m_tagsHidden;
     qint64 m_tagDefinitionStamp = -1;
     qint64 m_tagAssignmentStamp = -1;
 
-    // The last snapshot given out, and the visit groups that changed since.
+    // The last snapshot given out, and what changed since.
     std::optional<CRMDataset> m_snapshot;
-    QSet<QUuid> m_regroupedPets;
-    QSet<QUuid> m_regroupedClients;
-    bool m_regroupAll = true;
+    DatasetChanges m_changes;
 };

@@ -4,6 +4,7 @@
 #include "ReadsFixture.h"
 
 #include "domain/clients/ClientDraft.h"
+#include "domain/pets/facts/PetFactDraft.h"
 #include "domain/pets/PetDraft.h"
 #include "domain/visits/VisitDraft.h"
 #include "persistence/errors/CRMError.h"
@@ -131,7 +132,8 @@ protected:
 
 TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
 {
-    QUuid anna, bert, carla, bello, minka, rex, firstVisit, secondVisit, trashEntry, definition;
+    QUuid anna, bert, carla, bello, minka, rex, firstVisit, secondVisit, rexVisit, trashEntry,
+        visitTrashEntry, definition;
     const QList<Step> steps{
         {"clients with contacts, pets and visits",
          [&] {
@@ -173,6 +175,30 @@ TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
          }},
         {"visit status set",
          [&] { repository().setVisitStatus(secondVisit, VisitStatusValue::Cancelled); }},
+        {"visit's service changed",
+         [&] { editVisit(secondVisit, [](VisitDraft &d) { d.serviceText = u"Scheren"_s; }); }},
+        {"pet fact recorded", [&] {
+             PetFactDraft weight;
+             weight.kind = PetFactKindValue::Weight;
+             weight.weightText = u"12,5"_s;
+             repository().recordFact(bello, weight);
+         }},
+        {"visit moved to the trash",
+         [&] {
+             write([&](StoreContext &context) {
+                 visitTrashEntry = *addTrashEntry(context, TrashRootType::Visit, firstVisit)->id();
+             });
+         }},
+        {"visit restored between others",
+         [&] {
+             write([&](StoreContext &context) {
+                 row<TrashEntryMO>(context, visitTrashEntry)->setTrashState(TrashState::Restored);
+             });
+         }},
+        {"damaged visit",
+         [&] { write([&](StoreContext &context) { row<VisitMO>(context, secondVisit)->setValue(VisitMO::CreatedAt, {}); }); }},
+        {"damaged visit mended",
+         [&] { write([&](StoreContext &context) { row<VisitMO>(context, secondVisit)->setCreatedAt(testInstant(8)); }); }},
         {"visit moved to another pet",
          [&] {
              write([&](StoreContext &context) {
@@ -190,7 +216,7 @@ TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
         {"new client with a pet", [&] {
              carla = newClient(u"Carla"_s, {typedContact(u"0171 3"_s)});
              rex = newPet(carla, u"Rex"_s);
-             newVisit(rex, 4);
+             rexVisit = newVisit(rex, 4);
          }},
         {"pet moved to the trash",
          [&] { write([&](StoreContext &context) { addTrashEntry(context, TrashRootType::Pet, minka); }); }},
@@ -215,6 +241,11 @@ TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
                  definition = *addTagDefinition(context, u"flag"_s)->id();
              });
              repository().setTag(definition, SectionOwner::client(anna), true);
+         }},
+        {"tag given to a visit and taken from a client",
+         [&] {
+             repository().setTag(definition, SectionOwner::visit(rexVisit), true);
+             repository().setTag(definition, SectionOwner::client(anna), false);
          }},
         {"damaged client",
          [&] {

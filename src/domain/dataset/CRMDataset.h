@@ -3,12 +3,15 @@
 #include "domain/dataset/DatasetClient.h"
 #include "domain/dataset/DatasetPet.h"
 #include "domain/dataset/DatasetVisit.h"
+#include "domain/dataset/DatasetVisits.h"
 #include "domain/tags/TagIndex.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
+
+struct DatasetChanges;
 
 /**
  * The in-memory snapshot of clients, pets and visits that lists, cards, statistics, the
@@ -23,22 +26,20 @@ public:
     /** No clients, pets or visits and no tags. */
     CRMDataset() = default;
     /** Keeps the arrays and the index as they are and builds the lookups. */
-    CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets, QList<DatasetVisit> visits,
+    CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets, DatasetVisits visits,
                TagIndex tags);
     /**
-     * The same for arrays that follow `previous`'s: the lookups of an array it shares with
-     * `previous` are taken over, and of the visit groups only those of the given pet and
-     * client ids are made afresh, so the visits of every other id must be as they were.
+     * The same for arrays that differ from `previous`'s by `changes`: its lookups are taken
+     * over with what the changes touch made again, which costs what changed, not the whole.
      */
     CRMDataset(const CRMDataset &previous, QList<DatasetClient> clients, QList<DatasetPet> pets,
-               QList<DatasetVisit> visits, TagIndex tags, const QSet<QUuid> &regroupedPets,
-               const QSet<QUuid> &regroupedClients);
+               DatasetVisits visits, TagIndex tags, const DatasetChanges &changes);
 
     static CRMDataset empty() { return {}; }
 
     const QList<DatasetClient> &clients() const { return m_clients; }
     const QList<DatasetPet> &pets() const { return m_pets; }
-    const QList<DatasetVisit> &visits() const { return m_visits; }
+    const DatasetVisits &visits() const { return m_visits; }
     const TagIndex &tags() const { return m_tags; }
 
     /** Of two clients with one id, the first. */
@@ -55,7 +56,7 @@ public:
 private:
     QList<DatasetClient> m_clients;
     QList<DatasetPet> m_pets;
-    QList<DatasetVisit> m_visits;
+    DatasetVisits m_visits;
     TagIndex m_tags;
     QHash<QUuid, DatasetClient> m_clientsByID;
     QHash<QUuid, DatasetPet> m_petsByID;

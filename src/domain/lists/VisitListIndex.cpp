@@ -226,8 +226,8 @@ VisitListIndex::Facts::Following VisitListIndex::Facts::following(const std::sha
 {
     const Facts &own = *previous;
     const CRMDataset &data = own.data;
-    const QList<DatasetVisit> &before = data.visits();
-    const QList<DatasetVisit> &after = next.visits();
+    const DatasetVisits &before = data.visits();
+    const DatasetVisits &after = next.visits();
     // Equal lists that share their data compare at once.
     if (before.size() != after.size() || data.clients() != next.clients() || data.pets() != next.pets()
         || !(data.tags() == next.tags()))
@@ -235,24 +235,51 @@ VisitListIndex::Facts::Following VisitListIndex::Facts::following(const std::sha
 
     Following result;
     // The same revision read again, as a list made anew for it: nothing to copy or redo.
-    if (before.constData() == after.constData()) {
+    if (before.isSharedWith(after)) {
         result.facts = previous;
         return result;
     }
     std::vector<qsizetype> changed;
     bool moneyChanged = false;
-    for (qsizetype source = 0; source < after.size(); ++source) {
-        const DatasetVisit &was = before[source];
-        const DatasetVisit &now = after[source];
+    // Whether the visit at `source` may be taken over; notes what must be made again.
+    const auto follows = [&](qsizetype source, const DatasetVisit &was, const DatasetVisit &now) {
         // What places a visit, names its row or finds its tags must stay.
         if (was.id != now.id || was.petID != now.petID || was.clientID != now.clientID
             || was.date != now.date || !sameInstant(was.createdAt, now.createdAt))
-            return {};
+            return false;
         if (was.status != now.status || was.paymentMethod != now.paymentMethod
             || was.amountCents.has_value() != now.amountCents.has_value()
             || was.serviceText != now.serviceText)
             changed.push_back(source);
         moneyChanged = moneyChanged || was.amountCents != now.amountCents || was.tipCents != now.tipCents;
+        return true;
+    };
+    const QList<QList<DatasetVisit>> &chunksBefore = before.chunks();
+    const QList<QList<DatasetVisit>> &chunksAfter = after.chunks();
+    const bool aligned = chunksBefore.size() == chunksAfter.size()
+        && std::equal(chunksBefore.cbegin(), chunksBefore.cend(), chunksAfter.cbegin(),
+                      [](const QList<DatasetVisit> &a, const QList<DatasetVisit> &b) { return a.size() == b.size(); });
+    if (aligned) {
+        // A save changes a chunk or two; the others are still shared and hold the same visits.
+        qsizetype start = 0;
+        for (qsizetype chunk = 0; chunk < chunksAfter.size(); ++chunk) {
+            const QList<DatasetVisit> &was = chunksBefore.at(chunk);
+            const QList<DatasetVisit> &now = chunksAfter.at(chunk);
+            if (was.constData() != now.constData()) {
+                for (qsizetype i = 0; i < now.size(); ++i) {
+                    if (!follows(start + i, was.at(i), now.at(i)))
+                        return {};
+                }
+            }
+            start += now.size();
+        }
+    } else {
+        auto was = before.begin();
+        qsizetype source = 0;
+        for (const DatasetVisit &now : after) {
+            if (!follows(source++, *was++, now))
+                return {};
+        }
     }
 
     auto facts = std::make_shared<Facts>(own);
@@ -440,7 +467,7 @@ VisitListIndex::VisitListIndex() : VisitListIndex(CRMDataset::empty()) {}
 VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_shared<State>())
 {
     auto facts = std::make_shared<Facts>(data);
-    const QList<DatasetVisit> &visits = data.visits();
+    const DatasetVisits &visits = data.visits();
     const auto count = std::size_t(visits.size());
 
     for (int known = 0; known < knownStatusCount; ++known)

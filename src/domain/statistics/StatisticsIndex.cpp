@@ -505,7 +505,7 @@ StatisticsIndex::StatisticsIndex(const CRMDataset &data) : m_facts(std::make_sha
 StatisticsResult StatisticsIndex::compute(const StatisticsFilter &filter, CalendarDate today) const
 {
     const Facts &facts = *m_facts;
-    const QList<DatasetVisit> &sources = facts.data.visits();
+    const DatasetVisits &sources = facts.data.visits();
     StatisticsResult result;
     const std::optional<DayRange> range = filter.period.range(today);
     result.range = range;

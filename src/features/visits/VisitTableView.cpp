@@ -57,7 +57,7 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     expandAll();
     // A new dataset may hold a wider amount than the last.
     connect(&model.tableModel(), &QAbstractItemModel::modelReset, this, [this] {
-        if (m_model.data().visits().constData() != m_measuredVisits) {
+        if (!m_model.data().visits().isSharedWith(m_measuredVisits)) {
             measureContent();
             fitColumns();
         }
@@ -151,7 +151,7 @@ int VisitTableView::contentWidth(int column) const
 void VisitTableView::measureContent()
 {
     const CRMDataset &data = m_model.data();
-    m_measuredVisits = data.visits().constData();
+    m_measuredVisits = data.visits();
     const QFontMetrics metrics(font());
     // Digits may differ in width: each digit of a figure counts as the widest one.
     QChar widestDigit = u'0';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/dataset/DatasetVisits.h"
 #include "features/shared/menus/MenuEntry.h"
 
 #include <QtCore/QPointer>
@@ -93,6 +94,6 @@ private:
     QList<int> m_keptWidths;
     QList<std::optional<int>> m_chosenWidths;
     /** The visits measured last; measured again when the dataset is another. */
-    const void *m_measuredVisits = nullptr;
+    DatasetVisits m_measuredVisits;
     bool m_fitting = false;
 };

@@ -385,7 +385,7 @@ TEST_P(PreparedIndexAgreement, IndexOfTheNextRevisionEqualsAFreshOne)
     const CalendarDate today = testToday();
     for (const VisitEdit &edit : edits) {
         SCOPED_TRACE(edit.name);
-        QList<DatasetVisit> visits = varied.data.visits();
+        QList<DatasetVisit> visits = varied.data.visits().toList();
         for (int i = 0; i < 3; ++i)
             edit.change(visits[qsizetype(varied.m_random.bounded(quint32(visits.size())))]);
         const CRMDataset next(varied.data.clients(), varied.data.pets(), visits, varied.data.tags());

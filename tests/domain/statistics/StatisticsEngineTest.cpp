@@ -149,7 +149,7 @@ TEST(StatisticsEngine, EachVisitLandsInTheBarThatHoldsItsDay)
     const QUuid pet = data.pet(data.client(u"Anna"_s), u"Bello"_s);
     for (qint64 number = span.start().dayNumber() - 40; number <= span.end().dayNumber() + 40; ++number)
         data.visit(pet, CalendarDate::fromDayNumber(number), engineAmount(100));
-    const QList<DatasetVisit> visits = data.build().visits();
+    const QList<DatasetVisit> visits = data.build().visits().toList();
 
     for (const BucketGranularity granularity :
          {BucketGranularity::Day, BucketGranularity::Week, BucketGranularity::Month}) {
