@@ -7,9 +7,11 @@
 //   LongChartSelect: a custom period of 2,000 months gives the chart 2,000 bars; another bar
 //                    selected re-splits the bars and repaints the chart: < 50 ms.
 //   LongChartFilter: the same chart rebuilt by a species switch, with the page's paint.
-//   FirstShow:       a page made and shown over the store read before, as the overview leaves
-//                    it, until its figures show: the GUI thread's CPU time, without its waits
-//                    for the thread pool: < 50 ms.
+//   FirstShow:       a page made and shown once over a repository just opened, whose store was
+//                    read before, as the overview leaves it, until its figures show: the GUI
+//                    thread's CPU time, without its waits for the thread pool: < 50 ms.
+//   ShowAgainKeptSortKeys: the same for each further page over the one repository, which
+//                    collates only what the earlier pages did not.
 #include "ListBenchWindow.h"
 
 #include "domain/statistics/StatisticsEngine.h"
@@ -141,18 +143,33 @@ double statisticsBenchThreadMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+/** The GUI thread's CPU time until a page made and shown has its figures; the page goes after. */
+double statisticsBenchShowMs(StatisticsBenchWindow &window)
+{
+    const double before = statisticsBenchThreadMs();
+    StatisticsView *view = window.showPage();
+    statisticsBenchSettle();
+    const double shown = statisticsBenchThreadMs() - before;
+    delete view;
+    return shown;
+}
+
 void BM_StatisticsFirstShow(benchmark::State &state)
 {
     StatisticsBenchWindow window;
-    for (auto _ : state) {
-        const double before = statisticsBenchThreadMs();
-        StatisticsView *view = window.showPage();
-        statisticsBenchSettle();
-        state.SetIterationTime((statisticsBenchThreadMs() - before) / 1e3);
-        delete view;
-    }
+    ListIndexing::forgetKeptSortKeys();
+    for (auto _ : state)
+        state.SetIterationTime(statisticsBenchShowMs(window) / 1e3);
 }
-BENCHMARK(BM_StatisticsFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsFirstShow)->Apply(onceEachRepetition)->UseManualTime();
+
+void BM_StatisticsShowAgainKeptSortKeys(benchmark::State &state)
+{
+    StatisticsBenchWindow window;
+    for (auto _ : state)
+        state.SetIterationTime(statisticsBenchShowMs(window) / 1e3);
+}
+BENCHMARK(BM_StatisticsShowAgainKeptSortKeys)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The engine's share of a filter change, for reading the page's figures against.
 void BM_StatisticsComputeOnly(benchmark::State &state)
