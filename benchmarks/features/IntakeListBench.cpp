@@ -20,6 +20,9 @@ namespace {
 struct IntakeStoreOpenedAgain
 {
     IntakeStoreOpenedAgain() { IntakeBenchStore::shared().reopen(); }
+    // What the list read goes with its repository now: a repository closed at the program's
+    // exit must not hand the release of a dataset to the thread pool, which is gone by then.
+    ~IntakeStoreOpenedAgain() { IntakeBenchStore::shared().reopen(); }
     CRMRepository &repository() { return IntakeBenchStore::shared().repository(); }
 };
 
