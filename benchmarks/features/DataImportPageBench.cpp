@@ -1,7 +1,7 @@
 // The "Daten & Import" page of a production store over the synthetic store (5,000 clients,
 // 8,000 pets, 100,000 visits, 20,000 facts) with 5,000 stored source rows, shown with its
-// widgets. Target: a reload under 2 ms when no row the page sums up changed, by itself
-// (Reload) and after a commit elsewhere that gives a client a group and takes it away again
+// widgets. Target: a reload under 2 ms when no row the page sums up changed, by itself at the
+// same revision (ReloadSameRevision) and after a commit elsewhere that gives a client a group and takes it away again
 // (UnrelatedCommit). After a stored choice the plan is made again (Decision), for comparison.
 //   tandor_features_bench --benchmark_filter=DataImportPage --benchmark_repetitions=5
 #include "BackfillBenchStore.h"
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<DataImportSettingsView> m_page;
 };
 
-void BM_DataImportPageReload(benchmark::State &state)
+void BM_DataImportPageReloadSameRevision(benchmark::State &state)
 {
     DataImportBenchPage page;
     const int plans = page.plansMade();
@@ -65,7 +65,7 @@ void BM_DataImportPageReload(benchmark::State &state)
     }
     state.counters["replanned"] = double(page.plansMade() - plans);
 }
-BENCHMARK(BM_DataImportPageReload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataImportPageReloadSameRevision)->Unit(benchmark::kMicrosecond);
 
 // Only the reload the commit brings is timed, not the commit.
 void BM_DataImportPageReloadUnrelatedCommit(benchmark::State &state)

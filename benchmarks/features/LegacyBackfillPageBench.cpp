@@ -2,7 +2,8 @@
 // 20,000 facts) with 5,000 stored source rows: nine in ten give a "Rasse" weight to write,
 // one in ten a weight only its "Notizen" mention, which waits for a choice.
 // Target: a reload of the shown page (read, plan, outbox counts, sections built) under 250 ms,
-// after a commit elsewhere (Reload) and after a choice that moves one weight (Decision).
+// after a choice that moves one weight (Decision). ReloadSameRevision reloads the shown page
+// again and again at one revision, whose plan the repository's plan cache keeps.
 //   tandor_features_bench --benchmark_filter=BackfillPage --benchmark_repetitions=5
 #include "BackfillBenchStore.h"
 #include "BenchApplication.h"
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void BM_BackfillPageReload(benchmark::State &state)
+void BM_BackfillPageReloadSameRevision(benchmark::State &state)
 {
     benchApplication();
     const auto opened = StoreCopy::open(backfillBenchStore());
@@ -37,7 +38,7 @@ void BM_BackfillPageReload(benchmark::State &state)
     state.counters["planned"] = double(page->model().plan()->plannedFacts().size());
     delete page;
 }
-BENCHMARK(BM_BackfillPageReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackfillPageReloadSameRevision)->Unit(benchmark::kMillisecond);
 
 // A choice stored and undone: each commit plans the page again and moves one row.
 void BM_BackfillPageDecision(benchmark::State &state)
@@ -60,7 +61,7 @@ void BM_BackfillPageDecision(benchmark::State &state)
 BENCHMARK(BM_BackfillPageDecision)->Unit(benchmark::kMillisecond);
 
 // The same reload without widgets: what the read, the plan and the counts take alone.
-void BM_BackfillPageModelReload(benchmark::State &state)
+void BM_BackfillPageModelReloadSameRevision(benchmark::State &state)
 {
     const auto opened = StoreCopy::open(backfillBenchStore());
     RepositoryLegacyBackfillStore store(*opened->repository);
@@ -68,6 +69,6 @@ void BM_BackfillPageModelReload(benchmark::State &state)
     for (auto _ : state)
         model.reload();
 }
-BENCHMARK(BM_BackfillPageModelReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackfillPageModelReloadSameRevision)->Unit(benchmark::kMillisecond);
 
 } // namespace

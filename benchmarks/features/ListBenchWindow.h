@@ -1,8 +1,10 @@
 #pragma once
 
 #include "BenchApplication.h"
+#include "OnceEachRepetition.h"
 #include "OpenedStore.h"
 
+#include "domain/lists/ListIndexSupport.h"
 #include "features/lists/ListStateStore.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
@@ -21,8 +23,11 @@
 #include <cstddef>
 #include <type_traits>
 
-/** The main window's part a list needs, over the synthetic store: a host with navigation and list state. */
-template <typename View>
+/**
+ * The main window's part a list needs, over the synthetic store or another opened store with a
+ * repository(): a host with navigation and list state.
+ */
+template <typename View, typename Store = OpenedStore>
 struct ListBenchWindow
 {
     explicit ListBenchWindow(SidebarSection section) : navigation(section)
@@ -42,10 +47,13 @@ struct ListBenchWindow
     View *showList()
     {
         View *view = nullptr;
-        // The pet list takes the photo store, which the benchmarks run without.
+        // The pet list takes the photo store, which the benchmarks run without; the intake list
+        // takes no trash state.
         if constexpr (std::is_constructible_v<View, CRMRepository &, const TrashSyncState &,
                                               std::nullptr_t, QWidget *>)
             view = new View(repository(), TrashSyncState::notYetKnown(), nullptr, &host);
+        else if constexpr (std::is_constructible_v<View, CRMRepository &, QWidget *>)
+            view = new View(repository(), &host);
         else
             view = new View(repository(), TrashSyncState::notYetKnown(), &host);
         host.layout()->addWidget(view);
@@ -56,7 +64,7 @@ struct ListBenchWindow
 
     // Before any widget.
     QApplication &application = benchApplication();
-    OpenedStore store;
+    Store store;
     ListStateStore listState{QStringLiteral("bench.list"), nullptr};
     MainNavigation navigation;
     QWidget host;
@@ -96,9 +104,28 @@ void runListKeystroke(benchmark::State &state, SidebarSection section)
     state.counters["rows"] = double(view->model().result().rows.size());
 }
 
-/** The list made and shown for a revision the repository has read already. */
+/**
+ * The list as a user first meets it in a session: made and shown once over a repository just
+ * opened, which has read its dataset (as the sidebar leaves it) but kept no index, no list
+ * and no sort keys. Run with onceEachRepetition.
+ */
 template <typename View>
 void runListFirstShow(benchmark::State &state, SidebarSection section)
+{
+    ListBenchWindow<View> window(section);
+    ListIndexing::forgetKeptSortKeys();
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = window.showList()->model().result().rows.size();
+    state.counters["rows"] = double(rows);
+}
+
+/**
+ * The list made and shown again and again over one repository at one revision: each list
+ * after the first starts from what the earlier ones kept (the visit index, the names' sort keys).
+ */
+template <typename View>
+void runListShowAgain(benchmark::State &state, SidebarSection section)
 {
     ListBenchWindow<View> window(section);
     qsizetype rows = 0;

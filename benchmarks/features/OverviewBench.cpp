@@ -1,8 +1,8 @@
 // The start page over the synthetic store (5,000 clients, 8,000 pets, 100,000 visits, 15,000
 // tag assignments), shown in an offscreen window. Target:
-//   Reload: the repository's dataset of this revision read already; the month's figures, the
-//           eight newest visits, the cards with an important flag, the page's widgets and a
-//           paint: < 30 ms.
+//   ReloadSameRevision: the page read again at the revision it showed, the repository's dataset
+//           of it kept; the month's figures, the eight newest visits, the cards with an
+//           important flag, the page's widgets and a paint: < 30 ms.
 #include "ListBenchWindow.h"
 
 #include "features/overview/OverviewModel.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-void BM_OverviewReload(benchmark::State &state)
+void BM_OverviewReloadSameRevision(benchmark::State &state)
 {
     ListBenchWindow<OverviewView> window(SidebarSection::Overview);
     auto *view = new OverviewView(window.repository(), SyncStatusSource::localOnly(), &window.host);
@@ -32,6 +32,6 @@ void BM_OverviewReload(benchmark::State &state)
         state.SkipWithError("the newest visits are missing");
     state.counters["flagged"] = double(view->model().importantFlagCount());
 }
-BENCHMARK(BM_OverviewReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewReloadSameRevision)->Unit(benchmark::kMillisecond);
 
 } // namespace

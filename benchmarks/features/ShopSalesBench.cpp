@@ -2,7 +2,8 @@
 // (budget 16 ms), and a load prepares them and sorts once. The sale form's reload over 500
 // products and 3,000 clients with their visits, as the port hands them over (budget 300 ms
 // together with the repository's reads), once with a fake port and once over the synthetic store
-// with the shop (5,000 clients, 100,000 visits) through the repository's port.
+// with the shop (5,000 clients, 100,000 visits) through the repository's port, reloaded at one
+// revision, whose shop reads and client list the repository keeps.
 #include "BenchApplication.h"
 #include "SyntheticStore.h"
 
@@ -158,7 +159,7 @@ const SyntheticStore &shopSalesBenchStore()
     return store;
 }
 
-void BM_ShopSaleFormReloadOverStore(benchmark::State &state)
+void BM_ShopSaleFormReloadOverStoreSameRevision(benchmark::State &state)
 {
     benchApplication();
     const std::unique_ptr<PersistenceController> persistence = shopSalesBenchStore().open();
@@ -174,6 +175,6 @@ void BM_ShopSaleFormReloadOverStore(benchmark::State &state)
     }
     state.counters["visits"] = double(model.visits().size());
 }
-BENCHMARK(BM_ShopSaleFormReloadOverStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShopSaleFormReloadOverStoreSameRevision)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
+#include "domain/lists/ListIndexSupport.h"
 #include "domain/statistics/StatisticsEngine.h"
 #include "domain/statistics/StatisticsIndex.h"
 #include "features/shared/sync/SyncStatusSource.h"
@@ -188,6 +189,8 @@ double statisticsBenchThreadMs()
 void statisticsBenchTimeFirstShow(benchmark::State &state, const std::function<void()> &open,
                                   const std::function<StatisticsView *()> &page)
 {
+    // Nothing collated by an earlier page of the process is kept: a first show, as after a start.
+    ListIndexing::forgetKeptSortKeys();
     for (auto _ : state) {
         // Ticks seldom enough that the meter's own turns do not add to the thread's time.
         GuiStallMeter stall(std::chrono::milliseconds(5));

@@ -184,8 +184,9 @@ void BM_ImportBaselineRead(benchmark::State &state)
 }
 BENCHMARK(BM_ImportBaselineRead)->Unit(benchmark::kMillisecond);
 
-// The import page's review list and one stored answer, beside the same 5,000 records.
-void BM_ImportReviewListRead(benchmark::State &state)
+// The import page's review list and one stored answer, beside the same 5,000 records, read
+// again and again by one repository, which keeps what it read of the import records.
+void BM_ImportReviewListReadKept(benchmark::State &state)
 {
     std::unique_ptr<StoreCopy::Opened> store = StoreCopy::open(SyntheticStore::shared());
     store->repository->applyImportPlan(importBenchPlan(*store->repository, SyntheticStore::shared()));
@@ -194,7 +195,7 @@ void BM_ImportReviewListRead(benchmark::State &state)
         benchmark::DoNotOptimize(list);
     }
 }
-BENCHMARK(BM_ImportReviewListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportReviewListReadKept)->Unit(benchmark::kMillisecond);
 
 // The same list read first by a repository just opened on the store, which keeps nothing yet.
 void BM_ImportReviewListFirstRead(benchmark::State &state)

@@ -73,6 +73,17 @@ CRMRepository &IntakeBenchStore::repository()
     return *opened->repository;
 }
 
+void IntakeBenchStore::reopen()
+{
+    // The store takes one opening at a time.
+    opened->repository.reset();
+    opened->persistence.reset();
+    SyntheticStore same = SyntheticStore::shared();
+    same.path = opened->path;
+    opened->persistence = same.open();
+    opened->repository = std::make_unique<CRMRepository>(*opened->persistence);
+}
+
 void IntakeBenchStore::decideNext()
 {
     IntakeDecision decision;

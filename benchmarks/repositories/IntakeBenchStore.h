@@ -24,6 +24,8 @@ struct IntakeBenchStore
     static IntakeBenchStore &shared();
 
     CRMRepository &repository();
+    /** Closes the store and opens it again, as the program does at start: nothing read yet. */
+    void reopen();
     /** A decision on another booking each call, so that none waits for an earlier one. */
     void decideNext();
 

@@ -1,12 +1,15 @@
 // The list queries of the client, pet and visit lists on the repository's snapshot of the
 // synthetic store (5,000 clients, 8,000 pets, 100,000 visits, 40 tag definitions, 15,000 tag
 // assignments). Targets:
-//   client list: cold (index built + query, the first after a save) < 30 ms, keystroke < 2 ms,
-//                sort change < 5 ms;
+//   client list: cold (index built + query, the first after a save, the names' sort keys
+//                kept from the last index) < 30 ms, keystroke < 2 ms, sort change < 5 ms;
 //   pet list:    cold < 40 ms, keystroke < 2 ms;
 //   visit list:  filter + sort + group by month, cold < 50 ms, keystroke < 8 ms;
 //                grouped by pets (about 8,000 groups) < 50 ms.
 // A keystroke is a query whose text grew by one letter ("Be" → "Bel") on an index that exists.
+// The visit index keeps its last answers: a visit keystroke asks a text it holds no answer to,
+// unless the name says KeptAnswer. "KeptSortKeys" runs collate only names the runs before did
+// not (ListIndexing::germanRanks keeps their sort keys).
 
 #include "OpenedStore.h"
 
@@ -93,7 +96,7 @@ BENCHMARK(firstIndexOfRun<PetListIndex>)->Name("BM_PetListFirstOfRun")->Unit(ben
 
 // Client list.
 
-void BM_ClientListCold(benchmark::State &state)
+void BM_ClientListColdKeptSortKeys(benchmark::State &state)
 {
     const CRMDataset &data = snapshot();
     ListResult<ClientRowModel> result;
@@ -109,7 +112,7 @@ void BM_ClientListCold(benchmark::State &state)
     }
     countRows(state, result);
 }
-BENCHMARK(BM_ClientListCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientListColdKeptSortKeys)->Unit(benchmark::kMillisecond);
 
 void BM_ClientListKeystroke(benchmark::State &state)
 {
@@ -190,7 +193,7 @@ BENCHMARK(BM_ClientListPureQuery)->Unit(benchmark::kMillisecond);
 
 // Pet list.
 
-void BM_PetListCold(benchmark::State &state)
+void BM_PetListColdKeptSortKeys(benchmark::State &state)
 {
     const CRMDataset &data = snapshot();
     ListResult<PetRowModel> result;
@@ -206,7 +209,7 @@ void BM_PetListCold(benchmark::State &state)
     }
     countRows(state, result);
 }
-BENCHMARK(BM_PetListCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PetListColdKeptSortKeys)->Unit(benchmark::kMillisecond);
 
 void BM_PetListKeystroke(benchmark::State &state)
 {
@@ -259,13 +262,37 @@ void BM_VisitListColdByMonth(benchmark::State &state)
 }
 BENCHMARK(BM_VisitListColdByMonth)->Unit(benchmark::kMillisecond);
 
-void visitKeystrokeByMonth(benchmark::State &state, const QString &before, const QString &after)
+/** Makes the index forget the answers it keeps: it keeps as many as these (a status no visit has). */
+void forgetAnswers(const VisitListIndex &index)
+{
+    for (const QString &status : {u"x1"_s, u"x2"_s, u"x3"_s, u"x4"_s}) {
+        ListFilter none;
+        none.statuses = {status};
+        benchmark::DoNotOptimize(index.query(none, today));
+    }
+}
+
+enum class Answers { Asked, Kept };
+
+/**
+ * The search text goes from `before` to `after`, the rows grouped by month. Asked: the index
+ * keeps only the answer to `before`, as after a text typed the first time; Kept: the index
+ * answers `after` again and again from what it kept.
+ */
+void visitKeystrokeByMonth(benchmark::State &state, const QString &before, const QString &after,
+                           Answers answers = Answers::Asked)
 {
     const VisitListIndex index(snapshot());
     benchmark::DoNotOptimize(index.group(index.query(searching(before), today).rows, VisitGroupingMode::Date));
     ListResult<VisitRowModel> result;
     QList<VisitRowGroup> groups;
     for (auto _ : state) {
+        if (answers == Answers::Asked) {
+            state.PauseTiming();
+            forgetAnswers(index);
+            benchmark::DoNotOptimize(index.query(searching(before), today));
+            state.ResumeTiming();
+        }
         result = index.query(searching(after), today);
         groups = index.group(result.rows, VisitGroupingMode::Date);
     }
@@ -278,6 +305,12 @@ void BM_VisitListKeystrokeByMonth(benchmark::State &state)
     visitKeystrokeByMonth(state, u"Be"_s, u"Bel"_s);
 }
 BENCHMARK(BM_VisitListKeystrokeByMonth)->Unit(benchmark::kMillisecond);
+
+void BM_VisitListKeystrokeByMonthKeptAnswer(benchmark::State &state)
+{
+    visitKeystrokeByMonth(state, u"Be"_s, u"Bel"_s, Answers::Kept);
+}
+BENCHMARK(BM_VisitListKeystrokeByMonthKeptAnswer)->Unit(benchmark::kMillisecond);
 
 // The widest keystroke: the first letter, which nearly every visit matches.
 void BM_VisitListFirstLetterByMonth(benchmark::State &state)
@@ -293,8 +326,11 @@ void BM_VisitListAllByMonth(benchmark::State &state)
 }
 BENCHMARK(BM_VisitListAllByMonth)->Unit(benchmark::kMillisecond);
 
-// Grouped by pets: every visit, about 8,000 groups; the titles collated on the first call.
-void BM_VisitListGroupByPetsFirst(benchmark::State &state)
+// Grouped by pets: every visit, about 8,000 groups; the titles collated on the first call,
+// with no sort key kept from an earlier index (Fresh) or with those of the run before (KeptSortKeys).
+enum class SortKeys { Fresh, Kept };
+
+void visitGroupByPetsFirst(benchmark::State &state, SortKeys sortKeys)
 {
     const CRMDataset &data = snapshot();
     QList<VisitRowGroup> groups;
@@ -303,15 +339,29 @@ void BM_VisitListGroupByPetsFirst(benchmark::State &state)
         state.PauseTiming();
         groups = {};
         index.emplace(data);
+        if (sortKeys == SortKeys::Fresh)
+            ListIndexing::forgetKeptSortKeys();
         state.ResumeTiming();
 
         groups = index->group(index->query({}, today).rows, VisitGroupingMode::Pets);
     }
     state.counters["groups"] = double(groups.size());
 }
+
+void BM_VisitListGroupByPetsFirst(benchmark::State &state)
+{
+    visitGroupByPetsFirst(state, SortKeys::Fresh);
+}
 BENCHMARK(BM_VisitListGroupByPetsFirst)->Unit(benchmark::kMillisecond);
 
-void BM_VisitListGroupByPets(benchmark::State &state)
+void BM_VisitListGroupByPetsFirstKeptSortKeys(benchmark::State &state)
+{
+    visitGroupByPetsFirst(state, SortKeys::Kept);
+}
+BENCHMARK(BM_VisitListGroupByPetsFirstKeptSortKeys)->Unit(benchmark::kMillisecond);
+
+// Grouped again on the same index: its titles and its answer to the query are kept.
+void BM_VisitListGroupByPetsKeptTitles(benchmark::State &state)
 {
     const VisitListIndex index(snapshot());
     benchmark::DoNotOptimize(index.group(index.query({}, today).rows, VisitGroupingMode::Pets));
@@ -320,9 +370,9 @@ void BM_VisitListGroupByPets(benchmark::State &state)
         groups = index.group(index.query({}, today).rows, VisitGroupingMode::Pets);
     state.counters["groups"] = double(groups.size());
 }
-BENCHMARK(BM_VisitListGroupByPets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitListGroupByPetsKeptTitles)->Unit(benchmark::kMillisecond);
 
-void BM_VisitListGroupByClients(benchmark::State &state)
+void BM_VisitListGroupByClientsKeptTitles(benchmark::State &state)
 {
     const VisitListIndex index(snapshot());
     benchmark::DoNotOptimize(index.group(index.query({}, today).rows, VisitGroupingMode::Clients));
@@ -331,10 +381,11 @@ void BM_VisitListGroupByClients(benchmark::State &state)
         groups = index.group(index.query({}, today).rows, VisitGroupingMode::Clients);
     state.counters["groups"] = double(groups.size());
 }
-BENCHMARK(BM_VisitListGroupByClients)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitListGroupByClientsKeptTitles)->Unit(benchmark::kMillisecond);
 
-// The table sorted by a column the user chose, months kept in the table's order.
-void BM_VisitTableByOwnerThenAmountByMonth(benchmark::State &state)
+// The table sorted by a column the user chose, months kept in the table's order; the columns'
+// ranks and the answer to the query are kept on the index.
+void BM_VisitTableByOwnerThenAmountByMonthKeptRanks(benchmark::State &state)
 {
     const VisitListIndex index(snapshot());
     const QList<VisitColumnSort> columns{{VisitColumn::Owner, true}, {VisitColumn::Amount, false}};
@@ -347,7 +398,7 @@ void BM_VisitTableByOwnerThenAmountByMonth(benchmark::State &state)
     }
     state.counters["groups"] = double(groups.size());
 }
-BENCHMARK(BM_VisitTableByOwnerThenAmountByMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisitTableByOwnerThenAmountByMonthKeptRanks)->Unit(benchmark::kMillisecond);
 
 void BM_VisitListPureQuery(benchmark::State &state)
 {

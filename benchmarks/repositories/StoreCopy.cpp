@@ -26,7 +26,9 @@ SyntheticStore StoreCopy::copy(const SyntheticStore &store, const QTemporaryDir 
 std::unique_ptr<StoreCopy::Opened> StoreCopy::open(const SyntheticStore &store)
 {
     auto opened = std::make_unique<Opened>();
-    opened->persistence = copy(store, opened->dir).open();
+    const SyntheticStore copied = copy(store, opened->dir);
+    opened->path = copied.path;
+    opened->persistence = copied.open();
     opened->repository = std::make_unique<CRMRepository>(*opened->persistence);
     return opened;
 }

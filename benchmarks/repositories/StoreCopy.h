@@ -23,6 +23,8 @@ public:
         ~Opened();
 
         QTemporaryDir dir;
+        /** The copy's file. */
+        QString path;
         std::unique_ptr<PersistenceController> persistence;
         std::unique_ptr<CRMRepository> repository; // goes before the store it reads
     };

@@ -252,13 +252,4 @@ void WordMasks::mask(const SearchNormalizer::PreparedFields &fields, quint64 *ou
     }
 }
 
-bool WordMasks::complete(const quint64 *a, const quint64 *b) const
-{
-    for (int i = 0; i < m_chunks; ++i) {
-        if ((a[i] | b[i]) != m_full[std::size_t(i)])
-            return false;
-    }
-    return true;
-}
-
 } // namespace ListIndexing

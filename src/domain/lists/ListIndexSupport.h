@@ -181,7 +181,15 @@ public:
     int chunks() const { return m_chunks; }
     /** Writes chunks() words. */
     void mask(const SearchNormalizer::PreparedFields &fields, quint64 *out) const;
-    bool complete(const quint64 *a, const quint64 *b) const;
+    /** Asked once per row, so it stays inline. */
+    bool complete(const quint64 *a, const quint64 *b) const
+    {
+        for (int i = 0; i < m_chunks; ++i) {
+            if ((a[i] | b[i]) != m_full[std::size_t(i)])
+                return false;
+        }
+        return true;
+    }
 
 private:
     QStringList m_words;

@@ -772,10 +772,15 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
     const auto wordsMatch = [&](const VisitFact &visit) {
         const auto petOwner = std::size_t(visit.petOwner);
         const auto service = std::size_t(visit.service);
-        if (!std::exchange(petOwnerMasked[petOwner], 1))
+        // Read before written: most visits meet a pet and a service met before.
+        if (!petOwnerMasked[petOwner]) {
+            petOwnerMasked[petOwner] = 1;
             words.mask(facts.petOwners[petOwner].search, &petOwnerMasks[petOwner * chunks]);
-        if (!std::exchange(serviceMasked[service], 1))
+        }
+        if (!serviceMasked[service]) {
+            serviceMasked[service] = 1;
             words.mask(facts.services[service].search, &serviceMasks[service * chunks]);
+        }
         return words.complete(&petOwnerMasks[petOwner * chunks], &serviceMasks[service * chunks]);
     };
     const auto tagsMatch = [&](const VisitFact &visit, const VisitPetOwner &petOwner) {
@@ -786,10 +791,17 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
                                   facts.clientFlags.of(petOwner.clientSlot)});
     };
 
+    // Nothing asked of the visits but maybe a period: all of them, without a look at each.
+    const bool asksNothing = words.isEmpty() && tags.isEmpty() && !filter.clientID && !filter.petID
+        && filter.statuses.isEmpty() && filter.payments.isEmpty() && !filter.amountKnown && !filter.serviceKey
+        && std::all_of(speciesPass.cbegin(), speciesPass.cend(), [](bool passes) { return passes; });
     // The conditions of ListQuery::visits but the period, which counts, and last.
     QList<int> matched;
     if (sameWords) {
         matched = *earlier;
+    } else if (asksNothing) {
+        matched.resize(qsizetype(facts.visits.size()));
+        std::iota(matched.begin(), matched.end(), 0);
     } else if (earlier) {
         // Every other condition held for these already.
         for (const int i : std::as_const(*earlier)) {
