@@ -3,6 +3,9 @@
 #include "features/shared/brand/SymbolIconEngine.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
+
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +50,16 @@ bool SymbolIcon::isKnown(QStringView symbolName)
 
 QString SymbolIcon::resourcePath(QStringView symbolName)
 {
-    return isKnown(symbolName) ? ownPath(symbolName) : fallbackResourcePath();
+    // Asked on every paint of a tag chip; the resources stay as they are while the program runs.
+    static std::mutex lock;
+    static QHash<QString, QString> paths;
+    const std::lock_guard guard(lock);
+    const QString name = symbolName.toString();
+    if (const auto found = paths.constFind(name); found != paths.cend())
+        return *found;
+    const QString path = isKnown(symbolName) ? ownPath(symbolName) : fallbackResourcePath();
+    paths.insert(name, path);
+    return path;
 }
 
 QString SymbolIcon::fallbackResourcePath()
