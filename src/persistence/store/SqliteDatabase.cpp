@@ -293,6 +293,26 @@ void SqliteDatabase::copyTo(const QString &destinationPath,
         throw StoreError::fileSystem(written, u"cannot write the copy's header"_s);
 }
 
+void SqliteDatabase::setSyncsEveryCommit(bool syncs)
+{
+    execute(syncs ? u"PRAGMA synchronous = FULL"_s : u"PRAGMA synchronous = NORMAL"_s);
+}
+
+void SqliteDatabase::syncLog()
+{
+    if (!m_db)
+        throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
+    if (isInMemory() || isReadOnly())
+        return;
+    // The log's own file: a commit or a checkpoint would sync it only with new pages to write.
+    sqlite3_file *log = nullptr;
+    int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (rc == SQLITE_OK && log && log->pMethods)
+        rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK)
+        throw StoreError::sqlite(rc, u"cannot sync the write-ahead log"_s);
+}
+
 int SqliteDatabase::userVersion()
 {
     auto statement = prepare(u"PRAGMA user_version"_s);
