@@ -166,6 +166,9 @@ void SqliteDatabase::configure()
     if (!journal.step() || journal.columnText(0).compare(u"wal"_s, Qt::CaseInsensitive) != 0)
         throw StoreError::sqlite(SQLITE_ERROR, u"WAL mode unavailable"_s);
     execute(u"PRAGMA synchronous = FULL"_s);
+    // A sync pass commits some eighty pages at a time; checkpoints every 16 MiB of log instead
+    // of SQLite's 4 MiB copy the same pages back and sync both files a quarter as often.
+    execute(u"PRAGMA wal_autocheckpoint = 4000"_s);
     // The snapshot and the lists read whole tables after every commit; a page cache that
     // holds a large store (64 MiB, against SQLite's 2 MB) keeps those reads out of the file.
     execute(u"PRAGMA cache_size = -65536"_s);
