@@ -5,6 +5,8 @@
 #include "repositories/CRMRepository.h"
 #include "engine/SyncEngineError.h"
 #include "engine/ledger/SyncLedger.h"
+#include "persistence/store/DeferredDurability.h"
+#include "persistence/stores/PersistenceController.h"
 #include "sync/protocol/ChangesResponse.h"
 #include "sync/protocol/PushRequest.h"
 #include "sync/protocol/PushResponse.h"
@@ -25,6 +27,18 @@ void exchangeRequireAdvance(const ChangesResponse &page, qint64 after)
 {
     if (page.nextCursor < after || (page.hasMore && page.nextCursor <= after))
         throw SyncEngineError::cursorNotAdvancing();
+}
+
+// The push preparations, push results and pulled pages of a pass are committed without a sync
+// each; the pass syncs them once when it ends, and any later synced save takes them along. A
+// power cut before that may lose the last of them, which the protocol redoes: an operation
+// whose preparation or result was lost is pending again, or left sending until the next pass
+// returns it to pending, and goes again with the same id and request, which the server
+// answers with "replayed"; a lost page takes its cursor with it, so it is asked for again; a
+// backfill records its coverage only with its last page and starts over without it.
+DeferredDurability exchangeDeferredCommit(CRMRepository &repository)
+{
+    return DeferredDurability(repository.persistence().context());
 }
 
 } // namespace
@@ -86,7 +100,10 @@ void SyncEngine::Pass::applyBackfillPage(const ChangesResponse &page)
     if (!page.hasMore)
         completing = m_backfill.covered | m_backfill.missing;
     CRMRepository &repository = m_engine->m_repository;
-    SyncLedger(repository).applyBackfill(page, completing, m_storeID);
+    {
+        const DeferredDurability deferred = exchangeDeferredCommit(repository);
+        SyncLedger(repository).applyBackfill(page, completing, m_storeID);
+    }
     if (page.hasMore) {
         m_backfill.cursor = page.nextCursor;
         requestBackfillPage();
@@ -108,9 +125,12 @@ void SyncEngine::Pass::startExchange()
 
 void SyncEngine::Pass::pushNext()
 {
-    m_exchange.batch = SyncLedger(m_engine->m_repository)
-                           .preparePush(m_exchange.excluded, exchangeBatchSize, m_storeID, m_held,
-                                        m_allowedSchemas);
+    {
+        const DeferredDurability deferred = exchangeDeferredCommit(m_engine->m_repository);
+        m_exchange.batch = SyncLedger(m_engine->m_repository)
+                               .preparePush(m_exchange.excluded, exchangeBatchSize, m_storeID,
+                                            m_held, m_allowedSchemas);
+    }
     if (m_exchange.batch.isEmpty()) {
         pull();
         return;
@@ -154,8 +174,10 @@ void SyncEngine::Pass::pushFailed(const std::exception_ptr &error)
 void SyncEngine::Pass::applyPushAnswer(const PushResponse &response)
 {
     CRMRepository &repository = m_engine->m_repository;
-    const PushRoundSummary summary =
-        SyncLedger(repository).applyPushResults(response.results, m_exchange.batch, m_storeID);
+    const PushRoundSummary summary = [&] {
+        const DeferredDurability deferred = exchangeDeferredCommit(repository);
+        return SyncLedger(repository).applyPushResults(response.results, m_exchange.batch, m_storeID);
+    }();
     m_exchange.excluded |= summary.dependencyMissing;
     m_exchange.waitingOnTrash |= summary.heldInTrash;
     if (summary.trashChanged) {
@@ -201,7 +223,10 @@ void SyncEngine::Pass::applyPullPage(const ChangesResponse &page)
 {
     exchangeRequireAdvance(page, m_exchange.cursor);
     CRMRepository &repository = m_engine->m_repository;
-    const PullPageSummary summary = SyncLedger(repository).applyChanges(page, m_exchange.cursor, m_storeID);
+    const PullPageSummary summary = [&] {
+        const DeferredDurability deferred = exchangeDeferredCommit(repository);
+        return SyncLedger(repository).applyChanges(page, m_exchange.cursor, m_storeID);
+    }();
     m_exchange.acknowledged += int(summary.acknowledged);
     if (page.hasMore) {
         m_exchange.upperBound = page.highWatermark;

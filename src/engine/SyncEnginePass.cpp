@@ -58,6 +58,8 @@ void SyncEngine::Pass::cancel()
 
 void SyncEngine::Pass::detach()
 {
+    if (m_engine && !m_over)
+        syncCommits();
     m_engine = nullptr;
     cancel();
 }
@@ -247,6 +249,7 @@ void SyncEngine::Pass::close()
     m_over = true;
     if (!m_engine)
         return;
+    syncCommits();
     SyncEngine &engine = *m_engine;
     const SyncPhase result = engine.m_phase;
     engine.setRunning(false);
@@ -257,6 +260,19 @@ void SyncEngine::Pass::close()
     m_ended(result);
     for (const PhaseDone &done : std::as_const(m_joiners))
         done(result);
+}
+
+void SyncEngine::Pass::syncCommits()
+{
+    PersistenceController &persistence = m_engine->m_repository.persistence();
+    // Closing the store syncs what it holds.
+    if (persistence.isClosed())
+        return;
+    try {
+        persistence.context().syncCommits();
+    } catch (const std::exception &error) {
+        qCCritical(lcSync, "Sync pass commits not synced: %s", error.what());
+    }
 }
 
 void SyncEngine::Pass::ensureCurrent() const

@@ -75,6 +75,8 @@ private:
     void end(SyncPhase phase);
     void fail(const std::exception_ptr &error);
     void close();
+    /** Puts the pass's Deferred commits on the disk; a failure is logged, not thrown. */
+    void syncCommits();
     void ensureCurrent() const;
     /** Runs a step unless the pass is over; whatever it throws ends the pass. */
     template <typename Step>

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +124,38 @@ TEST_F(SyncEngineExchange, ManyPendingOperationsArePushedInBatchesOfFiftyBeforeT
                                            u"/api/v1/changes"_s}));
     EXPECT_EQ(phase.kind(), SyncPhase::Kind::Synchronized);
     EXPECT_EQ(engine().counts().pending, 0);
+}
+
+TEST_F(SyncEngineExchange, ThePassSyncsItsCommitsOnceWhileAUserSaveInBetweenSyncsAtOnce)
+{
+    for (int i = 0; i < 60; ++i)
+        harness.commitChange();
+    StoreContext &context = harness.store.context();
+    const auto synchronous = [&] {
+        auto statement = context.database().prepare(u"PRAGMA synchronous"_s);
+        statement.step();
+        return statement.columnInt64(0);
+    };
+    bool pushesUnsynced = false;
+    std::optional<qint64> userSaveMode;
+    bool userSaveUnsynced = true;
+    servePages([&](const TestSyncRequest &) {
+        pushesUnsynced = context.hasUnsyncedCommits();
+        harness.commitChange();
+        userSaveMode = synchronous();
+        userSaveUnsynced = context.hasUnsyncedCommits();
+        return page(1, 1, false);
+    });
+
+    harness.run(false);
+
+    EXPECT_TRUE(pushesUnsynced);
+    EXPECT_EQ(userSaveMode, 2); // FULL
+    EXPECT_FALSE(userSaveUnsynced);
+    // The pulled page's commit came after the save; the pass's end synced it.
+    EXPECT_EQ(ledger().identity().cursor, 1);
+    EXPECT_FALSE(context.hasUnsyncedCommits());
+    EXPECT_EQ(context.durability(), StoreContext::Durability::EveryCommit);
 }
 
 TEST_F(SyncEngineExchange, AFailedPushGoesBackToPendingAndNothingIsPulled)

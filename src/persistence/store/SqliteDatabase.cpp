@@ -166,6 +166,9 @@ void SqliteDatabase::configure()
     if (!journal.step() || journal.columnText(0).compare(u"wal"_s, Qt::CaseInsensitive) != 0)
         throw StoreError::sqlite(SQLITE_ERROR, u"WAL mode unavailable"_s);
     execute(u"PRAGMA synchronous = FULL"_s);
+    // A sync pass commits some eighty pages at a time; checkpoints every 16 MiB of log instead
+    // of SQLite's 4 MiB copy the same pages back and sync both files a quarter as often.
+    execute(u"PRAGMA wal_autocheckpoint = 4000"_s);
     // The snapshot and the lists read whole tables after every commit; a page cache that
     // holds a large store (64 MiB, against SQLite's 2 MB) keeps those reads out of the file.
     execute(u"PRAGMA cache_size = -65536"_s);
@@ -291,6 +294,26 @@ void SqliteDatabase::copyTo(const QString &destinationPath,
         throw StoreError::sqlite(rc, u"copy failed: "_s + message);
     if (written != 0)
         throw StoreError::fileSystem(written, u"cannot write the copy's header"_s);
+}
+
+void SqliteDatabase::setSyncsEveryCommit(bool syncs)
+{
+    execute(syncs ? u"PRAGMA synchronous = FULL"_s : u"PRAGMA synchronous = NORMAL"_s);
+}
+
+void SqliteDatabase::syncLog()
+{
+    if (!m_db)
+        throw StoreError(StoreError::Kind::Closed, u"database closed"_s);
+    if (isInMemory() || isReadOnly())
+        return;
+    // The log's own file: a commit or a checkpoint would sync it only with new pages to write.
+    sqlite3_file *log = nullptr;
+    int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (rc == SQLITE_OK && log && log->pMethods)
+        rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK)
+        throw StoreError::sqlite(rc, u"cannot sync the write-ahead log"_s);
 }
 
 int SqliteDatabase::userVersion()

@@ -67,6 +67,14 @@ public:
     void copyTo(const QString &destinationPath,
                 const std::function<void(qint64 done, qint64 total)> &progress = {});
 
+    /**
+     * synchronous=FULL (true) or NORMAL: a WAL commit without a sync of its own stays whole but
+     * may be lost to a power cut until the log is synced. Refused inside a transaction.
+     */
+    void setSyncsEveryCommit(bool syncs);
+    /** Syncs the write-ahead log once, putting every commit so far on the disk. Throws StoreError. */
+    void syncLog();
+
     int userVersion();
     void setUserVersion(int version);
     /** The most parameters one statement may have. */

@@ -72,6 +72,9 @@ void StoreContext::close()
     rollback();
     // Leave no database behind even when closing fails; the store stays as last saved.
     const std::unique_ptr<SqliteDatabase> database = std::move(m_database);
+    // The checkpoint of closing syncs the log only when it can copy pages out of it.
+    if (std::exchange(m_unsyncedCommits, false))
+        database->syncLog();
     database->close();
 }
 
@@ -261,6 +264,8 @@ bool StoreContext::save()
         throw;
     }
     m_transactionOpen = false;
+    // A synced commit syncs the log, and with it every commit before it.
+    m_unsyncedCommits = m_connectionDurability == Durability::Deferred;
     for (const StoredObject *object : changed) {
         const auto entity = size_t(object->entity().index());
         ++m_changeStamps[entity];
@@ -271,6 +276,15 @@ bool StoreContext::save()
     }
     finishCommit();
     return true;
+}
+
+void StoreContext::syncCommits()
+{
+    checkOpen();
+    if (!m_unsyncedCommits)
+        return;
+    m_database->syncLog();
+    m_unsyncedCommits = false;
 }
 
 qint64 StoreContext::changeStamp(QStringView entity) const
@@ -491,6 +505,12 @@ void StoreContext::beginTransactionIfNeeded()
 {
     if (m_transactionOpen)
         return;
+    // Set only here, outside a transaction, so that every commit runs with what was asked
+    // when it began, whatever happened to the one before.
+    if (m_connectionDurability != m_durability) {
+        m_database->setSyncsEveryCommit(m_durability == Durability::EveryCommit);
+        m_connectionDurability = m_durability;
+    }
     runTransactionStatement(u"BEGIN IMMEDIATE"_s);
     m_transactionOpen = true;
 }

@@ -200,6 +200,25 @@ public:
      */
     void beginCommit();
 
+    /** When a commit's save() may return. */
+    enum class Durability {
+        /** Once the commit is on the disk. */
+        EveryCommit,
+        /**
+         * Once the commit is in the file system: the store stays whole, but a power cut may
+         * lose the last such commits until syncCommits() or a later EveryCommit save. Only for
+         * commits the program redoes by itself when they are lost.
+         */
+        Deferred,
+    };
+    /** For the commits that begin from now on. */
+    void setDurability(Durability durability) { m_durability = durability; }
+    Durability durability() const { return m_durability; }
+    /** Whether a Deferred commit may still be lost to a power cut. */
+    bool hasUnsyncedCommits() const { return m_unsyncedCommits; }
+    /** Puts every commit so far on the disk, with one sync when a Deferred one waits. */
+    void syncCommits();
+
     /** Whether any object differs from its saved state. */
     bool hasChanges() const;
     /**
@@ -273,6 +292,10 @@ private:
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_readOnly = false;
     bool m_transactionOpen = false;
+    Durability m_durability = Durability::EveryCommit;
+    /** What the connection was last set to; applied before a transaction begins. */
+    Durability m_connectionDurability = Durability::EveryCommit;
+    bool m_unsyncedCommits = false;
     std::thread::id m_thread;
     std::vector<std::unordered_map<qint64, std::unique_ptr<StoredObject>>> m_objects;
     std::vector<std::unique_ptr<StoredObject>> m_detached;

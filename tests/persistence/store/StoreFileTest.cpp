@@ -1,5 +1,6 @@
 #include "persistence/store/TestSchema.h"
 
+#include "persistence/store/DeferredDurability.h"
 #include "persistence/store/ReadTransaction.h"
 #include "persistence/store/StoreError.h"
 #include "persistence/store/StoreFolderLock.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +106,37 @@ TEST(StoreFile, RunsInWalWithFullSyncAndCheckpointsOnClose)
     context->close();
     EXPECT_LE(QFileInfo(store.path() + u"-wal"_s).size(), 0);
     EXPECT_EQ(savedCount(store, u"Owner"_s), 1);
+}
+
+TEST(StoreFile, DeferredCommitsGoWithoutASyncUntilSyncedAndFullSyncComesBackAfterTheScope)
+{
+    TempStore store;
+    auto context = store.open();
+    try {
+        const DeferredDurability deferred(*context);
+        insertOwner(*context, u"Anna"_s);
+        context->save();
+        EXPECT_EQ(pragma(*context, u"synchronous"_s), 1); // NORMAL
+        EXPECT_TRUE(context->hasUnsyncedCommits());
+        throw std::runtime_error("the run of commits broke off");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(context->durability(), StoreContext::Durability::EveryCommit);
+    context->syncCommits();
+    EXPECT_FALSE(context->hasUnsyncedCommits());
+
+    {
+        const DeferredDurability deferred(*context);
+        insertOwner(*context, u"Bruno"_s);
+        context->save();
+    }
+    // The next save syncs again, and the deferred commit with it.
+    insertOwner(*context, u"Clara"_s);
+    context->save();
+    EXPECT_EQ(pragma(*context, u"synchronous"_s), 2);
+    EXPECT_FALSE(context->hasUnsyncedCommits());
+    context->close();
+    EXPECT_EQ(savedCount(store, u"Owner"_s), 3);
 }
 
 TEST(StoreFile, ReadOnlyOpeningNeitherCreatesNorWrites)
