@@ -45,8 +45,8 @@ void VisitIndexPrebuild::build()
     const ListFilter filter = m_listState ? m_listState->filter(ListKind::Visits) : ListFilter();
     OffThread::run<VisitListIndex>(
         this,
-        [data = std::move(*data), previous = VisitListKeptIndex::previous(m_repository, VisitListIndex()),
-         filter, today = m_clock->today()] {
+        [data = std::move(*data), previous = VisitListKeptIndex::previous(m_repository, m_last), filter,
+         today = m_clock->today()] {
             VisitListIndex index(data, previous);
             // What the list's first show asks for, collated now.
             const ListResult<VisitRowModel> result = index.query(filter, today);
@@ -56,6 +56,9 @@ void VisitIndexPrebuild::build()
         },
         [this, revision](std::optional<VisitListIndex> index, const std::exception_ptr &) {
             m_running = false;
+            // The next build after a save starts from this one and compares only what changed.
+            if (index)
+                m_last = *index;
             // One made for a revision gone by would hold on to its dataset.
             if (index && m_repository.revision() == revision && !VisitListKeptIndex::holds(m_repository))
                 VisitListKeptIndex::keep(m_repository, revision, *index);

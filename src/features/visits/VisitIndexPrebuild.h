@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/lists/VisitListIndex.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
@@ -33,6 +35,11 @@ private:
     CRMRepository &m_repository;
     QPointer<ListStateStore> m_listState;
     SalonDayClock *m_clock;
+    /**
+     * The last index made here. The kept one is let go at every save, and a save's chunks are
+     * mostly those of the dataset before, so it holds little that the current dataset does not.
+     */
+    VisitListIndex m_last;
     bool m_queued = false;
     bool m_running = false;
 };
