@@ -63,11 +63,14 @@ TEST(StartupFlow, TheWindowShowsItIsLoadingUntilTheStoreIsRead)
         });
     }
 
-    // Started again on it, with the pool held: the read waits.
-    PoolHold hold;
+    // Opened again on the settings, which read no dataset; then the pool is held, so that the
+    // read the overview starts waits.
+    flow.session().setLastSection(SidebarSection::Settings);
     const QPointer<MainSplitView> before = flow.content();
     flow.session().reopenCurrentStore();
     ASSERT_TRUE(flow.waitForNewContent(before));
+    PoolHold hold;
+    ASSERT_TRUE(flow.goTo(SidebarSection::Overview));
     auto *overview = flow.page<OverviewView>();
     ASSERT_NE(overview, nullptr);
     auto *overviewLoading = overview->findChild<LoadStatePlaceholder *>();
