@@ -302,12 +302,15 @@ const QPixmap &VisitTableCell::symbol(const QString &name, const QColor &color, 
 QSize VisitTableCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int column = std::clamp(index.column(), 0, VisitTableColumns::count - 1);
-    // Asked for every column whenever the table lays its rows out: the height is kept per font.
-    if (option.font != m_heightFont || m_height < 0) {
-        m_heightFont = option.font;
-        m_height = rowHeight(option.font);
+    // Asked whenever the table lays its rows out: the sizes are kept per font.
+    if (option.font != m_sizeFont || m_sizes.isEmpty()) {
+        m_sizeFont = option.font;
+        const int height = rowHeight(option.font);
+        m_sizes.clear();
+        for (int each = 0; each < VisitTableColumns::count; ++each)
+            m_sizes.append({VisitTableColumns::scaled(VisitTableColumns::at(each).idealWidth, option.font), height});
     }
-    return {VisitTableColumns::scaled(VisitTableColumns::at(column).idealWidth, option.font), m_height};
+    return m_sizes[column];
 }
 
 bool VisitTableCell::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtGui/QStaticText>
@@ -73,6 +74,7 @@ private:
     mutable quint64 m_shownGeneration = 0;
     mutable QFont m_shownFont;
     mutable QHash<QString, QPixmap> m_symbols;
-    mutable QFont m_heightFont;
-    mutable int m_height = -1;
+    mutable QFont m_sizeFont;
+    /** Per column, for m_sizeFont. */
+    mutable QList<QSize> m_sizes;
 };

@@ -153,6 +153,11 @@ QVariant VisitTableModel::data(const QModelIndex &index, int role) const
 
 QVariant VisitTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    return columnHeader(section, orientation, role);
+}
+
+QVariant VisitTableModel::columnHeader(int section, Qt::Orientation orientation, int role)
+{
     if (orientation != Qt::Horizontal || section < 0 || section >= VisitTableColumns::count)
         return {};
     const VisitTableColumn &column = VisitTableColumns::at(section);
@@ -170,4 +175,24 @@ Qt::ItemFlags VisitTableModel::flags(const QModelIndex &index) const
     if (index.internalId() == 0)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+int VisitTableHeaderModel::rowCount(const QModelIndex &) const
+{
+    return 0;
+}
+
+int VisitTableHeaderModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : VisitTableColumns::count;
+}
+
+QVariant VisitTableHeaderModel::data(const QModelIndex &, int) const
+{
+    return {};
+}
+
+QVariant VisitTableHeaderModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return VisitTableModel::columnHeader(section, orientation, role);
 }

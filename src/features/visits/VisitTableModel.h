@@ -4,6 +4,7 @@
 #include "features/visits/VisitRowContent.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QAbstractTableModel>
 
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    /** The columns' titles and alignments, which no row changes. */
+    static QVariant columnHeader(int section, Qt::Orientation orientation, int role);
+
 private:
     const VisitRowContent &content(int group, int row) const;
 
@@ -67,4 +71,19 @@ private:
     /** Per section and row, for sections whose rows come from elsewhere (tests' own lists). */
     mutable std::vector<std::vector<std::unique_ptr<const VisitRowContent>>> m_looseContents;
     quint64 m_contentsGeneration = 0;
+};
+
+/**
+ * The columns alone, for the table's header: the rows' resets, as on every keystroke of the
+ * search, leave it as it is, so it is neither laid out nor painted again.
+ */
+class VisitTableHeaderModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };

@@ -38,6 +38,7 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     : QTreeView(parent), m_model(model), m_listState(&model.listState())
 {
     setModel(&model.tableModel());
+    header()->setModel(&m_columns);
     setItemDelegate(new VisitTableCell(this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
@@ -104,6 +105,11 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
 VisitTableView::~VisitTableView()
 {
     flushLayout();
+}
+
+void VisitTableView::setRootIndex(const QModelIndex &index)
+{
+    QAbstractItemView::setRootIndex(index);
 }
 
 int VisitTableView::minimumWidth(int column) const

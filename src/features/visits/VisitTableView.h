@@ -2,6 +2,7 @@
 
 #include "domain/dataset/DatasetVisits.h"
 #include "features/shared/menus/MenuEntry.h"
+#include "features/visits/VisitTableModel.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -58,6 +59,12 @@ public:
     /** Writes the layout now when a change waits. */
     void flushLayout();
 
+    /**
+     * The rows' root only: the header shows the columns of its own model, which a reset of the
+     * rows leaves as they are, so it is not laid out and painted again.
+     */
+    void setRootIndex(const QModelIndex &index) override;
+
 Q_SIGNALS:
     /** Return or Enter on the current row. */
     void openKeyPressed();
@@ -84,6 +91,7 @@ private:
     void fitColumns();
 
     VisitListModel &m_model;
+    VisitTableHeaderModel m_columns;
     /** Where the layout is kept; it may close before the table. */
     QPointer<ListStateStore> m_listState;
     QTimer m_layoutWrite;

@@ -8,8 +8,11 @@
 #include "features/shared/widgets/Capsule.h"
 #include "features/shared/widgets/PlainToolTip.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,87 @@ const TagChipMeasures &tagChipMeasuresOf(const QFont &body, bool compact)
         slot.emplace(body, TagChipMeasures(body, compact));
     return slot->second;
 }
+
+/** Draws the chip in full: its capsule, symbol, name and archive mark. */
+void drawTagChip(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
+                 const QFont &body, const QPalette &palette, qreal ratio)
+{
+    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
+    const QColor color = TagDisplayColor::of(tag.definition.color, palette);
+    Capsule::paint(painter, rect, TagDisplayColor::faded(color, TagChip::fillOpacity),
+                   TagDisplayColor::faded(color, TagChip::outlineOpacity));
+
+    painter.save();
+    int x = rect.left() + tagChipHorizontalPadding;
+    const int side = measures.symbolSide;
+    painter.drawPixmap(x, rect.top() + (rect.height() - side) / 2,
+                       SymbolIcon::icon(tag.definition.symbolName(), color).pixmap(QSize(side, side), ratio));
+    x += side;
+
+    const QString name = tagChipShownName(tag);
+    const int archive = tag.definition.isArchived ? tagChipSpacing + measures.archiveSide : 0;
+    if (!name.isEmpty()) {
+        x += tagChipSpacing;
+        const int available = rect.right() + 1 - x - archive - tagChipHorizontalPadding;
+        painter.setFont(measures.text);
+        painter.setPen(palette.color(QPalette::WindowText));
+        // Only a row squeezed below the natural width cuts the name.
+        const QString shown = available >= measures.nameWidth(name)
+            ? name : measures.metrics.elidedText(name, Qt::ElideRight, available);
+        painter.drawText(QRect(x, rect.top(), available, rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        x += available;
+    }
+    if (tag.definition.isArchived) {
+        x += tagChipSpacing;
+        const int mark = measures.archiveSide;
+        const QIcon icon = SymbolIcon::icon(u"archivebox", SystemColor::secondary(palette));
+        painter.drawPixmap(x, rect.top() + (rect.height() - mark) / 2, icon.pixmap(QSize(mark, mark), ratio));
+    }
+    painter.restore();
+}
+
+/** What a chip's image depends on. */
+struct TagChipImageKey
+{
+    QString symbol;
+    QString name;
+    QRgb color;
+    QRgb text;
+    QRgb archiveMark;
+    bool archived;
+    bool compact;
+    QFont body;
+    QSize size;
+    qreal ratio;
+
+    friend bool operator==(const TagChipImageKey &, const TagChipImageKey &) = default;
+};
+
+size_t qHash(const TagChipImageKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.symbol, key.name, key.color, key.text, key.archiveMark, key.archived,
+                      key.compact, key.body, key.size.width(), key.size.height(), key.ratio);
+}
+
+/**
+ * Chips drawn before, as images: a list shows the same few tags on many rows, and a capsule's
+ * rounded outline and its shaped name cost far more to draw than an image.
+ */
+QHash<TagChipImageKey, QPixmap> &tagChipImages()
+{
+    static QHash<TagChipImageKey, QPixmap> images;
+    // Pixmaps go before the application that made them.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { tagChipImages().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return images;
+}
+
+/** Beyond this many images kept, they are made again as chips are painted. */
+constexpr qsizetype tagChipImageLimit = 512;
 
 } // namespace
 
@@ -122,41 +206,34 @@ QSize TagChip::sizeFor(const AppliedTag &tag, bool compact, const QFont &body)
 void TagChip::paint(QPainter &painter, const QRect &rect, const AppliedTag &tag, bool compact,
                     const QFont &body, const QPalette &palette)
 {
-    const TagChipMeasures &measures = tagChipMeasuresOf(body, compact);
-    const QColor color = TagDisplayColor::of(tag.definition.color, palette);
-    Capsule::paint(painter, rect, TagDisplayColor::faded(color, fillOpacity),
-                   TagDisplayColor::faded(color, outlineOpacity));
-
-    painter.save();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    int x = rect.left() + tagChipHorizontalPadding;
-    const int side = measures.symbolSide;
-    painter.drawPixmap(x, rect.top() + (rect.height() - side) / 2,
-                       SymbolIcon::icon(tag.definition.symbolName(), color).pixmap(QSize(side, side), ratio));
-    x += side;
-
-    const QString name = tagChipShownName(tag);
-    const int archive = tag.definition.isArchived ? tagChipSpacing + measures.archiveSide : 0;
-    if (!name.isEmpty()) {
-        x += tagChipSpacing;
-        const int available = rect.right() + 1 - x - archive - tagChipHorizontalPadding;
-        painter.setFont(measures.text);
-        painter.setPen(palette.color(QPalette::WindowText));
-        // Only a row squeezed below the natural width cuts the name.
-        const QString shown = available >= measures.nameWidth(name)
-            ? name : measures.metrics.elidedText(name, Qt::ElideRight, available);
-        painter.drawText(QRect(x, rect.top(), available, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-        x += available;
+    const QColor color = TagDisplayColor::of(tag.definition.color, palette);
+    TagChipImageKey key{tag.definition.symbolName(),
+                        tagChipShownName(tag),
+                        color.rgba(),
+                        palette.color(QPalette::WindowText).rgba(),
+                        tag.definition.isArchived ? SystemColor::secondary(palette).rgba() : QRgb(0),
+                        tag.definition.isArchived,
+                        compact,
+                        body,
+                        rect.size(),
+                        ratio};
+    QHash<TagChipImageKey, QPixmap> &images = tagChipImages();
+    auto kept = images.constFind(key);
+    if (kept == images.cend()) {
+        if (images.size() >= tagChipImageLimit)
+            images.clear();
+        QPixmap image(rect.size() * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter imagePainter(&image);
+        drawTagChip(imagePainter, QRect(QPoint(0, 0), rect.size()), tag, compact, body, palette, ratio);
+        imagePainter.end();
+        kept = images.insert(key, image);
     }
-    if (tag.definition.isArchived) {
-        x += tagChipSpacing;
-        const int mark = measures.archiveSide;
-        const QIcon icon = SymbolIcon::icon(u"archivebox", SystemColor::secondary(palette));
-        painter.drawPixmap(x, rect.top() + (rect.height() - mark) / 2, icon.pixmap(QSize(mark, mark), ratio));
-    }
-    painter.restore();
+    painter.drawPixmap(rect.topLeft(), *kept);
 }
+
 
 void TagChip::changeEvent(QEvent *event)
 {
