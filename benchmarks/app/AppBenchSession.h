@@ -16,6 +16,7 @@
 #include "features/StoreSandbox.h"
 #include "persistence/store/SqliteDatabase.h"
 #include "SyntheticStore.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -67,7 +68,7 @@ inline void appBenchLoad(ImportWorkflow &workflow, const QString &path)
 inline void appBenchSettle()
 {
     for (int turn = 0; turn < 8; ++turn) {
-        QThreadPool::globalInstance()->waitForDone();
+        OffThread::pool().waitForDone();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
@@ -127,7 +128,7 @@ inline bool appBenchAwait(const std::function<bool()> &done, int quietMs = 200)
     QTimer poll;
     poll.setInterval(2);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!done() || QThreadPool::globalInstance()->activeThreadCount() > 0) {
+        if (!done() || OffThread::pool().activeThreadCount() > 0) {
             quiet.invalidate();
         } else if (!quiet.isValid()) {
             quiet.start();

@@ -20,6 +20,7 @@
 #include "repositories/CRMRepository.h"
 #include "engine/client/ChangeHistoryPageSource.h"
 #include "engine/client/SyncCancelHandle.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -182,7 +183,7 @@ std::unique_ptr<ChangeHistoryModel> loadedHistoryModel()
     model->loadAll();
     // The local side answers from the thread pool.
     while (model->isReadingLocal()) {
-        QThreadPool::globalInstance()->waitForDone();
+        OffThread::pool().waitForDone();
         QCoreApplication::processEvents();
     }
     return model;

@@ -31,6 +31,7 @@
 #include "features/statistics/StatisticsPageModel.h"
 #include "features/statistics/StatisticsTimeChart.h"
 #include "features/statistics/StatisticsView.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCharts/QChartView>
 #include <QtCore/QElapsedTimer>
@@ -284,7 +285,7 @@ void BM_StatisticsFirstShowImported(benchmark::State &state)
     window.resize(1280, 800);
     window.show();
     // The start page's read and figures.
-    QThreadPool::globalInstance()->waitForDone();
+    OffThread::pool().waitForDone();
     statisticsBenchSettle();
     statisticsBenchTimeFirstShow(
         state, [&] { window.model().navigation().selectSection(SidebarSection::Statistics, false); },

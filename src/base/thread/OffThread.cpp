@@ -2,6 +2,12 @@
 
 #include <vector>
 
+QThreadPool &OffThread::pool()
+{
+    static QThreadPool threads;
+    return threads;
+}
+
 void OffThread::Completion::done()
 {
     // Notified under the lock: the waiter can only return, and destroy this, after unlocking.
@@ -29,16 +35,16 @@ void OffThread::drainTogether(int threads, const std::function<void()> &drain)
         const std::function<void()> &drain;
         Completion finished;
     };
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool &workers = pool();
     std::vector<std::unique_ptr<Helper>> helpers;
     for (int t = 1; t < threads; ++t) {
         helpers.push_back(std::make_unique<Helper>(drain));
-        pool->start(helpers.back().get());
+        workers.start(helpers.back().get());
     }
     drain();
     // A helper no pool thread has begun would find nothing left to do.
     for (const std::unique_ptr<Helper> &helper : helpers) {
-        if (!pool->tryTake(helper.get()))
+        if (!workers.tryTake(helper.get()))
             helper->finished.wait();
     }
 }

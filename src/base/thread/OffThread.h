@@ -20,8 +20,10 @@
 #include <utility>
 
 /**
- * The one way work leaves the thread it was asked on. Everything runs on Qt's global thread
- * pool, so the program keeps one set of threads (and of allocator heaps) however often it works.
+ * The one way work leaves the thread it was asked on. Everything runs on one pool of our own,
+ * so the program keeps one set of threads (and of allocator heaps) however often it works. It
+ * is not Qt's global pool: Qt's painting fills large areas on that one and waits for them, so
+ * work holding every global thread would stop the window from painting until it ends.
  *
  * - `run`: one job whose value goes to an object on the application's thread (a window's read).
  * - `Pending`: one job whose value the starting thread takes itself later, doing other work
@@ -58,6 +60,9 @@ public:
     /** More rarely pays: the pieces then mostly wait for memory and the allocator. */
     static constexpr int maxLoopThreads = 4;
 
+    /** The threads every job here runs on. */
+    static QThreadPool &pool();
+
     /**
      * Calls `call(receiver)` on the application object's thread, later, and only while
      * `receiver` still exists then. Safe from any thread.
@@ -84,7 +89,7 @@ public:
                     std::function<void(std::optional<T>, std::exception_ptr)> done)
     {
         const QPointer<QObject> guard(context);
-        QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
+        pool().start([guard, work = std::move(work), done = std::move(done)]() mutable {
             std::optional<T> value;
             std::exception_ptr error;
             try {
@@ -102,7 +107,7 @@ public:
     template <typename T>
     static void release(T value)
     {
-        QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value = T(); });
+        pool().start([value = std::move(value)]() mutable { value = T(); });
     }
 
     /**
@@ -118,7 +123,7 @@ public:
         explicit Pending(std::function<T()> work) : m_job(std::make_unique<Job>(std::move(work)))
         {
             m_job->setAutoDelete(false);
-            QThreadPool::globalInstance()->start(m_job.get());
+            pool().start(m_job.get());
         }
         Pending(Pending &&) noexcept = default;
         Pending &operator=(Pending &&other) noexcept
@@ -133,7 +138,7 @@ public:
         T take()
         {
             Q_ASSERT(m_job);
-            if (QThreadPool::globalInstance()->tryTake(m_job.get()))
+            if (pool().tryTake(m_job.get()))
                 m_job->run();
             else
                 m_job->finished.wait();
@@ -165,7 +170,7 @@ public:
 
         void drop()
         {
-            if (m_job && !QThreadPool::globalInstance()->tryTake(m_job.get()))
+            if (m_job && !pool().tryTake(m_job.get()))
                 m_job->finished.wait();
             m_job.reset();
         }

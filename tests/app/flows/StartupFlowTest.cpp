@@ -16,6 +16,7 @@
 #include "support/ModelStore.h"
 
 #include "features/LayoutChecks.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
@@ -28,10 +29,10 @@ namespace {
 class PoolHold
 {
 public:
-    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    PoolHold() : m_threads(OffThread::pool().maxThreadCount())
     {
         for (int thread = 0; thread < m_threads; ++thread) {
-            QThreadPool::globalInstance()->start([this] {
+            OffThread::pool().start([this] {
                 m_holding.release();
                 // Bounded, so that a test that never opens it still ends.
                 m_open.tryAcquire(1, flowTimeoutMs);

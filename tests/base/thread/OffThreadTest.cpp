@@ -32,10 +32,10 @@ public:
         m_open = true;
         m_opened.notify_all();
     }
-    bool waitOpen()
+    bool waitOpen(std::chrono::milliseconds bound = std::chrono::minutes(1))
     {
         std::unique_lock lock(m_lock);
-        return m_opened.wait_for(lock, std::chrono::minutes(1), [this] { return m_open; });
+        return m_opened.wait_for(lock, bound, [this] { return m_open; });
     }
 
 private:
@@ -95,7 +95,7 @@ TEST(OffThread, ChunksCoverTheRangeWithoutGapsOrOverlaps)
 // work no thread has begun back and do it themselves.
 TEST(OffThread, WorkNestedOnABusyPoolFinishes)
 {
-    const int jobs = QThreadPool::globalInstance()->maxThreadCount() * 2;
+    const int jobs = OffThread::pool().maxThreadCount() * 2;
     std::atomic<int> done = 0;
     std::vector<OffThread::Pending<int>> outer;
     for (int j = 0; j < jobs; ++j) {
@@ -144,9 +144,9 @@ TEST(OffThread, APendingJobDroppedBeforeAnyThreadBeganItNeverRuns)
     Gate busy;
     Gate release;
     std::atomic<int> occupied = 0;
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = OffThread::pool().maxThreadCount();
     for (int t = 0; t < threads; ++t) {
-        QThreadPool::globalInstance()->start([&] {
+        OffThread::pool().start([&] {
             if (++occupied == threads)
                 busy.open();
             release.waitOpen();
@@ -164,8 +164,35 @@ TEST(OffThread, APendingJobDroppedBeforeAnyThreadBeganItNeverRuns)
     EXPECT_EQ(taken.take(), 7);
 
     release.open();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+    ASSERT_TRUE(OffThread::pool().waitForDone(60000));
     EXPECT_EQ(ran.load(), 0);
+}
+
+// Qt's painting fills large areas on its global pool and waits for them: work holding every
+// thread of its own leaves that pool free.
+TEST(OffThread, WorkHoldingEveryThreadLeavesQtsGlobalPoolFree)
+{
+    Gate busy;
+    Gate release;
+    std::atomic<int> occupied = 0;
+    const int threads = OffThread::pool().maxThreadCount();
+    for (int t = 0; t < threads; ++t) {
+        OffThread::run<int>(nullptr, [&] {
+            if (++occupied == threads)
+                busy.open();
+            // Longer than the wait below, so that it fails while they hold.
+            release.waitOpen(std::chrono::minutes(3));
+            return 0;
+        }, [](std::optional<int>, std::exception_ptr) {});
+    }
+    ASSERT_TRUE(busy.waitOpen());
+
+    Gate painted;
+    QThreadPool::globalInstance()->start([&painted] { painted.open(); });
+    EXPECT_TRUE(painted.waitOpen());
+
+    release.open();
+    ASSERT_TRUE(applyOffThreadResults(60000));
 }
 
 TEST(OffThread, ResultsAndPostsReachOnlyReceiversThatStillExist)

@@ -27,6 +27,7 @@
 #include "persistence/store/RowScan.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -209,7 +210,7 @@ public:
     /** Lets every pool job end and delivers what they handed back. */
     static void finishBackgroundWork()
     {
-        QThreadPool::globalInstance()->waitForDone(30'000);
+        OffThread::pool().waitForDone(30'000);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

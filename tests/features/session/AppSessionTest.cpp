@@ -19,6 +19,7 @@
 #include "support/FaultyDisk.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -249,7 +250,7 @@ TEST_F(AppSessionTest, ASwitchResetsTheImportWorkflowAndDropsALoadStillRunning)
     EXPECT_EQ(workflow.phase(), ImportPhase::idle());
 
     // Whatever the load hands back now was read for the old store.
-    QThreadPool::globalInstance()->waitForDone(30'000);
+    OffThread::pool().waitForDone(30'000);
     QCoreApplication::processEvents();
     EXPECT_EQ(workflow.phase(), ImportPhase::idle());
     EXPECT_EQ(workflow.loaded(), nullptr);
@@ -392,7 +393,7 @@ TEST_F(AppSessionRestoreTest, ARestorePutsTheBackupInPlaceAndOpensItOnSettings)
     EXPECT_EQ(session->notice(), std::nullopt);
     EXPECT_EQ(session->takeRestoredBackup(), backup);
     EXPECT_EQ(session->restoredBackup(), std::nullopt);
-    QThreadPool::globalInstance()->waitForDone(30'000);
+    OffThread::pool().waitForDone(30'000);
 }
 
 TEST_F(AppSessionRestoreTest, ASecondRestoreInTheSameSecondKeepsBothReplacedStores)
@@ -408,7 +409,7 @@ TEST_F(AppSessionRestoreTest, ASecondRestoreInTheSameSecondKeepsBothReplacedStor
         EXPECT_EQ(savedClients(root() + u'/' + aside + u"/Development/Tandor-dev.sqlite"_s),
                   clientsInBackup + 1)
             << qPrintable(aside);
-    QThreadPool::globalInstance()->waitForDone(30'000);
+    OffThread::pool().waitForDone(30'000);
 }
 
 TEST_F(AppSessionRestoreTest, NoOtherInstanceOpensTheStoreFromTheClosingToTheReopening)

@@ -4,6 +4,7 @@
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
 #include "engine/client/PetPhotoClientError.h"
+#include "base/thread/OffThread.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -265,7 +266,7 @@ TEST(PetPhotoEditorModel, AClosedEditorGetsNoResult)
                                                         petPhotoEditorSource(640, 480), fixture.photos);
     editor->decodePreview();
     editor.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    OffThread::pool().waitForDone();
     QCoreApplication::processEvents();
 }
 
