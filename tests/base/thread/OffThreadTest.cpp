@@ -44,6 +44,29 @@ private:
     bool m_open = false;
 };
 
+/**
+ * Starts a job on every work thread that waits until `release` opens, longer than any wait of
+ * a test meanwhile; true once all of them run.
+ */
+bool holdEveryWorkThread(Gate &release)
+{
+    struct Busy
+    {
+        Gate all;
+        std::atomic<int> occupied = 0;
+    };
+    const auto busy = std::make_shared<Busy>();
+    const int threads = OffThread::pool().maxThreadCount();
+    for (int t = 0; t < threads; ++t) {
+        OffThread::pool().start([busy, threads, &release] {
+            if (++busy->occupied == threads)
+                busy->all.open();
+            release.waitOpen(std::chrono::minutes(3));
+        });
+    }
+    return busy->all.waitOpen();
+}
+
 struct LoopCase
 {
     qsizetype count;
@@ -141,18 +164,8 @@ TEST(OffThread, APendingJobRunningWhenDroppedIsWaitedForBeforeWhatItUsesGoesAway
 // no thread has begun is let go unrun, when dropped and when replaced alike.
 TEST(OffThread, APendingJobDroppedBeforeAnyThreadBeganItNeverRuns)
 {
-    Gate busy;
     Gate release;
-    std::atomic<int> occupied = 0;
-    const int threads = OffThread::pool().maxThreadCount();
-    for (int t = 0; t < threads; ++t) {
-        OffThread::pool().start([&] {
-            if (++occupied == threads)
-                busy.open();
-            release.waitOpen();
-        });
-    }
-    EXPECT_TRUE(busy.waitOpen());
+    ASSERT_TRUE(holdEveryWorkThread(release));
 
     std::atomic<int> ran = 0;
     {
@@ -172,27 +185,15 @@ TEST(OffThread, APendingJobDroppedBeforeAnyThreadBeganItNeverRuns)
 // thread of its own leaves that pool free.
 TEST(OffThread, WorkHoldingEveryThreadLeavesQtsGlobalPoolFree)
 {
-    Gate busy;
     Gate release;
-    std::atomic<int> occupied = 0;
-    const int threads = OffThread::pool().maxThreadCount();
-    for (int t = 0; t < threads; ++t) {
-        OffThread::run<int>(nullptr, [&] {
-            if (++occupied == threads)
-                busy.open();
-            // Longer than the wait below, so that it fails while they hold.
-            release.waitOpen(std::chrono::minutes(3));
-            return 0;
-        }, [](std::optional<int>, std::exception_ptr) {});
-    }
-    ASSERT_TRUE(busy.waitOpen());
+    ASSERT_TRUE(holdEveryWorkThread(release));
 
     Gate painted;
     QThreadPool::globalInstance()->start([&painted] { painted.open(); });
     EXPECT_TRUE(painted.waitOpen());
 
     release.open();
-    ASSERT_TRUE(applyOffThreadResults(60000));
+    ASSERT_TRUE(OffThread::pool().waitForDone(60000));
 }
 
 TEST(OffThread, ResultsAndPostsReachOnlyReceiversThatStillExist)
