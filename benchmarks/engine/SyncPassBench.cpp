@@ -23,6 +23,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -91,8 +93,8 @@ public:
 
     /**
      * A pass with the moments it started, began sending and receiving, and ended, on the clock
-     * and in processor time of this thread, which runs the engine and the server alike: on a
-     * busy machine the processor time still tells what the pass itself did.
+     * and in processor time of this thread, which runs the engine (the server has its own): on
+     * a busy machine the processor time still tells what the pass itself did.
      */
     struct Pass
     {
@@ -159,24 +161,81 @@ public:
     SyncEngine engine;
 };
 
-// The salon's server on 127.0.0.1 over TLS with its dataset and two paired computers. It keeps
-// connections open as an HTTP/1.1 server does, unless told to close each after its answer.
-struct SyncPassBenchSalon
+// The salon's server on 127.0.0.1 over TLS with its dataset and two paired computers, on a
+// thread of its own as a real server is another process: the devices' passes are timed on the
+// main thread. It keeps connections open as an HTTP/1.1 server does, unless told to close each
+// after its answer. Everything that touches the server runs on its thread through onServer().
+class SyncPassBenchSalon
 {
+public:
+    struct Server
+    {
+        TestSyncCertificates certificates;
+        TestSyncServer server{certificates};
+        TestSalonServer salon{server, certificates};
+        TestSalonDataset dataset;
+    };
+
     explicit SyncPassBenchSalon(bool keepsConnections = true)
     {
-        if (!server.listen())
-            throw std::runtime_error("the test server cannot listen");
-        server.setKeepsConnections(keepsConnections);
-        salon.serveDataset(dataset);
-        dataset.addDevice(syncPassBenchTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
-        dataset.addDevice(syncPassBenchTokenSalon, u"device-salon"_s, u"Salon"_s);
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        onServer([&](Server &) {
+            m_server = std::make_unique<Server>();
+            if (!m_server->server.listen())
+                throw std::runtime_error("the test server cannot listen");
+            m_server->server.setKeepsConnections(keepsConnections);
+            m_server->salon.serveDataset(m_server->dataset);
+            m_server->dataset.addDevice(syncPassBenchTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
+            m_server->dataset.addDevice(syncPassBenchTokenSalon, u"device-salon"_s, u"Salon"_s);
+        });
+    }
+    ~SyncPassBenchSalon()
+    {
+        // Its sockets belong to the server's thread and go there.
+        onServer([&](Server &) { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
     }
 
-    TestSyncCertificates certificates;
-    TestSyncServer server{certificates};
-    TestSalonServer salon{server, certificates};
-    TestSalonDataset dataset;
+    VelmoEnrollment enrollment()
+    {
+        return onServer([](Server &server) { return server.salon.enrollment(); });
+    }
+
+    /** Runs `work` with the server on its thread and returns what it returns. */
+    template <typename Work>
+    auto onServer(Work &&work) -> std::invoke_result_t<Work &, Server &>
+    {
+        using Result = std::invoke_result_t<Work &, Server &>;
+        std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+        std::exception_ptr failure;
+        QMetaObject::invokeMethod(
+            &m_context,
+            [&] {
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        work(*m_server);
+                        result = true;
+                    } else {
+                        result = work(*m_server);
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+        if (failure)
+            std::rethrow_exception(failure);
+        if constexpr (!std::is_void_v<Result>)
+            return std::move(*result);
+    }
+
+private:
+    QThread m_thread;
+    // Lives on the server's thread, so that work posted to it runs there.
+    QObject m_context;
+    std::unique_ptr<Server> m_server;
 };
 
 void syncPassBenchRequireSynchronized(benchmark::State &state, const SyncPhase &phase)
@@ -225,7 +284,7 @@ void BM_PushTenThousandMutations(benchmark::State &state)
     SyncPassBenchTotals totals;
     for (auto _ : state) {
         SyncPassBenchSalon salon(state.range(0) != 0);
-        SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
+        SyncPassBenchDevice empfang(salon.enrollment(), syncPassBenchTokenEmpfang);
         empfang.createClients(syncPassBenchRecords);
 
         const SyncPassBenchDevice::Pass pass = empfang.sync();
@@ -233,7 +292,7 @@ void BM_PushTenThousandMutations(benchmark::State &state)
         syncPassBenchRequireSynchronized(state, pass.phase);
         if (!pass.sending || !pass.receiving)
             state.SkipWithError("the pass did not send and receive");
-        if (salon.dataset.head() != syncPassBenchRecords)
+        if (salon.onServer([](SyncPassBenchSalon::Server &server) { return server.dataset.head(); }) != syncPassBenchRecords)
             state.SkipWithError("the server did not take every mutation");
     }
     totals.report(state);
@@ -253,17 +312,19 @@ void BM_PullTenThousandEventsIntoAFreshDevice(benchmark::State &state)
     SyncPassBenchTotals totals;
     for (auto _ : state) {
         SyncPassBenchSalon salon;
-        for (int index = 0; index < syncPassBenchRecords; ++index) {
-            const QUuid id = QUuid::createUuid();
-            ClientPayloadV1 client;
-            client.id = id;
-            client.displayName = u"Kundin "_s + QString::number(index);
-            client.city = u"Köln"_s;
-            client.createdAt = client.updatedAt = QDateTime::currentDateTimeUtc();
-            client.localVersion = 1;
-            salon.dataset.write(u"client"_s, id, client.toJson().toValue());
-        }
-        SyncPassBenchDevice fresh(salon.salon.enrollment(), syncPassBenchTokenSalon);
+        salon.onServer([](SyncPassBenchSalon::Server &server) {
+            for (int index = 0; index < syncPassBenchRecords; ++index) {
+                const QUuid id = QUuid::createUuid();
+                ClientPayloadV1 client;
+                client.id = id;
+                client.displayName = u"Kundin "_s + QString::number(index);
+                client.city = u"Köln"_s;
+                client.createdAt = client.updatedAt = QDateTime::currentDateTimeUtc();
+                client.localVersion = 1;
+                server.dataset.write(u"client"_s, id, client.toJson().toValue());
+            }
+        });
+        SyncPassBenchDevice fresh(salon.enrollment(), syncPassBenchTokenSalon);
 
         const SyncPassBenchDevice::Pass pass = fresh.sync();
         totals.add(state, pass, pass.pullStart(), pass.end);
@@ -283,16 +344,19 @@ BENCHMARK(BM_PullTenThousandEventsIntoAFreshDevice)->Unit(benchmark::kSecond)->I
 void BM_PassWithNothingToDoOnTheSameDeviceEachIteration(benchmark::State &state)
 {
     SyncPassBenchSalon salon;
-    SyncPassBenchDevice empfang(salon.salon.enrollment(), syncPassBenchTokenEmpfang);
+    SyncPassBenchDevice empfang(salon.enrollment(), syncPassBenchTokenEmpfang);
     empfang.createClients(syncPassBenchRecords);
     syncPassBenchRequireSynchronized(state, empfang.sync().phase);
-    const qsizetype requestsBefore = salon.server.requests().size();
+    const auto requests = [&] {
+        return salon.onServer([](SyncPassBenchSalon::Server &server) { return server.server.requests().size(); });
+    };
+    const qsizetype requestsBefore = requests();
 
     for (auto _ : state)
         syncPassBenchRequireSynchronized(state, empfang.sync().phase);
 
     state.counters["requests"] = benchmark::Counter(
-        double(salon.server.requests().size() - requestsBefore), benchmark::Counter::kAvgIterations);
+        double(requests() - requestsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassWithNothingToDoOnTheSameDeviceEachIteration)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -209,10 +209,15 @@ void SyncEngine::Pass::pull()
 
 void SyncEngine::Pass::requestPullPage()
 {
-    SyncQuery query{{u"after"_s, QString::number(m_exchange.cursor)},
+    requestPullPage(m_exchange.cursor, m_exchange.upperBound);
+}
+
+void SyncEngine::Pass::requestPullPage(qint64 after, std::optional<qint64> until)
+{
+    SyncQuery query{{u"after"_s, QString::number(after)},
                     {u"limit"_s, QString::number(exchangePageSize)}};
-    if (m_exchange.upperBound)
-        query.append({u"until"_s, QString::number(*m_exchange.upperBound)});
+    if (until)
+        query.append({u"until"_s, QString::number(*until)});
     m_handle = m_client->changes(query, m_session.instanceID,
                                  resume<ChangesResponse>([this](const ChangesResponse &page) {
         applyPullPage(page);
@@ -222,6 +227,11 @@ void SyncEngine::Pass::requestPullPage()
 void SyncEngine::Pass::applyPullPage(const ChangesResponse &page)
 {
     exchangeRequireAdvance(page, m_exchange.cursor);
+    // The next page is asked for before this one is written, so that the server makes and sends
+    // it meanwhile. Its request depends only on this page; it is answered once this page is
+    // written, and dropped with the pass if writing fails.
+    if (page.hasMore)
+        requestPullPage(page.nextCursor, page.highWatermark);
     CRMRepository &repository = m_engine->m_repository;
     const PullPageSummary summary = [&] {
         const DeferredDurability deferred = exchangeDeferredCommit(repository);
@@ -231,7 +241,6 @@ void SyncEngine::Pass::applyPullPage(const ChangesResponse &page)
     if (page.hasMore) {
         m_exchange.upperBound = page.highWatermark;
         m_exchange.cursor = page.nextCursor;
-        requestPullPage();
         return;
     }
     if (m_exchange.trashHeldAtStart > 0

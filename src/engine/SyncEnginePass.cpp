@@ -247,6 +247,9 @@ void SyncEngine::Pass::close()
     if (m_over)
         return;
     m_over = true;
+    // A page asked for ahead of the one that ended the pass is not waited for.
+    if (const std::shared_ptr<SyncCancelHandle> handle = std::exchange(m_handle, nullptr))
+        handle->cancel();
     if (!m_engine)
         return;
     syncCommits();

@@ -95,6 +95,7 @@ private:
     void pushFailed(const std::exception_ptr &error);
     void pull();
     void requestPullPage();
+    void requestPullPage(qint64 after, std::optional<qint64> until);
     void applyPullPage(const ChangesResponse &page);
 
     SyncEngine *m_engine;

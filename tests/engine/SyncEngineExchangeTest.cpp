@@ -197,6 +197,20 @@ TEST_F(SyncEngineExchange, FollowingPagesAskAfterTheLastCursorUntilTheLastWaterm
     EXPECT_EQ(ledger().identity().cursor, 40);
 }
 
+TEST_F(SyncEngineExchange, APageThatCannotBeWrittenEndsThePassThoughTheNextWasAskedFor)
+{
+    servePages([&](const TestSyncRequest &request) {
+        const qint64 after = QUrlQuery(request.query).queryItemValue(u"after"_s).toLongLong();
+        // Another writer moves the cursor while the first page is on its way.
+        if (after == 0)
+            saveState([](SyncStateMO &state) { state.setCursor(5); });
+        return page(after + 10, 100, true);
+    });
+
+    EXPECT_EQ(harness.run(false), SyncPhase::dataError(u"store_changed"_s));
+    EXPECT_EQ(ledger().identity().cursor, 5);
+}
+
 struct ExchangeBadCursor
 {
     const char *name;

@@ -4,6 +4,7 @@
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,25 @@ std::optional<qint64> JSONValue::exactInteger() const
     if (const auto *number = std::get_if<Number>(&m_data))
         return number->exactInteger;
     return asInt();
+}
+
+bool JSONValue::readsBackUnchanged() const
+{
+    switch (type()) {
+    case Type::Double:
+        return false;
+    case Type::String:
+        return asString()->isValidUtf16();
+    case Type::Array:
+        return std::all_of(asArray()->cbegin(), asArray()->cend(),
+                           [](const JSONValue &element) { return element.readsBackUnchanged(); });
+    case Type::Object:
+        return std::all_of(asObject()->cbegin(), asObject()->cend(), [](const auto &member) {
+            return member.first.isValidUtf16() && member.second.readsBackUnchanged();
+        });
+    default:
+        return true;
+    }
 }
 
 const QString *JSONValue::asString() const

@@ -56,6 +56,11 @@ public:
     const QString *asString() const;
     const Array *asArray() const;
     const Object *asObject() const;
+    /**
+     * Whether reading encoded() gives this value back as it is: false when it holds a double,
+     * whose written text may read as another case of number, or text with a lone surrogate.
+     */
+    bool readsBackUnchanged() const;
 
     /** Compact JSON text with sorted keys; throws EncodingError for a non-finite double. */
     QByteArray encoded() const;

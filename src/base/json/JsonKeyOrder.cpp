@@ -2,6 +2,8 @@
 
 #include "base/text/DigitText.h"
 
+#include <algorithm>
+
 namespace {
 
 qsizetype digitRunEnd(QStringView text, qsizetype from)
@@ -36,6 +38,21 @@ char16_t foldedKeyUnit(QChar c)
 
 int JsonKeyOrder::compare(QStringView a, QStringView b)
 {
+    // Most keys compared are equal or differ first in a letter outside any run of digits, where
+    // the walk below would find nothing before that letter.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype first = 0;
+    while (first < common && a[first] == b[first])
+        ++first;
+    if (first == a.size() && first == b.size())
+        return 0;
+    if (first < common && !DigitText::isAsciiDigit(a[first]) && !DigitText::isAsciiDigit(b[first])
+        && (first == 0 || !DigitText::isAsciiDigit(a[first - 1]))) {
+        const char16_t foldedA = foldedKeyUnit(a[first]);
+        const char16_t foldedB = foldedKeyUnit(b[first]);
+        if (foldedA != foldedB)
+            return foldedA < foldedB ? -1 : 1;
+    }
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {

@@ -99,7 +99,10 @@ JsonTokenizer::Token JsonTokenizer::readString()
             fail();
         const QChar c = m_text[m_pos];
         if (c == u'"') {
-            token.text += m_text.sliced(runStart, m_pos - runStart);
+            if (token.text.isNull())
+                token.plain = m_text.sliced(runStart, m_pos - runStart);
+            else
+                token.text += m_text.sliced(runStart, m_pos - runStart);
             ++m_pos;
             return token;
         }
@@ -109,6 +112,9 @@ JsonTokenizer::Token JsonTokenizer::readString()
             ++m_pos;
             continue;
         }
+        // Not null from here on, even when nothing came before the escape.
+        if (token.text.isNull())
+            token.text.reserve(m_pos - runStart + 16);
         token.text += m_text.sliced(runStart, m_pos - runStart);
         ++m_pos;
         if (m_pos == m_text.size())

@@ -30,7 +30,10 @@ public:
     {
         Kind kind = Kind::End;
         qsizetype offset = 0;
+        /** A string's text when it has escapes; else null and `plain` holds it. */
         QString text;
+        /** A string without escapes, as it stands in the tokenized text. */
+        QStringView plain;
         std::optional<qint64> integer;
         double number = 0;
     };

@@ -5,9 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-void appendString(QByteArray &out, const QString &text)
+void JsonWriter::appendString(QByteArray &out, const QString &text)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
     out += '"';
@@ -57,6 +55,8 @@ void appendString(QByteArray &out, const QString &text)
     out += '"';
 }
 
+namespace {
+
 void appendValue(QByteArray &out, const JSONValue &value);
 
 void appendObject(QByteArray &out, const JSONValue::Object &object)
@@ -67,7 +67,7 @@ void appendObject(QByteArray &out, const JSONValue::Object &object)
         if (!first)
             out += ',';
         first = false;
-        appendString(out, key);
+        JsonWriter::appendString(out, key);
         out += ':';
         appendValue(out, member);
     }
@@ -94,7 +94,7 @@ void appendValue(QByteArray &out, const JSONValue &value)
         return;
     }
     case JSONValue::Type::String:
-        appendString(out, *value.asString());
+        JsonWriter::appendString(out, *value.asString());
         return;
     case JSONValue::Type::Array: {
         out += '[';

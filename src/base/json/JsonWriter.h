@@ -17,6 +17,9 @@ public:
     /** The same of an object's members, without making a value of them first. */
     static QByteArray encode(const JSONValue::Object &object);
 
+    /** Appends `text` as a JSON string, quotes included, escaped as encode() escapes it. */
+    static void appendString(QByteArray &out, const QString &text);
+
     /** Shortest text that reads back as the same double, with ".0" on whole numbers ("1e+20" stays). */
     static QByteArray formatDouble(double value);
 };

@@ -53,8 +53,12 @@ Payload decode(const JSONValue &snapshot, SyncEntityType kind)
         throw SyncLedgerError::invalidSnapshot(kind);
     JSONValue::Object object = *members;
     object[QStringLiteral("localVersion")] = JSONValue::fromInt(0);
+    JSONValue value = JSONValue::fromObject(std::move(object));
     try {
-        return Payload::fromJson(JsonObjectReader::parse(JSONValue::fromObject(std::move(object)).encoded()));
+        // Read as its encoded text would be, which only a double or a lone surrogate changes.
+        if (!value.readsBackUnchanged())
+            return Payload::fromJson(JsonObjectReader::parse(value.encoded()));
+        return Payload::fromJson(JsonObjectReader(std::move(value)));
     } catch (const DecodingError &) {
         throw SyncLedgerError::invalidSnapshot(kind);
     } catch (const EncodingError &) {

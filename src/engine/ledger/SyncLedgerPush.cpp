@@ -5,6 +5,7 @@
 
 #include "base/app/Logging.h"
 #include "base/error/DecodingError.h"
+#include "base/hash/Sha256.h"
 #include "domain/sync/MutationState.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashState.h"
@@ -24,8 +25,6 @@
 #include "engine/applier/SnapshotApplier.h"
 #include "engine/ledger/SyncDeliveryLookup.h"
 #include "sync/protocol/PushOperation.h"
-
-#include <QtCore/QCryptographicHash>
 
 #include <algorithm>
 
@@ -638,6 +637,5 @@ PushOperation SyncLedger::makeRequest(const PendingMutationMO &row, std::optiona
 
 QString SyncLedger::requestHash(const PushOperation &request)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(request.toJson().toJson(), QCryptographicHash::Sha256).toHex());
+    return Sha256::hexDigest(request.encoded());
 }

@@ -190,6 +190,19 @@ SyncHTTPResponseReader::State SyncHTTPResponseReader::feed(QByteArrayView bytes)
         appendBody(bytes);
         return m_state;
     }
+    if (m_phase == Phase::lengthBody && m_bufferStart == m_buffer.size()) {
+        // The body goes to the answer at once, not through the buffer of lines first.
+        const qsizetype count = qsizetype(std::min<qint64>(m_remaining, bytes.size()));
+        appendBody(bytes.first(count));
+        if (m_state != State::reading)
+            return m_state;
+        m_remaining -= count;
+        if (m_remaining > 0)
+            return m_state;
+        m_buffer = bytes.sliced(count).toByteArray();
+        m_bufferStart = 0;
+        return finishAnswer();
+    }
     m_buffer.append(bytes);
 
     while (m_state == State::reading) {

@@ -2,7 +2,7 @@
 
 #include "base/app/AppIdentity.h"
 #include "base/thread/OffThread.h"
-#include "import/archive/SHA256.h"
+#include "base/hash/Sha256.h"
 #include "import/source/NotionExportReader.h"
 
 #include <QtCore/QFile>
@@ -110,7 +110,7 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
     // The fingerprint reads the same bytes on a second core while the export is read; a read
     // that throws leaves it unmade when no thread has begun it yet.
     OffThread::Pending<QString> digest([data]() mutable {
-        const QString hex = SHA256::hexDigest(data);
+        const QString hex = Sha256::hexDigest(data);
         data = QByteArray();
         return hex;
     });
@@ -175,7 +175,7 @@ QString ImportSourceLoader::fileSha256(const QString &path, const ZipArchive::Li
     QFile file(path);
     const qint64 size = openExportFile(file, limits);
     report(progress, Step::ReadingFile, 0, size);
-    std::optional<QString> digest = SHA256::hexDigest(file, readChunkBytes, [&](qint64 done) {
+    std::optional<QString> digest = Sha256::hexDigest(file, readChunkBytes, [&](qint64 done) {
         report(progress, Step::ReadingFile, done, size);
     });
     if (!digest)

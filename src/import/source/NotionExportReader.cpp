@@ -7,7 +7,7 @@
 #include "base/thread/OffThread.h"
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
-#include "import/archive/SHA256.h"
+#include "base/hash/Sha256.h"
 #include "import/source/NotionCSVPairing.h"
 
 #include <QtCore/QHash>
@@ -635,7 +635,7 @@ QString NotionExportReader::contentHash(const QMap<QString, QString> &values,
     } catch (const TandorError &) {
         // Cannot happen for texts; the hash of the empty input keeps the record readable.
     }
-    return SHA256::hexDigest(encoded);
+    return Sha256::hexDigest(encoded);
 }
 
 NotionExportReader::Failure NotionExportReader::Failure::multipleCollectionTables(int count)

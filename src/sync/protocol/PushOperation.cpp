@@ -1,15 +1,15 @@
 #include "sync/protocol/PushOperation.h"
 
+#include "base/hash/Sha256.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
-
-#include <QtCore/QCryptographicHash>
+#include "base/json/JsonWriter.h"
+#include "base/text/UuidText.h"
 
 void PushOperation::setEnvelope(const QByteArray &envelopeBytes)
 {
     payload = QString::fromLatin1(envelopeBytes.toBase64());
-    payloadSHA256 = QString::fromLatin1(
-        QCryptographicHash::hash(envelopeBytes, QCryptographicHash::Sha256).toHex());
+    payloadSHA256 = Sha256::hexDigest(envelopeBytes);
 }
 
 JsonObjectWriter PushOperation::toJson() const
@@ -26,6 +26,40 @@ JsonObjectWriter PushOperation::toJson() const
         .setInt(u"entityLocalVersion", entityLocalVersion)
         .setInt(u"expectedRevision", expectedRevision);
     return object;
+}
+
+QByteArray PushOperation::encoded() const
+{
+    // Keys in JsonKeyOrder, as toJson() has them.
+    QByteArray out;
+    out.reserve(payload.size() + 400);
+    const auto key = [&](const char *name) {
+        out += out.isEmpty() ? "{\"" : ",\"";
+        out += name;
+        out += "\":";
+    };
+    key("entityID");
+    JsonWriter::appendString(out, uuidUpperText(entityID));
+    key("entityLocalVersion");
+    out += QByteArray::number(entityLocalVersion);
+    key("entityType");
+    JsonWriter::appendString(out, enumRawValue(entityType));
+    key("expectedRevision");
+    out += expectedRevision ? QByteArray::number(*expectedRevision) : QByteArray("null");
+    key("localSequence");
+    out += QByteArray::number(localSequence);
+    key("operation");
+    JsonWriter::appendString(out, enumRawValue(operation));
+    key("operationID");
+    JsonWriter::appendString(out, uuidUpperText(operationID));
+    key("payload");
+    JsonWriter::appendString(out, payload);
+    key("payloadSchemaVersion");
+    out += QByteArray::number(payloadSchemaVersion);
+    key("payloadSHA256");
+    JsonWriter::appendString(out, payloadSHA256);
+    out += '}';
+    return out;
 }
 
 PushOperation PushOperation::fromJson(const JsonObjectReader &object)

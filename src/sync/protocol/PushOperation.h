@@ -33,6 +33,8 @@ struct PushOperation
     void setEnvelope(const QByteArray &envelopeBytes);
 
     JsonObjectWriter toJson() const;
+    /** The bytes of toJson(), written straight: the request hash and the push body take them. */
+    QByteArray encoded() const;
     /** Throws DecodingError; `expectedRevision` may be missing or null, every other key is required. */
     static PushOperation fromJson(const JsonObjectReader &object);
 

@@ -23,7 +23,7 @@ QByteArray PushRequest::encoded() const
     encodedOperations.reserve(operations.size());
     qsizetype size = head.size() + operations.size() + tail.size();
     for (const PushOperation &operation : operations) {
-        encodedOperations.append(operation.toJson().toJson());
+        encodedOperations.append(operation.encoded());
         size += encodedOperations.constLast().size();
     }
     QByteArray body;

@@ -30,6 +30,27 @@ TEST(JSONValue, EncodesWithSortedKeysAndNoWhitespace)
               QByteArray(R"({"a":{"c":3,"d":2},"b":1})"));
 }
 
+TEST(JSONValue, ReadsBackUnchangedUnlessItHoldsADoubleOrALoneSurrogate)
+{
+    const QString lone(QChar(0xD800));
+    const auto inObject = [](const QString &key, JSONValue value) {
+        return JSONValue::fromObject({{key, std::move(value)}});
+    };
+    const std::pair<JSONValue, bool> rows[] = {
+        {JsonReader::parse(R"({"a":[1,"x",true,null,{"b":{}}]})"), true},
+        {JSONValue::fromDouble(2.0), false},
+        {inObject(u"a"_s, JSONValue::fromArray({JSONValue::fromInt(1), JSONValue::fromDouble(0.5)})), false},
+        {inObject(u"a"_s, JSONValue::fromString(u"x"_s + lone)), false},
+        {inObject(lone, JSONValue::fromInt(1)), false},
+    };
+    for (const auto &[value, unchanged] : rows) {
+        EXPECT_EQ(value.readsBackUnchanged(), unchanged) << value.displayText().toStdString();
+        if (unchanged) {
+            EXPECT_EQ(JsonReader::parse(value.encoded()), value);
+        }
+    }
+}
+
 TEST(JSONValue, DisplayTexts)
 {
     const struct

@@ -124,3 +124,27 @@ TEST(JsonReader, RoundTripsThroughTheWriter)
     }
     EXPECT_EQ(JsonWriter::encode(JsonReader::parse(documents[0])), documents[0]);
 }
+
+TEST(JsonReader, ReadsDocumentsOneAfterAnotherWhateverTheirSize)
+{
+    // Keys repeat, once with an escape; the large text goes past what the reader keeps.
+    const QString large(1'200'000, u'x');
+    const QByteArray documents[] = {
+        R"([{"id":1,"name":"a"},{"id":2,"name":""},{"i\u0064":3,"name":"c\"d"}])",
+        "{\"text\":\"" + large.toLatin1() + "\"}",
+        R"({"id":4})",
+    };
+    const JSONValue expected[] = {
+        JSONValue::fromArray({
+            JSONValue::fromObject({{u"id"_s, JSONValue::fromInt(1)}, {u"name"_s, JSONValue::fromString(u"a"_s)}}),
+            JSONValue::fromObject({{u"id"_s, JSONValue::fromInt(2)}, {u"name"_s, JSONValue::fromString(u""_s)}}),
+            JSONValue::fromObject({{u"id"_s, JSONValue::fromInt(3)}, {u"name"_s, JSONValue::fromString(u"c\"d"_s)}}),
+        }),
+        JSONValue::fromObject({{u"text"_s, JSONValue::fromString(large)}}),
+        JSONValue::fromObject({{u"id"_s, JSONValue::fromInt(4)}}),
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(documents); ++i)
+            EXPECT_EQ(JsonReader::parse(documents[i]), expected[i]) << i;
+    }
+}

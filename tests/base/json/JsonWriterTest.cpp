@@ -32,6 +32,9 @@ TEST(JsonKeyOrder, IgnoresCaseComparesDigitRunsByValueAndBreaksTiesByCodeUnits)
         {u"x01", u"x1"},     // equal by value: code units decide
         {u"id", u"idA"},
         {u"a_b", u"ab"},     // "_" sorts before letters once case is folded
+        {u"x2a", u"x10"},    // the first unit that differs is in a run of digits
+        {u"Ab", u"aC"},      // ... or differs only in case
+        {u"ab1c", u"ab1D"},  // ... or follows a digit
     };
     for (const auto &[first, second] : ascending) {
         EXPECT_LT(JsonKeyOrder::compare(first, second), 0) << QString::fromUtf16(first).toStdString();

@@ -24,22 +24,27 @@ class SyncHTTPResponseReaderCase : public testing::TestWithParam<ReaderRow>
 {
 };
 
-// Every answer is fed whole and then one byte at a time, since TLS records cut it anywhere.
+// Every answer is fed whole, one byte at a time, and as its head and then the rest, since TLS
+// records cut it anywhere.
 TEST_P(SyncHTTPResponseReaderCase, ReadsTheAnswerHoweverItIsCut)
 {
     const ReaderRow &row = GetParam();
-    for (const bool byteByByte : {false, true}) {
+    enum class Cut { whole, byteByByte, afterTheHead };
+    for (const Cut cut : {Cut::whole, Cut::byteByByte, Cut::afterTheHead}) {
         SyncHTTPResponseReader reader(64, false);
-        if (byteByByte) {
+        if (cut == Cut::byteByByte) {
             for (qsizetype index = 0; index < row.bytes.size(); ++index)
                 reader.feed(row.bytes.sliced(index, 1));
+        } else if (const qsizetype head = row.bytes.indexOf("\r\n\r\n"); cut == Cut::afterTheHead && head >= 0) {
+            reader.feed(row.bytes.first(head + 4));
+            reader.feed(row.bytes.sliced(head + 4));
         } else {
             reader.feed(row.bytes);
         }
         if (row.closes)
             reader.closed();
 
-        ASSERT_EQ(reader.state(), row.state) << row.what << " byte by byte: " << byteByByte;
+        ASSERT_EQ(reader.state(), row.state) << row.what << " cut: " << int(cut);
         if (row.state != State::complete)
             continue;
         EXPECT_EQ(reader.keepsConnection(), row.keepsConnection) << row.what;

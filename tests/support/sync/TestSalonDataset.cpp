@@ -1,6 +1,7 @@
 #include "support/sync/TestSalonDataset.h"
 
 #include "base/error/DecodingError.h"
+#include "base/hash/Sha256.h"
 #include "base/json/JsonObjectReader.h"
 #include "base/json/JsonObjectWriter.h"
 #include "domain/sync/SyncCapabilities.h"
@@ -8,7 +9,6 @@
 #include "support/sync/TestSyncResponse.h"
 #include "sync/protocol/PushOperation.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QUrlQuery>
 
@@ -154,8 +154,7 @@ JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QS
     };
     const QByteArray::FromBase64Result envelopeBytes =
         QByteArray::fromBase64Encoding(operation.payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!envelopeBytes
-        || QCryptographicHash::hash(*envelopeBytes, QCryptographicHash::Sha256).toHex() != operation.payloadSHA256.toLatin1())
+    if (!envelopeBytes || Sha256::hexDigest(*envelopeBytes) != operation.payloadSHA256)
         return rejected(u"payload_hash_mismatch"_s);
     if (const auto seen = m_operations.constFind(operation.operationID); seen != m_operations.cend())
         return salonDatasetResult(operation.operationID, u"replayed"_s)

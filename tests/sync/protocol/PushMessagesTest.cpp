@@ -50,6 +50,8 @@ TEST(PushRequest, WritesEveryKeyWithANullExpectedRevision)
 
     PushOperation second = samplePushOperation();
     second.expectedRevision = 3;
+    // Base64 "///+", whose slashes the writer escapes.
+    second.setEnvelope(QByteArray("\xff\xff\xfe"));
     const PushRequest two{.operations = {samplePushOperation(), second}};
     EXPECT_EQ(two.encoded(), two.toJson().toJson());
 }

@@ -1,4 +1,4 @@
-#include "import/archive/SHA256.h"
+#include "base/hash/Sha256.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace SHA256 {
+namespace Sha256 {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<QString> hexDigest(QIODevice &device, qint64 chunkBytes,
     return sha256Hex(digest, length);
 }
 
-} // namespace SHA256
+} // namespace Sha256

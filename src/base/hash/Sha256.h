@@ -8,8 +8,8 @@
 
 class QIODevice;
 
-// The SHA-256 fingerprints of the import: of the chosen file and of every record's content.
-namespace SHA256 {
+// SHA-256 fingerprints: of an import's file and records, of the sync's payloads and requests.
+namespace Sha256 {
 
 /** 64 lower-case hexadecimal digits; safe from any thread. */
 QString hexDigest(QByteArrayView data);
@@ -22,4 +22,4 @@ QString hexDigest(QByteArrayView data);
 std::optional<QString> hexDigest(QIODevice &device, qint64 chunkBytes,
                                  const std::function<void(qint64 done)> &progress = {});
 
-} // namespace SHA256
+} // namespace Sha256
