@@ -291,8 +291,7 @@ const VisitTableCell::Shown &VisitTableCell::shown(const QModelIndex &index,
 const QPixmap &VisitTableCell::symbol(const QString &name, const QColor &color, int side,
                                       qreal ratio) const
 {
-    const QString key = name + u'|' + QString::number(color.rgba(), 16) + u'|'
-        + QString::number(side) + u'|' + QString::number(ratio);
+    const SymbolKey key{name, color.rgba(), side, ratio};
     auto kept = m_symbols.find(key);
     if (kept == m_symbols.end())
         kept = m_symbols.insert(key, SymbolIcon::icon(name, color).pixmap(QSize(side, side), ratio));

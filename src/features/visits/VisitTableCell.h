@@ -73,7 +73,21 @@ private:
     mutable QHash<std::pair<const VisitRowContent *, int>, Shown> m_shown;
     mutable quint64 m_shownGeneration = 0;
     mutable QFont m_shownFont;
-    mutable QHash<QString, QPixmap> m_symbols;
+    /** A symbol as drawn: its name, colour, side and pixel ratio. */
+    struct SymbolKey
+    {
+        QString name;
+        QRgb color;
+        int side;
+        qreal ratio;
+
+        friend bool operator==(const SymbolKey &, const SymbolKey &) = default;
+        friend size_t qHash(const SymbolKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.name, key.color, key.side, key.ratio);
+        }
+    };
+    mutable QHash<SymbolKey, QPixmap> m_symbols;
     mutable QFont m_sizeFont;
     /** Per column, for m_sizeFont. */
     mutable QList<QSize> m_sizes;
