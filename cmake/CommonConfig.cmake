@@ -25,9 +25,18 @@ if(TANDOR_FUZZ)
 endif()
 
 option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)
-# Larger batches cost less time and more memory: with 40 files a unit of the sanitizer build
-# takes up to about 2.5 GB.
-set(TANDOR_UNITY_BATCH 40 CACHE STRING "Most files per unity batch")
+# Larger batches cost less time and more memory: each batch compiles the Qt and std templates its
+# files use once more. With 100 files a unit of the sanitizer build takes up to about 4.5 GB and
+# the build a quarter less processor time than with 40.
+set(TANDOR_UNITY_BATCH 100 CACHE STRING "Most files per unity batch")
+# So that a build with as many jobs as cores still fits in memory, only so many units compile at
+# once as there are 6 GB of memory for; the small files build beside them.
+cmake_host_system_information(RESULT tandor_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR tandor_unity_jobs "${tandor_memory_mib} / 6144")
+if(tandor_unity_jobs LESS 1)
+  set(tandor_unity_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tandor_unity=${tandor_unity_jobs})
 if(TANDOR_UNITY_BUILD)
   # In a batch every file but the first counts as a header, and GCC then warns about each
   # test fixture that lives in an anonymous namespace.

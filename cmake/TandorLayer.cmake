@@ -4,6 +4,9 @@
 # to a target after it was made are there too.
 function(tandor_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANDOR_UNITY_BUILD})
+  if(TANDOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE tandor_unity)
+  endif()
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tandor_unity_batches [[${target}]])")
 endfunction()
