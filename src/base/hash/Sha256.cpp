@@ -4,6 +4,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QIODevice>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -11,6 +12,10 @@
 namespace Sha256 {
 
 namespace {
+
+// OpenSSL set up at the program's start, before any work thread: at exit it is then torn down
+// after those threads have ended, so the state they kept in it is freed.
+const bool openSslReady = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
 
 QString sha256Hex(const unsigned char *digest, unsigned int length)
 {
