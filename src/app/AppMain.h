@@ -5,6 +5,7 @@
 #include <functional>
 
 class MainWindow;
+class UserDefaults;
 
 /**
  * The program's main: the heap and threads set up first, then the application object, the
@@ -19,4 +20,14 @@ public:
     using Shown = std::function<void(MainWindow &)>;
 
     static int run(int &argc, char **argv, AppFlavor flavor, const Shown &shown = {});
+
+    /** How long the work still running at the end may take to stop. */
+    static constexpr int jobsEndWithinMs = 1500;
+
+private:
+    /**
+     * Waits for the work still running; should it not end in time, ends the process at once
+     * with `status`, so that no static is destroyed under it.
+     */
+    static void endOrLeave(UserDefaults &defaults, int status);
 };

@@ -1,11 +1,46 @@
 #include "base/thread/OffThread.h"
 
+#include <QtCore/QThread>
+
 #include <vector>
+
+namespace {
+
+std::atomic<bool> stopped = false;
+
+} // namespace
 
 QThreadPool &OffThread::pool()
 {
     static QThreadPool threads;
     return threads;
+}
+
+void OffThread::stop()
+{
+    // Not QThreadPool::clear(): a waiting owner takes its unbegun job back from the queue.
+    stopped = true;
+}
+
+bool OffThread::isStopped()
+{
+    return stopped.load(std::memory_order_relaxed);
+}
+
+void OffThread::throwIfStopped()
+{
+    if (!isStopped())
+        return;
+    // What runs on the application's thread at the end is the ending itself.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        return;
+    throw Stopped();
+}
+
+bool OffThread::waitForJobs(int msecs)
+{
+    return pool().waitForDone(msecs);
 }
 
 void OffThread::Completion::done()

@@ -35,6 +35,9 @@
  *
  * A caller that waits (`Pending`, the loops) never waits for a job no pool thread has taken:
  * it takes such a job back and runs it itself, so work nested on the pool cannot deadlock.
+ *
+ * At the program's end `stop` lets no further job begin and asks the running ones to end, so
+ * that nothing of the program still runs when `main` returns and its statics go.
  */
 class OffThread
 {
@@ -57,6 +60,25 @@ class OffThread
 public:
     OffThread() = delete;
 
+    /** What a job asked to end early throws; nobody waits for its value any more. */
+    class Stopped : public std::exception
+    {
+    public:
+        const char *what() const noexcept override { return "work stopped at the program's end"; }
+    };
+
+    /**
+     * From now on a job of `run` or `post` that has not begun is dropped, `release` frees where
+     * it is called, loops hand out no further piece, and long jobs that call throwIfStopped()
+     * end there. Safe from any thread; for the program's end only, there is no undoing it.
+     */
+    static void stop();
+    static bool isStopped();
+    /** Long jobs call this between their steps. Throws Stopped after stop(), off the application's thread. */
+    static void throwIfStopped();
+    /** Waits up to `msecs` for the jobs still running; whether none is left. */
+    static bool waitForJobs(int msecs);
+
     /** More rarely pays: the pieces then mostly wait for memory and the allocator. */
     static constexpr int maxLoopThreads = 4;
 
@@ -73,7 +95,7 @@ public:
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [receiver, call = std::move(call)]() mutable {
-                if (receiver)
+                if (receiver && !isStopped())
                     call(*receiver);
             },
             Qt::QueuedConnection);
@@ -88,8 +110,12 @@ public:
     static void run(QObject *context, std::function<T()> work,
                     std::function<void(std::optional<T>, std::exception_ptr)> done)
     {
+        if (isStopped())
+            return;
         const QPointer<QObject> guard(context);
         pool().start([guard, work = std::move(work), done = std::move(done)]() mutable {
+            if (isStopped())
+                return;
             std::optional<T> value;
             std::exception_ptr error;
             try {
@@ -107,6 +133,8 @@ public:
     template <typename T>
     static void release(T value)
     {
+        if (isStopped())
+            return;
         pool().start([value = std::move(value)]() mutable { value = T(); });
     }
 
@@ -155,6 +183,7 @@ public:
             void run() override
             {
                 try {
+                    throwIfStopped();
                     value.emplace(work());
                 } catch (...) {
                     error = std::current_exception();
@@ -193,6 +222,7 @@ public:
         const std::function<void()> drain = [&] {
             for (qsizetype i = next++; i < count; i = next++) {
                 try {
+                    throwIfStopped();
                     work(i);
                 } catch (...) {
                     const std::lock_guard lock(failureLock);

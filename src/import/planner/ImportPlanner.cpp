@@ -1,5 +1,6 @@
 #include "import/planner/ImportPlanner.h"
 
+#include "base/thread/OffThread.h"
 #include "domain/importplan/ImportPlan.h"
 #include "import/planner/PlanningContext.h"
 
@@ -24,19 +25,19 @@ ImportPlan ImportPlanner::plan(const ParsedExport &exportData, const ImportSourc
             ++summary.csvApproximate;
     }
 
-    context.loadKnownState();
-    context.classifyRecords();
-    context.resolveSourceSpecies();
-    context.planEmptyPages();
-    context.resolveSwaps();
-    context.buildConfidentGroups();
-    context.resolvePhoneClusters();
-    context.resolveSameNameGroups();
-    context.resolveRecordsWithoutFullOwner();
-    context.buildClientsAndPets();
-    context.buildVisitsAndSourceRecords();
-    context.planSpeciesUpdates();
-    context.planRemarks();
+    // A plan takes seconds on a large export; at the program's end nobody waits for it.
+    using Step = void (PlanningContext::*)();
+    for (const Step step :
+         {&PlanningContext::loadKnownState, &PlanningContext::classifyRecords,
+          &PlanningContext::resolveSourceSpecies, &PlanningContext::planEmptyPages,
+          &PlanningContext::resolveSwaps, &PlanningContext::buildConfidentGroups,
+          &PlanningContext::resolvePhoneClusters, &PlanningContext::resolveSameNameGroups,
+          &PlanningContext::resolveRecordsWithoutFullOwner, &PlanningContext::buildClientsAndPets,
+          &PlanningContext::buildVisitsAndSourceRecords, &PlanningContext::planSpeciesUpdates,
+          &PlanningContext::planRemarks}) {
+        OffThread::throwIfStopped();
+        (context.*step)();
+    }
 
     std::stable_sort(context.disputes.begin(), context.disputes.end(),
                      [](const ImportDispute &a, const ImportDispute &b) {

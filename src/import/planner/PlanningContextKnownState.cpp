@@ -2,6 +2,7 @@
 
 #include "import/planner/PlanningContext.h"
 
+#include "base/thread/OffThread.h"
 #include "domain/legacy/LegacyField.h"
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacyDate.h"
@@ -125,6 +126,8 @@ void PlanningContext::classifyRecords()
     // Reserved, so growing the list never moves the prepared records.
     prepared.reserve(exportData.records.size());
     for (qsizetype position = 0; position < exportData.records.size(); ++position) {
+        if (position % 256 == 0)
+            OffThread::throwIfStopped();
         const ExportedRecord &record = exportData.records[position];
         const QString key = sourceKey(record.pageID);
         const auto knownIt = baseline.records.constFind(key);

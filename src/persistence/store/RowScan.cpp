@@ -1,5 +1,6 @@
 #include "persistence/store/RowScan.h"
 
+#include "base/thread/OffThread.h"
 #include "persistence/store/StoreError.h"
 
 using namespace Qt::StringLiterals;
@@ -67,4 +68,9 @@ StoreValue RowScan::value(int column) const
     if (described.isRelationship)
         return link(column) == 0 ? StoreValue() : StoreValue(link(column));
     return m_statement.column(column + 1, described.type);
+}
+
+void RowScan::endsWithTheProgram()
+{
+    OffThread::throwIfStopped();
 }

@@ -23,8 +23,16 @@
 class RowScan
 {
 public:
-    /** Moves to the next row; false after the last. Throws StoreError. */
-    bool next() { return m_statement.step(); }
+    /**
+     * Moves to the next row; false after the last. Throws StoreError, or OffThread::Stopped
+     * once the program ends, so that a long read on the pool does not hold up its end.
+     */
+    bool next()
+    {
+        if ((++m_rowsRead & 4095) == 0)
+            endsWithTheProgram();
+        return m_statement.step();
+    }
     qint64 rowId() const { return m_statement.columnInt64(0); }
 
     // Each reads an attribute of that type (StoreError(InvalidRequest) for another one).
@@ -59,7 +67,10 @@ private:
     /** The statement's index of an attribute column of that type. */
     int attribute(int column, AttributeType type) const;
 
+    static void endsWithTheProgram();
+
     SqliteStatement m_statement;
+    quint32 m_rowsRead = 0;
     std::vector<Column> m_columns;
 };
 
