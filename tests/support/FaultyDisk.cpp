@@ -195,6 +195,8 @@ FaultyDisk::FaultyDisk()
         };
         if (operation == StoreFiles::Operation::Lock && m_locksRefused)
             return ENOLCK;
+        if (operation == StoreFiles::Operation::Exchange && m_exchangesRefused)
+            return EINVAL;
         for (const QString &target : std::as_const(m_failedMoveTargets)) {
             if (operation == StoreFiles::Operation::Rename && path == clean(target))
                 return EIO;

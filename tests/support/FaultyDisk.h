@@ -38,6 +38,8 @@ public:
     void failMovesTo(const QString &path) { m_failedMoveTargets.append(path); }
     /** Files cannot be locked (ENOLCK), as on some network file systems. */
     void refuseLocks() { m_locksRefused = true; }
+    /** Two folders cannot swap places in one step (EINVAL), as on some file systems. */
+    void refuseExchanges() { m_exchangesRefused = true; }
 
     /**
      * While on, a read of another thread, its store connection opened from now on, holds when
@@ -65,6 +67,7 @@ private:
     QStringList m_protectedFolders;
     QStringList m_failedMoveTargets;
     bool m_locksRefused = false;
+    bool m_exchangesRefused = false;
 
     std::mutex m_readsLock;
     std::condition_variable m_readsChanged;

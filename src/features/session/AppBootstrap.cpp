@@ -6,12 +6,15 @@
 #include "features/session/StoreDisplayInfo.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/StoreModel.h"
+#include "persistence/store/StoreError.h"
+#include "persistence/stores/StoreBackup.h"
 #include "persistence/stores/StoreLocator.h"
 #include "platform/UserDefaults.h"
 #include "platform/keychain/SystemKeychain.h"
 #include "repositories/CRMRepository.h"
 #include "engine/client/VelmoServerIdentity.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,49 @@ AppLaunchState AppBootstrap::launch(const QProcessEnvironment &environment,
 AppLaunchState AppBootstrap::open(StoreSelection selection, const QString &path,
                                   UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
                                   const AppSyncSetup &syncSetup)
+{
+    // Before anything looks at the store's path: a restore cut off there may have left no store.
+    std::optional<QString> ended;
+    try {
+        ended = endInterruptedRestore(path);
+    } catch (const std::exception &error) {
+        return AppLaunchState::storeUnavailable(
+            {interruptedRestoreFailedText(error), StoreDisplayInfo::describe(StoreLocation::onDisk(path))});
+    }
+    AppLaunchState state = openEnded(selection, path, defaults, flavor, now, syncSetup);
+    state.setNotice(std::move(ended));
+    return state;
+}
+
+std::optional<QString> AppBootstrap::endInterruptedRestore(const QString &path)
+{
+    const std::optional<StoreBackup::InterruptedRestore> ended = StoreBackup::finishInterruptedRestore(path);
+    if (!ended)
+        return std::nullopt;
+    if (ended->outcome == StoreBackup::InterruptedRestore::Outcome::Undone) {
+        qCInfo(lcApp, "A restore cut off in an earlier run was undone.");
+        return u"Eine unterbrochene Wiederherstellung wurde rückgängig gemacht: Die Daten sind wie "
+               u"vor der Wiederherstellung."_s;
+    }
+    qCInfo(lcApp, "A restore cut off in an earlier run was finished.");
+    return u"Eine unterbrochene Wiederherstellung wurde abgeschlossen: Die Daten der Sicherung "
+           u"sind jetzt in Gebrauch. Der vorherige Stand liegt unter „"_s
+        + QDir::toNativeSeparators(ended->asideFolder) + u"“."_s;
+}
+
+QString AppBootstrap::interruptedRestoreFailedText(const std::exception &error)
+{
+    const auto *storeError = dynamic_cast<const StoreError *>(&error);
+    if (storeError && storeError->kind() == StoreError::Kind::StoreInUse)
+        return UserFacingMessage::text(error);
+    return u"Eine unterbrochene Wiederherstellung konnte nicht beendet werden. Es wurde keine "
+           u"neue, leere Datenbank angelegt. "_s
+        + UserFacingMessage::text(error);
+}
+
+AppLaunchState AppBootstrap::openEnded(StoreSelection selection, const QString &path,
+                                       UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
+                                       const AppSyncSetup &syncSetup)
 {
     const StoreLocation location = StoreLocation::onDisk(path);
     if (selection != StoreSelection::Production)
@@ -123,6 +169,7 @@ std::unique_ptr<PersistenceController> AppBootstrap::prepareStore(StoreSelection
     if (selection == StoreSelection::Production)
         return nullptr;
     try {
+        endInterruptedRestore(path);
         return std::make_unique<PersistenceController>(StoreModel::schema(), StoreLocation::onDisk(path),
                                                        selection.environment(), now, flavor,
                                                        MissingStorePolicy::Create);

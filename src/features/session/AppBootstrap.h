@@ -53,6 +53,7 @@ public:
     /**
      * Opens the store of a selection at `path`. A missing production file is never created
      * here: it asks for setup on a new machine and is an error on one that had it connected.
+     * A restore cut off in an earlier run is ended first, and the state's notice says how.
      */
     static AppLaunchState open(StoreSelection selection, const QString &path,
                                UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
@@ -90,6 +91,13 @@ public:
     static AppLaunchState folderUnavailable(const std::exception &error);
 
 private:
+    /** open() once no cut-off restore is left at `path`. */
+    static AppLaunchState openEnded(StoreSelection selection, const QString &path,
+                                    UserDefaults &defaults, AppFlavor flavor, const QDateTime &now,
+                                    const AppSyncSetup &syncSetup);
+    /** Ends a restore cut off at `path`; what the user learns of it. Throws StoreError. */
+    static std::optional<QString> endInterruptedRestore(const QString &path);
+    static QString interruptedRestoreFailedText(const std::exception &error);
     /** The ready state over an open store: its repository and dependency set. */
     static AppLaunchState ready(std::unique_ptr<PersistenceController> persistence);
 };

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 class AppDependencies;
@@ -32,6 +33,9 @@ public:
     const StoreOpenFailure *failure() const;
     /** The missing production store's path; empty unless setup is required. */
     QString setupLocationDescription() const;
+    /** What the opening had to do first and the user must learn, such as ending a cut-off restore. */
+    const std::optional<QString> &notice() const { return m_notice; }
+    void setNotice(std::optional<QString> notice) { m_notice = std::move(notice); }
 
 private:
     struct Ready
@@ -51,4 +55,5 @@ private:
     explicit AppLaunchState(Value value) : m_value(std::move(value)) {}
 
     Value m_value;
+    std::optional<QString> m_notice;
 };

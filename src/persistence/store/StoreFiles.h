@@ -8,7 +8,7 @@
 namespace StoreFiles {
 
 /** What a test's fault hook may make fail. */
-enum class Operation { CreateFolder, CreateFile, Rename, Lock };
+enum class Operation { CreateFolder, CreateFile, Rename, Lock, Exchange, Remove };
 /** The errno the operation on `path` (for a rename, its target) fails with, or 0. */
 using FaultHook = std::function<int(Operation operation, const QString &path)>;
 /**

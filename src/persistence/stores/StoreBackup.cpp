@@ -471,11 +471,12 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
 
     // Copied, upgraded and verified beside the store folder under a name that is never a
     // store's, so that the store folder moves only once a whole copy is ready to take its place.
-    const QString staging = storeFolder + u".wiederherstellung"_s;
+    const QString staging = restoreCopyPath(storeFolder);
     QString asideName = folderName(now) + u"-ersetzt"_s;
     QString aside = QDir(root).filePath(asideName);
+    // A swap cut off is ended first: then a copy left behind was never the store.
+    finishInterruptedRestore(storePath);
     try {
-        // Left by a restore that was cut off; it was never the store.
         removeRestoreCopy(staging);
         StoreFiles::createOwnerOnlyFolder(QFileInfo(storeFolder).absolutePath());
         if (!StoreFiles::makeFolder(staging))
@@ -492,16 +493,16 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
             throw Failure::restoreFailed(failure.value());
         }
 
-        // The copy is on the disk before it takes the store's place.
+        // Whole and on the disk before it takes the store's place.
+        const QByteArray token = markRestoreCopy(staging);
         StoreFiles::syncFolder(staging);
 
         // Another instance may open the store the moment the copy is in its place.
         std::unique_ptr<StoreFolderLock> copyLock =
             lock ? StoreFolderLock::whileClosed(staging) : nullptr;
         const QFileInfo live(storeFolder);
-        const bool liveMoved = live.exists() || live.isSymLink();
-        QString replaced;
-        if (liveMoved) {
+        const bool liveExists = live.exists() || live.isSymLink();
+        if (liveExists) {
             // A further restore in the same second sets aside under the next free number; the
             // folder is made exclusively, so no earlier replaced store is ever joined.
             const QString firstName = asideName;
@@ -511,20 +512,12 @@ QString StoreBackup::restore(const Backup &backup, const QString &root, const QS
                 asideName = firstName + u'-' + QString::number(number);
                 aside = QDir(root).filePath(asideName);
             }
-            replaced = QDir(aside).filePath(storeFolderName);
-            moveFolder(storeFolder, replaced, asideName);
         }
         try {
-            moveFolder(staging, storeFolder, storeFolderName);
+            swapInRestoreCopy(storeFolder, token, liveExists ? aside : QString());
         } catch (...) {
-            // Puts the store back; should even that fail, it stays whole in the aside folder,
-            // and the user must learn where.
-            if (liveMoved
-                && (StoreFiles::injectedFault(StoreFiles::Operation::Rename, storeFolder) != 0
-                    || ::rename(QFile::encodeName(replaced).constData(),
-                                QFile::encodeName(storeFolder).constData())
-                        != 0))
-                throw Failure::storeSetAside(aside);
+            if (liveExists)
+                QDir().rmdir(aside); // only while nothing was set aside in it
             throw;
         }
         if (lock)

@@ -102,8 +102,37 @@ public:
                            const QDateTime &now, const Progress &progress = {},
                            std::unique_ptr<StoreFolderLock> *lock = nullptr);
 
+    /** How a restore cut off in its swap was brought to an end. */
+    struct InterruptedRestore
+    {
+        /** Finished: the backup's copy is the store now; undone: the store is as it was. */
+        enum class Outcome { Finished, Undone };
+        Outcome outcome;
+        /** Where the replaced store lies after a finished one. */
+        QString asideFolder;
+    };
+    /**
+     * Before the store file at `storePath` is opened: ends a restore whose swap of the store
+     * folder and the backup's copy was cut off (a kill, a logout, a power failure), finishing it
+     * where the whole copy is ready, else undoing it, so that a store is always found where it
+     * was. None when no restore was cut off. Throws StoreError(StoreInUse) while another
+     * instance swaps, StoreError for a failure of the file system.
+     */
+    static std::optional<InterruptedRestore> finishInterruptedRestore(const QString &storePath);
+
 private:
     [[noreturn]] static void throwAsBackupFailure(const StoreError &error);
+    /** Where a restore makes its copy, beside the store folder. */
+    static QString restoreCopyPath(const QString &storeFolder);
+    /** Marks the restore's copy as whole, before it is synced; returns the restore's token. */
+    static QByteArray markRestoreCopy(const QString &copy);
+    /**
+     * Puts the marked, synced copy in the store folder's place, the store folder (if any) into
+     * `aside` (a new folder; empty without a store folder). A cut at any moment is ended by
+     * finishInterruptedRestore. Throws with everything as it was, or Failure::storeSetAside.
+     */
+    static void swapInRestoreCopy(const QString &storeFolder, const QByteArray &token,
+                                  const QString &aside);
     /** Renames a folder, never over an existing one; one in the way fails as backupExists(name). */
     static void moveFolder(const QString &from, const QString &to, const QString &name);
     struct CountedStore

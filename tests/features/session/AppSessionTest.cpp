@@ -512,6 +512,8 @@ TEST_F(AppSessionRestoreTest, AStoreThatCannotBeMovedBackIsNamedAndNotReplacedBy
     const int generation = session->generation();
     {
         FaultyDisk disk;
+        // Where the folders move one after the other, and the store's cannot move back.
+        disk.refuseExchanges();
         disk.failMovesTo(storeFolder);
         restore(backup);
     }

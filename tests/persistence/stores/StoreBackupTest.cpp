@@ -630,7 +630,9 @@ TEST(StoreBackupRestore, AStoreFolderThatCannotEvenMoveBackIsNamedWhereItLies)
     std::optional<StoreBackup::Failure> failure;
     {
         FaultyDisk disk;
-        // Both the copy's move into place and the store folder's move back.
+        // Where the folders must move one after the other: both the copy's move into place
+        // and the store folder's move back.
+        disk.refuseExchanges();
         disk.failMovesTo(scene.filled.storeFolder());
         failure = thrownBy<StoreBackup::Failure>([&] { scene.restore(); });
     }
@@ -640,6 +642,14 @@ TEST(StoreBackupRestore, AStoreFolderThatCannotEvenMoveBackIsNamedWhereItLies)
     EXPECT_EQ(restoredClientsIn(aside + u"/Store/"_s + storeFileName), 3);
     EXPECT_FALSE(QFileInfo::exists(scene.staging()));
     EXPECT_EQ(StoreBackup::list(scene.filled.root()), QList<StoreBackup::Backup>{scene.backup});
+
+    // The next opening puts the store back where it was.
+    const std::optional<StoreBackup::InterruptedRestore> ended =
+        StoreBackup::finishInterruptedRestore(scene.filled.store.path());
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->outcome, StoreBackup::InterruptedRestore::Outcome::Undone);
+    EXPECT_EQ(restoredClientsIn(scene.filled.store.path()), 3);
+    EXPECT_FALSE(QFileInfo::exists(aside));
 }
 
 TEST(StoreBackupRestore, PutsTheBackupInPlaceAndKeepsTheReplacedStoreAside)
