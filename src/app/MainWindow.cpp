@@ -5,6 +5,7 @@
 #include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
 #include "app/QuitGuard.h"
+#include "app/QuitNotice.h"
 #include "app/RootView.h"
 #include "app/WindowGeometry.h"
 #include "base/app/AppIdentity.h"
@@ -17,8 +18,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QStatusBar>
 
 using namespace Qt::StringLiterals;
 
@@ -67,16 +66,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::guardQuit()
 {
     m_quitGuard = new QuitGuard(m_session, this);
-    auto *waiting = new QLabel(this);
-    waiting->setObjectName(u"quitWaiting"_s);
-    waiting->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(waiting, 1);
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->hide();
-    connect(m_quitGuard, &QuitGuard::waitingChanged, this, [this, waiting] {
-        waiting->setText(m_quitGuard->text());
-        statusBar()->setVisible(m_quitGuard->isWaiting());
-    });
+    auto *waiting = new QuitNotice(*this);
+    connect(m_quitGuard, &QuitGuard::waitingChanged, waiting,
+            [this, waiting] { waiting->setText(m_quitGuard->text()); });
 }
 
 void MainWindow::keepWindowState()

@@ -29,6 +29,7 @@ public:
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    AppSession &session() const { return m_session; }
     RootView *rootView() const;
     /** The open store's list state; null while no store is open. */
     ListStateStore *listState() const;

@@ -82,6 +82,9 @@ void QuitGuard::workingChanged()
             if (m_session.isWorking() || !m_waiting)
                 return;
             setWaiting(false);
+            // The failure stays on screen as it would without the quit; the user quits again.
+            if (m_session.lastWorkFailed())
+                return;
             QCoreApplication::quit();
         },
         Qt::QueuedConnection);

@@ -8,7 +8,8 @@
 /**
  * Keeps the program from ending while the session works on its closed store: closing the main
  * window, "Beenden" and the end of the desktop session are held back meanwhile, the window says
- * what is being finished, and the program quits by itself once the store is open again.
+ * what is being finished, and the program quits by itself once the store is open again, unless
+ * the work failed: then the window shows the failure and the quit is forgotten.
  * Whatever quits through QCoreApplication::quit() is held back here; the main window asks
  * mayQuit() before it closes.
  */

@@ -3,6 +3,7 @@
 #include "base/app/AppIdentity.h"
 #include "base/thread/OffThread.h"
 #include "features/session/AppBootstrap.h"
+#include "features/import/ImportPhase.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/import/RepositoryImportStore.h"
 #include "features/session/AppDependencies.h"
@@ -60,6 +61,7 @@ AppSession::AppSession(AppLaunchState state, StoreSelection selection, OpenFormR
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     m_importWorkflow = std::make_unique<ImportWorkflow>(
         *this, ImportWorkflow::Options{&RepositoryImportStore::of, {}});
+    takeOpeningNotice();
 }
 
 AppSession::~AppSession() = default;
@@ -67,6 +69,19 @@ AppSession::~AppSession() = default;
 ImportWorkflow &AppSession::importWorkflow() const
 {
     return *m_importWorkflow;
+}
+
+bool AppSession::lastWorkFailed() const
+{
+    switch (m_lastWork) {
+    case Work::Import:
+        return m_importWorkflow->phase().kind() == ImportPhase::Kind::Failed;
+    case Work::Restore:
+        return m_restoreFailed;
+    case Work::None:
+        break;
+    }
+    return false;
 }
 
 void AppSession::setLastSection(std::optional<SidebarSection> section)
@@ -162,6 +177,7 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
     // after the reopening, so it is kept before the generation rises.
     m_notice.reset();
     m_restored.reset();
+    m_restoreFailed = false;
     setWork(Work::Restore);
     const QPointer<AppSession> self(this);
     const StoreBackup::Progress report = [self, progress](qint64 done, qint64 total) {
@@ -183,7 +199,6 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
         },
         [this, backup, lock, finished = std::move(finished)](std::optional<Opened> opened,
                                                              const std::exception_ptr &error) {
-            setWork(Work::None);
             bool setAside = false;
             try {
                 if (error)
@@ -202,6 +217,8 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
             } catch (...) {
                 m_notice = UserFacingMessage::text(std::current_exception());
             }
+            m_restoreFailed = setAside || m_notice.has_value();
+            setWork(Work::None);
             if (*lock)
                 (*lock)->handOver();
             // Opening where the replaced store could not be put back would make a new, empty one.
@@ -220,21 +237,30 @@ void AppSession::restoreImportBackup(const StoreBackup::Backup &backup,
 void AppSession::runWithClosedStore(Work what, QObject *context, std::function<void(const QString &)> work,
                                     std::function<void(std::exception_ptr)> done)
 {
+    const Located store = locateStore();
+    // A second instance started meanwhile must find the store in use, not open it.
+    std::shared_ptr<StoreFolderLock> lock =
+        store.error ? nullptr : StoreFolderLock::whileClosed(QFileInfo(store.file).absolutePath());
     closeCurrentStore();
     setWork(what);
-    const Located store = locateStore();
     OffThread::run<bool>(
         this,
-        [store, work = std::move(work)] {
+        [store, lock, work = std::move(work)] {
+            if (lock)
+                lock->handOver();
             work(store.path());
             return true;
         },
-        [this, context = QPointer<QObject>(context), done = std::move(done)](std::optional<bool>,
-                                                                              const std::exception_ptr &error) {
-            setWork(Work::None);
+        [this, lock, context = QPointer<QObject>(context), done = std::move(done)](
+            std::optional<bool>, const std::exception_ptr &error) mutable {
+            if (lock)
+                lock->handOver();
             reopen();
+            lock.reset();
             if (context)
                 done(error);
+            // After `done`, so that a failure it finds is known when the work is seen to end.
+            setWork(Work::None);
         });
 }
 
@@ -258,6 +284,8 @@ void AppSession::setWork(Work work)
 {
     if (work == m_work)
         return;
+    if (work != Work::None)
+        m_lastWork = work;
     m_work = work;
     m_inputPause = isWorking() ? std::make_unique<UserInputPause>() : nullptr;
     Q_EMIT workingChanged();
@@ -288,7 +316,18 @@ void AppSession::reopen(std::unique_ptr<PersistenceController> opened)
 void AppSession::setState(AppLaunchState state)
 {
     m_state = std::move(state);
+    takeOpeningNotice();
     Q_EMIT stateChanged();
+}
+
+void AppSession::takeOpeningNotice()
+{
+    // Told on the data page, where a restore tells how it ended.
+    if (std::optional<QString> notice = m_state.notice()) {
+        m_state.setNotice(std::nullopt);
+        m_notice = std::move(notice);
+        setLastSection(SidebarSection::Settings);
+    }
 }
 
 void AppSession::setSelection(StoreSelection selection)

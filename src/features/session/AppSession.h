@@ -94,6 +94,11 @@ public:
      */
     bool isWorking() const { return m_work != Work::None; }
     Work work() const { return m_work; }
+    /**
+     * Whether the last work ended in a failure the window shows: an import that failed, a
+     * restore that did not put the backup in place.
+     */
+    bool lastWorkFailed() const;
     StoreSelection selection() const { return m_selection; }
     int generation() const { return m_generation; }
     OpenFormRegistry &forms() const { return m_forms; }
@@ -174,8 +179,10 @@ public:
     /**
      * Closes the store, runs work(store file path) on a pool thread while the session is
      * working on `what`, then reopens the store here and hands the work's value or error to
-     * `done`, unless `context` is gone by then. Throws like closeCurrentStore(), with nothing
-     * run; an error locating the file reaches `done` after the reopening.
+     * `done`, unless `context` is gone by then. The store folder stays locked from the closing
+     * to the reopening; the work's own opening of the store shares that lock. Throws like
+     * closeCurrentStore(), or when the folder cannot be locked, with nothing run; an error
+     * locating the file reaches `done` after the reopening.
      */
     template <typename T>
     void withClosedStoreOffThread(Work what, QObject *context, std::function<T(const QString &)> work,
@@ -197,6 +204,8 @@ Q_SIGNALS:
 
 private:
     void setState(AppLaunchState state);
+    /** Keeps what the opening had to tell for the window built next. */
+    void takeOpeningNotice();
     void setSelection(StoreSelection selection);
     void raiseGeneration();
     /** Opens the selected store, assigns it and raises the generation. */
@@ -231,5 +240,7 @@ private:
     std::optional<QString> m_notice;
     std::optional<StoreBackup::Backup> m_restored;
     Work m_work = Work::None;
+    Work m_lastWork = Work::None;
+    bool m_restoreFailed = false;
     std::unique_ptr<UserInputPause> m_inputPause;
 };

@@ -5,6 +5,7 @@
 #include "app/AppMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/QuitGuard.h"
+#include "app/QuitNotice.h"
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppDependencies.h"
@@ -15,6 +16,7 @@
 #include "persistence/stores/StoreBackup.h"
 
 #include "import/NotionExportFixture.h"
+#include "support/FaultyDisk.h"
 #include "support/ModelStore.h"
 #include "support/TestSupport.h"
 
@@ -99,6 +101,31 @@ protected:
         ASSERT_TRUE(flow.answer(DataImportPageModel::restoreTitle(), u"Wiederherstellen"_s));
     }
 
+    /**
+     * Runs the program's event loop with `step` called every 10 ms, until something ends the
+     * loop; its status. Past the bound the work is let go and the loop ends with 2.
+     */
+    int runSteps(FlowWorkGate &gate, const std::function<void()> &step)
+    {
+        const QDeadlineTimer deadline(2 * flowTimeoutMs);
+        QTimer steps;
+        steps.setInterval(10);
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            if (!deadline.hasExpired()) {
+                step();
+                return;
+            }
+            gate.open();
+            if (!flow.session().isWorking())
+                QCoreApplication::exit(2);
+        });
+        steps.start();
+        const int status = QApplication::exec();
+        steps.stop();
+        gate.open();
+        return status;
+    }
+
     FlowWindow flow{FlowWindow::Options{StoreSelection::ImportReview}};
     qint64 clientsInBackup = 0;
 };
@@ -122,16 +149,12 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
     QString told;
     bool quitAfterWork = false;
     int step = 0;
-    const QDeadlineTimer deadline(2 * flowTimeoutMs);
-    QTimer steps;
-    steps.setInterval(10);
-    QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (deadline.hasExpired()) {
-            gate.open();
-            if (!flow.session().isWorking())
-                QCoreApplication::exit(2);
-            return;
-        }
+    QObject quitting;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &quitting, [&] {
+        quitAfterWork = !flow.session().isWorking() && flow.session().isStoreOpen()
+                        && flow.session().generation() > generation;
+    });
+    const int status = runSteps(gate, [&] {
         if (step == 0 && gate.reached()) {
             // The question box that started the work has just closed.
             if (!flow.window().isActiveWindow()) {
@@ -141,7 +164,7 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
             way.quit(flow);
             ++step;
         } else if (step == 1) {
-            const auto *waiting = FlowWindow::find<QLabel>(u"quitWaiting"_s);
+            const auto *waiting = FlowWindow::find<QuitNotice>(u"quitWaiting"_s);
             told = waiting ? waiting->text() : QString();
             heldBack = flow.window().isVisible() && flow.session().isWorking();
             // How the window tells it, at the usual size and the smallest, light and dark.
@@ -160,15 +183,6 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
             ++step;
         }
     });
-    QObject quitting;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &quitting, [&] {
-        quitAfterWork = !flow.session().isWorking() && flow.session().isStoreOpen()
-                        && flow.session().generation() > generation;
-    });
-    steps.start();
-    const int status = QApplication::exec();
-    steps.stop();
-    gate.open();
     ASSERT_TRUE(FlowWindow::waitFor([&] { return !flow.session().isWorking(); }));
 
     EXPECT_EQ(status, 0) << "the program never quit by itself";
@@ -187,6 +201,42 @@ TEST_P(QuitFlowTest, AQuitDuringWorkOnTheClosedStoreWaitsForItAndThenEndsTheProg
     } else {
         EXPECT_EQ(clients(), clientsInBackup);
     }
+}
+
+TEST_F(QuitFlowTest, AQuitWaitingForAnImportThatFailsIsForgottenAndTheWindowShowsTheFailure)
+{
+    FaultyDisk disk;
+    FlowWorkGate gate(FlowWorkGate::applyFolder());
+    const qint64 clientsBefore = clients();
+    startImport();
+    if (HasFatalFailure())
+        return;
+
+    int step = 0;
+    const int status = runSteps(gate, [&] {
+        if (step == 0 && gate.reached()) {
+            QTest::keyClick(&flow.window(), Qt::Key_Q, Qt::ControlModifier);
+            // The backup's copy finds the disk full once the work goes on.
+            disk.fillAfter(0);
+            gate.open();
+            ++step;
+        } else if (step == 1 && !flow.session().isWorking()
+                   && flow.session().importWorkflow().phase().kind() == ImportPhase::Kind::Failed
+                   && !flow.window().findChild<QuitGuard *>()->isWaiting()) {
+            ++step;
+            // Behind a quit the guard would have asked for by now.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(3); },
+                                      Qt::QueuedConnection);
+        }
+    });
+
+    EXPECT_EQ(status, 3) << "the program quit although the import failed";
+    EXPECT_TRUE(flow.window().isVisible());
+    EXPECT_FALSE(flow.window().findChild<QuitGuard *>()->isWaiting()) << "the quit is still waiting";
+    EXPECT_EQ(FlowWindow::find<QuitNotice>(u"quitWaiting"_s), nullptr) << "the quit notice stays";
+    EXPECT_TRUE(flow.session().importWorkflow().phase().message().contains(u"Speicherplatz"_s))
+        << flow.session().importWorkflow().phase().message().toStdString();
+    EXPECT_EQ(clients(), clientsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
