@@ -167,7 +167,7 @@ private:
             QStringList all(SyncFieldRules::updatable(type).cbegin(), SyncFieldRules::updatable(type).cend());
             all.sort();
             if (const std::optional<JSONValue> copy = copyVersion(type, id, revision, all);
-                copy && take(type, record, known(type, all, *copy), *copy)) {
+                copy && take(type, record, known(type, all, *copy), *copy, true)) {
                 if (shadow)
                     m_ledger.context().deleteObject(shadow);
                 // What the copy does not know stays; the refused value of it goes again.
@@ -186,7 +186,8 @@ private:
             server = acknowledgedVersion(type, id, revision, fields);
         if (!server)
             server = copyVersion(type, id, revision, fields);
-        if (!server || !take(type, record, known(type, fields, *server), *server)) {
+        // The server's time of the change comes along unless a later change here is newer.
+        if (!server || !take(type, record, known(type, fields, *server), *server, later.isEmpty())) {
             if (!turnTrashBack(type, record, fields))
                 queue(type, record, fields);
             return;
@@ -224,11 +225,11 @@ private:
     }
 
     /**
-     * Writes the server's values of `fields` and its time of the change; false, writing
-     * nothing, when the applier refuses.
+     * Writes the server's values of `fields`, and `withTime` its time of the change; false,
+     * writing nothing, when the applier refuses.
      */
     static bool take(SyncEntityType type, StoredObject &record, const QStringList &fields,
-                     const JSONValue &server)
+                     const JSONValue &server, bool withTime)
     {
         try {
             SnapshotApplier::applyFields(fields, server, record, type);
@@ -237,7 +238,7 @@ private:
         }
         const JSONValue::Object *members = server.asObject();
         const auto updated = members ? members->find(u"updatedAt"_s) : JSONValue::Object::const_iterator();
-        if (members && updated != members->end() && updated->second.asString()) {
+        if (withTime && members && updated != members->end() && updated->second.asString()) {
             const QDateTime at = QDateTime::fromString(*updated->second.asString(), Qt::ISODate);
             if (at.isValid())
                 record.setValue(u"updatedAt", at);

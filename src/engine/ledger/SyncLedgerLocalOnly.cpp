@@ -99,6 +99,12 @@ void SyncLedger::removeLocalOnly(PendingMutationMO &create, const QDateTime &now
 {
     const SyncEntityType type = *enumFromRawValue<SyncEntityType>(create.entityType().value_or(QString()));
     const QUuid id = *create.entityID();
+    // A deletion no other computer knows goes alone: its records come back here.
+    if (type == SyncEntityType::TrashEntry) {
+        if (StoredObject *entry = SnapshotApplier::fetch(type, id, context()))
+            context().deleteObject(entry);
+        return;
+    }
     // What hangs on it could never be sent without it; it goes too.
     const std::optional<TrashRootType> card = enumFromRawValue<TrashRootType>(enumRawValue(type));
     if (card)
