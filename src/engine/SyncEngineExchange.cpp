@@ -102,7 +102,7 @@ void SyncEngine::Pass::applyBackfillPage(const ChangesResponse &page)
     CRMRepository &repository = m_engine->m_repository;
     {
         const DeferredDurability deferred = exchangeDeferredCommit(repository);
-        SyncLedger(repository).applyBackfill(page, completing, m_storeID);
+        SyncLedger(repository, m_features).applyBackfill(page, completing, m_storeID);
     }
     if (page.hasMore) {
         m_backfill.cursor = page.nextCursor;
@@ -176,7 +176,8 @@ void SyncEngine::Pass::applyPushAnswer(const PushResponse &response)
     CRMRepository &repository = m_engine->m_repository;
     const PushRoundSummary summary = [&] {
         const DeferredDurability deferred = exchangeDeferredCommit(repository);
-        return SyncLedger(repository).applyPushResults(response.results, m_exchange.batch, m_storeID);
+        return SyncLedger(repository, m_features)
+            .applyPushResults(response.results, m_exchange.batch, m_storeID);
     }();
     m_exchange.excluded |= summary.dependencyMissing;
     m_exchange.waitingOnTrash |= summary.heldInTrash;
@@ -235,7 +236,7 @@ void SyncEngine::Pass::applyPullPage(const ChangesResponse &page)
     CRMRepository &repository = m_engine->m_repository;
     const PullPageSummary summary = [&] {
         const DeferredDurability deferred = exchangeDeferredCommit(repository);
-        return SyncLedger(repository).applyChanges(page, m_exchange.cursor, m_storeID);
+        return SyncLedger(repository, m_features).applyChanges(page, m_exchange.cursor, m_storeID);
     }();
     m_exchange.acknowledged += int(summary.acknowledged);
     if (page.hasMore) {

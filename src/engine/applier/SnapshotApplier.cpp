@@ -1,6 +1,7 @@
 #include "engine/applier/SnapshotApplier.h"
 
 #include "base/time/CalendarDate.h"
+#include "domain/sync/SyncCapabilities.h"
 #include "domain/sync/VelmoSyncScope.h"
 #include "persistence/model/BookingIntakeMO.h"
 #include "persistence/model/ClientMO.h"
@@ -20,26 +21,36 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 #include "engine/applier/SnapshotWriters.h"
-#include "sync/MutationEnvelope.h"
-#include "sync/payloads/VisitPayloadV2.h"
 
 namespace {
 
-/** A payload field that only snapshots of `since` and later carry. */
+/** A payload field an older sender leaves out although it is part of the record. */
 struct ApplierLaterField
 {
     SyncEntityType type;
     QStringView key;
-    int since;
 };
 
 // Every other optional field is read as empty when its key is missing; these three are read as
-// not in the writer's schema, so only the snapshot's version tells an empty one apart.
+// not in the sender's schema, so only what the session agreed tells an empty one apart.
 constexpr ApplierLaterField applierLaterFields[] = {
-    {SyncEntityType::Visit, u"paymentMethod", VisitPayloadV2::paymentMethodSchemaVersion},
-    {SyncEntityType::Visit, u"careProducts", VisitPayloadV2::careProductsSchemaVersion},
-    {SyncEntityType::Visit, u"clipperBlades", VisitPayloadV2::clipperBladesSchemaVersion},
+    {SyncEntityType::Visit, u"paymentMethod"},
+    {SyncEntityType::Visit, u"careProducts"},
+    {SyncEntityType::Visit, u"clipperBlades"},
 };
+
+/** Whether a server sends the field to a session of `features`: its capability is one of them, or it has none. */
+bool applierSent(const ApplierLaterField &field, const QSet<QString> &features)
+{
+    for (const QList<SyncCapability> *table :
+         {&SyncCapabilities::legacy(), &SyncCapabilities::modern(), &SyncCapabilities::testExtensions()}) {
+        for (const SyncCapability &capability : *table) {
+            if (capability.fields.value(field.type).contains(field.key.toString()))
+                return features.contains(capability.name);
+        }
+    }
+    return true;
+}
 
 // The writer of one kind with the existing row as its class.
 template <typename Row, typename Writer>
@@ -119,22 +130,28 @@ SnapshotApplier::Outcome SnapshotApplier::apply(SyncEntityType type, const QUuid
 }
 
 JSONValue SnapshotApplier::wholeRecord(SyncEntityType type, const JSONValue &snapshot,
-                                       qint64 schemaVersion)
+                                       const QSet<QString> &features)
 {
     const JSONValue::Object *members = snapshot.asObject();
     if (!members)
         return snapshot;
     JSONValue::Object whole = *members;
     for (const ApplierLaterField &field : applierLaterFields) {
-        if (field.type == type && field.since <= schemaVersion)
+        if (field.type == type && applierSent(field, features))
             whole.try_emplace(field.key.toString(), JSONValue());
     }
     return JSONValue::fromObject(std::move(whole));
 }
 
-JSONValue SnapshotApplier::serverCopy(SyncEntityType type, const JSONValue &snapshot)
+QStringList SnapshotApplier::unknownFields(SyncEntityType type, const JSONValue &server)
 {
-    return wholeRecord(type, snapshot, MutationEnvelope::newestReadableSchemaVersion);
+    const JSONValue::Object *members = server.asObject();
+    QStringList unknown;
+    for (const ApplierLaterField &field : applierLaterFields) {
+        if (field.type == type && (!members || !members->contains(field.key.toString())))
+            unknown.append(field.key.toString());
+    }
+    return unknown;
 }
 
 StoredObject *SnapshotApplier::fetch(SyncEntityType type, const QUuid &id, StoreContext &context)

@@ -2,6 +2,7 @@
 
 #include "domain/sync/SyncEntityType.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
@@ -38,17 +39,17 @@ public:
                          const JSONValue &snapshot, StoreContext &context, bool force);
 
     /**
-     * The snapshot as the whole record it stands for, for `apply`: a field that its payload
-     * schema version carries and that it leaves out because it is empty becomes null, so the
-     * stored value is cleared. A field a later version brought stays out and keeps its value.
+     * A server state as the whole record it stands for, as the ledger keeps it: a later field
+     * (a visit's payment method, care products, clipper blades) that the server would have sent
+     * with `features`, the capabilities of the session the state came with, and left out is
+     * empty there, so it becomes null and is cleared. One whose capability the session lacked
+     * stays out: its value on the server is unknown and the stored one stays. The schema version
+     * does not decide: a server sends its whole record, whatever schema its last writer used.
      */
     static JSONValue wholeRecord(SyncEntityType type, const JSONValue &snapshot,
-                                 qint64 schemaVersion);
-    /**
-     * The server's own copy of a record, as push answers carry it, as a whole record: it names
-     * no schema version, and the server keeps every field this build knows.
-     */
-    static JSONValue serverCopy(SyncEntityType type, const JSONValue &snapshot);
+                                 const QSet<QString> &features);
+    /** The later fields of the kind that a kept server state does not know. */
+    static QStringList unknownFields(SyncEntityType type, const JSONValue &server);
 
     /** The row of that kind and id, or null; store errors are thrown. */
     static StoredObject *fetch(SyncEntityType type, const QUuid &id, StoreContext &context);

@@ -9,6 +9,7 @@ struct SyncCounts
 {
     /** Not excluded, pending or sending. */
     int pending = 0;
+    /** Failed operations and the records that live on this computer only. */
     int failed = 0;
     /** Open conflicts outside the shop. */
     int conflicts = 0;
@@ -19,6 +20,8 @@ struct SyncCounts
     int excluded = 0;
     int excludedConflicts = 0;
     int excludedParkedEvents = 0;
+    /** Of `failed`: records the server never took whose create was let go. */
+    int localOnly = 0;
 
     /** The three rows of kept shop data, or none while there is none. */
     QList<ExcludedShopRow> excludedShopRows() const;

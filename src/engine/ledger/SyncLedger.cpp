@@ -6,6 +6,7 @@
 #include "base/json/JsonWriter.h"
 #include "base/text/UuidText.h"
 #include "domain/sync/MutationState.h"
+#include "domain/sync/SyncCapabilities.h"
 #include "domain/sync/VelmoSyncScope.h"
 #include "domain/trash/DeletionIndex.h"
 #include "domain/trash/TrashState.h"
@@ -19,6 +20,7 @@
 #include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
+#include "engine/applier/SnapshotApplier.h"
 #include "engine/ledger/SyncLedgerError.h"
 #include "sync/protocol/SessionResponse.h"
 
@@ -44,7 +46,21 @@ std::optional<MutationState> syncLedgerState(const PendingMutationMO &operation)
 
 } // namespace
 
-SyncLedger::SyncLedger(CRMRepository &repository) : m_repository(repository) {}
+SyncLedger::SyncLedger(CRMRepository &repository)
+    : SyncLedger(repository, QSet<QString>(SyncCapabilities::declared().cbegin(),
+                                           SyncCapabilities::declared().cend()))
+{
+}
+
+SyncLedger::SyncLedger(CRMRepository &repository, QSet<QString> sessionFeatures)
+    : m_repository(repository), m_sessionFeatures(std::move(sessionFeatures))
+{
+}
+
+JSONValue SyncLedger::wholeRecord(SyncEntityType type, const JSONValue &state) const
+{
+    return SnapshotApplier::wholeRecord(type, state, m_sessionFeatures);
+}
 
 StoreContext &SyncLedger::context()
 {
@@ -202,6 +218,9 @@ SyncCounts SyncLedger::counts()
     counts.excludedConflicts = int(context().count(conflicts, open && shop));
     counts.parkedEvents = int(context().count(inbox, notShop));
     counts.excludedParkedEvents = int(context().count(inbox, shop));
+    // A record that lives here only is as unsent as a failed change.
+    counts.localOnly = int(localOnlyCreates().size());
+    counts.failed += counts.localOnly;
     return counts;
 }
 

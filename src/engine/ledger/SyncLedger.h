@@ -15,6 +15,7 @@
 #include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 #include <functional>
@@ -47,7 +48,13 @@ class SyncStateMO;
 class SyncLedger
 {
 public:
+    /** For what a session of every capability this build declares would bring. */
     explicit SyncLedger(CRMRepository &repository);
+    /**
+     * `sessionFeatures` are the capabilities of the session the server states this ledger takes
+     * in came with: they tell a field the server keeps empty from one it did not send.
+     */
+    SyncLedger(CRMRepository &repository, QSet<QString> sessionFeatures);
 
     /**
      * Makes the store ready for sync: in one commit creates the state row with a new local
@@ -109,6 +116,12 @@ public:
     QHash<QUuid, SyncDeliveryMO *> deliveryMap();
     /** A new delivery row with only the operation id and no attempts. */
     SyncDeliveryMO &insertDelivery(const QUuid &operationID);
+    /**
+     * A server state that came with this ledger's session as the whole record it stands for:
+     * a field the server would have sent and left out is null (empty there), one it would not
+     * have sent stays out (unknown). Kept states are stored in this form.
+     */
+    JSONValue wholeRecord(SyncEntityType type, const JSONValue &state) const;
     /** The record's shadow row, or null. */
     SyncShadowMO *fetchShadow(SyncEntityType type, const QUuid &id);
     /**
@@ -130,9 +143,12 @@ public:
     /** The server took `operation` at `revision`: its values go into the record's server copy. */
     void keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEntityType type, const QUuid &id,
                               qint64 revision);
+    /** A fields backfill brought those of `fields` that `snapshot` holds: the copy knows them now. */
+    void keepBackfilledFields(SyncEntityType type, const QUuid &id, const QStringList &fields,
+                              const JSONValue &snapshot);
     /**
-     * The record as the server holds it at `revision`, when that is the copy kept here; a field
-     * the copy leaves out is empty on the server.
+     * The record as the server holds it at `revision`, when that is the copy kept here. It is
+     * kept whole (wholeRecord()): a later field it leaves out is one it does not know.
      */
     std::optional<JSONValue> serverCopy(SyncEntityType type, const QUuid &id, qint64 revision);
     /** Whether the record has an operation in state pending, sending, failed or conflict. */
@@ -205,11 +221,14 @@ public:
     // Failed operations (SyncLedgerFailed.cpp). A failed operation stays visible with its
     // reason until the user sends it again or lets it go; it never holds its record forever.
 
-    /** The failed operations outside the shop, in outbox order; read only. */
+    /**
+     * The failed operations outside the shop, in outbox order, then the records that live on
+     * this computer only (localOnlyRecords()); read only.
+     */
     QList<SyncFailedOperation> failedOperations();
     /**
      * One commit: the failed operation goes back to pending and is sent again with its
-     * frozen request. A record it waits for goes again with it: a failed create is sent again,
+     * frozen request; for a record listed as living here only, its create is queued afresh. A record it waits for goes again with it: a failed create is sent again,
      * a create that was let go is queued afresh from the record as it is now (and takes the
      * record's unsendable changes along). The changes that waited for this record go again too.
      * False, writing nothing, when it is not failed (any more).
@@ -226,10 +245,29 @@ public:
      * the server's values are not known here are the fields queued again as they are now; a
      * trash entry goes back to the state it had before the refused change.
      * For a record the server never had, the record's open operations and the creates that
-     * hang on it are let go as well; the records stay here, unsent (a trash entry the server
-     * never had goes, so its records come back). False, writing nothing, when it is not failed.
+     * hang on it are let go as well; the records stay here, unsent and listed as living here
+     * only (a trash entry the server never had goes, so its records come back). Letting go of
+     * such a listed record removes it with what hangs on it. False, writing nothing, when it is
+     * neither failed nor listed.
      */
     bool discardFailed(const QUuid &operationID);
+    /** The reason of a record listed because it lives on this computer only. */
+    static const QString localOnlyCode;
+    /**
+     * The records the server never took whose create was let go and that have no open
+     * operation: nothing would ever send them. Listed with the failed operations under
+     * localOnlyCode, each by its last create; "sending again" and "letting go" take that id.
+     */
+    QList<SyncFailedOperation> localOnlyRecords();
+    /** The last creates of those records, in outbox order. */
+    QList<PendingMutationMO *> localOnlyCreates();
+    /** Whether `create` is the let-go last create of a record that lives here only. */
+    bool isLocalOnly(const PendingMutationMO &create);
+    /**
+     * Inside a commit: a record that lives here only is let go for good: it is removed with what
+     * hangs on it, as nothing else has it.
+     */
+    void removeLocalOnly(PendingMutationMO &create, const QDateTime &now);
     /** The ledger's reason for a create that waits for a record whose create failed or went. */
     static QString parentNotTakenCode(SyncEntityType type, const QUuid &id);
     /** The record of a parentNotTakenCode(), none for another code. */
@@ -237,7 +275,8 @@ public:
     /**
      * One commit, after a pass's pull: of the operations the server answered with a missing
      * parent, those whose parent this store removed for good are closed (a trash entry the
-     * server never had goes); the others are failed, so the user sees them.
+     * server never had goes); those whose parent's create is still open here stay pending and
+     * wait for it; the others are failed, so the user sees them.
      */
     void settleMissingParents(const QSet<QUuid> &operationIDs, const QUuid &expectedStoreID);
     /**
@@ -245,6 +284,8 @@ public:
      * server never had goes with it, or takes the server's state kept in its shadow.
      */
     void closeOrphan(PendingMutationMO &operation, const QDateTime &now);
+    /** Whether a create of the record is open here: pending, held, sending, failed or in conflict. */
+    bool hasOpenCreate(SyncEntityType type, const QUuid &id);
     /** Whether the record was removed here for good or is not here at all. */
     bool isGone(SyncEntityType type, const QUuid &id);
 
@@ -364,6 +405,7 @@ private:
                       const QList<std::pair<SyncEntityType, QUuid>> &records);
 
     CRMRepository &m_repository;
+    QSet<QString> m_sessionFeatures;
     QSet<QString> m_tombstones;
     /** While a pulled page is handled: the server copies of its records, read in one go. */
     std::optional<QHash<QString, SyncServerCopyMO *>> m_pageCopies;

@@ -2,6 +2,7 @@
 
 #include "engine/ledger/SyncLedger.h"
 
+#include "base/error/DecodingError.h"
 #include "base/json/JSONValue.h"
 #include "base/json/JsonReader.h"
 #include "base/text/UuidText.h"
@@ -40,6 +41,7 @@
 #include "engine/applier/SnapshotApplier.h"
 #include "engine/applier/SyncFieldRules.h"
 #include "engine/ledger/SyncLedgerError.h"
+#include "sync/MutationEnvelope.h"
 #include "sync/payloads/EntityPayload.h"
 
 #include <QtCore/QStringList>
@@ -159,6 +161,48 @@ std::optional<QString> conflictsMovementKey(const JSONValue::Object &movement)
     return std::nullopt;
 }
 
+/**
+ * The fields the server's state does not know that an open operation of the record sets: this
+ * device's own values that the server has neither taken nor refused, in name order.
+ */
+QStringList conflictsOwnUnknown(SyncLedger &ledger, SyncEntityType type, const QUuid &id,
+                                const JSONValue &server)
+{
+    const QStringList unknown = SnapshotApplier::unknownFields(type, server);
+    if (unknown.isEmpty())
+        return {};
+    QSet<QString> own;
+    for (const PendingMutationMO *operation :
+         ledger.operations(SyncLedger::openOperationsOf({enumRawValue(type)}, {id}))) {
+        try {
+            const MutationEnvelope envelope =
+                MutationEnvelope::decodeStored(operation->payload().value_or(QByteArray()));
+            const bool create = operation->operationType() == enumRawValue(MutationOperation::Create);
+            for (const QString &field : unknown) {
+                if (create || envelope.changedFields.contains(field))
+                    own.insert(field);
+            }
+        } catch (const DecodingError &) {
+        } catch (const MutationEnvelope::DecodingFailure &) {
+        }
+    }
+    QStringList sorted(own.cbegin(), own.cend());
+    sorted.sort();
+    return sorted;
+}
+
+/** The local payload without the fields the server's state does not know: they are no difference. */
+JSONValue conflictsComparable(SyncEntityType type, const JSONValue &local, const JSONValue &server)
+{
+    const JSONValue::Object *members = local.asObject();
+    if (!members)
+        return local;
+    JSONValue::Object known = *members;
+    for (const QString &field : SnapshotApplier::unknownFields(type, server))
+        known.erase(field);
+    return JSONValue::fromObject(std::move(known));
+}
+
 } // namespace
 
 QList<SyncConflictRecord> SyncLedger::conflicts(bool includeResolved)
@@ -188,7 +232,8 @@ QList<SyncConflictRecord> SyncLedger::conflicts(bool includeResolved)
             local = conflictsSnapshot(row->localSnapshot());
         records.append({*id, *type, *entityID, row->code().value_or(QString()), revision,
                         *detectedAt, row->resolvedAt(), row->resolution(),
-                        differences(*local, server), !SyncFieldRules::updatable(*type).isEmpty()});
+                        differences(conflictsComparable(*type, *local, server), server),
+                        !SyncFieldRules::updatable(*type).isEmpty()});
     }
     return records;
 }
@@ -259,9 +304,18 @@ void SyncLedger::resolve(SyncConflictMO &conflict, bool keepLocal, const QString
             delivery.setConflictID(*conflictID);
         }
     } else {
+        // What the server's state does not know keeps its value here; where that is this
+        // device's own change, it goes on waiting to be sent.
+        const QStringList ownUnknown = conflictsOwnUnknown(*this, *type, *id, server);
         SnapshotApplier::apply(*type, *id, revision, server, commit.context, true);
         keepServerCopy(*type, *id, revision, server);
         supersede(*type, *id, *conflictID, commit.now);
+        if (!ownUnknown.isEmpty()) {
+            const StoredObject &record = *SnapshotApplier::fetch(*type, *id, commit.context);
+            OutboxWriter::enqueue(conflictsEntityPayload(*type, record, ownUnknown),
+                                  MutationOperation::Update, ownUnknown, revision,
+                                  record.value(u"localVersion").toInt64().value_or(0), commit);
+        }
     }
 
     conflict.setResolvedAt(commit.now);
@@ -280,16 +334,11 @@ std::pair<qint64, JSONValue> SyncLedger::latestServerVersion(const SyncConflictM
     const std::optional<QUuid> id = conflict.entityID();
     if (!type || !id)
         return {revision, conflictsSnapshot(conflict.serverSnapshot())};
-    // Taking the server's version writes a whole record: a pulled shadow was kept as one, the
-    // other snapshots are the server's copies that came with push answers.
+    // Each was kept as the whole record it stands for, knowing what its session brought.
     const SyncShadowMO *shadow = fetchShadow(*type, *id);
-    if (shadow && shadow->revision() > revision && shadow->snapshot()) {
-        const JSONValue snapshot = conflictsSnapshot(shadow->snapshot());
-        return {shadow->revision(),
-                shadow->cursor() > 0 ? snapshot : SnapshotApplier::serverCopy(*type, snapshot)};
-    }
-    return {revision,
-            SnapshotApplier::serverCopy(*type, conflictsSnapshot(conflict.serverSnapshot()))};
+    if (shadow && shadow->revision() > revision && shadow->snapshot())
+        return {shadow->revision(), conflictsSnapshot(shadow->snapshot())};
+    return {revision, conflictsSnapshot(conflict.serverSnapshot())};
 }
 
 std::optional<JSONValue> SyncLedger::currentLocal(SyncEntityType type, const QUuid &id)

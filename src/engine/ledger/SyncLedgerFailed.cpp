@@ -167,9 +167,11 @@ private:
             QStringList all(SyncFieldRules::updatable(type).cbegin(), SyncFieldRules::updatable(type).cend());
             all.sort();
             if (const std::optional<JSONValue> copy = copyVersion(type, id, revision, all);
-                copy && take(type, record, all, *copy)) {
+                copy && take(type, record, known(type, all, *copy), *copy, true)) {
                 if (shadow)
                     m_ledger.context().deleteObject(shadow);
+                // What the copy does not know stays; the refused value of it goes again.
+                queue(type, record, unknownOf(type, fields, *copy));
                 return;
             }
         }
@@ -184,11 +186,13 @@ private:
             server = acknowledgedVersion(type, id, revision, fields);
         if (!server)
             server = copyVersion(type, id, revision, fields);
-        if (!server || !take(type, record, fields, *server)) {
+        // The server's time of the change comes along unless a later change here is newer.
+        if (!server || !take(type, record, known(type, fields, *server), *server, later.isEmpty())) {
             if (!turnTrashBack(type, record, fields))
                 queue(type, record, fields);
             return;
         }
+        queue(type, record, unknownOf(type, fields, *server));
         // The waiting changes carry the refused values in their records; they go afresh.
         if (!waiting.isEmpty()) {
             letGo(waiting);
@@ -220,16 +224,48 @@ private:
         return false;
     }
 
-    /** Writes the server's values of `fields`; false, writing nothing, when the applier refuses. */
+    /**
+     * Writes the server's values of `fields`, and `withTime` its time of the change; false,
+     * writing nothing, when the applier refuses.
+     */
     static bool take(SyncEntityType type, StoredObject &record, const QStringList &fields,
-                     const JSONValue &server)
+                     const JSONValue &server, bool withTime)
     {
         try {
             SnapshotApplier::applyFields(fields, server, record, type);
         } catch (const SyncLedgerError &) {
             return false;
         }
+        const JSONValue::Object *members = server.asObject();
+        const auto updated = members ? members->find(u"updatedAt"_s) : JSONValue::Object::const_iterator();
+        if (withTime && members && updated != members->end() && updated->second.asString()) {
+            const QDateTime at = QDateTime::fromString(*updated->second.asString(), Qt::ISODate);
+            if (at.isValid())
+                record.setValue(u"updatedAt", at);
+        }
         return true;
+    }
+
+    /** Those of `fields` whose server value the state knows. */
+    static QStringList known(SyncEntityType type, const QStringList &fields, const JSONValue &server)
+    {
+        const QStringList unknown = SnapshotApplier::unknownFields(type, server);
+        QStringList known;
+        for (const QString &field : fields) {
+            if (!unknown.contains(field))
+                known.append(field);
+        }
+        return known;
+    }
+
+    static QStringList unknownOf(SyncEntityType type, const QStringList &fields, const JSONValue &server)
+    {
+        QStringList unknown;
+        for (const QString &field : SnapshotApplier::unknownFields(type, server)) {
+            if (fields.contains(field))
+                unknown.append(field);
+        }
+        return unknown;
     }
 
     static std::optional<JSONValue> shadowVersion(const SyncShadowMO &shadow,
@@ -246,8 +282,8 @@ private:
     }
 
     /**
-     * The record's server copy at the revision the record carries: it holds every field the
-     * server has, so a field it leaves out is one the server keeps empty.
+     * The record's server copy at the revision the record carries, kept whole: a field it leaves
+     * out is one the server keeps empty, except a later field, which it does not know.
      */
     std::optional<JSONValue> copyVersion(SyncEntityType type, const QUuid &id, qint64 revision,
                                          const QStringList &fields)
@@ -255,9 +291,12 @@ private:
         std::optional<JSONValue> copy = m_ledger.serverCopy(type, id, revision);
         if (!copy)
             return std::nullopt;
+        const QStringList unknown = SnapshotApplier::unknownFields(type, *copy);
         JSONValue::Object members = *copy->asObject();
-        for (const QString &field : fields)
-            members.try_emplace(field, JSONValue());
+        for (const QString &field : fields) {
+            if (!unknown.contains(field))
+                members.try_emplace(field, JSONValue());
+        }
         return JSONValue::fromObject(std::move(members));
     }
 
@@ -422,6 +461,7 @@ QList<SyncFailedOperation> SyncLedger::failedOperations()
                 creates.isEmpty() ? QByteArray() : creates.constLast()->payload().value_or(QByteArray())};
         }
     }
+    failed.append(localOnlyRecords());
     return failed;
 }
 
@@ -429,8 +469,13 @@ bool SyncLedger::discardFailed(const QUuid &operationID)
 {
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         PendingMutationMO *row = failedOperationRow(*this, operationID);
-        if (!row)
-            return false;
+        if (!row) {
+            PendingMutationMO *create = fetchOperation(operationID);
+            if (!create || !isLocalOnly(*create))
+                return false;
+            removeLocalOnly(*create, commit.now);
+            return true;
+        }
         FailedDiscard(*this, commit, *row).run();
         return true;
     });

@@ -33,6 +33,7 @@
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +163,7 @@ void pullEcho(SyncLedger &ledger, PendingMutationMO &operation, const ChangeEven
     const std::optional<QUuid> id = parseUuidText(event.entityID);
     bool taken = false;
     if (whole && type && id) {
-        const JSONValue record = SnapshotApplier::wholeRecord(*type, event.entity, event.payloadSchemaVersion);
+        const JSONValue record = ledger.wholeRecord(*type, event.entity);
         taken = ledger.adoptServerEntity(*type, *id, event.revision, record, now);
         ledger.keepServerCopy(*type, *id, event.revision, record);
     }
@@ -213,9 +214,9 @@ void pullApplySnapshot(SyncLedger &ledger, const ChangeEvent &event, const QDate
         ++summary.skipped;
         return;
     }
-    // What the event's schema carries and leaves out is empty, also once it waited in the shadow.
-    const JSONValue whole =
-        SnapshotApplier::wholeRecord(type, event.entity, event.payloadSchemaVersion);
+    // What the session's server would have sent and left out is empty, also once it waited in
+    // the shadow; what it would not have sent stays unknown.
+    const JSONValue whole = ledger.wholeRecord(type, event.entity);
     if (ledger.hasOpenOperations(type, id)) {
         // The server state waits in the record's shadow while local operations are open.
         ledger.keepServerVersion(type, id, event.revision, event.cursor, whole, now);
@@ -287,11 +288,17 @@ void SyncLedger::handle(const ChangeEvent &event, const QDateTime &now,
             return;
         }
         SnapshotApplier::applyFields(fields, event.entity, *record, type);
+        keepBackfilledFields(type, id, fields, event.entity);
         ++summary.applied;
     } catch (const SyncLedgerError &error) {
         if (isRetry)
             throw;
-        pullPark(context(), event, error.reasonCode(), now);
+        // Parked as the whole record this session's server sent: a retry may come in another.
+        ChangeEvent parked = event;
+        if (const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(event.entityType);
+            type && !pullIsFieldsBackfill(event))
+            parked.entity = wholeRecord(*type, event.entity);
+        pullPark(context(), parked, error.reasonCode(), now);
         parkedKeys.insert(pullEventKey(event));
         ++summary.parked;
     }
@@ -383,6 +390,9 @@ int SyncLedger::retryParkedEvents(const QUuid &expectedStoreID)
         });
 
         const std::optional<QString> deviceID = state.deviceID();
+        // A parked event was kept whole already; this session adds nothing to what it knows.
+        const QSet<QString> features = std::exchange(m_sessionFeatures, {});
+        const auto restore = qScopeGuard([&] { m_sessionFeatures = features; });
         QSet<QString> stillWaiting;
         int left = 0;
         for (const Parked &entry : std::as_const(parked)) {

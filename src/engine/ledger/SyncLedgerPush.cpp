@@ -89,6 +89,9 @@ PushPrepareCreates pushPrepareCreates(StoreContext &context, SyncEntityType type
         if (selected && operationID && selected->contains(*operationID))
             continue;
         if (state == pushPrepareState(MutationState::Superseded)) {
+            // A create let go and queued afresh since is no longer the one that brings it.
+            if (row != rows.constLast())
+                continue;
             const StoredObject *record = SnapshotApplier::fetch(type, id, context);
             if (record && SnapshotApplier::serverRevision(*record))
                 continue;

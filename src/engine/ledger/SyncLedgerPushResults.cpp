@@ -79,8 +79,8 @@ public:
             m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
                                  m_commit.now);
             if (result.serverEntity) {
-                // The answer's copy is the whole record: what it leaves out is empty there.
-                const JSONValue server = SnapshotApplier::serverCopy(type, *result.serverEntity);
+                // The answer's copy is the whole record the session's server sends.
+                const JSONValue server = m_ledger.wholeRecord(type, *result.serverEntity);
                 adopt(type, id, *result.revision, server);
                 m_ledger.keepServerCopy(type, id, *result.revision, server);
             }
@@ -124,7 +124,9 @@ private:
         const QUuid &id = operation.entityID;
         row.setState(pushResultState(MutationState::Conflict));
         delivery.setLastErrorCode(result.code);
-        const JSONValue server = result.serverEntity.value_or(JSONValue::fromObject({}));
+        // Kept as the whole record it stands for; without one nothing of it is known.
+        const JSONValue server = result.serverEntity ? m_ledger.wholeRecord(type, *result.serverEntity)
+                                                     : JSONValue::fromObject({});
         const qint64 serverRevision = result.serverRevision.value_or(0);
 
         StoreContext &context = m_ledger.context();
@@ -191,10 +193,9 @@ private:
             delivery.setLastErrorCode(pushResultRefusal(result));
             // The server's copy sent with the refusal is what letting the change go returns to.
             if (result.serverEntity && result.serverRevision) {
-                m_ledger.keepServerVersion(type, id, *result.serverRevision, 0,
-                                           *result.serverEntity, m_commit.now);
-                m_ledger.keepServerCopy(type, id, *result.serverRevision,
-                                        SnapshotApplier::serverCopy(type, *result.serverEntity));
+                const JSONValue server = m_ledger.wholeRecord(type, *result.serverEntity);
+                m_ledger.keepServerVersion(type, id, *result.serverRevision, 0, server, m_commit.now);
+                m_ledger.keepServerCopy(type, id, *result.serverRevision, server);
             }
             ++m_summary.rejected;
             return;

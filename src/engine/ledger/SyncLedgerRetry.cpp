@@ -50,6 +50,16 @@ public:
             releaseWaiting(*type, *id);
     }
 
+    /** A record that lives here only goes again with its create. */
+    void reviveLetGo(const PendingMutationMO &create)
+    {
+        const std::optional<SyncEntityType> type =
+            enumFromRawValue<SyncEntityType>(create.entityType().value_or(QString()));
+        const std::optional<QUuid> id = create.entityID();
+        if (type && id)
+            revive(*type, *id);
+    }
+
 private:
     /** Whether the record is here, the server never took it and no create of it is open. */
     bool isLetGo(SyncEntityType type, const QUuid &id)
@@ -113,6 +123,24 @@ private:
                               MutationOperation::Create, fields, std::nullopt,
                               record.value(u"localVersion").toInt64().value_or(0), m_commit);
         releaseWaiting(type, id);
+        reviveLetGoChildren(type, id);
+    }
+
+    /**
+     * The records let go with this one (its pets, contacts, visits and what hangs on them) go
+     * again after it: their creates are queued after its own, so they reach the server in order.
+     */
+    void reviveLetGoChildren(SyncEntityType type, const QUuid &id)
+    {
+        const QString parentKey = TombstoneMO::keyFor(type, id);
+        for (const PendingMutationMO *create : m_ledger.localOnlyCreates()) {
+            for (const auto &[parentType, parentID] : SyncLedger::parentsOf(*create)) {
+                if (TombstoneMO::keyFor(parentType, parentID) == parentKey) {
+                    reviveLetGo(*create);
+                    break;
+                }
+            }
+        }
     }
 
     /** The changes that failed only because they waited for the record go with it. */
@@ -165,6 +193,10 @@ bool SyncLedger::retryFailed(const QUuid &operationID)
 {
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         PendingMutationMO *row = fetchOperation(operationID);
+        if (row && isLocalOnly(*row)) {
+            FailedRetry(*this, commit).reviveLetGo(*row);
+            return true;
+        }
         if (!row || row->state() != enumRawValue(MutationState::Failed) || isExcluded(*row))
             return false;
         // The delivery keeps its frozen request, so the server sees the same operation again.

@@ -195,9 +195,8 @@ bool SyncLedger::applyShadow(SyncShadowMO &shadow, SyncEntityType type, const QU
     // The applier refuses before its first write, so a refused shadow leaves nothing half done;
     // it stays for the pull side and the conflicts, and the answer it came with is recorded.
     try {
-        // A pulled shadow was kept as a whole record; one from a push answer is the server's copy.
-        const JSONValue parsed = JsonReader::parse(*snapshot);
-        const JSONValue server = shadow.cursor() > 0 ? parsed : SnapshotApplier::serverCopy(type, parsed);
+        // Kept as the whole record it stands for: a later field it lacks is not known.
+        const JSONValue server = JsonReader::parse(*snapshot);
         SnapshotApplier::apply(type, id, shadow.revision(), server, context, false);
         keepServerCopy(type, id, shadow.revision(), server);
     } catch (const SyncLedgerError &error) {

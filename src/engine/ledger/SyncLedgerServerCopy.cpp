@@ -114,12 +114,33 @@ void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEn
                 merged.erase(field);
         }
         merged[u"id"_s] = entity[u"id"_s];
+        // The server keeps the change's time with its fields.
+        if (const auto updated = entity.find(u"updatedAt"_s); updated != entity.end())
+            merged[u"updatedAt"_s] = updated->second;
     } else {
-        merged = std::move(entity);
+        // A new record holds nothing but what its create carried.
+        merged = *wholeRecord(type, JSONValue::fromObject(std::move(entity))).asObject();
     }
     SyncServerCopyMO &kept = copy ? *copy : insertServerCopy(type, id);
     kept.setRevision(revision);
     kept.setSnapshot(JSONValue::fromObject(std::move(merged)).encoded());
+}
+
+void SyncLedger::keepBackfilledFields(SyncEntityType type, const QUuid &id,
+                                      const QStringList &fields, const JSONValue &snapshot)
+{
+    const JSONValue::Object *values = snapshot.asObject();
+    SyncServerCopyMO *copy = serverCopyRow(type, id);
+    if (!values || !copy)
+        return;
+    std::optional<JSONValue::Object> members = serverCopyObject(*copy);
+    if (!members)
+        return;
+    for (const QString &field : fields) {
+        if (const auto found = values->find(field); found != values->end())
+            (*members)[field] = found->second;
+    }
+    copy->setSnapshot(JSONValue::fromObject(std::move(*members)).encoded());
 }
 
 std::optional<JSONValue> SyncLedger::serverCopy(SyncEntityType type, const QUuid &id, qint64 revision)

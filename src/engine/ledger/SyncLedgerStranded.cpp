@@ -42,6 +42,16 @@ void SyncLedger::closeOrphan(PendingMutationMO &operation, const QDateTime &now)
     context().deleteObject(entry);
 }
 
+bool SyncLedger::hasOpenCreate(SyncEntityType type, const QUuid &id)
+{
+    const QList<StoreValue> &open = openStates();
+    for (const PendingMutationMO *create : createsOf(type, id)) {
+        if (open.contains(StoreValue(create->state().value_or(QString()))))
+            return true;
+    }
+    return false;
+}
+
 void SyncLedger::settleMissingParents(const QSet<QUuid> &operationIDs, const QUuid &expectedStoreID)
 {
     if (operationIDs.isEmpty())
@@ -57,13 +67,17 @@ void SyncLedger::settleMissingParents(const QSet<QUuid> &operationIDs, const QUu
                 || delivery->lastErrorCode() != u"parent_missing"_s)
                 continue;
             bool orphaned = false;
-            for (const auto &[type, id] : parentsOf(*operation))
+            bool parentOpen = false;
+            for (const auto &[type, id] : parentsOf(*operation)) {
                 orphaned = orphaned || isGone(type, id);
+                parentOpen = parentOpen || hasOpenCreate(type, id);
+            }
             if (orphaned)
                 closeOrphan(*operation, commit.now);
-            else
+            else if (!parentOpen)
                 // Sending it again brings the same answer: the user decides.
                 operation->setState(enumRawValue(MutationState::Failed));
+            // Otherwise it stays pending: it goes once the server has taken its parent.
         }
     });
 }

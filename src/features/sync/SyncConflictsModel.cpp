@@ -256,6 +256,8 @@ QString SyncConflictsModel::errorText(const QString &code)
 {
     if (code.isEmpty())
         return u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s;
+    if (code == SyncLedger::localOnlyCode)
+        return u"Nur auf diesem Computer"_s;
     if (code == u"no_base_revision")
         return u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s;
     if (SyncLedger::parentNotTaken(code))

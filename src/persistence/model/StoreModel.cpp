@@ -27,6 +27,7 @@
 #include "persistence/model/sync/SyncStateMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/model/trash/TrashEntryMO.h"
+#include "persistence/store/SchemaSql.h"
 #include "persistence/store/SqliteDatabase.h"
 
 #include <QtCore/QSet>
@@ -123,6 +124,28 @@ void upgradeToNext(SchemaUpgrade &upgrade, int fromVersion)
     }
 }
 
+// Version 12: the server states the ledger keeps used to be completed by their schema version, so
+// a visit's care products or blades a session never sent could stand there as empty. Such a
+// value is taken as unknown again: the stored one stays until the server sends its own.
+void forgetCompletedVisitFields(SchemaUpgrade &upgrade)
+{
+    using SchemaSql::quoted;
+    for (const QString &entity : {SyncServerCopyMO::entityName, SyncShadowMO::entityName}) {
+        const QString text = u"CAST("_s + quoted(u"snapshot"_s) + u" AS TEXT)"_s;
+        auto statement = upgrade.database().prepare(
+            u"UPDATE "_s + quoted(entity) + u" SET "_s + quoted(u"snapshot"_s) + u" = CAST(json_remove("_s
+            + text + u", ?1) AS BLOB) WHERE "_s + quoted(u"entityType"_s) + u" = ?2 AND json_valid("_s
+            + text + u") AND json_type("_s + text + u", ?1) = 'null'"_s);
+        for (const QString &path : {u"$.careProducts"_s, u"$.clipperBlades"_s}) {
+            statement.bind(1, path);
+            statement.bind(2, u"visit"_s);
+            while (statement.step()) {
+            }
+            statement.reset();
+        }
+    }
+}
+
 } // namespace
 
 QString StoreModel::versionName(int version)
@@ -135,7 +158,11 @@ std::shared_ptr<const StoreSchema> StoreModel::schema()
     static const std::shared_ptr<const StoreSchema> current = [] {
         QList<SchemaUpgradeStep> upgrades;
         for (int version = oldestVersion; version < currentVersion; ++version)
-            upgrades.append({version, [version](SchemaUpgrade &upgrade) { upgradeToNext(upgrade, version); }});
+            upgrades.append({version, [version](SchemaUpgrade &upgrade) {
+                upgradeToNext(upgrade, version);
+                if (version == 11)
+                    forgetCompletedVisitFields(upgrade);
+            }});
         return std::make_shared<const StoreSchema>(currentVersion, entitiesAt(currentVersion, true),
                                                    upgrades);
     }();

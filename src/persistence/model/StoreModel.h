@@ -23,7 +23,7 @@ class StoreModel
 public:
     StoreModel() = delete;
 
-    static constexpr int currentVersion = 11;
+    static constexpr int currentVersion = 12;
     static constexpr int oldestVersion = 1;
 
     /** "v" and the number, as the metadata row stores it. */

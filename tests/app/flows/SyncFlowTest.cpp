@@ -216,10 +216,18 @@ TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
     SyncConflictsSheet *sheet = openConflicts();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
-    ASSERT_TRUE(FlowWindow::waitFor([&] { return sheet->listModel().rowCount() == 0 && !engine().isRunning(); }));
+    // She stays on this computer, and the sheet says so.
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        const SyncConflictsListModel::Row *kept =
+            sheet->listModel().rowCount() == 1 ? SyncConflictsListModel::rowOf(sheet->listModel().index(0, 0)) : nullptr;
+        return kept && !engine().isRunning()
+            && std::any_of(kept->lines.cbegin(), kept->lines.cend(), [](const SyncConflictsListModel::Line &line) {
+                   return line.text == u"Nur auf diesem Computer"_s;
+               });
+    }));
     ASSERT_TRUE(flow->clickButton(u"Fertig"_s));
 
-    // She stays on this computer; her dog is added afterwards.
+    // Her dog is added afterwards.
     list = clients();
     ASSERT_TRUE(list && FlowWindow::waitFor([&] { return list->model().resultCount() == 1; }));
     FlowWindow::openRowMenu(*list->list());
@@ -228,17 +236,21 @@ TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
     ASSERT_TRUE(flow->saveSheet());
     ASSERT_TRUE(quickSync());
 
-    // The dog does not wait unseen: the sheet names whom it waits for.
+    // The dog does not wait unseen: the sheet names whom it waits for, and her as living on
+    // this computer only.
     EXPECT_EQ(engine().counts().pending, 0);
-    ASSERT_EQ(engine().counts().failed, 1);
+    ASSERT_EQ(engine().counts().failed, 2);
     sheet = openConflicts();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->listModel().rowCount(), 1);
-    const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(sheet->listModel().index(0, 0));
-    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(sheet->listModel().rowCount(), 2);
     QStringList lines;
-    for (const SyncConflictsListModel::Line &line : row->lines)
-        lines.append(line.text);
+    for (int index = 0; index < sheet->listModel().rowCount(); ++index) {
+        const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(sheet->listModel().index(index, 0));
+        ASSERT_NE(row, nullptr);
+        for (const SyncConflictsListModel::Line &line : row->lines)
+            lines.append(line.text);
+    }
+    EXPECT_TRUE(lines.contains(u"Nur auf diesem Computer"_s)) << lines.join(u" | "_s).toStdString();
     EXPECT_TRUE(lines.contains(
         u"Nicht gesendet: Wartet auf einen Eintrag, den der Server nicht angenommen hat "
         u"(Kunde: Anna Berger)."_s))

@@ -1,6 +1,7 @@
 #include "engine/applier/SnapshotApplier.h"
 
 #include "domain/sections/SectionOwner.h"
+#include "domain/sync/SyncCapabilities.h"
 #include "domain/trash/TrashRootType.h"
 #include "persistence/model/BookingIntakeMO.h"
 #include "persistence/model/ClientMO.h"
@@ -75,6 +76,12 @@ StoredObject *wholeLocalRecord(SyncEntityType type, StoreContext &context)
     return nullptr;
 }
 
+/** A session of every capability this build declares. */
+QSet<QString> wholeEveryFeature()
+{
+    return QSet<QString>(SyncCapabilities::declared().cbegin(), SyncCapabilities::declared().cend());
+}
+
 struct WholeRecordRow
 {
     SyncEntityType type;
@@ -98,7 +105,8 @@ TEST_P(SnapshotApplierWholeRecord, AFieldTheServersCopyLeavesOutBecomesEmpty)
     ASSERT_EQ(wholeMember(SnapshotApplier::localPayload(row.type, *record), row.field).encoded(),
               row.value.encoded());
 
-    SnapshotApplier::apply(row.type, id, 3, SnapshotApplier::serverCopy(row.type, without(held, row.field)),
+    SnapshotApplier::apply(row.type, id, 3,
+                           SnapshotApplier::wholeRecord(row.type, without(held, row.field), wholeEveryFeature()),
                            *local, true);
 
     EXPECT_EQ(wholeMember(SnapshotApplier::localPayload(row.type, *record), row.field).encoded(), "null");
@@ -178,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WholeVisitRow
 {
     const char *name;
-    qint64 schemaVersion;
-    bool keepsPaymentMethod;
+    QStringList features;
     bool keepsCareProducts;
     bool keepsClipperBlades;
 };
@@ -188,7 +195,8 @@ class SnapshotApplierWholeVisit : public testing::TestWithParam<WholeVisitRow>
 {
 };
 
-TEST_P(SnapshotApplierWholeVisit, KeepsOnlyTheFieldsTheSnapshotsVersionDoesNotKnow)
+// The session's capabilities decide what a left-out key means, whatever schema the event names.
+TEST_P(SnapshotApplierWholeVisit, KeepsOnlyTheFieldsTheSessionsServerWouldNotHaveSent)
 {
     const WholeVisitRow &row = GetParam();
     const std::unique_ptr<StoreContext> local = openInMemoryStore();
@@ -201,21 +209,22 @@ TEST_P(SnapshotApplierWholeVisit, KeepsOnlyTheFieldsTheSnapshotsVersionDoesNotKn
     for (const QString &key : {u"paymentMethod"_s, u"careProducts"_s, u"clipperBlades"_s})
         snapshot = without(snapshot, key);
 
+    const QSet<QString> features(row.features.cbegin(), row.features.cend());
     SnapshotApplier::apply(SyncEntityType::Visit, *visit->id(), 2,
-                           SnapshotApplier::wholeRecord(SyncEntityType::Visit, snapshot, row.schemaVersion),
+                           SnapshotApplier::wholeRecord(SyncEntityType::Visit, snapshot, features),
                            *local, true);
 
-    EXPECT_EQ(visit->paymentMethod(), row.keepsPaymentMethod ? std::optional(u"cash"_s) : std::nullopt);
+    EXPECT_EQ(visit->paymentMethod(), std::nullopt) << "every schema a server sends carries it";
     EXPECT_EQ(visit->careProducts(), row.keepsCareProducts ? std::optional(u"Hafermilch"_s) : std::nullopt);
     EXPECT_EQ(visit->clipperBlades(), row.keepsClipperBlades ? std::optional(u"10"_s) : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, SnapshotApplierWholeVisit,
-    testing::Values(WholeVisitRow{"BeforeVisits", 1, true, true, true},
-                    WholeVisitRow{"Visits", 2, false, true, true},
-                    WholeVisitRow{"CareProducts", 8, false, false, true},
-                    WholeVisitRow{"ClipperBlades", 9, false, false, false}),
+    Sessions, SnapshotApplierWholeVisit,
+    testing::Values(WholeVisitRow{"NoVisitCapability", {u"trash"_s}, true, true},
+                    WholeVisitRow{"CareProducts", {u"visitCareProducts"_s}, false, true},
+                    WholeVisitRow{"ClipperBladesAlone", {u"visitClipperBlades"_s}, true, false},
+                    WholeVisitRow{"Both", {u"visitCareProducts"_s, u"visitClipperBlades"_s}, false, false}),
     sample::RowName());
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "SalonDevice.h"
-#include "support/sync/SalonServerTest.h"
+#include "SalonPairTest.h"
 
 #include "base/json/JSONValue.h"
 #include "base/json/JsonObjectReader.h"
@@ -38,9 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString endToEndTokenEmpfang = QString(43, u'E');
-const QString endToEndTokenSalon = QString(43, u'S');
-
 /** Bello, the client's dog, made on that computer. */
 QUuid endToEndPet(SalonDevice &device, const QUuid &client)
 {
@@ -49,33 +46,6 @@ QUuid endToEndPet(SalonDevice &device, const QUuid &client)
     bello.name = u"Bello"_s;
     return device.store.repository.createPet(bello);
 }
-
-// Two computers of one salon against its server on 127.0.0.1, over real TLS.
-class SyncEngineEndToEndTest : public SalonServerTest
-{
-protected:
-    void SetUp() override
-    {
-        SalonServerTest::SetUp();
-        server.setKeepsConnections(true);
-        salon->serveDataset(dataset);
-        enrollment = salon->enrollment();
-        dataset.addDevice(endToEndTokenEmpfang, u"device-empfang"_s, u"Empfang"_s);
-        dataset.addDevice(endToEndTokenSalon, u"device-salon"_s, u"Salon"_s);
-        empfang = std::make_unique<SalonDevice>(enrollment, endToEndTokenEmpfang);
-        if (usesSecondDevice)
-            salonRoom = std::make_unique<SalonDevice>(enrollment, endToEndTokenSalon);
-    }
-
-    static SyncCounts counts(SalonDevice &device) { return SyncLedger(device.store.repository).counts(); }
-    static qint64 cursor(SalonDevice &device) { return SyncLedger(device.store.repository).identity().cursor; }
-
-    TestSalonDataset dataset;
-    VelmoEnrollment enrollment;
-    std::unique_ptr<SalonDevice> empfang;
-    std::unique_ptr<SalonDevice> salonRoom;
-    bool usesSecondDevice = true;
-};
 
 TEST_F(SyncEngineEndToEndTest, editsOfDifferentFieldsMergeOnBothDevices)
 {
@@ -204,15 +174,6 @@ TEST_F(SyncEngineEndToEndTest, aPassOfAnInvalidatedEngineWritesNothingAndTheNext
     EXPECT_EQ(dataset.record(u"client"_s, anna)->revision, 1);
 }
 
-/** The operations of a push as they went over the wire. */
-QList<PushOperation> sentOperations(const TestSyncRequest &request)
-{
-    QList<PushOperation> operations;
-    for (const JsonObjectReader &json : JsonObjectReader::parse(request.body).requireObjectArray(u"operations"))
-        operations.append(PushOperation::fromJson(json));
-    return operations;
-}
-
 /** The changed fields of each operation of a push, as they went over the wire. */
 QList<QStringList> failedChangeFieldsSent(const TestSyncRequest &request)
 {
@@ -312,18 +273,7 @@ TEST_F(SyncEngineEndToEndTest, aDiscardWithoutTheServersCopyNeverSendsTheRefused
 TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheClientWhenSentAgain)
 {
     // The server refuses new clients until the salon sorts it out.
-    bool refusing = true;
-    QHash<QUuid, int> applied;
-    server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
-        const QList<PushOperation> operations = sentOperations(request);
-        for (const PushOperation &operation : operations) {
-            if (refusing && operation.entityType == SyncEntityType::Client)
-                return TestSalonServer::refusedPush(request);
-        }
-        for (const PushOperation &operation : operations)
-            ++applied[operation.operationID];
-        return salon->push(request);
-    });
+    refuseNewClients();
     const QUuid anna = empfang->createClient(u"Anna"_s, u"Köln"_s);
     ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
     QList<SyncFailedOperation> failed = SyncLedger(empfang->store.repository).failedOperations();
@@ -333,7 +283,9 @@ TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheC
 
     EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Incomplete);
     failed = SyncLedger(empfang->store.repository).failedOperations();
-    ASSERT_EQ(failed.size(), 1) << "the pet waits, and says so";
+    ASSERT_EQ(failed.size(), 2) << "the pet waits, and says so, after its client that lives here only";
+    EXPECT_EQ(failed.last().entityID, anna);
+    EXPECT_EQ(failed.last().errorCode, SyncLedger::localOnlyCode);
     EXPECT_EQ(failed.first().entityID, bello);
     ASSERT_TRUE(failed.first().waitingFor);
     EXPECT_EQ(failed.first().waitingFor->entityID, anna);
@@ -350,49 +302,6 @@ TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheC
     EXPECT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
     EXPECT_EQ(salonRoom->client(anna), std::pair(u"Anna"_s, u"Köln"_s));
     EXPECT_NE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, bello), nullptr);
-}
-
-TEST_F(SyncEngineEndToEndTest, takingTheServersVisitEmptiesCareProductsTheServerNeverHad)
-{
-    const QUuid anna = salonRoom->createClient(u"Anna"_s, u"Köln"_s);
-    const QUuid bello = endToEndPet(*salonRoom, anna);
-    VisitDraft visit;
-    visit.petID = bello;
-    visit.visitDate = CalendarDate::fromIsoString(u"2026-03-05"_s);
-    visit.serviceText = u"Baden"_s;
-    visit.amountText = u"45"_s;
-    const QUuid bath = salonRoom->store.repository.createVisit(visit);
-    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
-    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
-    const auto edit = [](SalonDevice &device, const QUuid &id, const std::function<void(VisitDraft &)> &change) {
-        const auto *row = device.store.context().fetchObject<VisitMO>(VisitMO::entityName, id);
-        const VisitDraft baseline = VisitDraft::fromRecord(row->makeRecord());
-        VisitDraft draft = baseline;
-        change(draft);
-        device.store.repository.updateVisit(id, draft, baseline);
-    };
-    // The salon changes the service while the front desk adds care products and blades.
-    edit(*salonRoom, bath, [](VisitDraft &draft) { draft.serviceText = u"Baden, Schneiden"_s; });
-    ASSERT_EQ(salonRoom->sync().kind(), SyncPhase::Kind::Synchronized);
-    edit(*empfang, bath, [](VisitDraft &draft) {
-        draft.careProducts = u"Pflege Shampoo"_s;
-        draft.clipperBlades = u"10"_s;
-    });
-    ASSERT_EQ(empfang->sync().kind(), SyncPhase::Kind::Conflict);
-    const QList<SyncConflictRecord> conflicts = SyncLedger(empfang->store.repository).conflicts(false);
-    ASSERT_EQ(conflicts.size(), 1);
-
-    SyncLedger(empfang->store.repository).resolve(conflicts.first().id, false);
-    EXPECT_EQ(empfang->sync().kind(), SyncPhase::Kind::Synchronized);
-
-    const auto *taken = empfang->store.context().fetchObject<VisitMO>(VisitMO::entityName, bath);
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->careProducts(), std::nullopt);
-    EXPECT_EQ(taken->clipperBlades(), std::nullopt);
-    EXPECT_EQ(taken->serviceText(), u"Baden, Schneiden"_s);
-    const JSONValue::Object stored = *dataset.record(u"visit"_s, bath)->entity.asObject();
-    EXPECT_FALSE(stored.contains(u"careProducts"_s));
-    EXPECT_EQ(counts(*empfang).pending + counts(*empfang).failed + counts(*empfang).conflicts, 0);
 }
 
 TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)

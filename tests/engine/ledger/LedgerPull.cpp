@@ -51,13 +51,16 @@ LedgerPullFixture::LedgerPullFixture()
     ledger.bind(session, u"https://sync.salon.example"_s, storeID);
 }
 
-PullPageSummary LedgerPullFixture::pull(const QList<ChangeEvent> &events)
+PullPageSummary LedgerPullFixture::pull(const QList<ChangeEvent> &events,
+                                        const std::optional<QSet<QString>> &features)
 {
     ChangesResponse page;
     page.nextCursor = events.isEmpty() ? cursor : events.constLast().cursor;
     page.highWatermark = page.nextCursor + 100;
     page.events = events;
-    const PullPageSummary summary = ledger.applyChanges(page, cursor, storeID);
+    const PullPageSummary summary =
+        features ? SyncLedger(store.repository, *features).applyChanges(page, cursor, storeID)
+                 : ledger.applyChanges(page, cursor, storeID);
     cursor = page.nextCursor;
     return summary;
 }

@@ -30,8 +30,12 @@ protected:
     LedgerPullFixture();
 
     StoreContext &context() { return store.context(); }
-    /** One page after the stored cursor; the next cursor is the last event's. */
-    PullPageSummary pull(const QList<ChangeEvent> &events);
+    /**
+     * One page after the stored cursor; the next cursor is the last event's. With `features`,
+     * pulled in a session of those capabilities, else of every one this build declares.
+     */
+    PullPageSummary pull(const QList<ChangeEvent> &events,
+                         const std::optional<QSet<QString>> &features = std::nullopt);
     /** The inbox in cursor order. */
     QList<ParkedRow> parked();
     /** A saved inbox row holding the event. */

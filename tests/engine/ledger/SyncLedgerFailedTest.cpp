@@ -334,17 +334,30 @@ TEST(SyncLedgerFailed, DiscardedCreateLetsGoWhatHangsOnItAndKeepsTheRecordsHere)
     const QList<PushOperation> batch = ledger.push();
     EXPECT_EQ(batchIDs(batch, &PushOperation::entityID), QList<QUuid>{other});
     server.answer(ledger, batch);
-    EXPECT_EQ(ledger.ledger().counts(), (SyncCounts{.acknowledged = 1}));
+    // Both live here only now, and say so.
+    EXPECT_EQ(ledger.ledger().counts(), (SyncCounts{.failed = 2, .acknowledged = 1, .localOnly = 2}));
+    QList<std::pair<QUuid, QString>> listed;
+    for (const SyncFailedOperation &failed : ledger.ledger().failedOperations())
+        listed.append({failed.entityID, failed.errorCode});
+    EXPECT_EQ(listed, (QList<std::pair<QUuid, QString>>{{client, SyncLedger::localOnlyCode},
+                                                         {pet, SyncLedger::localOnlyCode}}));
 
     // A later edit has no server revision to build on either, and is let go the same way.
     failedTestEdit(ledger, client, [](ClientDraft &draft) { draft.note = u"Mag keinen Föhn"_s; });
     EXPECT_EQ(ledger.push(), QList<PushOperation>{});
     const QList<SyncFailedOperation> unbased = ledger.ledger().failedOperations();
-    ASSERT_EQ(unbased.size(), 1);
+    ASSERT_EQ(unbased.size(), 2);
     EXPECT_EQ(unbased.first().errorCode, u"no_base_revision"_s);
     ASSERT_TRUE(ledger.ledger().discardFailed(unbased.first().operationID));
-    EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    EXPECT_EQ(ledger.ledger().failedOperations().size(), 2);
     EXPECT_EQ(ledger.push(), QList<PushOperation>{});
+
+    // Letting go of a record that lives here only removes it with what hangs on it.
+    ASSERT_TRUE(ledger.ledger().discardFailed(ledger.ledger().failedOperations().first().operationID));
+    EXPECT_EQ(ledger.store.context().fetchObject<ClientMO>(ClientMO::entityName, client), nullptr);
+    EXPECT_EQ(ledger.store.context().fetchObject<PetMO>(PetMO::entityName, pet), nullptr);
+    EXPECT_TRUE(ledger.ledger().failedOperations().isEmpty());
+    EXPECT_EQ(ledger.ledger().counts(), (SyncCounts{.acknowledged = 1}));
 }
 
 /** The pet goes to the trash on this computer; the trash entry's id. */

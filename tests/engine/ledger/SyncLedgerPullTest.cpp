@@ -166,18 +166,22 @@ enum class PulledVisitWay { Applied, KeptInTheShadow, OwnEcho };
 struct PulledVisitRow
 {
     const char *name;
+    QStringList features;
     qint64 schemaVersion;
     bool keepsCare;
+    bool keepsBlades;
 };
 
 class SyncLedgerPulledVisit : public SyncLedgerPull, public testing::WithParamInterface<PulledVisitRow>
 {
 };
 
-// The event leaves out care products and clipper blades: empty ones, or ones its schema lacks.
-TEST_P(SyncLedgerPulledVisit, EmptiesOnlyWhatItsSchemaCarriesWhicheverWayItIsTaken)
+// The event leaves out care products and clipper blades: empty ones where the session's server
+// would have sent them, unknown ones where not; the event's schema does not decide.
+TEST_P(SyncLedgerPulledVisit, EmptiesOnlyWhatTheSessionsServerWouldHaveSentWhicheverWayItIsTaken)
 {
     const PulledVisitRow &row = GetParam();
+    const QSet<QString> features(row.features.cbegin(), row.features.cend());
     for (const PulledVisitWay way :
          {PulledVisitWay::Applied, PulledVisitWay::KeptInTheShadow, PulledVisitWay::OwnEcho}) {
         VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
@@ -191,10 +195,10 @@ TEST_P(SyncLedgerPulledVisit, EmptiesOnlyWhatItsSchemaCarriesWhicheverWayItIsTak
         event.payloadSchemaVersion = row.schemaVersion;
 
         if (way == PulledVisitWay::Applied) {
-            EXPECT_EQ(pull({event}).applied, 1);
+            EXPECT_EQ(pull({event}, features).applied, 1);
         } else if (way == PulledVisitWay::KeptInTheShadow) {
             PendingMutationMO &open = addOperation(u"visit"_s, id, u"pending"_s);
-            EXPECT_EQ(pull({event}).deferred, 1);
+            EXPECT_EQ(pull({event}, features).deferred, 1);
             open.setState(u"acknowledged"_s);
             EXPECT_TRUE(ledger.applyShadow(*ledger.fetchShadow(SyncEntityType::Visit, id),
                                            SyncEntityType::Visit, id));
@@ -202,35 +206,44 @@ TEST_P(SyncLedgerPulledVisit, EmptiesOnlyWhatItsSchemaCarriesWhicheverWayItIsTak
             const PendingMutationMO &own = addOperation(u"visit"_s, id, u"pending"_s);
             event.operationID = uuidUpperText(*own.operationID());
             event.originDeviceID = u"device-1"_s;
-            EXPECT_EQ(pull({event}).acknowledged, 1);
+            EXPECT_EQ(pull({event}, features).acknowledged, 1);
         }
         EXPECT_EQ(visit->serviceText(), u"Baden"_s) << int(way);
         EXPECT_EQ(visit->careProducts(), row.keepsCare ? std::optional(u"Hafermilch"_s) : std::nullopt)
             << int(way);
-        EXPECT_EQ(visit->clipperBlades(), row.keepsCare ? std::optional(u"10"_s) : std::nullopt)
+        EXPECT_EQ(visit->clipperBlades(), row.keepsBlades ? std::optional(u"10"_s) : std::nullopt)
             << int(way);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SyncLedgerPulledVisit,
-                         testing::Values(PulledVisitRow{"OlderSchema", 2, true},
-                                         PulledVisitRow{"CurrentSchema", 9, false}),
-                         sample::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SyncLedgerPulledVisit,
+    testing::Values(PulledVisitRow{"NoVisitCapabilityNewestSchema", {}, 9, true, true},
+                    PulledVisitRow{"BothCapabilitiesOldestSchema",
+                                   {u"visitCareProducts"_s, u"visitClipperBlades"_s}, 2, false, false},
+                    PulledVisitRow{"ClipperBladesWithoutCareProducts", {u"visitClipperBlades"_s}, 9, true, false}),
+    sample::RowName());
 
-TEST_F(SyncLedgerPull, AShadowFromAPushAnswerIsTheServersWholeCopy)
+// A shadow is kept as the whole record its session's server sent; one an older version of this
+// program kept as the server sent it knows nothing of the fields it lacks.
+TEST_F(SyncLedgerPull, AShadowKnowsOnlyWhatItWasKeptKnowing)
 {
-    VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
-    visit->setCareProducts(u"Hafermilch"_s);
-    const QUuid id = *visit->id();
-    ASSERT_TRUE(context().save());
-    const JSONValue server =
-        without(SnapshotApplier::localPayload(SyncEntityType::Visit, *visit), u"careProducts"_s);
+    for (const bool keptWhole : {true, false}) {
+        VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
+        visit->setCareProducts(u"Hafermilch"_s);
+        const QUuid id = *visit->id();
+        ASSERT_TRUE(context().save());
+        const JSONValue server =
+            without(SnapshotApplier::localPayload(SyncEntityType::Visit, *visit), u"careProducts"_s);
 
-    ledger.keepServerVersion(SyncEntityType::Visit, id, 3, 0, server, store.now);
-    EXPECT_TRUE(ledger.applyShadow(*ledger.fetchShadow(SyncEntityType::Visit, id), SyncEntityType::Visit, id));
+        ledger.keepServerVersion(SyncEntityType::Visit, id, 3, 0,
+                                 keptWhole ? ledger.wholeRecord(SyncEntityType::Visit, server) : server,
+                                 store.now);
+        EXPECT_TRUE(ledger.applyShadow(*ledger.fetchShadow(SyncEntityType::Visit, id), SyncEntityType::Visit, id));
 
-    EXPECT_EQ(visit->careProducts(), std::nullopt);
-    EXPECT_EQ(visit->serverRevision(), 3);
+        EXPECT_EQ(visit->careProducts(), keptWhole ? std::nullopt : std::optional(u"Hafermilch"_s));
+        EXPECT_EQ(visit->serverRevision(), 3);
+    }
 }
 
 struct BackfillRow

@@ -289,10 +289,11 @@ TEST(SyncLedgerTakeServer, AVisitTakesTheServersEmptyCareProductsAndClipperBlade
 
 using SyncLedgerTakeServerPulled = LedgerPullFixture;
 
-// A pulled version newer than the conflict's: what its schema lacks stays as it is here.
-TEST_F(SyncLedgerTakeServerPulled, EmptiesOnlyWhatThePulledSchemaCarries)
+// A pulled version newer than the conflict's: what its session's server would not have sent stays
+// as it is here, whatever the event's schema.
+TEST_F(SyncLedgerTakeServerPulled, EmptiesOnlyWhatThePulledSessionsServerWouldHaveSent)
 {
-    for (const auto &[schemaVersion, keeps] : {std::pair{2, true}, std::pair{9, false}}) {
+    for (const auto &[schemaVersion, keeps] : {std::pair{9, true}, std::pair{2, false}}) {
         VisitMO *visit = addVisit(addPet(addClient(context(), u"Anna"_s), u"Bello"_s));
         visit->setCareProducts(u"Hafermilch"_s);
         const QUuid id = *visit->id();
@@ -304,7 +305,8 @@ TEST_F(SyncLedgerTakeServerPulled, EmptiesOnlyWhatThePulledSchemaCarries)
         pulled.revision = 6;
         pulled.payloadSchemaVersion = schemaVersion;
         pulled.entity = without(local, u"careProducts"_s);
-        ASSERT_EQ(pull({pulled}).deferred, 1);
+        const QSet<QString> session = keeps ? QSet<QString>{} : QSet<QString>{u"visitCareProducts"_s};
+        ASSERT_EQ(pull({pulled}, session).deferred, 1);
 
         ledger.resolve(conflictID, false);
 

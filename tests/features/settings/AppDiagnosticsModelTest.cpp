@@ -102,7 +102,7 @@ TEST_F(AppDiagnostics, AStoreWithoutEngineShowsNoServerGroupAndItsQueue)
                   u"enthält keinen Gerätezugang, keine Passwörter und keine Kundendaten."_s,
                   u"# Verlauf"_s,
                   u"# Lokale Datenbank"_s,
-                  u"Datenmodell: v11"_s,
+                  u"Datenmodell: v12"_s,
                   u"Speicherort: /srv/Tandor.sqlite"_s,
               }));
     const QStringList tail = lines.mid(lines.indexOf(u"# Sicherung"_s));

@@ -257,7 +257,7 @@ TEST(DiagnosticsFactsMake, TakesTheStoreTheCountsAndTheBackupWithoutEngineOrUpda
         expected.bundleID = u"de.tandor.crm"_s;
         expected.environment = test.environmentText;
         expected.system = DiagnosticsEnvironment::system();
-        expected.modelVersion = u"v11"_s;
+        expected.modelVersion = u"v12"_s;
         expected.storeLocation = u"/srv/Tandor.sqlite"_s;
         expected.counts = counts;
         expected.backup = test.backupText;

@@ -102,6 +102,7 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
     const std::pair<QString, QString> reasons[] = {
         {u""_s, u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s},
         {u"no_base_revision"_s, u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s},
+        {u"local_only"_s, u"Nur auf diesem Computer"_s},
         {u"invalid:displayName"_s, u"Vom Server abgelehnt (invalid), Feld „Name“."_s},
         {u"too_long:weightGrams"_s, u"Vom Server abgelehnt (too_long), Feld „weightGrams“."_s},
         {u"forbidden"_s, u"Vom Server abgelehnt (forbidden)."_s},

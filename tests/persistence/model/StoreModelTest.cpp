@@ -22,9 +22,9 @@ TEST(StoreModel, HasTheTwentySixEntities)
                            u"ShopSale"_s, u"ShopSaleLine"_s, u"ShopStockMovement"_s,
                            u"SyncState"_s, u"SyncDelivery"_s, u"SyncConflict"_s, u"SyncShadow"_s,
                            u"SyncInboxEvent"_s, u"SyncServerCopy"_s}));
-    EXPECT_EQ(StoreModel::currentVersionName(), u"v11"_s);
-    EXPECT_EQ(StoreModel::schema()->version(), 11);
-    EXPECT_EQ(StoreModel::schemaAtVersion(12), nullptr);
+    EXPECT_EQ(StoreModel::currentVersionName(), u"v12"_s);
+    EXPECT_EQ(StoreModel::schema()->version(), 12);
+    EXPECT_EQ(StoreModel::schemaAtVersion(13), nullptr);
 }
 
 TEST(StoreModel, EveryRowOfANewStoreCanBeCounted)
@@ -63,6 +63,36 @@ TEST_P(EarlierStore, IsUpgradedStepByStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EarlierStore, testing::Range(1, StoreModel::currentVersion));
+
+// Kept server states of version 11 stood for empty care products and blades they never knew of:
+// after the upgrade such a value is unknown, a value the server sent stays.
+TEST(StoreModel, UpgradeForgetsEmptyVisitFieldsOfKeptServerStates)
+{
+    ModelStore store;
+    const QByteArray filled = R"({"careProducts":"Pflege S","clipperBlades":null,"id":"A"})";
+    const QByteArray client = R"({"careProducts":null,"id":"B"})";
+    {
+        StoreContext old(StoreModel::schemaAtVersion(11), store.path());
+        for (const QString &entity : {u"SyncServerCopy"_s, u"SyncShadow"_s}) {
+            for (const auto &[type, snapshot] : {std::pair(u"visit"_s, filled), std::pair(u"client"_s, client)}) {
+                StoredObject *row = old.insert(entity);
+                row->setValue(u"key", entity + type);
+                row->setValue(u"entityType", type);
+                row->setValue(u"snapshot", snapshot);
+            }
+        }
+        ASSERT_TRUE(old.save());
+    }
+
+    auto context = store.open();
+    for (const QString &entity : {u"SyncServerCopy"_s, u"SyncShadow"_s}) {
+        QHash<QString, QByteArray> kept;
+        for (const StoredObject *row : context->fetch<StoredObject>({entity}))
+            kept.insert(*row->value(u"entityType").toText(), *row->value(u"snapshot").toBlob());
+        EXPECT_EQ(kept.value(u"visit"_s), R"({"careProducts":"Pflege S","id":"A"})") << entity.toStdString();
+        EXPECT_EQ(kept.value(u"client"_s), client) << entity.toStdString();
+    }
+}
 
 // Cards read their pets, visits, contacts, sections and tags through these columns; a scan of
 // the whole table per card would grow with the store.

@@ -136,7 +136,7 @@ TestSyncResponse TestSalonDataset::push(const TestSyncRequest &request)
                 results.append(salonDatasetResult(PushOperation::fromJson(operation).operationID,
                                                   u"not_processed"_s));
             else
-                results.append(answer(operation, device->deviceID));
+                results.append(answer(operation, device->deviceID, request));
         }
     } catch (const DecodingError &) {
         // Operations answered before the bad one stay applied, as on the real server.
@@ -145,7 +145,26 @@ TestSyncResponse TestSalonDataset::push(const TestSyncRequest &request)
     return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
 }
 
-JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QString &origin)
+JSONValue TestSalonDataset::sentTo(const TestSyncRequest &request, const QString &entityType,
+                                   const JSONValue &entity) const
+{
+    const std::optional<SyncEntityType> type = enumFromRawValue<SyncEntityType>(entityType);
+    const JSONValue::Object *members = entity.asObject();
+    if (!m_sessionFieldsOnly || !type || !members)
+        return entity;
+    const QStringList names = request.headers.value(u"x-crm-capabilities"_s).split(u',', Qt::SkipEmptyParts);
+    JSONValue::Object sent = *members;
+    for (const SyncCapability &capability : SyncCapabilities::modern()) {
+        if (names.contains(capability.name))
+            continue;
+        for (const QString &field : capability.fields.value(*type))
+            sent.erase(field);
+    }
+    return JSONValue::fromObject(std::move(sent));
+}
+
+JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QString &origin,
+                                          const TestSyncRequest &request)
 {
     const PushOperation operation = PushOperation::fromJson(json);
     const QString type = enumRawValue(operation.entityType);
@@ -176,7 +195,7 @@ JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QS
         return salonDatasetResult(operation.operationID, u"conflict"_s)
             .setString(u"code", code)
             .setInt(u"serverRevision", record.revision)
-            .setValue(u"serverEntity", record.entity);
+            .setValue(u"serverEntity", sentTo(request, type, record.entity));
     };
     const auto applied = [&](const Applied &done) {
         m_operations.insert(operation.operationID, done);
@@ -220,7 +239,7 @@ JsonObjectWriter TestSalonDataset::answer(const JsonObjectReader &json, const QS
     for (const QString &member : salonDatasetBookkeeping)
         fields.append(member);
     const Applied done = apply(record, entity, fields, u"update"_s, operationID, origin, schema);
-    return applied(done).setValue(u"serverEntity", record.entity);
+    return applied(done).setValue(u"serverEntity", sentTo(request, type, record.entity));
 }
 
 TestSyncResponse TestSalonDataset::changes(const TestSyncRequest &request) const
@@ -256,7 +275,9 @@ TestSyncResponse TestSalonDataset::changes(const TestSyncRequest &request) const
             next = cursor - 1;
             break;
         }
-        events.append(salonDatasetEventJson(*event));
+        ChangeEvent sent = *event;
+        sent.entity = sentTo(request, sent.entityType, sent.entity);
+        events.append(salonDatasetEventJson(sent));
     }
     return TestSyncResponse::json(200, JsonObjectWriter()
                                            .setInt(u"highWatermark", until)

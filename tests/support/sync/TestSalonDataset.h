@@ -55,6 +55,14 @@ public:
     /** Whether an update based on an older revision is merged field by field; off at first. */
     void setMergesFields(bool merges) { m_mergesFields = merges; }
 
+    /**
+     * As a real server does: a field whose capability the request's session lacks is left out of
+     * every record sent back (events, conflicts, merged answers). Off at first: all is sent.
+     */
+    void setSendsSessionFieldsOnly(bool only) { m_sessionFieldsOnly = only; }
+    /** The record's entity as it is sent in answer to `request`. */
+    JSONValue sentTo(const TestSyncRequest &request, const QString &entityType, const JSONValue &entity) const;
+
     /** A busy server: each push takes only its first `count` operations, the rest not processed. */
     void setTakesPerPush(int count) { m_takesPerPush = count; }
 
@@ -83,7 +91,8 @@ private:
         qint64 cursor = 0;
     };
 
-    JsonObjectWriter answer(const JsonObjectReader &operation, const QString &origin);
+    JsonObjectWriter answer(const JsonObjectReader &operation, const QString &origin,
+                            const TestSyncRequest &request);
     // Applies `entity`'s `fields` to the record and logs it; the revision and cursor.
     Applied apply(Record &record, const JSONValue &entity, const QStringList &fields,
                   const QString &operation, const QString &operationID, const QString &origin,
@@ -97,5 +106,6 @@ private:
     QHash<QUuid, Applied> m_operations;
     QList<ChangeEvent> m_log;
     bool m_mergesFields = false;
+    bool m_sessionFieldsOnly = false;
     std::optional<int> m_takesPerPush;
 };

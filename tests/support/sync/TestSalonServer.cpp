@@ -288,7 +288,8 @@ TestSyncResponse TestSalonServer::pushRefusing(const TestSyncRequest &request,
         const std::optional<TestSalonDataset::Record> kept =
             m_dataset->record(enumRawValue(operation.entityType), operation.entityID);
         if (refusal->withServerCopy && kept && !kept->purged)
-            result.setInt(u"serverRevision", kept->revision).setValue(u"serverEntity", kept->entity);
+            result.setInt(u"serverRevision", kept->revision)
+                .setValue(u"serverEntity", m_dataset->sentTo(request, kept->entityType, kept->entity));
         results.append(result.toValue());
     }
     return TestSyncResponse::json(200, JSONValue::fromObject({{u"results"_s, JSONValue::fromArray(std::move(results))}}).encoded());
