@@ -285,6 +285,22 @@ void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
     case TestSyncResponse::Fault::strayAfterAnswer:
         m_strays.insert(socket, response.stray);
         break;
+    case TestSyncResponse::Fault::strayRightAfterAnswer: {
+        TestSyncResponse answer = response;
+        if (!response.strayApart) {
+            answer.wire = testSyncServerHead(response, m_keepsConnections) + response.body + response.stray;
+            testSyncServerWrite(socket, answer, m_keepsConnections);
+            ++m_straysWritten;
+            return;
+        }
+        testSyncServerWrite(socket, answer, m_keepsConnections);
+        testSyncServerWhenSent(socket, [this, socket, stray = response.stray] {
+            socket->write(stray);
+            static_cast<QSslSocket *>(socket)->flush();
+            testSyncServerWhenSent(socket, [this] { ++m_straysWritten; });
+        });
+        return;
+    }
     case TestSyncResponse::Fault::none:
         break;
     }

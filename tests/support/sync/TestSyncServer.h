@@ -54,6 +54,8 @@ public:
     void setAnswersUnreadRequests(bool answers) { m_answersUnreadRequests = answers; }
     /** Requests answered by Fault::requestTimeout, which requests() leaves out. */
     int timedOutCount() const { return m_timedOutCount; }
+    /** Stray bytes written right after an answer (Fault::strayRightAfterAnswer) so far. */
+    int straysWritten() const { return m_straysWritten; }
     /** Connections accepted so far. */
     int connectionCount() const { return m_connectionCount; }
     /** Connections that the client has not closed yet. */
@@ -85,4 +87,5 @@ private:
     bool m_answersUnreadRequests = false;
     int m_connectionCount = 0;
     int m_timedOutCount = 0;
+    int m_straysWritten = 0;
 };
