@@ -68,11 +68,12 @@ StatusTone SyncPhaseStatus::statusTone(const SyncPhase &phase)
     case SyncPhase::Kind::Connected:
     case SyncPhase::Kind::Synchronized:
         return StatusTone::Ok;
+    case SyncPhase::Kind::Incomplete:
+        // Failed changes never go by themselves; changes that wait still do.
+        return phase.count() > 0 ? StatusTone::Problem : StatusTone::Attention;
     case SyncPhase::Kind::LocalChanges:
     case SyncPhase::Kind::HeldForServer:
     case SyncPhase::Kind::HeldInTrash:
-    case SyncPhase::Kind::Incomplete:
-        return phase.count() > 0 ? StatusTone::Problem : StatusTone::Attention;
     case SyncPhase::Kind::NotConfigured:
     case SyncPhase::Kind::Offline:
     case SyncPhase::Kind::ServerUnavailable:
