@@ -401,6 +401,36 @@ INSTANTIATE_TEST_SUITE_P(
                     StrayRightAfterRow{"in the answer's write, push at once", false, true},
                     StrayRightAfterRow{"in a write of its own, push once it left", true, false}));
 
+// The first bytes of a record after the answer go from the socket into TLS's own buffer, where
+// neither Qt nor the socket shows them; the connection is given up all the same.
+TEST_F(TransportServerTest, BytesInTLSsBufferAfterAnAnswerKeepTheConnectionFromTheNextRequest)
+{
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/api/v1/changes"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, R"({"changes":[]})"); });
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/api/v1/changes"_s)))),
+              u"status 200"_s);
+
+    // An application-data record of 64 bytes, of which only the head comes.
+    server.sendBelowTLS(QByteArray("\x17\x03\x03\x00\x40", 5));
+    // The bytes are on 127.0.0.1 already; one turn of the event loop hands them to TLS.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
+    push.method = u"POST"_s;
+    push.body = R"({"operations":[]})";
+    const SyncTransport::Result result = transportResultOf(transport, push);
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s);
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"push":1})");
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
 struct TimeoutRow
 {
     const char *what;

@@ -219,6 +219,16 @@ void TestSyncServer::sendUnasked(const QByteArray &wire)
     }
 }
 
+void TestSyncServer::sendBelowTLS(const QByteArray &bytes)
+{
+    for (QTcpSocket *socket : m_buffers.keys()) {
+        static_cast<QSslSocket *>(socket)->flush();
+        const ssize_t sent = ::send(int(socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()), 0);
+        Q_ASSERT(sent == bytes.size());
+        Q_UNUSED(sent);
+    }
+}
+
 bool TestSyncServer::sendStray(QTcpSocket *socket)
 {
     const auto stray = m_strays.find(socket);

@@ -68,6 +68,11 @@ public:
     void closeConnections();
     /** Writes `wire` on every open connection without a request, out to the network at once. */
     void sendUnasked(const QByteArray &wire);
+    /**
+     * Writes `bytes` on every open connection below TLS, as they are: the start of a record
+     * that never ends, which the client's TLS keeps waiting for the rest of it.
+     */
+    void sendBelowTLS(const QByteArray &bytes);
 
 private:
     void accept();
