@@ -206,13 +206,17 @@ QWidget *SettingsPage::syncSettings(SyncEngine &engine, QWidget *parent)
                 [model, triggers] { model->setProvisioningProblem(triggers->provisioningProblem()); });
     }
     auto *page = new SyncSettingsView(model, parent);
-    connect(model, &SyncSettingsModel::conflictsRequested, page, [page, engine = QPointer(&engine)] {
+    const auto openSheet = [page, engine = QPointer(&engine)](SyncConflictsSheet::Part part) {
         if (!engine)
             return;
-        auto *sheet = new SyncConflictsSheet(*engine, page->window());
+        auto *sheet = new SyncConflictsSheet(*engine, page->window(), part);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
-    });
+    };
+    connect(model, &SyncSettingsModel::conflictsRequested, page,
+            [openSheet] { openSheet(SyncConflictsSheet::Part::Conflicts); });
+    connect(model, &SyncSettingsModel::failedChangesRequested, page,
+            [openSheet] { openSheet(SyncConflictsSheet::Part::FailedChanges); });
     return page;
 }
 

@@ -71,11 +71,12 @@ void SyncEngine::clearOfflinePrompt() { assign(m_offlinePromptRequested, false);
 
 void SyncEngine::setSessionValues(std::optional<int> version, QSet<QString> features,
                                   std::optional<ProtocolRange> range,
-                                  std::optional<BookingHealth> health)
+                                  std::optional<BookingHealth> health, bool lost)
 {
     // One announcement for the whole session.
     const bool differs = version != m_serverProtocolVersion || features != m_serverFeatures
-        || range != m_serverProtocolRange || health != m_bookingHealth;
+        || range != m_serverProtocolRange || health != m_bookingHealth || lost != m_sessionLost;
+    m_sessionLost = lost;
     m_serverProtocolVersion = version;
     m_serverFeatures = std::move(features);
     m_serverProtocolRange = range;

@@ -71,6 +71,11 @@ public:
     /** The server's features, only once a session of this engine succeeded. */
     std::optional<QSet<QString>> sessionFeatures() const;
     const std::optional<BookingHealth> &bookingHealth() const { return m_bookingHealth; }
+    /**
+     * A session succeeded in this run, but the server's identity could not be proven since: what
+     * it offered is no longer used until a session succeeds again.
+     */
+    bool sessionLost() const { return m_sessionLost; }
     const std::optional<ProtocolRange> &serverProtocolRange() const { return m_serverProtocolRange; }
     /** Sorted; the capabilities the last completed backfill filled in. */
     const QStringList &lastBackfill() const { return m_lastBackfill; }
@@ -156,9 +161,13 @@ private:
     void setCounts(SyncCounts counts);
     void setOfflineChosen(bool chosen);
     void setIdentity(std::optional<SyncIdentity> identity);
-    /** What a session of this engine offered; none of it before the store was bound. */
+    /**
+     * What a session of this engine offered; none of it before the store was bound. `lost`
+     * once the server's identity failed after a session.
+     */
     void setSessionValues(std::optional<int> version, QSet<QString> features,
-                          std::optional<ProtocolRange> range, std::optional<BookingHealth> health);
+                          std::optional<ProtocolRange> range, std::optional<BookingHealth> health,
+                          bool lost);
     void setLastBackfill(QStringList names);
     void setRestoresUndone(int count);
     void setHasToken(const QUuid &storeID, bool hasToken);
@@ -192,6 +201,7 @@ private:
     };
     std::optional<SessionAccess> m_sessionAccess;
     std::optional<BookingHealth> m_bookingHealth;
+    bool m_sessionLost = false;
     std::optional<ProtocolRange> m_serverProtocolRange;
     QStringList m_lastBackfill;
     int m_restoresUndone = 0;

@@ -121,10 +121,12 @@ void SyncEngine::Pass::proveIdentity(const QString &token)
         self->m_handle.reset();
         self->guarded([&] {
             if (const auto *error = std::get_if<SyncClientError>(&result)) {
-                // Feature gates close until a later session succeeds.
-                self->m_engine->m_sessionAccess.reset();
-                self->m_engine->setSessionValues(std::nullopt, {}, self->m_engine->m_serverProtocolRange,
-                                                 self->m_engine->m_bookingHealth);
+                // Feature gates close until a later session succeeds. The version stays: a
+                // session did succeed in this run, and screens name this failure as one.
+                SyncEngine &owner = *self->m_engine;
+                owner.m_sessionAccess.reset();
+                owner.setSessionValues(owner.m_serverProtocolVersion, {}, owner.m_serverProtocolRange,
+                                       owner.m_bookingHealth, owner.m_serverProtocolVersion.has_value());
                 throw *error;
             }
             if (std::holds_alternative<SyncCancellation>(result))
@@ -158,7 +160,7 @@ void SyncEngine::Pass::useSession(const SessionResponse &session)
     m_client->setCapabilities(version >= 5 ? sorted(m_features) : QStringList());
     engine.m_sessionAccess = m_access;
     engine.setSessionValues(version, m_features, session.protocolRange,
-                            version >= 3 ? session.bookingHealth : std::nullopt);
+                            version >= 3 ? session.bookingHealth : std::nullopt, false);
     m_held.clear();
     for (const SyncEntityType type : allSyncEntityTypes) {
         const std::optional<QString> capability = SyncCapabilities::capability(type);
@@ -206,7 +208,7 @@ void SyncEngine::Pass::finalPhase()
         end(SyncPhase::synchronized(identity.lastCompletedSyncAt.value_or(engine.m_clock())));
         engine.setOfflineChosen(false);
     } else {
-        end(SyncPhase::plain(SyncPhase::Kind::Incomplete));
+        end(SyncPhase::incomplete(counts.failed));
     }
 }
 

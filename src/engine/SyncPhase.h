@@ -28,9 +28,9 @@ public:
         Connecting,
         Sending,
         Receiving,
-        Incomplete,
+        Incomplete,             // failed changes, 0 when only pending ones are left
         Offline,
-        ServerUnavailable,
+        ServerUnavailable,      // HTTP status of a server that answered, 0 when none was reached
     };
 
     SyncPhase() = default;
@@ -48,6 +48,10 @@ public:
     }
     static SyncPhase refused(QString code) { return {Kind::Refused, std::move(code)}; }
     static SyncPhase failed(QString code) { return {Kind::Failed, std::move(code)}; }
+    /** The pass ended with `failed` changes the server did not take (0: only pending ones left). */
+    static SyncPhase incomplete(int failed);
+    /** The server answered, with a status saying it cannot serve now (5xx, 429). */
+    static SyncPhase serverError(int status);
     /** For the phases without a value. */
     static SyncPhase plain(Kind kind) { return {kind, std::monostate()}; }
 
@@ -57,8 +61,15 @@ public:
     Kind kind() const { return m_kind; }
     /** The text of connected, dataError, authenticationRequired, refused and failed. */
     QString text() const;
-    /** The count of localChanges, heldForServer, heldInTrash and conflict; 0 otherwise. */
+    /**
+     * The count of localChanges, heldForServer, heldInTrash, conflict and the failed changes of
+     * incomplete; the status of serverUnavailable; 0 otherwise.
+     */
     int count() const;
+    /** A refusal because the server's certificate is not the one of the invitation. */
+    bool refusedCertificate() const;
+    /** A known code of the server or the client in German, e.g. "ungültige Angaben"; else the code. */
+    static QString codeText(const QString &code);
     /** The time of synchronized. */
     QDateTime date() const;
 
@@ -72,6 +83,8 @@ public:
 private:
     using Payload = std::variant<std::monostate, QString, QDateTime, int>;
     SyncPhase(Kind kind, Payload payload) : m_kind(kind), m_payload(std::move(payload)) {}
+    /** `lead` with the German words of the server's code, then `rest`. */
+    QString withServerCode(const QString &lead, const QString &rest) const;
 
     Kind m_kind = Kind::Idle;
     Payload m_payload;

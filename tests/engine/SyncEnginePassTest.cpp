@@ -138,12 +138,16 @@ TEST_F(SyncEnginePass, AFailedIdentityProofForgetsWhatTheLastSessionOffered)
 {
     harness.salon->setFeatures({u"tagDeletion"_s});
     harness.run(true);
+    EXPECT_FALSE(engine().sessionLost());
     harness.server.route(u"POST"_s, u"/api/v1/identity-proof"_s,
                          [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
 
     EXPECT_EQ(harness.run(true), SyncPhase::refused(u"server_identity_proof_unreadable"_s));
-    EXPECT_FALSE(engine().serverProtocolVersion().has_value());
+    // A session did succeed in this run: the screens name the failure, not a missing exchange.
+    EXPECT_EQ(engine().serverProtocolVersion(), 5);
+    EXPECT_TRUE(engine().sessionLost());
     EXPECT_TRUE(engine().serverFeatures().isEmpty());
+    EXPECT_EQ(engine().sessionFeatures(), QSet<QString>());
     EXPECT_EQ(engine().photoClient(), nullptr);
     EXPECT_EQ(engine().changeHistoryClient(), nullptr);
     EXPECT_EQ(sent(u"/api/v1/session"_s), 1);
@@ -155,7 +159,7 @@ TEST_F(SyncEnginePass, AnUnreachableServerAsksOnceUnlessQuietOrOfflineWasChosen)
         return TestSyncResponse::json(503, R"({"error":{"code":"maintenance"}})");
     });
 
-    EXPECT_EQ(harness.run(true, true), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable));
+    EXPECT_EQ(harness.run(true, true), SyncPhase::serverError(503));
     EXPECT_FALSE(engine().offlinePromptRequested());
     harness.run(true);
     EXPECT_TRUE(engine().offlinePromptRequested());
@@ -176,7 +180,7 @@ TEST_F(SyncEnginePass, RefreshingCountsLeavesAnErrorPhaseAndTakesTheCounters)
 
     engine().refreshCounts();
 
-    EXPECT_EQ(engine().phase(), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable));
+    EXPECT_EQ(engine().phase(), SyncPhase::serverError(503));
     EXPECT_EQ(engine().counts().failed, 2);
 }
 

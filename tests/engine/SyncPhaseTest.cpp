@@ -53,16 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Datenfehler (3 Ereignis(se) nicht anwendbar). Lokale Daten bleiben erhalten."_s,
                  u"exclamationmark.triangle"_s},
         PhaseRow{SyncPhase::authenticationRequired(u"token_revoked"_s),
-                 u"Zugang erforderlich (token_revoked). Lokale Daten und Änderungen bleiben erhalten."_s,
+                 u"Zugang erforderlich (Gerätezugang widerrufen). Lokale Daten und Änderungen bleiben erhalten."_s,
                  u"lock"_s},
         PhaseRow{SyncPhase::refused(u"foreign_origin"_s),
-                 u"Vom Server abgelehnt (foreign_origin). Lokale Daten bleiben erhalten."_s,
+                 u"Vom Server abgelehnt (Antwort von einer fremden Adresse). Lokale Daten bleiben erhalten."_s,
+                 u"exclamationmark.triangle"_s},
+        // No code of the wire stands in a sentence where a German one is known.
+        PhaseRow{SyncPhase::refused(u"invalid"_s),
+                 u"Vom Server abgelehnt (ungültige Angaben). Lokale Daten bleiben erhalten."_s,
+                 u"exclamationmark.triangle"_s},
+        PhaseRow{SyncPhase::refused(u"dataset_locked"_s),
+                 u"Vom Server abgelehnt. Lokale Daten bleiben erhalten. Code des Servers: dataset_locked"_s,
                  u"exclamationmark.triangle"_s},
         PhaseRow{SyncPhase::refused(u"server_trust_refused"_s),
                  u"Das Zertifikat des Servers passt nicht zu dem der Einladung. Es wurde nichts gesendet."_s,
                  u"exclamationmark.triangle"_s},
         PhaseRow{SyncPhase::failed(u"invalid_response_502"_s),
-                 u"Abgleich fehlgeschlagen (invalid_response_502). Lokale Daten bleiben erhalten."_s,
+                 u"Abgleich fehlgeschlagen (unerwartete Antwort des Servers, Status 502). Lokale Daten "
+                 u"bleiben erhalten."_s,
                  u"exclamationmark.triangle"_s},
         PhaseRow{SyncPhase::plain(SyncPhase::Kind::NotConfigured), u"Nicht eingerichtet – bitte Gerätezugang eingeben."_s,
                  u"network"_s},
@@ -75,12 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                  u"arrow.triangle.2.circlepath"_s},
         PhaseRow{SyncPhase::plain(SyncPhase::Kind::Incomplete), u"Abgleich unvollständig – einige Änderungen warten noch."_s,
                  u"exclamationmark.triangle"_s},
+        // Failed changes do not wait: they are named as failed.
+        PhaseRow{SyncPhase::incomplete(2),
+                 u"2 Änderung(en) hat der Server nicht angenommen – bitte unter „Fehlerhafte Änderungen“ "
+                 u"erneut senden oder verwerfen. Lokale Daten bleiben erhalten."_s,
+                 u"exclamationmark.triangle"_s},
         PhaseRow{SyncPhase::plain(SyncPhase::Kind::Offline),
                  u"Keine Internetverbindung. Sie können mit dem lokal gespeicherten Datenstand weiterarbeiten."_s,
                  u"wifi.slash"_s},
         PhaseRow{SyncPhase::plain(SyncPhase::Kind::ServerUnavailable),
                  u"Keine Verbindung zum Server. Sie können mit dem lokal gespeicherten Datenstand "
                  u"weiterarbeiten. Änderungen werden nach erfolgreicher Verbindung abgeglichen."_s,
+                 u"wifi.slash"_s},
+        PhaseRow{SyncPhase::serverError(500),
+                 u"Der Server meldet eine Störung (Wartung oder Überlastung). Sie können mit dem lokal "
+                 u"gespeicherten Datenstand weiterarbeiten. Änderungen werden abgeglichen, sobald der "
+                 u"Server wieder antwortet."_s,
                  u"wifi.slash"_s}));
 
 struct ClientErrorRow
@@ -106,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClientErrorRow{SyncClientError::network(SyncURLError::timedOut), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable)},
         ClientErrorRow{SyncClientError::network(SyncURLError::cannotConnectToHost),
                        SyncPhase::plain(SyncPhase::Kind::ServerUnavailable)},
-        ClientErrorRow{SyncClientError::serverUnavailable(503, 5.0), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable)},
+        ClientErrorRow{SyncClientError::serverUnavailable(503, 5.0), SyncPhase::serverError(503)},
+        ClientErrorRow{SyncClientError::serverUnavailable(500, std::nullopt), SyncPhase::serverError(500)},
         ClientErrorRow{SyncClientError::unauthorized(u"token_revoked"_s),
                        SyncPhase::authenticationRequired(u"token_revoked"_s)},
         ClientErrorRow{SyncClientError::refused(409, u"dataset_locked"_s), SyncPhase::refused(u"dataset_locked"_s)},
@@ -125,6 +144,8 @@ TEST(SyncPhase, EqualOnlyForTheSameCaseAndPayload)
     EXPECT_NE(SyncPhase::connected(u"x"_s), SyncPhase::refused(u"x"_s));
     EXPECT_NE(SyncPhase::localChanges(1), SyncPhase::localChanges(2));
     EXPECT_EQ(SyncPhase::plain(SyncPhase::Kind::Idle), SyncPhase());
+    EXPECT_EQ(SyncPhase::incomplete(0), SyncPhase::plain(SyncPhase::Kind::Incomplete));
+    EXPECT_EQ(SyncPhase::serverError(0), SyncPhase::plain(SyncPhase::Kind::ServerUnavailable));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ constexpr qint64 qtSyncKeptConnectionMs = 2000;
 
 bool QtSyncConnectionPool::Idle::usable() const
 {
-    return since.elapsed() < qtSyncKeptConnectionMs && qtSyncSocketIdle(*socket);
+    return since.elapsed() < qtSyncKeptConnectionMs && qtSyncSocketIdle(*socket)
+        && qtSyncSocketBytesReceived(*socket) == bytesReceived;
 }
 
 QtSyncSocket QtSyncConnectionPool::take(const QString &server)
@@ -34,7 +35,8 @@ QtSyncSocket QtSyncConnectionPool::take(const QString &server)
 void QtSyncConnectionPool::put(const QString &server, QtSyncSocket socket)
 {
     std::erase_if(m_idle, [](const Idle &idle) { return !idle.usable(); });
-    Idle idle{server, std::move(socket), {}};
+    const qint64 received = qtSyncSocketBytesReceived(*socket);
+    Idle idle{server, std::move(socket), {}, received};
     idle.since.start();
     m_idle.push_back(std::move(idle));
 }

@@ -24,6 +24,8 @@ private:
         QString server;
         QtSyncSocket socket;
         QElapsedTimer since;
+        /** What the system had taken in when the answer ended; any byte more answers nothing. */
+        qint64 bytesReceived = -1;
 
         bool usable() const;
     };

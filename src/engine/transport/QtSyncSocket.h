@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QtGlobal>
+
 #include <memory>
 
 class QSslSocket;
@@ -17,3 +19,10 @@ using QtSyncSocket = std::unique_ptr<QSslSocket, QtSyncSocketCloser>;
  * the event loop.
  */
 bool qtSyncSocketIdle(const QSslSocket &socket);
+
+/**
+ * Every byte the system has taken in on the connection so far, or -1 when it does not say.
+ * Bytes Qt has handed on to TLS's own buffer, such as the head of a record whose rest is still
+ * on its way, show in no buffer of Qt's and no longer in the socket; they show here.
+ */
+qint64 qtSyncSocketBytesReceived(const QSslSocket &socket);

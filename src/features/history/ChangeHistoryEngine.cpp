@@ -19,6 +19,7 @@ public:
     {
         return m_engine ? m_engine->serverProtocolVersion() : std::nullopt;
     }
+    bool sessionLost() const override { return m_engine && m_engine->sessionLost(); }
     std::optional<QString> deviceID() const override
     {
         return m_engine && m_engine->identity() ? m_engine->identity()->deviceID : std::nullopt;

@@ -20,6 +20,8 @@ public:
 
     /** Known once a session with the server succeeded since the start. */
     virtual std::optional<int> serverProtocolVersion() const = 0;
+    /** A session succeeded since the start, but the server's identity failed since. */
+    virtual bool sessionLost() const = 0;
     /** This device at the server; the label may be present and empty. */
     virtual std::optional<QString> deviceID() const = 0;
     virtual std::optional<QString> deviceLabel() const = 0;

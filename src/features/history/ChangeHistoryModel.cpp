@@ -49,6 +49,11 @@ QString ChangeHistoryModel::noSessionText()
     return u"In dieser Sitzung gab es noch keinen Abgleich mit dem Server. Bitte „Jetzt synchronisieren“ und erneut laden."_s;
 }
 
+QString ChangeHistoryModel::sessionLostText()
+{
+    return u"Der letzte Abgleich mit dem Server ist fehlgeschlagen – der Verlauf aller Geräte kann gerade nicht geladen werden. Bitte „Jetzt synchronisieren“ und erneut laden."_s;
+}
+
 QString ChangeHistoryModel::noHistoryText()
 {
     return u"Der Server bietet den Änderungsverlauf noch nicht an (Serverstand vor 1.9.2). Sichtbar sind nur die lokalen, noch nicht bestätigten Änderungen."_s;
@@ -216,6 +221,10 @@ void ChangeHistoryModel::reload()
     }
     if (!m_engine->serverProtocolVersion()) {
         setServerState(ServerState::unavailable(noSessionText()));
+        return;
+    }
+    if (m_engine->sessionLost()) {
+        setServerState(ServerState::unavailable(sessionLostText()));
         return;
     }
     const std::shared_ptr<const ChangeHistoryPageSource> client = m_engine->historyClient();

@@ -75,6 +75,7 @@ public:
     static QString noEngineText();
     static QString noSessionText();
     static QString noHistoryText();
+    static QString sessionLostText();
 
     CRMRepository &repository() const { return m_repository; }
     ChangeHistoryEngine *engine() const { return m_engine.get(); }

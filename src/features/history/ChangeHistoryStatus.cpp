@@ -31,7 +31,8 @@ ChangeHistoryStatus ChangeHistoryStatus::of(const ChangeHistoryModel &model)
         status.symbol = u"info.circle"_s;
         status.text = state.text();
         // Only a sync pass can make the server's history available.
-        status.offersSync = model.engine() && !model.engine()->serverProtocolVersion();
+        status.offersSync = model.engine()
+            && (!model.engine()->serverProtocolVersion() || model.engine()->sessionLost());
         return status;
     case Kind::Failed:
         status.symbol = u"exclamationmark.triangle"_s;

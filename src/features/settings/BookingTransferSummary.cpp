@@ -50,10 +50,13 @@ BookingTransferSummary::BookingTransferSummary(SyncEngine &engine, QWidget *pare
 
 BookingTransferSummary::Content BookingTransferSummary::content(std::optional<int> protocolVersion,
                                                                 const QSet<QString> &features,
-                                                                const std::optional<BookingHealth> &health)
+                                                                const std::optional<BookingHealth> &health,
+                                                                bool sessionLost)
 {
     if (!protocolVersion)
         return {SettingsSummary::plain(u"Zustand unbekannt – noch kein Abgleich in dieser Sitzung"_s), {}};
+    if (sessionLost)
+        return {SettingsSummary::plain(u"Zustand unbekannt – letzter Abgleich fehlgeschlagen"_s), {}};
     if (!features.contains(u"bookings"_s))
         return {SettingsSummary::plain(u"nicht aktiv"_s), {}};
     if (!health)
@@ -77,7 +80,7 @@ QString BookingTransferSummary::summaryText() const
 void BookingTransferSummary::update()
 {
     Content next = content(m_engine.serverProtocolVersion(), m_engine.serverFeatures(),
-                           m_engine.bookingHealth());
+                           m_engine.bookingHealth(), m_engine.sessionLost());
     if (next == m_content)
         return;
     m_content = std::move(next);

@@ -35,7 +35,7 @@ public:
 
     /** The first case that holds: no session yet, no takeover offered, none set up, the report. */
     static Content content(std::optional<int> protocolVersion, const QSet<QString> &features,
-                           const std::optional<BookingHealth> &health);
+                           const std::optional<BookingHealth> &health, bool sessionLost = false);
 
     const Content &content() const { return m_content; }
     QString summaryText() const override;

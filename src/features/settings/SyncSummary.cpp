@@ -1,5 +1,6 @@
 #include "features/settings/SyncSummary.h"
 
+#include "features/settings/SettingsCardLabel.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/sync/LineLimitedLabel.h"
 #include "features/sync/SyncPhaseStatus.h"
@@ -20,7 +21,7 @@ SyncSummary::SyncSummary(SyncEngine &engine, QWidget *parent)
     column->setSpacing(2);
     m_status = new StatusLine(QString(), QString(), StatusTone::Neutral, this);
     column->addWidget(m_status);
-    m_device = new LineLimitedLabel(1, this);
+    m_device = new LineLimitedLabel(SettingsCardLabel::summaryLines, this);
     // The role, not a colour: it follows a change of appearance.
     m_device->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_device);
@@ -39,8 +40,10 @@ QString SyncSummary::deviceLine(const std::optional<SyncIdentity> &identity, con
 {
     const QString device = identity && identity->deviceLabel ? *identity->deviceLabel
                                                               : u"noch nicht verbunden"_s;
-    return u"Gerät: "_s + device + u" · "_s + QString::number(counts.pending) + u" / "_s
-        + QString::number(counts.failed) + u" / "_s + QString::number(counts.conflicts);
+    // Three bare numbers in a row say nothing about which is which.
+    return u"Gerät: "_s + device + u" · "_s + QString::number(counts.pending) + u" ausstehend · "_s
+        + QString::number(counts.failed) + u" fehlerhaft · "_s + QString::number(counts.conflicts)
+        + u" Konflikt(e)"_s;
 }
 
 QString SyncSummary::deviceText() const

@@ -24,7 +24,7 @@ public:
     explicit SyncSummary(SyncEngine &engine, QWidget *parent = nullptr);
 
     static SettingsSummary status(const SyncPhase &phase);
-    /** "Gerät: <label> · <pending> / <failed> / <conflicts>". */
+    /** "Gerät: <label> · <n> ausstehend · <n> fehlerhaft · <n> Konflikt(e)". */
     static QString deviceLine(const std::optional<SyncIdentity> &identity, const SyncCounts &counts);
 
     StatusLine &statusLine() const { return *m_status; }

@@ -11,17 +11,23 @@ BookingTransferModel::BookingTransferModel(SyncEngine &engine, QObject *parent)
     : QObject(parent), m_engine(engine)
 {
     connect(&engine, &SyncEngine::changed, this, &BookingTransferModel::update);
-    m_content = content(engine.serverProtocolVersion(), engine.serverFeatures(), engine.bookingHealth());
+    m_content = content(engine.serverProtocolVersion(), engine.serverFeatures(), engine.bookingHealth(),
+                        engine.sessionLost());
 }
 
 void BookingTransferModel::update()
 {
     Content now = content(m_engine.serverProtocolVersion(), m_engine.serverFeatures(),
-                          m_engine.bookingHealth());
+                          m_engine.bookingHealth(), m_engine.sessionLost());
     if (now == m_content)
         return;
     m_content = std::move(now);
     Q_EMIT changed();
+}
+
+QString BookingTransferModel::lostText()
+{
+    return u"Der letzte Abgleich mit dem Server ist fehlgeschlagen – Zustand unbekannt."_s;
 }
 
 QString BookingTransferModel::footer()
@@ -32,13 +38,18 @@ QString BookingTransferModel::footer()
 
 BookingTransferModel::Content BookingTransferModel::content(std::optional<int> protocolVersion,
                                                             const QSet<QString> &features,
-                                                            const std::optional<BookingHealth> &health)
+                                                            const std::optional<BookingHealth> &health,
+                                                            bool sessionLost)
 {
     const QString state = u"Zustand"_s;
     Content content;
-    // A health report from an earlier session says nothing once a session failed.
     if (!protocolVersion) {
         content.unknownText = u"Noch kein Abgleich in dieser Sitzung – Zustand unbekannt."_s;
+        return content;
+    }
+    // A report of a server whose identity failed since says nothing; the failure is named.
+    if (sessionLost) {
+        content.unknownText = lostText();
         return content;
     }
     if (!features.contains(u"bookings"_s)) {

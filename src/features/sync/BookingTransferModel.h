@@ -52,10 +52,14 @@ public:
 
     const Content &content() const { return m_content; }
 
-    /** The first case that holds: no session yet, no takeover offered, none set up, the report. */
+    /**
+     * The first case that holds: no session yet, the server's identity failed since the last
+     * session (`sessionLost`), no takeover offered, none set up, the report.
+     */
     static Content content(std::optional<int> protocolVersion, const QSet<QString> &features,
-                           const std::optional<BookingHealth> &health);
+                           const std::optional<BookingHealth> &health, bool sessionLost = false);
     static QString footer();
+    static QString lostText();
 
 Q_SIGNALS:
     void changed();

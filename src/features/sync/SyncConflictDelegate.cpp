@@ -102,13 +102,18 @@ SyncConflictDelegate::Parts SyncConflictDelegate::layout(const SyncConflictsList
     const int lineHeight = bodyMetrics.height();
     y += conflictDelegatePadding;
     if (row.isFailed()) {
-        // Label and text, no heading row.
+        // Label and text, no heading row; a long reason wraps instead of being cut.
         const int textWidth = inner - labelWidth - conflictDelegateColumnGap;
         for (qsizetype line = 0; line < row.lines.size(); ++line) {
+            const int textHeight = std::max(
+                lineHeight, bodyMetrics
+                                .boundingRect(QRect(0, 0, std::max(textWidth, 1), 100000),
+                                              Qt::TextWordWrap, row.lines.at(line).text)
+                                .height());
             parts.cells.append(QRect(innerLeft, y, labelWidth, lineHeight));
             parts.cells.append(QRect(innerLeft + labelWidth + conflictDelegateColumnGap, y,
-                                     textWidth, lineHeight));
-            y += lineHeight + conflictDelegateRowGap;
+                                     textWidth, textHeight));
+            y += textHeight + conflictDelegateRowGap;
         }
     } else {
         const int valueWidth = (inner - labelWidth - 2 * conflictDelegateColumnGap) / 2;
@@ -201,8 +206,7 @@ void SyncConflictDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                               option.fontMetrics.elidedText(shown.label, Qt::ElideRight, label.width()));
             painter->setPen(primary);
-            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              option.fontMetrics.elidedText(shown.text, Qt::ElideRight, text.width()));
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown.text);
         }
     } else {
         QFont heading = option.font;

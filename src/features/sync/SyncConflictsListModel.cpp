@@ -24,8 +24,8 @@ QString conflictsListOneLine(QString text)
 
 } // namespace
 
-SyncConflictsListModel::SyncConflictsListModel(SyncConflictsModel &conflicts, QObject *parent)
-    : QAbstractListModel(parent), m_conflicts(conflicts)
+SyncConflictsListModel::SyncConflictsListModel(SyncConflictsModel &conflicts, Part part, QObject *parent)
+    : QAbstractListModel(parent), m_conflicts(conflicts), m_part(part)
 {
     connect(&conflicts, &SyncConflictsModel::changed, this, &SyncConflictsListModel::rebuild);
     rebuild();
@@ -84,9 +84,15 @@ QString SyncConflictsListModel::copyText(const QUuid &conflictID) const
 
 void SyncConflictsListModel::rebuild()
 {
+    const QList<SyncConflictRecord> noConflicts;
+    const QList<SyncConflictsModel::FailedOperation> noFailed;
+    const bool failedPart = m_part == Part::FailedChanges;
+    const QList<SyncConflictRecord> &conflicts = failedPart ? noConflicts : m_conflicts.conflicts();
+    const QList<SyncConflictsModel::FailedOperation> &failedOperations =
+        failedPart ? m_conflicts.failedOperations() : noFailed;
     QList<Row> rows;
-    rows.reserve(m_conflicts.conflicts().size() + m_conflicts.failedOperations().size());
-    for (const SyncConflictRecord &conflict : m_conflicts.conflicts()) {
+    rows.reserve(conflicts.size() + failedOperations.size());
+    for (const SyncConflictRecord &conflict : conflicts) {
         Row row;
         row.conflictID = conflict.id;
         row.header = SyncConflictsModel::header(conflict);
@@ -100,7 +106,7 @@ void SyncConflictsListModel::rebuild()
         }
         rows.append(std::move(row));
     }
-    for (const SyncConflictsModel::FailedOperation &failed : m_conflicts.failedOperations()) {
+    for (const SyncConflictsModel::FailedOperation &failed : failedOperations) {
         const SyncFailedOperation &operation = failed.operation;
         Row row;
         row.operationID = operation.operationID;

@@ -8,7 +8,7 @@
 class SyncConflictsModel;
 
 /**
- * One row per open conflict, then one per failed operation, their texts made once per read so
+ * One row per open conflict, or one per failed operation, their texts made once per read so
  * that painting and measuring a row only draws them.
  */
 class SyncConflictsListModel : public QAbstractListModel
@@ -49,7 +49,12 @@ public:
         const QUuid &id() const { return isFailed() ? operationID : conflictID; }
     };
 
-    explicit SyncConflictsListModel(SyncConflictsModel &conflicts, QObject *parent = nullptr);
+    /** What the list shows of the model: its conflicts or its failed operations. */
+    enum class Part { Conflicts, FailedChanges };
+
+    SyncConflictsListModel(SyncConflictsModel &conflicts, Part part, QObject *parent = nullptr);
+
+    Part part() const { return m_part; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -67,5 +72,6 @@ private:
     void rebuild();
 
     SyncConflictsModel &m_conflicts;
+    Part m_part;
     QList<Row> m_rows;
 };

@@ -11,6 +11,7 @@
 #include "repositories/CRMRepository.h"
 #include "sync/MutationEnvelope.h"
 #include "engine/SyncEngine.h"
+#include "engine/SyncPhase.h"
 #include "engine/ledger/SyncLedger.h"
 
 #include <QtCore/QHash>
@@ -268,12 +269,17 @@ QString SyncConflictsModel::errorText(const QString &code)
     if (code == u"corrupt_outbox_entry")
         return u"Nicht gesendet: Die gespeicherte Änderung ist beschädigt und lässt sich nicht "
                u"lesen."_s;
-    // The server's code and, after a colon, the field it refused.
+    // The server's code and, after a colon, the field it refused. A code without German words
+    // follows the sentence instead of standing in it.
     const qsizetype colon = code.indexOf(u':');
-    if (colon < 0)
-        return u"Vom Server abgelehnt ("_s + code + u")."_s;
-    return u"Vom Server abgelehnt ("_s + code.left(colon) + u"), Feld „"_s
-        + label(code.mid(colon + 1)) + u"“."_s;
+    const QString reason = colon < 0 ? code : code.left(colon);
+    const QString field = colon < 0 ? QString() : u", Feld „"_s + label(code.mid(colon + 1)) + u"“"_s;
+    const QString known = SyncPhase::codeText(reason);
+    if (reason.isEmpty())
+        return u"Vom Server abgelehnt"_s + field + u"."_s;
+    if (known != reason)
+        return u"Vom Server abgelehnt: "_s + known + field + u"."_s;
+    return u"Vom Server abgelehnt"_s + field + u". Angabe des Servers: "_s + reason;
 }
 
 QString SyncConflictsModel::waitingText(const QString &name)

@@ -18,21 +18,31 @@
 
 using namespace Qt::StringLiterals;
 
-SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent)
+QString SyncConflictsSheet::title(Part part)
+{
+    return part == Part::Conflicts ? u"Konflikte"_s : u"Fehlerhafte Änderungen"_s;
+}
+
+QString SyncConflictsSheet::emptyTitle(Part part)
+{
+    return part == Part::Conflicts ? u"Keine offenen Konflikte"_s : u"Keine fehlerhaften Änderungen"_s;
+}
+
+SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent, Part part)
     : QDialog(parent)
     , m_model(new SyncConflictsModel(engine, this))
-    , m_listModel(new SyncConflictsListModel(*m_model, this))
+    , m_listModel(new SyncConflictsListModel(*m_model, part, this))
     , m_list(new QListView(this))
 {
-    setWindowTitle(u"Konflikte"_s);
+    setWindowTitle(title(part));
     setMinimumSize(560, 380);
     resize(680, 560);
 
     m_delegate = new SyncConflictDelegate(*m_list, [this](const QUuid &id, SyncConflictDelegate::Action action) {
         act(id, action);
     });
-    m_list->setObjectName(u"conflicts"_s);
-    m_list->setAccessibleName(u"Konflikte"_s);
+    m_list->setObjectName(part == Part::Conflicts ? u"conflicts"_s : u"failedChanges"_s);
+    m_list->setAccessibleName(title(part));
     m_list->setItemDelegate(m_delegate);
     m_list->setModel(m_listModel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -46,7 +56,7 @@ SyncConflictsSheet::SyncConflictsSheet(SyncEngine &engine, QWidget *parent)
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
-    m_empty = new ContentUnavailableView(u"Keine offenen Konflikte"_s, u"checkmark.circle"_s, {}, this);
+    m_empty = new ContentUnavailableView(emptyTitle(part), u"checkmark.circle"_s, {}, this);
     m_empty->setObjectName(u"emptyState"_s);
 
     m_message = new QLabel(this);
@@ -87,7 +97,8 @@ SyncConflictsSheet::~SyncConflictsSheet() = default;
 
 void SyncConflictsSheet::showModel()
 {
-    const bool empty = m_model->conflicts().isEmpty() && m_model->failedOperations().isEmpty();
+    // The list model has been rebuilt by the same signal before.
+    const bool empty = m_listModel->rowCount() == 0;
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
     m_message->setText(m_model->message().value_or(QString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/sync/SyncConflictDelegate.h"
+#include "features/sync/SyncConflictsListModel.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
@@ -10,23 +11,29 @@ class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
-class SyncConflictsListModel;
 class SyncConflictsModel;
 class SyncEngine;
 
 /**
  * "Konflikte": the open sync conflicts with both versions of every differing field, and per
- * conflict "Lokale Fassung behalten" or "Serverfassung übernehmen"; below them the failed
- * operations with their record, change and error, and per operation "Erneut senden" or
- * "Verwerfen". The buttons are drawn in the list; the context menu (also by the Menu key, for
- * the current row) offers them, for a conflict with "Werte kopieren". Open it with open().
+ * conflict "Lokale Fassung behalten" or "Serverfassung übernehmen". Or "Fehlerhafte
+ * Änderungen": the failed operations with their record, change and error, and per operation
+ * "Erneut senden" or "Verwerfen". The buttons are drawn in the list; the context menu (also by
+ * the Menu key, for the current row) offers them, for a conflict with "Werte kopieren". Open it
+ * with open().
  */
 class SyncConflictsSheet : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit SyncConflictsSheet(SyncEngine &engine, QWidget *parent = nullptr);
+    using Part = SyncConflictsListModel::Part;
+
+    explicit SyncConflictsSheet(SyncEngine &engine, QWidget *parent = nullptr,
+                                Part part = Part::Conflicts);
+
+    static QString title(Part part);
+    static QString emptyTitle(Part part);
     ~SyncConflictsSheet() override;
 
     SyncConflictsModel &model() const { return *m_model; }

@@ -1,6 +1,8 @@
 #include "features/sync/SyncOfflineAlert.h"
 
+#include "features/sync/SyncPhaseStatus.h"
 #include "engine/SyncEngine.h"
+#include "engine/SyncPhase.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
@@ -98,10 +100,14 @@ void SyncOfflineAlert::open()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title());
+    // A server that answered with an error was reached: it is named by its own words.
+    const SyncPhase phase = m_engine ? m_engine->phase() : SyncPhase();
+    const bool serverError = phase.kind() == SyncPhase::Kind::ServerUnavailable && phase.count() > 0;
+    const QString heading = serverError ? SyncPhaseStatus::shortGermanText(phase) : title();
+    box->setWindowTitle(heading);
     box->setTextFormat(Qt::PlainText);
-    box->setText(title());
-    box->setInformativeText(message());
+    box->setText(heading);
+    box->setInformativeText(serverError ? phase.germanText() : message());
     const auto labels = box->findChildren<QLabel *>();
     for (QLabel *label : labels)
         label->setTextFormat(Qt::PlainText);

@@ -25,7 +25,8 @@ QString SyncPhaseStatus::shortGermanText(const SyncPhase &phase)
     case SyncPhase::Kind::AuthenticationRequired:
         return u"Zugang erforderlich"_s;
     case SyncPhase::Kind::Refused:
-        return u"Vom Server abgelehnt"_s;
+        return phase.refusedCertificate() ? u"Zertifikat des Servers passt nicht"_s
+                                          : u"Vom Server abgelehnt"_s;
     case SyncPhase::Kind::Failed:
         return u"Abgleich fehlgeschlagen"_s;
     case SyncPhase::Kind::NotConfigured:
@@ -37,11 +38,11 @@ QString SyncPhaseStatus::shortGermanText(const SyncPhase &phase)
     case SyncPhase::Kind::Receiving:
         return u"Abgleich läuft …"_s;
     case SyncPhase::Kind::Incomplete:
-        return u"Abgleich unvollständig"_s;
+        return phase.count() > 0 ? count + u" fehlerhafte Änderung(en)"_s : u"Abgleich unvollständig"_s;
     case SyncPhase::Kind::Offline:
         return u"Offline – lokal gespeichert"_s;
     case SyncPhase::Kind::ServerUnavailable:
-        return u"Server nicht erreichbar"_s;
+        return phase.count() > 0 ? u"Störung auf dem Server"_s : u"Server nicht erreichbar"_s;
     }
     return {};
 }
@@ -67,11 +68,13 @@ StatusTone SyncPhaseStatus::statusTone(const SyncPhase &phase)
     case SyncPhase::Kind::Connected:
     case SyncPhase::Kind::Synchronized:
         return StatusTone::Ok;
+    case SyncPhase::Kind::Incomplete:
+        // Failed changes never go by themselves; changes that wait still do.
+        return phase.count() > 0 ? StatusTone::Problem : StatusTone::Attention;
     case SyncPhase::Kind::LocalChanges:
     case SyncPhase::Kind::HeldForServer:
     case SyncPhase::Kind::HeldInTrash:
     case SyncPhase::Kind::NotConfigured:
-    case SyncPhase::Kind::Incomplete:
     case SyncPhase::Kind::Offline:
     case SyncPhase::Kind::ServerUnavailable:
         return StatusTone::Attention;

@@ -105,9 +105,13 @@ QList<SyncSettingsModel::Row> SyncSettingsModel::countRows(const SyncCounts &cou
 
 bool SyncSettingsModel::showsConflictsButton() const
 {
-    // The sheet also lists the failed changes, the only place where they can be sent again or let go.
-    const SyncCounts &counts = m_engine.counts();
-    return counts.conflicts + counts.failed >= 1;
+    return m_engine.counts().conflicts >= 1;
+}
+
+bool SyncSettingsModel::showsFailedChangesButton() const
+{
+    // Their sheet is the only place where they can be sent again or let go.
+    return m_engine.counts().failed >= 1;
 }
 
 bool SyncSettingsModel::canRun() const
@@ -257,6 +261,11 @@ void SyncSettingsModel::syncNow()
 void SyncSettingsModel::showConflicts()
 {
     Q_EMIT conflictsRequested();
+}
+
+void SyncSettingsModel::showFailedChanges()
+{
+    Q_EMIT failedChangesRequested();
 }
 
 void SyncSettingsModel::shown()

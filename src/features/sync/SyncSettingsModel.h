@@ -52,7 +52,10 @@ public:
     static QString restoreNotice(int restoresUndone);
     QList<Row> countRows() const;
     static QList<Row> countRows(const SyncCounts &counts);
+    /** "Konflikte anzeigen", only with a conflict. */
     bool showsConflictsButton() const;
+    /** "Fehlerhafte Änderungen anzeigen", only with a failed change. */
+    bool showsFailedChangesButton() const;
     /** "Verbindung prüfen" and "Jetzt synchronisieren". */
     bool canRun() const;
 
@@ -84,12 +87,14 @@ public:
     void checkConnection();
     void syncNow();
     void showConflicts();
+    void showFailedChanges();
     /** Each time the page is shown. */
     void shown();
 
 Q_SIGNALS:
     void changed();
     void conflictsRequested();
+    void failedChangesRequested();
 
 private:
     void tokenSaved(std::exception_ptr error);

@@ -110,6 +110,10 @@ FormSection *SyncSettingsView::statusSection()
                                      u"showConflicts"_s, section);
     connect(m_conflicts, &QPushButton::clicked, m_model, &SyncSettingsModel::showConflicts);
     section->addRow(syncSettingsButtonLine({m_conflicts}, section));
+    m_failedChanges = syncSettingsButton(u"Fehlerhafte Änderungen anzeigen"_s,
+                                         u"exclamationmark.triangle"_s, u"showFailedChanges"_s, section);
+    connect(m_failedChanges, &QPushButton::clicked, m_model, &SyncSettingsModel::showFailedChanges);
+    section->addRow(syncSettingsButtonLine({m_failedChanges}, section));
     m_check = syncSettingsButton(u"Verbindung prüfen"_s, u"network"_s, u"checkConnection"_s, section);
     connect(m_check, &QPushButton::clicked, m_model, &SyncSettingsModel::checkConnection);
     m_syncNow = syncSettingsButton(u"Jetzt synchronisieren"_s, u"arrow.triangle.2.circlepath"_s,
@@ -179,6 +183,7 @@ void SyncSettingsView::showModel()
     m_restoreNotice->setText(m_model->restoreNotice());
     showRows(m_countRows, m_model->countRows());
     m_conflicts->parentWidget()->setVisible(m_model->showsConflictsButton());
+    m_failedChanges->parentWidget()->setVisible(m_model->showsFailedChangesButton());
     const bool canRun = m_model->canRun();
     m_check->setEnabled(canRun);
     m_syncNow->setEnabled(canRun);

@@ -57,6 +57,7 @@ private:
     RowBlock m_countRows;
     RowBlock m_serverRows;
     QPushButton *m_conflicts = nullptr;
+    QPushButton *m_failedChanges = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_syncNow = nullptr;
     FormSection *m_token = nullptr;

@@ -18,6 +18,9 @@ namespace {
 
 // Footnote size: the size of the local-mode badge's lines.
 constexpr TextStyle::Style syncTestBadgeFootnote = TextStyle::Caption2;
+// The status wraps whole in the narrow sidebar: the longest phase sentence takes about seven
+// lines there, and a cut sentence hides what to do.
+constexpr int syncTestBadgeStatusLines = 10;
 
 QHBoxLayout *syncTestBadgeRow(SymbolLabel *symbol, QWidget *text)
 {
@@ -39,9 +42,9 @@ SyncTestBadge::SyncTestBadge(SyncEngine &engine, AppSession *session, QWidget *p
       m_serverText(new QLabel(m_status)),
       m_profileText(new QLabel(m_status)),
       m_phaseSymbol(new SymbolLabel(m_status)),
-      m_phaseText(new LineLimitedLabel(2, m_status)),
+      m_phaseText(new LineLimitedLabel(syncTestBadgeStatusLines, m_status)),
       m_failedSymbol(new SymbolLabel(m_status)),
-      m_failedText(new LineLimitedLabel(2, m_status))
+      m_failedText(new LineLimitedLabel(syncTestBadgeStatusLines, m_status))
 {
     const QFont footnote = TextStyle::font(font(), syncTestBadgeFootnote);
     m_serverText->setFont(TextStyle::font(font(), syncTestBadgeFootnote, QFont::DemiBold));

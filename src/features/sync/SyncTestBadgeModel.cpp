@@ -43,9 +43,10 @@ SyncTestBadgeModel::Line SyncTestBadgeModel::phaseLine() const
 
 std::optional<SyncTestBadgeModel::Line> SyncTestBadgeModel::failedLine() const
 {
-    // A failed change never goes by itself; the phase alone would only say "unvollständig".
+    // A failed change never goes by itself; said once, when the phase does not name it already.
     const int failed = m_engine.counts().failed;
-    if (failed < 1)
+    const SyncPhase &phase = m_engine.phase();
+    if (failed < 1 || (phase.kind() == SyncPhase::Kind::Incomplete && phase.count() > 0))
         return std::nullopt;
     return Line{QString::number(failed)
                     + u" fehlerhafte Änderung(en) – Einstellungen › Synchronisation"_s,

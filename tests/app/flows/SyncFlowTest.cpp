@@ -1,9 +1,17 @@
 #include "FlowWindow.h"
 
 #include "app/MainSplitView.h"
+#include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
+#include "features/history/ChangeHistoryModel.h"
+#include "features/history/ChangeHistoryStatus.h"
+#include "features/history/ChangeHistoryView.h"
+#include "features/settings/AppDiagnosticsView.h"
 #include "features/session/AppDependencies.h"
+#include "features/settings/SettingsCard.h"
+#include "features/settings/SettingsCardLabel.h"
+#include "features/sync/LineLimitedLabel.h"
 #include "features/sync/PairingView.h"
 #include "features/sync/QuickSyncButton.h"
 #include "features/sync/SyncConflictDelegate.h"
@@ -11,6 +19,7 @@
 #include "features/sync/SyncConflictsSheet.h"
 #include "features/sync/SyncSettingsView.h"
 #include "features/sync/SyncTestBadge.h"
+#include "features/shared/widgets/StatusLine.h"
 #include "engine/SyncEngine.h"
 #include "base/json/JsonObjectReader.h"
 #include "sync/protocol/ChangeEvent.h"
@@ -23,7 +32,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -106,11 +118,11 @@ protected:
         return list && FlowWindow::editFirstRecord(*list->list(), field, text);
     }
 
-    /** Opens "Konflikte" from the sync settings. */
-    SyncConflictsSheet *openConflicts()
+    /** Opens "Konflikte", or with `button` the failed changes, from the sync settings. */
+    SyncConflictsSheet *openConflicts(const QString &button = u"Konflikte anzeigen"_s)
     {
         if (!flow->openSettings<SyncSettingsView>(SyncSettingsView::navigationTitle())
-            || !flow->clickButton(u"Konflikte anzeigen"_s))
+            || !flow->clickButton(button))
             return nullptr;
         SyncConflictsSheet *sheet = nullptr;
         FlowWindow::waitFor([&] { return (sheet = FlowWindow::shownOf<SyncConflictsSheet>()) != nullptr; });
@@ -128,6 +140,8 @@ protected:
             sheet.delegate().layout(*row, list.visualRect(index), list.font());
         FlowWindow::click(list.viewport(), (right ? parts.rightButton : parts.leftButton).center());
     }
+
+    SyncConflictsSheet *openFailedChanges() { return openConflicts(u"Fehlerhafte Änderungen anzeigen"_s); }
 
     TestSalonDataset dataset;
     std::unique_ptr<FlowWindow> flow;
@@ -172,8 +186,16 @@ TEST_F(SyncFlowTest, APairedDeviceSettlesAConflictAndDiscardsARefusedChange)
     ASSERT_TRUE(editClient(u"Name"_s, u"Anna Berg"_s));
     ASSERT_TRUE(quickSync());
     ASSERT_EQ(engine().counts().failed, 1);
-    sheet = openConflicts();
+    // Named as failed, not as waiting; reached by its own button, not by the conflicts'.
+    EXPECT_EQ(engine().phase(), SyncPhase::incomplete(1));
+    ASSERT_TRUE(flow->openSettings<SyncSettingsView>(SyncSettingsView::navigationTitle()));
+    auto *status = flow->waitForWidget<StatusLine>(u"syncStatus"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), SyncPhase::incomplete(1).germanText());
+    EXPECT_EQ(flow->button(u"Konflikte anzeigen"_s), nullptr);
+    sheet = openFailedChanges();
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), u"Fehlerhafte Änderungen"_s);
     ASSERT_EQ(sheet->listModel().rowCount(), 1);
     ASSERT_TRUE(SyncConflictsListModel::rowOf(sheet->listModel().index(0, 0))->isFailed());
     ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
@@ -184,11 +206,66 @@ TEST_F(SyncFlowTest, APairedDeviceSettlesAConflictAndDiscardsARefusedChange)
     // Gone for good, and she keeps the name the server has.
     EXPECT_EQ(engine().counts().failed, 0);
     EXPECT_EQ(engine().counts().pending, 0);
-    // Nothing is left to show: the settings no longer offer the sheet.
+    // Nothing is left to show: the settings no longer offer the sheets.
     EXPECT_EQ(flow->button(u"Konflikte anzeigen"_s), nullptr);
+    EXPECT_EQ(flow->button(u"Fehlerhafte Änderungen anzeigen"_s), nullptr);
     EXPECT_TRUE(clientShows(u"Anna Berger"_s));
     EXPECT_EQ(dataset.record(u"client"_s, anna)->entity.asObject()->at(u"displayName"_s),
               JSONValue::fromString(u"Anna Berger"_s));
+}
+
+TEST_F(SyncFlowTest, AServerErrorIsNamedAsOneOnTheCardThePageAndTheSidebar)
+{
+    ASSERT_TRUE(pair());
+    ASSERT_TRUE(quickSync());
+    server.route(u"POST"_s, u"/api/v1/session"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(503, R"({"error":{"code":"maintenance"}})").withRetryAfter(0);
+    });
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().phase(), SyncPhase::serverError(503));
+    // The server was reached: the prompt names the fault, not a missing connection.
+    ASSERT_TRUE(FlowWindow::waitFor([] { return FlowWindow::button(u"Offline weiterarbeiten"_s) != nullptr; }));
+    auto *alert = FlowWindow::find<QMessageBox>(u"syncOfflineAlert"_s);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), SyncPhase::serverError(503).germanText());
+    ASSERT_TRUE(flow->clickButton(u"Offline weiterarbeiten"_s));
+
+    auto *badge = flow->content()->sidebar()->findChild<SyncTestBadge *>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->phaseText()->fullText(), SyncPhase::serverError(503).germanText());
+    EXPECT_FALSE(badge->phaseText()->text().contains(u'…')) << badge->phaseText()->text().toStdString();
+
+    ASSERT_TRUE(flow->goTo(SidebarSection::Settings));
+    auto *settings = flow->page<SettingsPage>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->entry(SyncSettingsView::navigationTitle())->label().summaryText().startsWith(
+        u"Störung auf dem Server\nGerät: "_s))
+        << settings->entry(SyncSettingsView::navigationTitle())->label().summaryText().toStdString();
+    ASSERT_TRUE(flow->openSettings<SyncSettingsView>(SyncSettingsView::navigationTitle()));
+    auto *status = flow->waitForWidget<StatusLine>(u"syncStatus"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), SyncPhase::serverError(503).germanText());
+}
+
+TEST_F(SyncFlowTest, AFailedIdentityCheckAfterASessionIsNamedAsAFailureNotAsNoExchange)
+{
+    ASSERT_TRUE(pair());
+    ASSERT_TRUE(quickSync());
+    ASSERT_TRUE(engine().serverProtocolVersion().has_value());
+    server.route(u"POST"_s, u"/api/v1/identity-proof"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    ASSERT_TRUE(quickSync());
+    ASSERT_TRUE(engine().sessionLost());
+
+    ASSERT_NE(flow->openSettings<AppDiagnosticsView>(AppDiagnosticsView::navigationTitle()), nullptr);
+    FlowWindow::click(FlowWindow::waitForWidget<QPushButton>(u"openChangeHistory"_s));
+    ChangeHistoryView *history = nullptr;
+    ASSERT_TRUE(FlowWindow::waitFor([&] {
+        history = FlowWindow::shownOf<ChangeHistoryView>();
+        return history && ChangeHistoryStatus::of(history->model()).text == ChangeHistoryModel::sessionLostText();
+    })) << (history ? ChangeHistoryStatus::of(history->model()).text.toStdString() : std::string("no history"));
+    EXPECT_EQ(history->statusText()->text(), ChangeHistoryModel::sessionLostText());
+    EXPECT_TRUE(ChangeHistoryStatus::of(history->model()).offersSync);
 }
 
 TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
@@ -213,7 +290,7 @@ TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
     ASSERT_TRUE(flow->saveSheet());
     ASSERT_TRUE(quickSync());
     ASSERT_EQ(engine().counts().failed, 1);
-    SyncConflictsSheet *sheet = openConflicts();
+    SyncConflictsSheet *sheet = openFailedChanges();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NO_FATAL_FAILURE(clickFirstRowButton(*sheet, true));
     // She stays on this computer, and the sheet says so.
@@ -240,7 +317,7 @@ TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
     // this computer only.
     EXPECT_EQ(engine().counts().pending, 0);
     ASSERT_EQ(engine().counts().failed, 2);
-    sheet = openConflicts();
+    sheet = openFailedChanges();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->listModel().rowCount(), 2);
     QStringList lines;

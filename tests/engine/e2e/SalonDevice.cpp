@@ -6,6 +6,7 @@
 #include "engine/SyncEngine.h"
 #include "engine/client/RetryPolicy.h"
 #include "engine/client/SyncEndpoint.h"
+#include "engine/pairing/VelmoPairing.h"
 #include "engine/transport/QtSyncTransport.h"
 #include "sync/enrollment/VelmoEnrollment.h"
 
@@ -58,6 +59,22 @@ SalonDevice::SalonDevice(const VelmoEnrollment &enrollment, const QString &token
 {
     replaceEngine();
     configure();
+}
+
+SalonDevice::SalonDevice(const QString &invitationCode) : store(StoreEnvironment::SyncTest)
+{
+    std::optional<VelmoPairing::Result> paired;
+    VelmoPairing::pair(invitationCode, store.repository, m_tokens, &VelmoPairing::defaultTransport,
+                       QDateTime::currentDateTimeUtc(),
+                       QString(UserDefaults::identityProofFormatTag.defaultValue),
+                       [&paired](VelmoPairing::Result result) { paired = std::move(result); });
+    if (!salonDeviceWaitFor([&] { return paired.has_value(); }))
+        throw std::runtime_error("the pairing never ended");
+    if (const auto *failure = std::get_if<std::exception_ptr>(&*paired))
+        std::rethrow_exception(*failure);
+    // The token the server gave is in this device's keychain already.
+    m_enrollment = std::get<VelmoEnrollment>(*paired);
+    replaceEngine();
 }
 
 SalonDevice::~SalonDevice()

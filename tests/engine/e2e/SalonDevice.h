@@ -4,6 +4,7 @@
 #include "repositories/RepositoryStore.h"
 #include "engine/SyncPhase.h"
 #include "engine/tokens/DeviceTokenStore.h"
+#include "sync/enrollment/VelmoEnrollment.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class SyncEngine;
-struct VelmoEnrollment;
 
 /**
  * One computer of the salon: its own sync-test store, keychain and engine, paired with the
@@ -23,6 +23,8 @@ class SalonDevice
 public:
     /** With `storeFile`, the store is a copy of that file, as the app finds it started again. */
     SalonDevice(const VelmoEnrollment &enrollment, const QString &token, const QString &storeFile = {});
+    /** Paired by an invitation code, as the pairing screen pairs it; throws when that fails. */
+    explicit SalonDevice(const QString &invitationCode);
     ~SalonDevice();
     SalonDevice(const SalonDevice &) = delete;
     SalonDevice &operator=(const SalonDevice &) = delete;
@@ -44,7 +46,7 @@ public:
 private:
     void configure();
 
-    const VelmoEnrollment &m_enrollment;
+    VelmoEnrollment m_enrollment;
     QString m_token;
     InMemoryKeychain m_keychain;
     DeviceTokenStore m_tokens{m_keychain, StoreEnvironment::SyncTest};

@@ -405,3 +405,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EndToEndFault> &row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+// The test server as the program started by hand runs it: its invitation codes pair two
+// computers, and what one pushes it keeps and hands to the other.
+class SalonByHandTest : public SalonServerTest
+{
+};
+
+TEST_F(SalonByHandTest, TwoComputersPairedByItsCodesSeeEachOthersRecords)
+{
+    TestSalonDataset dataset;
+    const QStringList codes = salon->openToDevices(dataset, {u"Gerät A"_s, u"Gerät B"_s});
+    ASSERT_EQ(codes.size(), 2);
+    SalonDevice first(codes[0]);
+    SalonDevice second(codes[1]);
+    EXPECT_EQ(salon->redeemedCount(), 2);
+
+    const QUuid anna = first.createClient(u"Anna"_s, u"Köln"_s);
+    EXPECT_EQ(first.sync().kind(), SyncPhase::Kind::Synchronized);
+    ASSERT_TRUE(dataset.record(u"client"_s, anna).has_value());
+    EXPECT_EQ(second.sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(second.client(anna), std::pair(u"Anna"_s, u"Köln"_s));
+
+    second.editClient(anna, u"Anna Berg"_s, u"Köln"_s);
+    EXPECT_EQ(second.sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(first.sync().kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(first.client(anna), std::pair(u"Anna Berg"_s, u"Köln"_s));
+}
+
+} // namespace

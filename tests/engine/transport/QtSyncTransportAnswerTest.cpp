@@ -3,6 +3,8 @@
 #include "engine/transport/TransportOutcome.h"
 #include "engine/transport/TransportServerTest.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -333,6 +335,101 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StrayRow{"a second answer", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"},
                     StrayRow{"a time-out", "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
                                            "Content-Length: 0\r\n\r\n"}));
+
+struct StrayRightAfterRow
+{
+    const char *what;
+    /** The stray leaves in a write of its own once the answer has left. */
+    bool apart;
+    /** The next request goes out from the answer's own callback, as the sync engine sends it. */
+    bool atOnce;
+
+    friend void PrintTo(const StrayRightAfterRow &row, std::ostream *out) { *out << row.what; }
+};
+
+class QtSyncTransportStrayRightAfter : public TransportServerTest,
+                                       public testing::WithParamInterface<StrayRightAfterRow>
+{
+};
+
+// A complete answer the server writes right after the session's answer, before the push is
+// sent, waits on the kept connection, in Qt's buffer, in TLS's or in the socket: the push goes
+// over a new connection and gets its own answer, however small it is.
+TEST_P(QtSyncTransportStrayRightAfter, IsNeverTakenForTheNextRequestsAnswer)
+{
+    const StrayRightAfterRow &row = GetParam();
+    server.setKeepsConnections(true);
+    server.route(u"POST"_s, u"/api/v1/session"_s, [&row](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, R"({"session":1})")
+            .followedAtOnceBy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno", row.apart);
+    });
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
+    SyncHTTPRequest session = transportGet(server.url(u"/api/v1/session"_s));
+    session.method = u"POST"_s;
+    session.body = R"({"protocolVersion":5})";
+    SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
+    push.method = u"POST"_s;
+    push.body = R"({"operations":[]})";
+
+    SyncTransport::Result result = SyncURLError::unknown;
+    if (row.atOnce) {
+        result = transportResultOf([&](SyncTransport::Done done) {
+            transport.send(session, [&, done](const SyncTransport::Result &answered) {
+                EXPECT_EQ(transportOutcome(answered), u"status 200"_s) << row.what;
+                transport.send(push, done);
+            });
+        });
+    } else {
+        ASSERT_EQ(transportOutcome(transportResultOf(transport, session)), u"status 200"_s) << row.what;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.straysWritten() == 1; })) << row.what;
+        result = transportResultOf(transport, push);
+    }
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s) << row.what;
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"push":1})") << row.what;
+    EXPECT_EQ(pushes, 1) << row.what;
+    EXPECT_EQ(server.connectionCount(), 2) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strays, QtSyncTransportStrayRightAfter,
+    testing::Values(StrayRightAfterRow{"in the answer's write, push later", false, false},
+                    StrayRightAfterRow{"in the answer's write, push at once", false, true},
+                    StrayRightAfterRow{"in a write of its own, push once it left", true, false}));
+
+// The first bytes of a record after the answer go from the socket into TLS's own buffer, where
+// neither Qt nor the socket shows them; the connection is given up all the same.
+TEST_F(TransportServerTest, BytesInTLSsBufferAfterAnAnswerKeepTheConnectionFromTheNextRequest)
+{
+    server.setKeepsConnections(true);
+    server.route(u"GET"_s, u"/api/v1/changes"_s,
+                 [](const TestSyncRequest &) { return TestSyncResponse::json(200, R"({"changes":[]})"); });
+    int pushes = 0;
+    server.route(u"POST"_s, u"/api/v1/push"_s, [&pushes](const TestSyncRequest &) {
+        return TestSyncResponse::json(200, "{\"push\":" + QByteArray::number(++pushes) + '}');
+    });
+    QtSyncTransport transport(unhurriedSeconds, pinnedCA());
+    ASSERT_EQ(transportOutcome(transportResultOf(transport, transportGet(server.url(u"/api/v1/changes"_s)))),
+              u"status 200"_s);
+
+    // An application-data record of 64 bytes, of which only the head comes.
+    server.sendBelowTLS(QByteArray("\x17\x03\x03\x00\x40", 5));
+    // The bytes are on 127.0.0.1 already; one turn of the event loop hands them to TLS.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    SyncHTTPRequest push = transportGet(server.url(u"/api/v1/push"_s));
+    push.method = u"POST"_s;
+    push.body = R"({"operations":[]})";
+    const SyncTransport::Result result = transportResultOf(transport, push);
+
+    ASSERT_EQ(transportOutcome(result), u"status 200"_s);
+    EXPECT_EQ(std::get<SyncHTTPResponse>(result).body, R"({"push":1})");
+    EXPECT_EQ(server.connectionCount(), 2);
+}
 
 struct TimeoutRow
 {

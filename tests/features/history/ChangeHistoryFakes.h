@@ -37,6 +37,7 @@ class FakeHistoryEngine : public ChangeHistoryEngine
 {
 public:
     std::optional<int> serverProtocolVersion() const override { return protocol; }
+    bool sessionLost() const override { return lost; }
     std::optional<QString> deviceID() const override { return device; }
     std::optional<QString> deviceLabel() const override { return label; }
     std::shared_ptr<const ChangeHistoryPageSource> historyClient() const override
@@ -50,6 +51,7 @@ public:
     }
 
     std::optional<int> protocol = 5;
+    bool lost = false;
     std::optional<QString> device = QStringLiteral("this-device");
     std::optional<QString> label = QStringLiteral("Empfang");
     bool offersHistory = true;

@@ -74,6 +74,7 @@ struct UnavailableCase
     bool offersHistory;
     QString text;
     bool offersSync;
+    bool sessionLost = false;
 };
 
 class ChangeHistoryUnavailable : public ChangeHistoryModelTest, public testing::WithParamInterface<UnavailableCase>
@@ -87,6 +88,7 @@ TEST_P(ChangeHistoryUnavailable, ShowsLocalEntriesAndWhyTheServerIsMissing)
     if (engine) {
         engine->protocol = GetParam().protocol;
         engine->offersHistory = GetParam().offersHistory;
+        engine->lost = GetParam().sessionLost;
     }
 
     model->reload();
@@ -112,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeHistoryUnavailable,
     testing::Values(UnavailableCase{"NoEngine", false, 5, true, ChangeHistoryModel::noEngineText(), false},
                     UnavailableCase{"NoSessionYet", true, std::nullopt, true, ChangeHistoryModel::noSessionText(), true},
-                    UnavailableCase{"NoHistoryOnTheServer", true, 5, false, ChangeHistoryModel::noHistoryText(), false}),
+                    UnavailableCase{"NoHistoryOnTheServer", true, 5, false, ChangeHistoryModel::noHistoryText(), false},
+                    // A failure after a successful session is named as one, not as no exchange.
+                    UnavailableCase{"FailedAfterASession", true, 5, false, ChangeHistoryModel::sessionLostText(), true, true}),
     [](const testing::TestParamInfo<UnavailableCase> &row) { return row.param.name; });
 
 TEST_F(ChangeHistoryModelTest, TheFirstPageLoadsAndOlderPagesFollowItsCursor)

@@ -136,9 +136,9 @@ TEST(SettingsSummaries, NameTheDeviceAndItsQueueCounts)
     counts.failed = 1;
     counts.conflicts = 2;
     counts.acknowledged = 40;
-    EXPECT_EQ(SyncSummary::deviceLine(std::nullopt, {}), u"Gerät: noch nicht verbunden · 0 / 0 / 0"_s);
-    EXPECT_EQ(SyncSummary::deviceLine(unlabelled, counts), u"Gerät: noch nicht verbunden · 3 / 1 / 2"_s);
-    EXPECT_EQ(SyncSummary::deviceLine(labelled, counts), u"Gerät: Empfang · 3 / 1 / 2"_s);
+    EXPECT_EQ(SyncSummary::deviceLine(std::nullopt, {}), u"Gerät: noch nicht verbunden · 0 ausstehend · 0 fehlerhaft · 0 Konflikt(e)"_s);
+    EXPECT_EQ(SyncSummary::deviceLine(unlabelled, counts), u"Gerät: noch nicht verbunden · 3 ausstehend · 1 fehlerhaft · 2 Konflikt(e)"_s);
+    EXPECT_EQ(SyncSummary::deviceLine(labelled, counts), u"Gerät: Empfang · 3 ausstehend · 1 fehlerhaft · 2 Konflikt(e)"_s);
 }
 
 TEST(SettingsSummaries, TellTheBookingTakeoverByTheFirstCaseThatHolds)

@@ -74,6 +74,7 @@ struct BookingCase
     QSet<QString> features;
     std::optional<BookingHealth> health;
     QStringList lines;
+    bool sessionLost = false;
 };
 
 class BookingTransferCases : public testing::TestWithParam<BookingCase>
@@ -90,7 +91,8 @@ const QString bookingOk = u"Zustand: in Ordnung [checkmark.circle.fill]"_s;
 TEST_P(BookingTransferCases, ShowsTheFirstCaseThatHolds)
 {
     const BookingCase &c = GetParam();
-    EXPECT_EQ(bookingJoined(bookingLines(BookingTransferModel::content(c.version, c.features, c.health))),
+    EXPECT_EQ(bookingJoined(bookingLines(BookingTransferModel::content(c.version, c.features, c.health,
+                                                                                 c.sessionLost))),
               bookingJoined(c.lines));
 }
 
@@ -98,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BookingTransferCases,
     testing::Values(
         BookingCase{"noSession", std::nullopt, {bookingTakeover}, bookingReport(u"ok"_s), {bookingUnknown}},
+        BookingCase{"identityFailedAfterASession", 5, {bookingTakeover}, bookingReport(u"ok"_s),
+                    {BookingTransferModel::lostText()}, true},
         BookingCase{"noBookings", 5, {u"tags"_s}, bookingReport(u"critical"_s),
                     {u"Zustand: nicht aktiv"_s, bookingVersionNote}},
         BookingCase{"noHealth", 5, {bookingTakeover}, std::nullopt,
@@ -172,6 +176,15 @@ TEST(BookingTransferView, FollowsTheSessionsOfTheEngine)
                            u"Reserve bis zur 7-Tage-Löschung"_s, u"20 Stunden"_s, u"Letzter Fehler"_s,
                            u"Der Kalender antwortet nicht (HTTP 503)."_s, u"Fehlgeschlagene Läufe in Folge"_s,
                            u"3"_s, bookingRetry, BookingTransferModel::footer()}));
+
+    // A server that answers with an error leaves the last report standing; one whose identity
+    // fails is named as a failure, not as no exchange yet.
+    harness.server.route(u"POST"_s, u"/api/v1/identity-proof"_s,
+                         [](const TestSyncRequest &) { return TestSyncResponse::json(200, "{}"); });
+    harness.run(true);
+    EXPECT_EQ(engine.serverProtocolVersion(), 5);
+    EXPECT_EQ(bookingJoined(view.shownTexts()),
+              bookingJoined({BookingTransferModel::lostText(), BookingTransferModel::footer()}));
     ViewShots::shootLightAndDark([&](const QString &suffix) {
         BookingTransferView shown(engine);
         shown.resize(620, 420);

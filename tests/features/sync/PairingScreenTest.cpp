@@ -282,11 +282,13 @@ QList<PairingFailureCase> pairingFailureCases()
          }},
         {"server error", Connect,
          u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
-         u"(invalid_response_500). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,
+         u"(unerwartete Antwort des Servers, Status 500). Lokale Daten bleiben erhalten.). Es wurde "
+         u"nichts gespeichert."_s,
          {}, {}, pairAnswered(500, R"({"error":{"code":"internal"}})")},
         {"bad request", Connect,
          u"Der Server ist nicht erreichbar oder hat unerwartet geantwortet (Abgleich fehlgeschlagen "
-         u"(invalid_response_400). Lokale Daten bleiben erhalten.). Es wurde nichts gespeichert."_s,
+         u"(unerwartete Antwort des Servers, Status 400). Lokale Daten bleiben erhalten.). Es wurde "
+         u"nichts gespeichert."_s,
          {}, {}, pairAnswered(400, R"({"error":{"code":"bad_request"}})")},
         {"certificate not the invitation's", Connect,
          u"Das Zertifikat des Servers passt nicht zu dem der Einladung. Es wurde nichts gesendet."_s,

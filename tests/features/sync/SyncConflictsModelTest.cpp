@@ -103,9 +103,11 @@ TEST(SyncConflictsText, AFailedChangeSaysWhyItFailedAndWhatItChanged)
         {u""_s, u"Vom Server abgelehnt, ohne Angabe eines Grundes."_s},
         {u"no_base_revision"_s, u"Nicht gesendet: Der Server kennt diesen Eintrag noch nicht."_s},
         {u"local_only"_s, u"Nur auf diesem Computer"_s},
-        {u"invalid:displayName"_s, u"Vom Server abgelehnt (invalid), Feld „Name“."_s},
-        {u"too_long:weightGrams"_s, u"Vom Server abgelehnt (too_long), Feld „weightGrams“."_s},
-        {u"forbidden"_s, u"Vom Server abgelehnt (forbidden)."_s},
+        {u"invalid:displayName"_s, u"Vom Server abgelehnt: ungültige Angaben, Feld „Name“."_s},
+        {u"too_long:weightGrams"_s, u"Vom Server abgelehnt, Feld „weightGrams“. Angabe des Servers: too_long"_s},
+        {u"forbidden"_s, u"Vom Server abgelehnt: keine Berechtigung."_s},
+        {u"dataset_locked"_s, u"Vom Server abgelehnt. Angabe des Servers: dataset_locked"_s},
+        {u":displayName"_s, u"Vom Server abgelehnt, Feld „Name“."_s},
         {u"parent_missing"_s,
          u"Nicht übernommen: Der Server hat den Eintrag nicht mehr, zu dem diese Änderung gehört."_s},
         {u"parent_not_taken:client/ABCD1234-0000-4000-8000-000000000001"_s,
@@ -153,19 +155,22 @@ class SyncConflictsModelTest : public ConflictsFixture
 {
 };
 
-TEST_F(SyncConflictsModelTest, ListsFailedChangesAfterTheConflictsWithRecordChangeAndReason)
+TEST_F(SyncConflictsModelTest, ListsConflictsAndFailedChangesApartTheLatterWithRecordChangeAndReason)
 {
     const QUuid conflict = addClientConflict(u"Carla"_s, u"Karla"_s);
     const QUuid edit = addFailedClientChange(u"Anna"_s, u"Anna Berger"_s, u"invalid:displayName"_s);
     const QUuid create = addFailedClientChange(u"Bernd"_s, u"Bernd Kurz"_s, QString(), false);
 
     SyncConflictsModel model(engine);
-    SyncConflictsListModel list(model);
+    SyncConflictsListModel conflicts(model, SyncConflictsListModel::Part::Conflicts);
+    SyncConflictsListModel list(model, SyncConflictsListModel::Part::FailedChanges);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     ASSERT_EQ(model.failedOperations().size(), 2);
-    ASSERT_EQ(list.rowCount(), 3);
-    EXPECT_EQ(list.rowOfConflict(conflict), 0);
+    ASSERT_EQ(conflicts.rowCount(), 1);
+    EXPECT_EQ(conflicts.rowOfConflict(conflict), 0);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.rowOfConflict(conflict), -1);
     const auto lines = [&](const QUuid &operationID) {
         const SyncConflictsListModel::Row *row = SyncConflictsListModel::rowOf(list.index(list.rowOfID(operationID)));
         EXPECT_TRUE(row && row->isFailed());
@@ -175,7 +180,7 @@ TEST_F(SyncConflictsModelTest, ListsFailedChangesAfterTheConflictsWithRecordChan
         return texts;
     };
     EXPECT_EQ(lines(edit), (QStringList{u"Eintrag: Kunde: Anna Berger"_s, u"Änderung: Name"_s,
-                                        u"Fehler: Vom Server abgelehnt (invalid), Feld „Name“."_s}));
+                                        u"Fehler: Vom Server abgelehnt: ungültige Angaben, Feld „Name“."_s}));
     EXPECT_EQ(lines(create), (QStringList{u"Eintrag: Kunde: Bernd Kurz"_s, u"Änderung: Neu angelegt"_s,
                                           u"Fehler: Vom Server abgelehnt, ohne Angabe eines Grundes."_s}));
 }

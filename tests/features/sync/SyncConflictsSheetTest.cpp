@@ -38,9 +38,9 @@ class SyncConflictsSheetTest : public ConflictsFixture
 {
 protected:
     /** Shown at its least size, as the window opens it. */
-    std::unique_ptr<SyncConflictsSheet> openSheet()
+    std::unique_ptr<SyncConflictsSheet> openSheet(SyncConflictsSheet::Part part = SyncConflictsSheet::Part::Conflicts)
     {
-        auto sheet = std::make_unique<SyncConflictsSheet>(engine);
+        auto sheet = std::make_unique<SyncConflictsSheet>(engine, nullptr, part);
         sheet->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
         return sheet;
@@ -166,14 +166,21 @@ TEST_F(SyncConflictsSheetTest, FailedChangesAreSentAgainOrLetGoFromTheirRowsAndT
     addClientConflict(u"Carla Vogt"_s, u"Karla Vogt"_s);
     const QUuid discarded = addFailedClientChange(u"Anna"_s, u"Anna Berger"_s, u"invalid:displayName"_s);
     const QUuid retried = addFailedClientChange(u"Bernd"_s, u"Bernd Kurz"_s, u"forbidden"_s, false);
-    const auto sheet = openSheet();
+    // The conflict has its own sheet; this one is titled for the failed changes alone.
+    EXPECT_EQ(openSheet()->listModel().rowCount(), 1);
+    const auto sheet = openSheet(SyncConflictsSheet::Part::FailedChanges);
     ViewShots::shootLightAndDark([&](const QString &suffix) {
-        SyncConflictsSheet shown(engine);
+        SyncConflictsSheet shown(engine, nullptr, SyncConflictsSheet::Part::FailedChanges);
         shown.resize(640, 620);
         ViewShots::shoot(shown, u"sync-conflicts-failed"_s + suffix, false);
     });
+    EXPECT_EQ(sheet->windowTitle(), u"Fehlerhafte Änderungen"_s);
     EXPECT_FALSE(sheet->emptyState()->isVisible());
-    EXPECT_EQ(sheet->listModel().rowCount(), 3);
+    EXPECT_EQ(sheet->listModel().rowCount(), 2);
+    // A reason wraps in a narrow sheet instead of being cut.
+    const SyncConflictDelegate::Parts narrow = sheet->delegate().layout(
+        *SyncConflictsListModel::rowOf(sheet->listModel().index(0)), QRect(0, 0, 320, 10), sheet->listView()->font());
+    EXPECT_GT(narrow.cells.last().height(), QFontMetrics(sheet->listView()->font()).height());
 
     QTest::mouseClick(sheet->listView()->viewport(), Qt::LeftButton, {}, buttonCentre(*sheet, discarded, false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->model().failedOperations().size() == 1; }));
@@ -188,5 +195,6 @@ TEST_F(SyncConflictsSheetTest, FailedChangesAreSentAgainOrLetGoFromTheirRowsAndT
     menu->close();
 
     EXPECT_TRUE(sheet->model().failedOperations().isEmpty());
-    EXPECT_EQ(sheet->listModel().rowCount(), 1);
+    EXPECT_EQ(sheet->listModel().rowCount(), 0);
+    EXPECT_TRUE(sheet->emptyState()->isVisible());
 }

@@ -158,12 +158,13 @@ TEST_F(SyncSettingsViewTest, RefreshesTheCountersWhenShownAndOffersTheConflicts)
     for (const QLabel *label : child<FormSection>(u"statusSection"_s)->findChildren<QLabel *>())
         EXPECT_TRUE(label->isHidden() || label->height() > 0) << label->text().toStdString();
     ASSERT_TRUE(shows(u"showConflicts"_s));
+    EXPECT_FALSE(shows(u"showFailedChanges"_s));
     QSignalSpy requests(&view->model(), &SyncSettingsModel::conflictsRequested);
     child(u"showConflicts"_s)->click();
     EXPECT_EQ(requests.count(), 1);
 }
 
-TEST_F(SyncSettingsViewTest, OffersTheConflictsSheetForFailedChangesAlone)
+TEST_F(SyncSettingsViewTest, FailedChangesHaveTheirOwnWayInAndNoConflictsButton)
 {
     harness.configure();
     harness.commitChange();
@@ -176,7 +177,12 @@ TEST_F(SyncSettingsViewTest, OffersTheConflictsSheetForFailedChangesAlone)
 
     EXPECT_EQ(rows(u"statusSection"_s),
               "Ausstehende Änderungen: 0\nFehlerhafte Änderungen: 1\nOffene Konflikte: 0");
-    EXPECT_TRUE(shows(u"showConflicts"_s));
+    EXPECT_FALSE(shows(u"showConflicts"_s));
+    ASSERT_TRUE(shows(u"showFailedChanges"_s));
+    EXPECT_EQ(child(u"showFailedChanges"_s)->text(), u"Fehlerhafte Änderungen anzeigen"_s);
+    QSignalSpy requests(&view->model(), &SyncSettingsModel::failedChangesRequested);
+    child(u"showFailedChanges"_s)->click();
+    EXPECT_EQ(requests.count(), 1);
 }
 
 TEST_F(SyncSettingsViewTest, ShowsAProvisioningProblemOnlyWhileThereIsOne)

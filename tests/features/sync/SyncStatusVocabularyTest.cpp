@@ -47,6 +47,10 @@ TEST(SyncPhaseStatus, GivesEveryPhaseItsShortTextSymbolAndTone)
         {SyncPhase::plain(Kind::Incomplete), u"Abgleich unvollständig"_s, attention, StatusTone::Attention},
         {SyncPhase::plain(Kind::Offline), u"Offline – lokal gespeichert"_s, attention, StatusTone::Attention},
         {SyncPhase::plain(Kind::ServerUnavailable), u"Server nicht erreichbar"_s, attention, StatusTone::Attention},
+        // Each cause has its own words wherever the status is shown.
+        {SyncPhase::serverError(503), u"Störung auf dem Server"_s, attention, StatusTone::Attention},
+        {SyncPhase::refused(u"server_trust_refused"_s), u"Zertifikat des Servers passt nicht"_s, problem, StatusTone::Problem},
+        {SyncPhase::incomplete(2), u"2 fehlerhafte Änderung(en)"_s, problem, StatusTone::Problem},
     };
     for (const PhaseStatusCase &c : cases) {
         SCOPED_TRACE(c.phase.germanText().toStdString());

@@ -284,3 +284,21 @@ TEST(SyncTestBadge, CountsTheFailedChangesAndSaysWhereTheyAreDecided)
         ViewShots::shoot(block, u"sidebar-sync-badge-failed"_s + suffix, false);
     });
 }
+
+TEST(SyncTestBadge, AServerErrorIsNamedAsOneAndItsSentenceWrapsWhole)
+{
+    SyncTestBadgeFixture fixture(u"test"_s, true);
+    fixture.harness.server.route(u"POST"_s, u"/api/v1/session"_s, [](const TestSyncRequest &) {
+        return TestSyncResponse::json(503, R"({"error":{"code":"maintenance"}})");
+    });
+    SyncTestBadge badge(fixture.engine(), nullptr);
+    badge.resize(210, 600);
+    badge.show();
+
+    EXPECT_EQ(fixture.harness.run(false, true), SyncPhase::serverError(503));
+
+    EXPECT_EQ(badge.phaseText()->fullText(), SyncPhase::serverError(503).germanText());
+    badge.layout()->activate();
+    EXPECT_GT(badge.phaseText()->text().count(u'\n'), 1);
+    EXPECT_FALSE(badge.phaseText()->text().contains(u'…')) << badge.phaseText()->text().toStdString();
+}

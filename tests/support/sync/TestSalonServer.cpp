@@ -139,6 +139,20 @@ QString TestSalonServer::invitationCode(const Invitee &invitee)
     return invitationCode(invitationPayload(invitee));
 }
 
+QStringList TestSalonServer::openToDevices(TestSalonDataset &dataset, const QStringList &labels)
+{
+    serveDataset(dataset);
+    // What the soak serves: every kind of record syncs, none waits for the server.
+    setFeatures({u"tags"_s, u"tagDeletion"_s, u"trash"_s, u"visitCareProducts"_s,
+                 u"visitClipperBlades"_s});
+    QStringList codes;
+    for (const QString &label : labels) {
+        codes.append(invitationCode(Invitee{label, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                                            salonSecret(), QDateTime::currentDateTimeUtc().addDays(7)}));
+    }
+    return codes;
+}
+
 void TestSalonServer::servePhotosOf(const QUuid &petID)
 {
     const QString path = u"/api/v1/pets/"_s + petID.toString(QUuid::WithoutBraces).toUpper() + u"/photo"_s;

@@ -74,6 +74,13 @@ public:
      * refuse other tokens; `dataset` must outlive this server.
      */
     void serveDataset(TestSalonDataset &dataset) { m_dataset = &dataset; }
+    /**
+     * Opens the server to devices paired by hand, as the test server program does: it keeps
+     * what they push in `dataset` and hands it to the others, announces the features that carry
+     * data, and invites one device per label with a fresh token, for a week. The invitation
+     * codes, in the order of `labels`.
+     */
+    QStringList openToDevices(TestSalonDataset &dataset, const QStringList &labels);
     /** Serves GET, PUT and DELETE of the pet's photo, starting without one. */
     void servePhotosOf(const QUuid &petID);
 

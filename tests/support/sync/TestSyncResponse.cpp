@@ -73,6 +73,15 @@ TestSyncResponse TestSyncResponse::withDrip(int intervalMs) const
     return response;
 }
 
+TestSyncResponse TestSyncResponse::followedAtOnceBy(QByteArray stray, bool apart) const
+{
+    TestSyncResponse response = *this;
+    response.fault = Fault::strayRightAfterAnswer;
+    response.stray = std::move(stray);
+    response.strayApart = apart;
+    return response;
+}
+
 TestSyncResponse TestSyncResponse::followedBy(QByteArray stray) const
 {
     TestSyncResponse response = *this;

@@ -30,6 +30,12 @@ struct TestSyncResponse
          * never read whole, so requests() does not keep it.
          */
         strayAfterAnswer,
+        /**
+         * Answers as usual, keeps the connection and writes `stray` right after the answer,
+         * before any further request: in the same write, or in one of its own once the answer
+         * has left when `strayApart` is set. Later requests on the connection are answered.
+         */
+        strayRightAfterAnswer,
     };
 
     /** How the connection ends after the answer. */
@@ -53,8 +59,10 @@ struct TestSyncResponse
     /** When set, the answer exactly as written on the wire, instead of status, headers and body. */
     std::optional<QByteArray> wire;
     Ending ending = Ending::asTheServerDoes;
-    /** With Fault::strayAfterAnswer, the bytes that follow the answer, exactly as written. */
+    /** With a stray fault, the bytes that follow the answer, exactly as written. */
     QByteArray stray;
+    /** With Fault::strayRightAfterAnswer, the stray leaves apart from the answer. */
+    bool strayApart = false;
 
     static TestSyncResponse json(int status, QByteArray body);
     static TestSyncResponse redirect(int status, const QUrl &location);
@@ -69,4 +77,6 @@ struct TestSyncResponse
     TestSyncResponse withDrip(int intervalMs) const;
     /** This answer, then `stray` on the same connection as Fault::strayAfterAnswer says. */
     TestSyncResponse followedBy(QByteArray stray) const;
+    /** This answer, then `stray` at once, as Fault::strayRightAfterAnswer says. */
+    TestSyncResponse followedAtOnceBy(QByteArray stray, bool apart) const;
 };

@@ -219,6 +219,16 @@ void TestSyncServer::sendUnasked(const QByteArray &wire)
     }
 }
 
+void TestSyncServer::sendBelowTLS(const QByteArray &bytes)
+{
+    for (QTcpSocket *socket : m_buffers.keys()) {
+        static_cast<QSslSocket *>(socket)->flush();
+        const ssize_t sent = ::send(int(socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()), 0);
+        Q_ASSERT(sent == bytes.size());
+        Q_UNUSED(sent);
+    }
+}
+
 bool TestSyncServer::sendStray(QTcpSocket *socket)
 {
     const auto stray = m_strays.find(socket);
@@ -285,6 +295,22 @@ void TestSyncServer::answer(QTcpSocket *socket, const TestSyncRequest &request)
     case TestSyncResponse::Fault::strayAfterAnswer:
         m_strays.insert(socket, response.stray);
         break;
+    case TestSyncResponse::Fault::strayRightAfterAnswer: {
+        TestSyncResponse answer = response;
+        if (!response.strayApart) {
+            answer.wire = testSyncServerHead(response, m_keepsConnections) + response.body + response.stray;
+            testSyncServerWrite(socket, answer, m_keepsConnections);
+            ++m_straysWritten;
+            return;
+        }
+        testSyncServerWrite(socket, answer, m_keepsConnections);
+        testSyncServerWhenSent(socket, [this, socket, stray = response.stray] {
+            socket->write(stray);
+            static_cast<QSslSocket *>(socket)->flush();
+            testSyncServerWhenSent(socket, [this] { ++m_straysWritten; });
+        });
+        return;
+    }
     case TestSyncResponse::Fault::none:
         break;
     }

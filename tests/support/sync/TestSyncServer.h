@@ -54,6 +54,8 @@ public:
     void setAnswersUnreadRequests(bool answers) { m_answersUnreadRequests = answers; }
     /** Requests answered by Fault::requestTimeout, which requests() leaves out. */
     int timedOutCount() const { return m_timedOutCount; }
+    /** Stray bytes written right after an answer (Fault::strayRightAfterAnswer) so far. */
+    int straysWritten() const { return m_straysWritten; }
     /** Connections accepted so far. */
     int connectionCount() const { return m_connectionCount; }
     /** Connections that the client has not closed yet. */
@@ -66,6 +68,11 @@ public:
     void closeConnections();
     /** Writes `wire` on every open connection without a request, out to the network at once. */
     void sendUnasked(const QByteArray &wire);
+    /**
+     * Writes `bytes` on every open connection below TLS, as they are: the start of a record
+     * that never ends, which the client's TLS keeps waiting for the rest of it.
+     */
+    void sendBelowTLS(const QByteArray &bytes);
 
 private:
     void accept();
@@ -85,4 +92,5 @@ private:
     bool m_answersUnreadRequests = false;
     int m_connectionCount = 0;
     int m_timedOutCount = 0;
+    int m_straysWritten = 0;
 };
