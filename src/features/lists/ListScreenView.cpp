@@ -18,6 +18,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -92,6 +93,8 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(texts.title);
     m_list->installEventFilter(this);
+    // Scrolled by the user, the list lets the held row go.
+    connect(m_list->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_heldRow = QUuid(); });
     connect(m_list, &QAbstractItemView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListScreenView::selectCurrentRow);
@@ -203,7 +206,27 @@ void ListScreenView::selectCurrentRow()
         showSelection();
         return;
     }
+    // The card that opens beside the list narrows it, and the filter bar above may wrap anew.
+    holdRow(selected.first());
     m_screen->select(m_screen->routeTo(id));
+}
+
+void ListScreenView::holdRow(const QModelIndex &index)
+{
+    m_heldRow = idAt(index);
+    m_heldTop = m_list->viewport()->mapTo(window(), m_list->visualRect(index).topLeft()).y();
+}
+
+void ListScreenView::keepRow()
+{
+    if (m_heldRow.isNull() || !m_list->isVisible())
+        return;
+    const QModelIndex index = indexOfRecord(m_heldRow);
+    if (!index.isValid())
+        return;
+    const int top = m_list->viewport()->mapTo(window(), m_list->visualRect(index).topLeft()).y();
+    QScrollBar *rows = m_list->verticalScrollBar();
+    rows->setValue(rows->value() + top - m_heldTop);
 }
 
 bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
@@ -212,6 +235,14 @@ bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
         openSelectedRowMenu();
         return true;
     }
+    if (watched == m_list && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const bool handled = QWidget::eventFilter(watched, event);
+        // After the list has taken its new place; its rows are laid out on the next turn.
+        QMetaObject::invokeMethod(this, &ListScreenView::keepRow, Qt::QueuedConnection);
+        return handled;
+    }
+    if (watched == m_list && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress))
+        m_heldRow = QUuid();
     return QWidget::eventFilter(watched, event);
 }
 
