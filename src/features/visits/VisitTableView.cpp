@@ -16,6 +16,7 @@
 #include <QtCore/QtMath>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -275,7 +276,7 @@ void VisitTableView::measureRows()
 {
     // The rows the table opens on stand for the rest: measuring every visit would hold the
     // window for a large store, and widths that follow scrolling would move under the pointer.
-    constexpr int looked = 200;
+    const int looked = std::max(20, viewport()->height() / std::max(1, VisitTableCell::rowHeight(font())) + 2);
     m_rowWidths = QList<int>(VisitTableColumns::count, 0);
     m_emptyColumns = QList<bool>(VisitTableColumns::count, false);
     const VisitTableModel &rows = m_model.tableModel();
@@ -353,6 +354,9 @@ void VisitTableView::fitColumns()
 void VisitTableView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
+    // A taller table shows more rows, which the widths follow.
+    if (event->size().height() != event->oldSize().height())
+        measureRows();
     fitColumns();
 }
 

@@ -18,8 +18,11 @@
 #include "features/visits/VisitListView.h"
 #include "features/visits/VisitTableColumns.h"
 #include "features/visits/VisitTableView.h"
+#include "features/visits/VisitTableCell.h"
+#include "features/visits/VisitTableModel.h"
 #include "features/import/ImportPhaseView.h"
 #include "features/import/ImportReviewSection.h"
+#include "features/shared/brand/TextStyle.h"
 #include "features/shared/forms/FormSection.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/settings/AppearanceSettingsView.h"
@@ -150,6 +153,50 @@ const QWidget *firstShownSection(const QScrollArea &page)
         if (section->isVisible() && section->geometry().bottom() >= top)
             return section;
     return nullptr;
+}
+
+/** What a visit cell of the text columns shows cut, as "column: text"; empty when all is whole. */
+QStringList cutCells(const VisitTableView &table)
+{
+    QStringList found;
+    const QFont &font = table.font();
+    const QFontMetrics regular(font);
+    const QFontMetrics names(TextStyle::font(font, TextStyle::Body, QFont::Medium));
+    const int symbol = regular.ascent() + VisitTableCell::symbolGap;
+    const int bottom = table.viewport()->height();
+    for (QModelIndex row = table.indexAt(QPoint(4, 4)); row.isValid() && table.visualRect(row).top() < bottom;
+         row = table.indexBelow(row)) {
+        const VisitRowContent *content = VisitTableModel::contentOf(row);
+        if (!content)
+            continue;
+        for (const VisitColumn column : {VisitColumn::Pet, VisitColumn::Owner, VisitColumn::Service,
+                                         VisitColumn::Payment, VisitColumn::Status}) {
+            const int number = VisitTableColumns::numberOf(column);
+            if (table.header()->isSectionHidden(number))
+                continue;
+            const QRect inner = VisitTableCell::contentRect(table.visualRect(row.siblingAtColumn(number)), number);
+            int needed = 0;
+            QString text;
+            switch (column) {
+            case VisitColumn::Pet:
+                text = content->petName + content->petBreed.value_or(QString());
+                needed = names.horizontalAdvance(content->petName)
+                         + regular.horizontalAdvance(content->petBreed.value_or(QString())) + symbol;
+                break;
+            case VisitColumn::Status:
+                text = content->status;
+                needed = regular.horizontalAdvance(text) + symbol;
+                break;
+            default:
+                text = content->columnText(number);
+                needed = regular.horizontalAdvance(text);
+                break;
+            }
+            if (needed > inner.width() + 1)
+                found.append(VisitTableColumns::at(number).title + u": "_s + text);
+        }
+    }
+    return found;
 }
 
 class ScreenSweepTest : public ImportFlowBase
@@ -462,6 +509,10 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         ImportView *view = page();
         ASSERT_NE(view, nullptr);
         check(flow.window(), name + u"-import"_s);
+        const QWidget &column = *view->widget();
+        if (column.height() > view->viewport()->height()) {
+            EXPECT_LE(column.height() - view->reviewSection()->geometry().bottom(), 40) << "blank below the page's end";
+        }
         view->verticalScrollBar()->setValue(0);
         const QWidget *first = firstShownSection(*view);
         ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s, file));
@@ -504,7 +555,7 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
             << "the menu opened away from its row";
         clients->rowMenu()->close();
 
-        // The visit table over the export: a title too long for its column ends in "…".
+        // The visit table over the export: no text is cut while a column with nothing to show has room.
         ASSERT_TRUE(flow.goTo(S::Visits));
         flow.content()->model().navigation().selectEntry(std::nullopt, true);
         auto *visits = flow.page<VisitListView>();
@@ -516,6 +567,12 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
             const QString title = VisitTableColumns::at(number).title;
             const QString shown = table.shownTitle(number);
             EXPECT_TRUE(shown == title || shown.endsWith(u'…')) << shown.toStdString();
+        }
+        if (look.size.width() >= 1200) {
+            const QStringList cut = cutCells(table);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            const int markers = VisitTableColumns::numberOf(VisitColumn::Markers);
+            EXPECT_GT(table.header()->sectionSize(markers), table.minimumWidth(markers));
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
