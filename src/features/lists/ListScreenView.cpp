@@ -14,6 +14,7 @@
 #include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/trash/TrashDeletionModifier.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -21,6 +22,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -93,6 +96,7 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(texts.title);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     // Scrolled by the user, the list lets the held row go.
     connect(m_list->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_heldRow = QUuid(); });
     connect(m_list, &QAbstractItemView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
@@ -243,16 +247,28 @@ bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_list && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress))
         m_heldRow = QUuid();
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<const QMouseEvent *>(event);
+        m_pressedRow = idAt(m_list->indexAt(press->position().toPoint()));
+        m_pressedAt = press->globalPosition().toPoint();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void ListScreenView::openRowMenu(const QPoint &viewportPosition)
 {
-    const QModelIndex index = m_list->indexAt(viewportPosition);
+    QUuid id = idAt(m_list->indexAt(viewportPosition));
+    QPoint at = m_list->viewport()->mapToGlobal(viewportPosition);
+    // The press that asks for the menu may have selected its row and opened the card, which
+    // narrowed the list before the request came: the menu is the pressed row's, at the pointer.
+    if (const QUuid pressed = std::exchange(m_pressedRow, QUuid()); !pressed.isNull()) {
+        id = pressed;
+        at = m_pressedAt;
+    }
     QList<DetailRoute> routes;
-    if (index.isValid() && !idAt(index).isNull())
-        routes.append(m_screen->routeTo(idAt(index)));
-    m_menu.popup(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
+    if (!id.isNull())
+        routes.append(m_screen->routeTo(id));
+    m_menu.popup(m_screen->contextMenu(routes), at);
 }
 
 void ListScreenView::openSelectedRowMenu()

@@ -122,4 +122,7 @@ private:
     /** The row held in place, and its top in the window; let go when the user scrolls. */
     QUuid m_heldRow;
     int m_heldTop = 0;
+    /** The row under the last press and where it was pressed, for the menu the press asks for. */
+    QUuid m_pressedRow;
+    QPoint m_pressedAt;
 };

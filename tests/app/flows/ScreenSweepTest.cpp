@@ -40,6 +40,7 @@
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -541,18 +542,25 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         ASSERT_TRUE(row.isValid());
         const auto rowTop = [&] { return rows->viewport()->mapTo(&flow.window(), rows->visualRect(row).topLeft()).y(); };
         const int before = rowTop();
-        FlowWindow::click(rows->viewport(), rows->visualRect(row).center());
+        // A right click selects the row and opens its menu at the pointer; the card that opens
+        // beside the list moves neither away from it.
+        const QPoint at = rows->visualRect(row).center();
+        QTest::mousePress(rows->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(rows->viewport(), &rightClick);
+        QTest::mouseRelease(rows->viewport(), Qt::RightButton, {}, at);
         ASSERT_TRUE(FlowWindow::waitFor([] { return FlowWindow::shownOf<CardDetailView>() != nullptr; }));
         FlowWindow::waitFor([&] { return rowTop() == before; }, 3'000);
         EXPECT_EQ(rowTop(), before) << "the selected row moved";
-        check(flow.window(), name + u"-kunde-gewaehlt"_s);
-        // Its menu opens at the row.
-        QTest::keyClick(rows, Qt::Key_Menu);
-        ASSERT_TRUE(FlowWindow::waitFor([&] { return clients->rowMenu() && clients->rowMenu()->isVisible(); }));
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return clients->rowMenu() && clients->rowMenu()->isVisible(); }))
+            << "the row's menu did not open";
         const QRect shownRow(rows->viewport()->mapToGlobal(rows->visualRect(row).topLeft()), rows->visualRect(row).size());
-        EXPECT_TRUE(shownRow.adjusted(0, -4, 0, 4).contains(clients->rowMenu()->pos())
-                    || clients->rowMenu()->geometry().intersects(shownRow))
-            << "the menu opened away from its row";
+        // Opened at the pointer, downwards or, near the screen's foot, upwards.
+        const QRect menu = clients->rowMenu()->geometry();
+        const bool atRow = (menu.top() >= shownRow.top() - 2 && menu.top() <= shownRow.bottom() + 2)
+                           || (menu.bottom() >= shownRow.top() - 2 && menu.bottom() <= shownRow.bottom() + 2);
+        EXPECT_TRUE(atRow) << "the menu opened away from its row";
+        check(flow.window(), name + u"-kunde-gewaehlt"_s);
         clients->rowMenu()->close();
 
         // The visit table over the export: no text is cut while a column with nothing to show has room.
