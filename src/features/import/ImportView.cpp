@@ -83,11 +83,6 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
         policy.setVerticalPolicy(QSizePolicy::Minimum);
         section->setSizePolicy(policy);
     }
-    // Those least heights are taken at each section's width when the column is laid out; added
-    // up as the hints of wrapped texts, they would make the column a screen taller than its
-    // sections and leave that blank below them.
-    page->setSizeConstraint(QLayout::SetNoConstraint);
-    widget()->setMinimumHeight(1);
 
     connect(m_disputes, &ImportDisputesSection::chosen, this,
             [this](const QString &disputeID, const QString &optionID) {

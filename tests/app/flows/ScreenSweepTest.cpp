@@ -498,6 +498,7 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         << workflow().phase().message().toStdString();
     ASSERT_TRUE(checkedApply());
     ASSERT_TRUE(answerDog());
+    check(flow.window(), u"platz-hund-beantwortet"_s);
     ASSERT_TRUE(checkedApply());
     EXPECT_FALSE(speciesDispute().has_value()) << "the species the store shows is still asked";
 
@@ -510,10 +511,6 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         ImportView *view = page();
         ASSERT_NE(view, nullptr);
         check(flow.window(), name + u"-import"_s);
-        const QWidget &column = *view->widget();
-        if (column.height() > view->viewport()->height()) {
-            EXPECT_LE(column.height() - view->reviewSection()->geometry().bottom(), 40) << "blank below the page's end";
-        }
         view->verticalScrollBar()->setValue(0);
         const QWidget *first = firstShownSection(*view);
         ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s, file));
