@@ -176,6 +176,10 @@ TEST(LegacyName, KeysAndSimilarity)
     EXPECT_TRUE(LegacyName::similar(u"Anna Schmidt"_s, u"Schmidt, Peter"_s));
     EXPECT_FALSE(LegacyName::similar(u"Schulz"_s, u"Wagner"_s));
     EXPECT_FALSE(LegacyName::similar(u""_s, u""_s));
+
+    EXPECT_EQ(LegacyName::displayForm(u" Albrecht, Hans-J\u00fcrgen, "_s), u"Albrecht, Hans-J\u00fcrgen"_s);
+    EXPECT_EQ(LegacyName::displayForm(u"; Dr. M\u00fcller /"_s), u"Dr. M\u00fcller"_s);
+    EXPECT_EQ(LegacyName::displayForm(u" , "_s), QString());
 }
 
 TEST(LegacyPhone, KeysListsAndLooseEquality)

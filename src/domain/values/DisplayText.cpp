@@ -5,6 +5,7 @@
 #include "domain/values/TextInput.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringTokenizer>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,16 @@ QSet<QUuid> DisplayText::ambiguousIDs(const QList<std::pair<QUuid, QString>> &en
             result.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
     }
     return result;
+}
+
+QString DisplayText::oneLine(const QString &text)
+{
+    QStringList lines;
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        if (const QStringView trimmed = line.trimmed(); !trimmed.isEmpty())
+            lines.append(trimmed.toString());
+    }
+    return lines.join(separator);
 }
 
 QString DisplayText::idReference(const QUuid &id)

@@ -39,4 +39,9 @@ public:
 
     /** Joins the parts of a display text. */
     static constexpr QStringView separator = u" · ";
+    /**
+     * A text typed on several lines as one line: its lines trimmed, blank ones left out, joined
+     * by the separator, so that "Baden" and "Schneiden" do not run into each other.
+     */
+    static QString oneLine(const QString &text);
 };

@@ -4,6 +4,7 @@
 #include "base/thread/OffThread.h"
 #include "domain/importplan/ImportPlan.h"
 #include "features/import/ImportDisputesModel.h"
+#include "features/import/ImportSummaryContent.h"
 #include "features/import/ImportWorkflow.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "persistence/model/StoreModel.h"
@@ -26,7 +27,12 @@ ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *work
     });
     if (!workflow)
         return;
-    connect(workflow, &ImportWorkflow::phaseChanged, this, &ImportPageModel::phaseChanged);
+    connect(workflow, &ImportWorkflow::phaseChanged, this, [this] {
+        // A read that ends without a plan takes the last one's sections away.
+        if (m_showsPlan && !plan() && !isReadingAgain())
+            showPlan();
+        Q_EMIT phaseChanged();
+    });
     connect(workflow, &ImportWorkflow::progressChanged, this, &ImportPageModel::phaseChanged);
     connect(workflow, &ImportWorkflow::loadedChanged, this, &ImportPageModel::phaseChanged);
     connect(workflow, &ImportWorkflow::planningChanged, this, [this] {
@@ -42,9 +48,18 @@ ImportPageModel::ImportPageModel(CRMRepository &repository, ImportWorkflow *work
 void ImportPageModel::showPlan()
 {
     const ImportPlan *current = plan();
+    // A new read keeps the rows shown until its plan replaces them, so the page keeps its place.
+    if (!current && isReadingAgain())
+        return;
     Q_EMIT planAboutToChange();
     m_disputes->setPlan(current ? *current : ImportPlan());
+    m_showsPlan = current != nullptr;
     Q_EMIT planChanged();
+}
+
+bool ImportPageModel::isReadingAgain() const
+{
+    return m_workflow && m_workflow->phase().kind() == ImportPhase::Kind::Reading && m_showsPlan;
 }
 
 ImportWorkflow *ImportPageModel::workflow() const
@@ -246,10 +261,18 @@ void ImportPageModel::apply()
 QString ImportPageModel::applyMessage(const ImportPlan &plan)
 {
     const ImportSummary &s = plan.summary;
-    return QString::number(s.newClients) + u" Kunden, "_s + QString::number(s.newPets)
-           + u" Tiere und "_s + QString::number(s.newVisits) + u" Besuche werden angelegt, "_s
-           + QString::number(s.toDefer)
-           + u" Datensätze kommen auf die Prüfliste. Zuvor wird eine Sicherung erstellt."_s;
+    QString message = QString::number(s.newClients) + u" Kunden, "_s + QString::number(s.newPets)
+                      + u" Tiere und "_s + QString::number(s.newVisits) + u" Besuche werden angelegt, "_s
+                      + QString::number(s.toDefer) + u" Datensätze kommen auf die Prüfliste. "_s;
+    // What the apply changes in records already stored is named as well, so a run that creates
+    // nothing does not read as one that does nothing.
+    QStringList changes = ImportSummaryContent::storedChanges(s);
+    if (!changes.isEmpty()) {
+        const QString last = changes.takeLast();
+        message += u"Außerdem werden "_s + (changes.isEmpty() ? last : changes.join(u", "_s) + u" und "_s + last)
+                   + u". "_s;
+    }
+    return message + u"Zuvor wird eine Sicherung erstellt."_s;
 }
 
 QString ImportPageModel::disputesHeader(const ImportPlan &plan)

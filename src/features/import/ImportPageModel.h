@@ -37,6 +37,11 @@ public:
     const ImportPlan *plan() const;
     /** The disputes of plan(), kept in step with it; a pick shows there while it is stored. */
     ImportDisputesModel *disputes() const { return m_disputes; }
+    /**
+     * A file is read while the page still shows the plan of the last one: the plan's sections
+     * stay, locked, until the new plan replaces them.
+     */
+    bool isReadingAgain() const;
     /** The file button: disabled while the workflow reads or applies. */
     bool canChooseFile() const;
     bool canApply() const;
@@ -126,4 +131,6 @@ private:
     bool m_readingReview = false;
     SerialRead m_reviewReads;
     bool m_shown = false;
+    /** The sections show a plan, kept while a new read runs. */
+    bool m_showsPlan = false;
 };

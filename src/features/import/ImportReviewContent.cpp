@@ -3,6 +3,7 @@
 #include "domain/calendar/TimestampFormatting.h"
 #include "domain/legacy/ImportDataFormatting.h"
 #include "domain/legacy/ImportReviewList.h"
+#include "features/import/ImportSummaryContent.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +28,13 @@ ImportReviewContent::lines(const std::optional<ImportReviewList> &review,
         lines.append({Line::Kind::Record, ImportDataFormatting::headline(record),
                       u"In einem späteren Export geändert: "_s
                           + ImportDataFormatting::changedFields(record).join(u", "_s)});
-    for (const ImportBatchSnapshot &batch : review->batches)
+    for (const ImportBatchSnapshot &batch : review->batches) {
+        const QStringList counts = QStringList{QString::number(batch.summary.toImport) + u" importiert"_s,
+                                               QString::number(batch.summary.toDefer) + u" zurückgestellt"_s}
+                                   + ImportSummaryContent::storedChanges(batch.summary);
         lines.append({Line::Kind::Batch, TimestampFormatting::display(batch.appliedAt),
-                      batch.sourceFileName + u" · "_s + QString::number(batch.summary.toImport)
-                          + u" importiert, "_s + QString::number(batch.summary.toDefer)
-                          + u" zurückgestellt"_s});
+                      batch.sourceFileName + u" · "_s + counts.join(u", "_s)});
+    }
     return lines;
 }
 

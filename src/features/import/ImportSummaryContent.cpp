@@ -109,6 +109,18 @@ ImportDataContent::Section ImportSummaryContent::section(const ImportPlan &plan)
     return section;
 }
 
+QStringList ImportSummaryContent::storedChanges(const ImportSummary &s)
+{
+    QStringList changes;
+    if (s.speciesUpdates > 0)
+        changes.append(summaryCount(s.speciesUpdates) + u" Tierarten korrigiert"_s);
+    if (s.remarks > 0)
+        changes.append(summaryCount(s.remarks) + u" Bemerkungen ergänzt"_s);
+    if (s.changed > 0)
+        changes.append(summaryCount(s.changed) + u" in der Quelle geänderte Datensätze vermerkt"_s);
+    return changes;
+}
+
 QString ImportSummaryContent::header()
 {
     return u"Vorschau"_s;

@@ -196,7 +196,16 @@ void ImportView::confirmApply()
 void ImportView::showPhase()
 {
     holdAnchor();
+    // The focused button, disabled, would hand the focus on to the plan below and the page
+    // would scroll there.
+    if (!m_model->canChooseFile() && window()->focusWidget() == m_choose)
+        setFocus(Qt::OtherFocusReason);
     m_choose->setEnabled(m_model->canChooseFile());
+    // The last plan stays in place, locked, until the new read's plan replaces it.
+    const bool locked = m_model->isReadingAgain();
+    for (QWidget *section : {static_cast<QWidget *>(m_summary), static_cast<QWidget *>(m_disputes),
+                             static_cast<QWidget *>(m_groups), static_cast<QWidget *>(m_applySection)})
+        section->setEnabled(!locked);
     m_phase->setContent(m_model->phaseContent());
     const ImportPhaseContent applying = m_model->applyProgress();
     m_applyProgress->setContent(applying);

@@ -14,12 +14,16 @@
 #include "features/shared/widgets/LoadStatePlaceholder.h"
 #include "features/trash/TrashDeletionModifier.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -92,6 +96,9 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(texts.title);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    // Scrolled by the user, the list lets the held row go.
+    connect(m_list->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_heldRow = QUuid(); });
     connect(m_list, &QAbstractItemView::customContextMenuRequested, this, &ListScreenView::openRowMenu);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListScreenView::selectCurrentRow);
@@ -203,7 +210,27 @@ void ListScreenView::selectCurrentRow()
         showSelection();
         return;
     }
+    // The card that opens beside the list narrows it, and the filter bar above may wrap anew.
+    holdRow(selected.first());
     m_screen->select(m_screen->routeTo(id));
+}
+
+void ListScreenView::holdRow(const QModelIndex &index)
+{
+    m_heldRow = idAt(index);
+    m_heldTop = m_list->viewport()->mapTo(window(), m_list->visualRect(index).topLeft()).y();
+}
+
+void ListScreenView::keepRow()
+{
+    if (m_heldRow.isNull() || !m_list->isVisible())
+        return;
+    const QModelIndex index = indexOfRecord(m_heldRow);
+    if (!index.isValid())
+        return;
+    const int top = m_list->viewport()->mapTo(window(), m_list->visualRect(index).topLeft()).y();
+    QScrollBar *rows = m_list->verticalScrollBar();
+    rows->setValue(rows->value() + top - m_heldTop);
 }
 
 bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
@@ -212,16 +239,36 @@ bool ListScreenView::eventFilter(QObject *watched, QEvent *event)
         openSelectedRowMenu();
         return true;
     }
+    if (watched == m_list && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const bool handled = QWidget::eventFilter(watched, event);
+        // After the list has taken its new place; its rows are laid out on the next turn.
+        QMetaObject::invokeMethod(this, &ListScreenView::keepRow, Qt::QueuedConnection);
+        return handled;
+    }
+    if (watched == m_list && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress))
+        m_heldRow = QUuid();
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<const QMouseEvent *>(event);
+        m_pressedRow = idAt(m_list->indexAt(press->position().toPoint()));
+        m_pressedAt = press->globalPosition().toPoint();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void ListScreenView::openRowMenu(const QPoint &viewportPosition)
 {
-    const QModelIndex index = m_list->indexAt(viewportPosition);
+    QUuid id = idAt(m_list->indexAt(viewportPosition));
+    QPoint at = m_list->viewport()->mapToGlobal(viewportPosition);
+    // The press that asks for the menu may have selected its row and opened the card, which
+    // narrowed the list before the request came: the menu is the pressed row's, at the pointer.
+    if (const QUuid pressed = std::exchange(m_pressedRow, QUuid()); !pressed.isNull()) {
+        id = pressed;
+        at = m_pressedAt;
+    }
     QList<DetailRoute> routes;
-    if (index.isValid() && !idAt(index).isNull())
-        routes.append(m_screen->routeTo(idAt(index)));
-    m_menu.popup(m_screen->contextMenu(routes), m_list->viewport()->mapToGlobal(viewportPosition));
+    if (!id.isNull())
+        routes.append(m_screen->routeTo(id));
+    m_menu.popup(m_screen->contextMenu(routes), at);
 }
 
 void ListScreenView::openSelectedRowMenu()

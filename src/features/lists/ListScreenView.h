@@ -100,6 +100,9 @@ private:
     void selectCurrentRow();
     void showMenuFailure();
     QUuid idAt(const QModelIndex &index) const;
+    /** Keeps the row the user selected where it was in the window while the column changes around it. */
+    void holdRow(const QModelIndex &index);
+    void keepRow();
 
     ListScreenModel *m_screen;
     QAbstractItemModel *m_rows;
@@ -116,4 +119,10 @@ private:
     RowMenuHost m_menu;
     /** Set while the view's selection follows the model, so it is not written back. */
     bool m_showingSelection = false;
+    /** The row held in place, and its top in the window; let go when the user scrolls. */
+    QUuid m_heldRow;
+    int m_heldTop = 0;
+    /** The row under the last press and where it was pressed, for the menu the press asks for. */
+    QUuid m_pressedRow;
+    QPoint m_pressedAt;
 };

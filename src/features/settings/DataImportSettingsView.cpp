@@ -85,15 +85,6 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
     outer->addWidget(m_scroll);
     m_column = FormPage::install(*m_scroll);
 
-    // First on the page, so that the window built after a restore says at once what it shows.
-    if (const std::optional<QString> restored = m_model->restoredNotice()) {
-        FormSection *section = addSection(u"dataImportRestored"_s, {});
-        m_restoredNotice = new InlineNotice(InlineNotice::Kind::Success, section);
-        m_restoredNotice->setObjectName(u"restoredNotice"_s);
-        m_restoredNotice->setText(*restored);
-        section->addRow(m_restoredNotice);
-    }
-
     FormSection *trash = addSection(u"dataImportTrash"_s, {});
     m_trashCard = new SettingsCard(u"Papierkorb"_s, u"trash"_s, trash);
     m_trashCard->setObjectName(u"trashLink"_s);
@@ -140,6 +131,14 @@ DataImportSettingsView::DataImportSettingsView(const SettingsContext &context, Q
         m_backupLayout = new QVBoxLayout(m_backupRows);
         m_backupLayout->setContentsMargins({});
         backups->addRow(m_backupRows);
+        // Under the list, where the restore's progress was: the window built after a restore
+        // says what it shows right where the user clicked, and nothing above moves for it.
+        if (const std::optional<QString> restored = m_model->restoredNotice()) {
+            m_restoredNotice = new InlineNotice(InlineNotice::Kind::Success, backups);
+            m_restoredNotice->setObjectName(u"restoredNotice"_s);
+            m_restoredNotice->setText(*restored);
+            backups->addRow(m_restoredNotice);
+        }
         m_restoreStatus = new QLabel(DataImportPageModel::restoringText(), backups);
         m_restoreStatus->setTextFormat(Qt::PlainText);
         backups->addRow(m_restoreStatus);
@@ -317,6 +316,9 @@ void DataImportSettingsView::showRestoreProgress()
     if (!m_restoreProgress)
         return;
     const bool started = m_model->isRestoring() && m_restoreProgress->isHidden();
+    // The last restore's result goes once the next one starts.
+    if (m_restoredNotice && m_model->isRestoring())
+        m_restoredNotice->hide();
     m_restoreStatus->setVisible(m_model->isRestoring());
     m_restoreProgress->setVisible(m_model->isRestoring());
     // Busy until the copy reports how far it is.

@@ -5,8 +5,6 @@
 #include "features/shared/cards/VisitStatusLabel.h"
 #include "features/visits/VisitTableColumns.h"
 
-#include <QtCore/QStringTokenizer>
-
 using namespace Qt::StringLiterals;
 
 VisitRowContent VisitRowContent::of(const VisitRowModel &row)
@@ -38,13 +36,8 @@ QString VisitRowContent::serviceText() const
 {
     if (!service)
         return u"–"_s;
-    // A cell has one line: the lines of a service typed on several read side by side.
-    QStringList lines;
-    for (const QStringView line : QStringTokenizer(*service, u'\n')) {
-        if (const QStringView trimmed = line.trimmed(); !trimmed.isEmpty())
-            lines.append(trimmed.toString());
-    }
-    return lines.join(DisplayText::separator);
+    // A cell has one line.
+    return DisplayText::oneLine(*service);
 }
 
 QString VisitRowContent::columnText(int column) const

@@ -1,5 +1,7 @@
 #include "features/visits/VisitSummaryRow.h"
 
+#include "domain/values/DisplayText.h"
+
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
@@ -65,5 +67,8 @@ QString VisitSummaryRow::dateText(const std::optional<CalendarDate> &visitDate)
 
 QString VisitSummaryRow::serviceLine(const std::optional<QString> &serviceText)
 {
-    return serviceText.value_or(u"Keine Leistung eingetragen"_s);
+    if (!serviceText)
+        return u"Keine Leistung eingetragen"_s;
+    // One line, joined as the visit table joins it.
+    return DisplayText::oneLine(*serviceText);
 }

@@ -61,7 +61,7 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
     }
     const auto shown = [&columns](VisitColumn column) {
         const int number = numberOf(column);
-        return number < columns.size() && !columns[number].hidden ? number : -1;
+        return number < columns.size() && !columns[number].hidden && !columns[number].empty ? number : -1;
     };
     if (ideals < available) {
         // Room to spare goes to the texts that are cut most often, in equal parts.
@@ -114,7 +114,9 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
     const auto kept = [](const Fit &column) {
         return std::clamp(column.kept, column.minimum, std::max(column.minimum, column.ideal));
     };
-    // First down to what each keeps, the columns dragged wider last; then all down to their minimums.
+    // What shows nothing goes first; then down to what each keeps, the columns dragged wider last;
+    // then all down to their minimums.
+    giveWay([](const Fit &column) { return column.empty ? std::optional(column.minimum) : std::nullopt; });
     giveWay([&kept](const Fit &column) { return column.widened ? std::nullopt : std::optional(kept(column)); });
     giveWay([&kept](const Fit &column) { return column.widened ? std::optional(kept(column)) : std::nullopt; });
     giveWay([](const Fit &column) { return std::optional(column.minimum); });

@@ -57,10 +57,13 @@ public:
         bool hidden = false;
         /** Dragged wider than it would be by the user: it gives way only once the others cannot. */
         bool widened = false;
+        /** Nothing to show in the rows looked at: it grows not, and gives way first. */
+        bool empty = false;
     };
     /**
      * Widths by column number that fill `available`: each column its ideal, pet, owner and
-     * service sharing what is left over. When that is too wide, the columns give way in proportion
+     * service sharing what is left over. When that is too wide, empty columns give way first,
+     * down to their minimums; then the columns give way in proportion
      * to the room between their ideal and what they keep, widened ones last; then, all alike,
      * down to their minimums. Past the minimums the widths add up to more than `available` and
      * the table scrolls.

@@ -14,10 +14,14 @@
 
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QtMath>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -32,11 +36,44 @@ qreal averageCharacter(const QFont &font)
     return QFontMetricsF(font).horizontalAdvance(letters) / qreal(letters.size());
 }
 
+/**
+ * A header whose titles, where their section is too narrow, end in "…" instead of being cut off
+ * at the section's edge; the room of the sort arrow is left free.
+ */
+class VisitTableHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+    QString shownTitle(int logicalIndex) const
+    {
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        return option.text;
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        // The style cuts a title at the label's edge where it does not elide it itself.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        int room = sectionSize(logicalIndex) - 2 * margin;
+        if (option->sortIndicator != QStyleOptionHeader::None)
+            room -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this) + margin;
+        const QFontMetrics metrics(font());
+        if (metrics.horizontalAdvance(option->text) > room)
+            option->text = metrics.elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+    }
+};
+
 } // namespace
 
 VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     : QTreeView(parent), m_model(model), m_listState(&model.listState())
 {
+    setHeader(new VisitTableHeader(Qt::Horizontal, this));
     setModel(&model.tableModel());
     header()->setModel(&m_columns);
     setItemDelegate(new VisitTableCell(this));
@@ -110,6 +147,11 @@ VisitTableView::~VisitTableView()
 void VisitTableView::setRootIndex(const QModelIndex &index)
 {
     QAbstractItemView::setRootIndex(index);
+}
+
+QString VisitTableView::shownTitle(int column) const
+{
+    return static_cast<const VisitTableHeader *>(header())->shownTitle(column);
 }
 
 int VisitTableView::minimumWidth(int column) const
@@ -227,6 +269,53 @@ void VisitTableView::measureContent()
                                          declared.column == VisitColumn::Payment ? m_contentWidths[column] : 0});
     }
     header()->setMinimumSectionSize(*std::min_element(m_minimumWidths.cbegin(), m_minimumWidths.cend()));
+    measureRows();
+}
+
+void VisitTableView::measureRows()
+{
+    // The rows the table opens on stand for the rest: measuring every visit would hold the
+    // window for a large store, and widths that follow scrolling would move under the pointer.
+    const int looked = std::max(20, viewport()->height() / std::max(1, VisitTableCell::rowHeight(font())) + 2);
+    m_rowWidths = QList<int>(VisitTableColumns::count, 0);
+    m_emptyColumns = QList<bool>(VisitTableColumns::count, false);
+    const VisitTableModel &rows = m_model.tableModel();
+    const QFontMetrics metrics(font());
+    const QFontMetrics names(TextStyle::font(font(), TextStyle::Body, QFont::Medium));
+    const QRect probe(0, 0, 400, VisitTableCell::rowHeight(font()));
+    const auto padding = [&](VisitColumn column) {
+        const int number = VisitTableColumns::numberOf(column);
+        return probe.width() - VisitTableCell::contentRect(probe, number).width();
+    };
+    const int symbol = metrics.ascent() + VisitTableCell::symbolGap;
+    bool services = false;
+    bool chips = false;
+    int seen = 0;
+    int pet = 0;
+    int owner = 0;
+    int service = 0;
+    for (int group = 0; group < rows.rowCount() && seen < looked; ++group) {
+        const QModelIndex section = rows.index(group, 0);
+        for (int row = 0; row < rows.rowCount(section) && seen < looked; ++row, ++seen) {
+            const VisitRowContent *content = VisitTableModel::contentOf(rows.index(row, 0, section));
+            if (!content)
+                continue;
+            pet = std::max(pet, names.horizontalAdvance(content->petName)
+                                    + metrics.horizontalAdvance(content->petBreed.value_or(QString())));
+            owner = std::max(owner, metrics.horizontalAdvance(content->owner));
+            service = std::max(service, metrics.horizontalAdvance(content->serviceText()));
+            services = services || content->service.has_value();
+            chips = chips || !content->chips.isEmpty();
+        }
+    }
+    if (seen == 0)
+        return;
+    // A pixel or two more, as the cut is decided on fractional widths.
+    m_rowWidths[VisitTableColumns::numberOf(VisitColumn::Pet)] = pet + symbol + padding(VisitColumn::Pet) + 2;
+    m_rowWidths[VisitTableColumns::numberOf(VisitColumn::Owner)] = owner + padding(VisitColumn::Owner) + 2;
+    m_rowWidths[VisitTableColumns::numberOf(VisitColumn::Service)] = service + padding(VisitColumn::Service) + 2;
+    m_emptyColumns[VisitTableColumns::numberOf(VisitColumn::Service)] = !services;
+    m_emptyColumns[VisitTableColumns::numberOf(VisitColumn::Markers)] = !chips;
 }
 
 void VisitTableView::fitColumns()
@@ -240,10 +329,15 @@ void VisitTableView::fitColumns()
         fit.hidden = header()->isSectionHidden(column);
         fit.minimum = minimumWidth(column);
         fit.kept = keptWidth(column);
+        fit.empty = m_emptyColumns.value(column);
         if (VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column)) {
             fit.ideal = fit.kept;
         } else {
-            const int natural = std::max({fit.kept, m_contentWidths[column], idealWidth(column)});
+            // A text column wants what its rows show; one that shows nothing, its title.
+            const int rows = m_rowWidths.value(column);
+            const int natural = fit.empty ? fit.kept
+                                : rows > 0 ? std::max({fit.kept, m_contentWidths[column], rows})
+                                           : std::max({fit.kept, m_contentWidths[column], idealWidth(column)});
             fit.ideal = std::max(natural, m_chosenWidths[column].value_or(0));
             fit.widened = fit.ideal > natural;
         }
@@ -260,6 +354,9 @@ void VisitTableView::fitColumns()
 void VisitTableView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
+    // A taller table shows more rows, which the widths follow.
+    if (event->size().height() != event->oldSize().height())
+        measureRows();
     fitColumns();
 }
 

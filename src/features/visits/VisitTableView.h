@@ -45,6 +45,8 @@ public:
      * date and the amounts their whole text, the others their declared minimum.
      */
     int minimumWidth(int column) const;
+    /** The column's title as its header shows it now: whole, or ending in "…". */
+    QString shownTitle(int column) const;
     /** What it keeps while others can still give way: a short name, the payment's labels, its title. */
     int keptWidth(int column) const;
     int idealWidth(int column) const;
@@ -89,6 +91,8 @@ private:
     void measureContent();
     /** Gives every shown column its width in the table's width; see VisitTableColumns::fitted. */
     void fitColumns();
+    /** What the pet, owner, service and markers of the first rows need, and which show nothing. */
+    void measureRows();
 
     VisitListModel &m_model;
     VisitTableHeaderModel m_columns;
@@ -101,6 +105,9 @@ private:
     QList<int> m_minimumWidths;
     QList<int> m_keptWidths;
     QList<std::optional<int>> m_chosenWidths;
+    /** Per column number, from the rows a first look shows: their widest text, or nothing at all. */
+    QList<int> m_rowWidths;
+    QList<bool> m_emptyColumns;
     /** The visits measured last; measured again when the dataset is another. */
     DatasetVisits m_measuredVisits;
     bool m_fitting = false;

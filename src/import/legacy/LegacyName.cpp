@@ -62,6 +62,18 @@ std::optional<QString> LegacyName::matchKey(const QString &text)
     return words.join(u' ');
 }
 
+QString LegacyName::displayForm(const QString &text)
+{
+    const auto trimmed = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u':' || c == u'/'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmed(text[begin]))
+        ++begin;
+    while (end > begin && trimmed(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool LegacyName::similar(const QString &a, const QString &b)
 {
     const auto keyA = matchKey(a);

@@ -85,6 +85,8 @@ public:
     void buildClientsAndPets();
     void buildVisitsAndSourceRecords();
     void planSpeciesUpdates();
+    /** Leaves out the answered species question once nothing in this run takes it over. */
+    void dropSettledSourceSpecies();
     void planRemarks();
 
     /**

@@ -3,6 +3,7 @@
 #include "import/planner/PlanningContext.h"
 
 #include "base/text/OrderedUnique.h"
+#include "import/legacy/LegacyName.h"
 #include "import/legacy/LegacyPhone.h"
 
 #include <algorithm>
@@ -56,8 +57,10 @@ void PlanningContext::buildClientsAndPets()
 
         QStringList ownerNames;
         for (const int record : std::as_const(live)) {
-            if (prepared[record].ownerName)
-                ownerNames.append(*prepared[record].ownerName);
+            // "Albrecht, Hans," and "Albrecht, Hans" are one spelling, shown without the comma.
+            const QString name = LegacyName::displayForm(prepared[record].ownerName.value_or(QString()));
+            if (!name.isEmpty())
+                ownerNames.append(name);
         }
         if (const auto name = mostCommon(ownerNames))
             client.displayName = *name;

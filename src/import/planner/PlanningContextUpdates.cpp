@@ -8,6 +8,8 @@
 #include "domain/values/TextInput.h"
 #include "import/legacy/LegacySpeciesHints.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 void PlanningContext::planSpeciesUpdates()
@@ -61,6 +63,20 @@ void PlanningContext::planSpeciesUpdates()
                                   + u"“ gespeichert – nicht geändert."_s);
         }
     }
+    dropSettledSourceSpecies();
+}
+
+void PlanningContext::dropSettledSourceSpecies()
+{
+    // An answer the store already shows has nothing left to decide: no stored pet waits for it
+    // and no new one gets it. A later export with new pets asks again.
+    if (!sourceSpecies || !speciesUpdates.isEmpty())
+        return;
+    if (std::any_of(pets.cbegin(), pets.cend(), [](const PlannedPet &pet) { return !pet.isExisting; }))
+        return;
+    disputes.removeIf([&](const ImportDispute &dispute) {
+        return dispute.kind == ImportDispute::Kind::SourceSpecies && decisions.choices.contains(dispute.id);
+    });
 }
 
 void PlanningContext::planRemarks()

@@ -8,6 +8,7 @@
 #include "features/import/ImportDisputesModel.h"
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportPageModel.h"
+#include "features/import/ImportReviewSection.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppDependencies.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -88,16 +90,41 @@ protected:
     /** Applies through the real question and waits for the page made anew over the reopened store. */
     bool applyFromThePage()
     {
+        const ImportSummary planned = workflow().plan()->summary;
         if (!flow.clickButton(ImportPageModel::applyButton()))
             return false;
+        // The question names what the apply will do, changes of stored pets included.
+        QMessageBox *question = nullptr;
+        if (!FlowWindow::waitFor([&] { return (question = FlowWindow::question(ImportPageModel::applyQuestion())) != nullptr; }))
+            return false;
+        EXPECT_EQ(question->informativeText(), ImportPageModel::applyMessage(*workflow().plan()));
+        EXPECT_EQ(question->informativeText().contains(QStringLiteral("Außerdem werden ") + QString::number(planned.speciesUpdates)
+                                                        + QStringLiteral(" Tierarten korrigiert")),
+                  planned.speciesUpdates > 0)
+            << question->informativeText().toStdString();
         if (!flow.answer(ImportPageModel::applyQuestion(), ImportPageModel::applyConfirmButton()))
             return false;
-        return FlowWindow::waitFor(
-            [&] {
-                return workflow().phase().kind() == ImportPhase::Kind::Applied && planSettled()
-                       && page()->isVisible();
-            },
-            importFlowLongWaitMs);
+        if (!FlowWindow::waitFor(
+                [&] {
+                    return workflow().phase().kind() == ImportPhase::Kind::Applied && planSettled()
+                           && page()->isVisible();
+                },
+                importFlowLongWaitMs))
+            return false;
+        // The Prüfliste's history counts the run as the result does.
+        const ImportApplyResult result = workflow().phase().result();
+        QString history;
+        FlowWindow::waitFor([&] {
+            for (const ImportReviewContent::Line &line : page()->reviewSection()->lines())
+                if (line.kind == ImportReviewContent::Line::Kind::Batch)
+                    return !(history = line.text).isEmpty();
+            return false;
+        });
+        EXPECT_TRUE(history.contains(QString::number(planned.toDefer) + QStringLiteral(" zurückgestellt"))) << history.toStdString();
+        EXPECT_EQ(history.contains(QString::number(result.speciesUpdated) + QStringLiteral(" Tierarten korrigiert")),
+                  result.speciesUpdated > 0)
+            << history.toStdString();
+        return true;
     }
     /** Applies; the species it reports are the ones it changed, and the page offers none of them again. */
     bool checkedApply()

@@ -217,6 +217,7 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     auto *data = flow.openSettings<DataImportSettingsView>(DataImportSettingsView::navigationTitle());
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(FlowWindow::waitFor([&] { return data->restoreButton(backupID) != nullptr; }));
+    const QPoint clicked = data->restoreButton(backupID)->mapTo(&flow.window(), QPoint(0, 0));
     FlowWindow::click(data->restoreButton(backupID));
     const QPointer<MainSplitView> shown = flow.content();
     const QPointer<DataImportSettingsView> restoring = data;
@@ -230,6 +231,12 @@ TEST_F(ImportFlowTest, AnExportIsReviewedAppliedAndItsBackupRestoredFromTheWindo
     EXPECT_TRUE(restored->text().startsWith(u"Wiederhergestellt aus der Sicherung „"_s + backupID + u"“ vom "_s))
         << restored->text().toStdString();
     ViewShots::shoot(flow.window(), u"import-flow-restored"_s, false);
+    // What the user clicked lies where it was: the notice takes no room above the backups.
+    auto *again = flow.page<DataImportSettingsView>() ? flow.page<DataImportSettingsView>()
+                                                      : FlowWindow::shownOf<DataImportSettingsView>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return again->restoreButton(backupID) != nullptr; }));
+    EXPECT_EQ(again->restoreButton(backupID)->mapTo(&flow.window(), QPoint(0, 0)), clicked);
 
     // Work goes on in the restored store: none of the imported clients are there.
     ASSERT_TRUE(flow.goTo(SidebarSection::Clients));

@@ -25,6 +25,8 @@ TEST_F(ImportSecondApplyFlowTest, TheSpeciesAnsweredAfterAnApplyIsAppliedAsCount
     ASSERT_TRUE(checkedApply());
     EXPECT_FALSE(workflow().plan()->hasChanges());
     EXPECT_FALSE(page()->applyButton()->isEnabled());
+    // The answer the store now shows is asked no more.
+    EXPECT_FALSE(speciesDispute().has_value());
     const QList<QString> species = storedSpecies().values();
     EXPECT_GT(species.count(u"unknown"_s), 0);
     EXPECT_GT(species.count(u"dog"_s), 0);

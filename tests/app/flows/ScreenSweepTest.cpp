@@ -18,6 +18,13 @@
 #include "features/visits/VisitListView.h"
 #include "features/visits/VisitTableColumns.h"
 #include "features/visits/VisitTableView.h"
+#include "features/visits/VisitTableCell.h"
+#include "features/visits/VisitTableModel.h"
+#include "features/import/ImportPhaseView.h"
+#include "features/import/ImportReviewSection.h"
+#include "features/shared/brand/TextStyle.h"
+#include "features/shared/forms/FormSection.h"
+#include "features/shared/navigation/MainNavigation.h"
 #include "features/settings/AppearanceSettingsView.h"
 #include "features/settings/SettingsCard.h"
 #include "features/settings/SettingsCardLabel.h"
@@ -33,6 +40,7 @@
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -41,6 +49,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -134,6 +143,61 @@ QList<QPoint> clickablePlaces(const QWidget &sheet)
             places.append(child->mapTo(&sheet, QPoint(0, 0)));
     }
     return places;
+}
+
+
+/** The first section of the scrolling page whose lower edge lies in its viewport. */
+const QWidget *firstShownSection(const QScrollArea &page)
+{
+    const int top = page.verticalScrollBar()->value();
+    for (const QWidget *section : page.widget()->findChildren<FormSection *>(Qt::FindDirectChildrenOnly))
+        if (section->isVisible() && section->geometry().bottom() >= top)
+            return section;
+    return nullptr;
+}
+
+/** What a visit cell of the text columns shows cut, as "column: text"; empty when all is whole. */
+QStringList cutCells(const VisitTableView &table)
+{
+    QStringList found;
+    const QFont &font = table.font();
+    const QFontMetrics regular(font);
+    const QFontMetrics names(TextStyle::font(font, TextStyle::Body, QFont::Medium));
+    const int symbol = regular.ascent() + VisitTableCell::symbolGap;
+    const int bottom = table.viewport()->height();
+    for (QModelIndex row = table.indexAt(QPoint(4, 4)); row.isValid() && table.visualRect(row).top() < bottom;
+         row = table.indexBelow(row)) {
+        const VisitRowContent *content = VisitTableModel::contentOf(row);
+        if (!content)
+            continue;
+        for (const VisitColumn column : {VisitColumn::Pet, VisitColumn::Owner, VisitColumn::Service,
+                                         VisitColumn::Payment, VisitColumn::Status}) {
+            const int number = VisitTableColumns::numberOf(column);
+            if (table.header()->isSectionHidden(number))
+                continue;
+            const QRect inner = VisitTableCell::contentRect(table.visualRect(row.siblingAtColumn(number)), number);
+            int needed = 0;
+            QString text;
+            switch (column) {
+            case VisitColumn::Pet:
+                text = content->petName + content->petBreed.value_or(QString());
+                needed = names.horizontalAdvance(content->petName)
+                         + regular.horizontalAdvance(content->petBreed.value_or(QString())) + symbol;
+                break;
+            case VisitColumn::Status:
+                text = content->status;
+                needed = regular.horizontalAdvance(text) + symbol;
+                break;
+            default:
+                text = content->columnText(number);
+                needed = regular.horizontalAdvance(text);
+                break;
+            }
+            if (needed > inner.width() + 1)
+                found.append(VisitTableColumns::at(number).title + u": "_s + text);
+        }
+    }
+    return found;
 }
 
 class ScreenSweepTest : public ImportFlowBase
@@ -422,6 +486,101 @@ TEST_F(ScreenSweepTest, TheAppliedExportShowsEveryScreenCardAndFormWhole)
     ASSERT_TRUE(checkedApply());
     EXPECT_FALSE(workflow().plan()->hasChanges());
     sweep(u"export"_s);
+}
+
+TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges)
+{
+    ASSERT_TRUE(flow.openImportReview());
+    // A smaller export than the sweep's: the same kinds of records, read in a time the sanitizers allow.
+    const QString file = importFlowExport(flow.sandbox(), 300);
+    ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s, file));
+    ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled(); }, importFlowLongWaitMs))
+        << workflow().phase().message().toStdString();
+    ASSERT_TRUE(checkedApply());
+    ASSERT_TRUE(answerDog());
+    check(flow.window(), u"platz-hund-beantwortet"_s);
+    ASSERT_TRUE(checkedApply());
+    EXPECT_FALSE(speciesDispute().has_value()) << "the species the store shows is still asked";
+
+    for (const SweepLook &look : {looks[0], looks[3]}) {
+        setLook(look);
+        const QString name = u"platz-"_s + look.name;
+
+        // The import page ends where its content ends, and reading the same export again keeps it put.
+        ASSERT_TRUE(flow.goTo(S::ImportReview));
+        ImportView *view = page();
+        ASSERT_NE(view, nullptr);
+        check(flow.window(), name + u"-import"_s);
+        view->verticalScrollBar()->setValue(0);
+        const QWidget *first = firstShownSection(*view);
+        ASSERT_TRUE(FlowWindow::chooseFile(ImportPageModel::chooseButton(), u"exportChooser"_s, file));
+        if (workflow().phase().kind() == ImportPhase::Kind::Reading) {
+            EXPECT_TRUE(LayoutChecks::pageFaults(*view).isEmpty()) << LayoutChecks::pageFaults(*view).join(u'\n').toStdString();
+            EXPECT_FALSE(view->phaseView()->visibleRegion().isEmpty()) << "the read's progress is out of sight";
+            ViewShots::shoot(flow.window(), u"sweep-"_s + name + u"-import-liest"_s, false);
+        }
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return planSettled() && workflow().phase() == ImportPhase::ready(); },
+                                        importFlowLongWaitMs));
+        check(flow.window(), name + u"-import-neu-gelesen"_s);
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(firstShownSection(*view), first);
+
+        // A client selected in the list stays under the pointer while its card opens beside it.
+        ASSERT_TRUE(flow.goTo(S::Clients));
+        flow.content()->model().navigation().selectEntry(std::nullopt, true);
+        auto *clients = flow.page<ClientListView>();
+        ASSERT_NE(clients, nullptr);
+        QListView *rows = clients->list();
+        ASSERT_TRUE(FlowWindow::waitFor([&] {
+            return rows->model()->rowCount() > 20 && !FlowWindow::shownOf<CardDetailView>();
+        }));
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+        const QModelIndex row = rows->indexAt(QPoint(8, rows->viewport()->height() / 2));
+        ASSERT_TRUE(row.isValid());
+        const auto rowTop = [&] { return rows->viewport()->mapTo(&flow.window(), rows->visualRect(row).topLeft()).y(); };
+        const int before = rowTop();
+        // A right click selects the row and opens its menu at the pointer; the card that opens
+        // beside the list moves neither away from it.
+        const QPoint at = rows->visualRect(row).center();
+        QTest::mousePress(rows->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, rows->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(rows->viewport(), &rightClick);
+        QTest::mouseRelease(rows->viewport(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(FlowWindow::waitFor([] { return FlowWindow::shownOf<CardDetailView>() != nullptr; }));
+        FlowWindow::waitFor([&] { return rowTop() == before; }, 3'000);
+        EXPECT_EQ(rowTop(), before) << "the selected row moved";
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return clients->rowMenu() && clients->rowMenu()->isVisible(); }))
+            << "the row's menu did not open";
+        const QRect shownRow(rows->viewport()->mapToGlobal(rows->visualRect(row).topLeft()), rows->visualRect(row).size());
+        // Opened at the pointer, downwards or, near the screen's foot, upwards.
+        const QRect menu = clients->rowMenu()->geometry();
+        const bool atRow = (menu.top() >= shownRow.top() - 2 && menu.top() <= shownRow.bottom() + 2)
+                           || (menu.bottom() >= shownRow.top() - 2 && menu.bottom() <= shownRow.bottom() + 2);
+        EXPECT_TRUE(atRow) << "the menu opened away from its row";
+        check(flow.window(), name + u"-kunde-gewaehlt"_s);
+        clients->rowMenu()->close();
+
+        // The visit table over the export: no text is cut while a column with nothing to show has room.
+        ASSERT_TRUE(flow.goTo(S::Visits));
+        flow.content()->model().navigation().selectEntry(std::nullopt, true);
+        auto *visits = flow.page<VisitListView>();
+        ASSERT_NE(visits, nullptr);
+        VisitTableView &table = *visits->table();
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return table.model()->rowCount() > 0; }));
+        check(flow.window(), name + u"-besuche"_s);
+        for (int number = 0; number < VisitTableColumns::count; ++number) {
+            const QString title = VisitTableColumns::at(number).title;
+            const QString shown = table.shownTitle(number);
+            EXPECT_TRUE(shown == title || shown.endsWith(u'…')) << shown.toStdString();
+        }
+        if (look.size.width() >= 1200) {
+            const QStringList cut = cutCells(table);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            const int markers = VisitTableColumns::numberOf(VisitColumn::Markers);
+            EXPECT_GT(table.header()->sectionSize(markers), table.minimumWidth(markers));
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 } // namespace

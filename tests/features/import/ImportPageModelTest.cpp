@@ -27,6 +27,7 @@ TEST(ImportPageTexts, ApplyMessageAndDisputesHeaderCountInPlainDigits)
     {
         int clients, pets, visits, deferred;
         QString message;
+        int speciesUpdates = 0, remarks = 0, changed = 0;
     };
     const QList<Case> cases{
         // "Datensätze" stays plural for one.
@@ -36,6 +37,16 @@ TEST(ImportPageTexts, ApplyMessageAndDisputesHeaderCountInPlainDigits)
         {1200, 0, 15000, 0,
          u"1200 Kunden, 0 Tiere und 15000 Besuche werden angelegt, 0 Datensätze kommen auf die "
          u"Prüfliste. Zuvor wird eine Sicherung erstellt."_s},
+        // A run that only changes stored records says what it changes.
+        {0, 0, 0, 14,
+         u"0 Kunden, 0 Tiere und 0 Besuche werden angelegt, 14 Datensätze kommen auf die Prüfliste. "
+         u"Außerdem werden 1810 Tierarten korrigiert. Zuvor wird eine Sicherung erstellt."_s,
+         1810},
+        {1, 1, 1, 0,
+         u"1 Kunden, 1 Tiere und 1 Besuche werden angelegt, 0 Datensätze kommen auf die Prüfliste. "
+         u"Außerdem werden 2 Tierarten korrigiert, 3 Bemerkungen ergänzt und 4 in der Quelle geänderte "
+         u"Datensätze vermerkt. Zuvor wird eine Sicherung erstellt."_s,
+         2, 3, 4},
     };
     for (const Case &c : cases) {
         ImportPlan plan;
@@ -43,6 +54,9 @@ TEST(ImportPageTexts, ApplyMessageAndDisputesHeaderCountInPlainDigits)
         plan.summary.newPets = c.pets;
         plan.summary.newVisits = c.visits;
         plan.summary.toDefer = c.deferred;
+        plan.summary.speciesUpdates = c.speciesUpdates;
+        plan.summary.remarks = c.remarks;
+        plan.summary.changed = c.changed;
         EXPECT_EQ(ImportPageModel::applyMessage(plan), c.message);
     }
 

@@ -198,6 +198,11 @@ TEST(ImportReviewContent, ErrorThenCountsRecordsAndRuns)
                    u"Export-2024.zip · 38 importiert, 2 zurückgestellt"_s},
               }));
 
+    // A run that changed stored records counts what it changed.
+    review.batches[0].summary.speciesUpdates = 1810;
+    EXPECT_EQ(ImportReviewContent::lines(review, std::nullopt).constLast().text,
+              u"Export-2024.zip · 38 importiert, 2 zurückgestellt, 1810 Tierarten korrigiert"_s);
+
     review.deferred.clear();
     review.changed.clear();
     const QList<Line> quiet = ImportReviewContent::lines(review, std::nullopt);

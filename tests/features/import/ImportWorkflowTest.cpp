@@ -40,6 +40,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -734,6 +735,7 @@ TEST(ImportWorkflowApply, AfterEachApplyTheSpeciesCountsAreTheStoresAndNothingWr
         ImportWorkflowHarness test(true);
         test.load(test.write(u"hunde.zip"_s, bytes));
         ASSERT_EQ(test.workflow->phase(), ImportPhase::ready());
+        bool dogAnswered = false;
         const auto answerDog = [&] {
             // Copied first: the answer plans anew, and the plan it was read from may go.
             std::optional<ImportDispute> species;
@@ -742,6 +744,7 @@ TEST(ImportWorkflowApply, AfterEachApplyTheSpeciesCountsAreTheStoresAndNothingWr
                     species = dispute;
             ASSERT_TRUE(species.has_value());
             test.decide(*species, u"dog"_s);
+            dogAnswered = true;
         };
         // What the apply reports is what changed, and the plan made afterwards offers none of it again.
         const auto applyAndCheck = [&] {
@@ -759,6 +762,11 @@ TEST(ImportWorkflowApply, AfterEachApplyTheSpeciesCountsAreTheStoresAndNothingWr
             EXPECT_TRUE(left.speciesUpdates.isEmpty());
             EXPECT_EQ(left.summary.speciesUpdates, 0);
             EXPECT_FALSE(left.hasChanges());
+            // The species the store now shows is asked no more; unanswered, it is still asked.
+            const bool asked = std::ranges::any_of(left.disputes, [](const ImportDispute &dispute) {
+                return dispute.kind == ImportDispute::Kind::SourceSpecies;
+            });
+            EXPECT_EQ(asked, !dogAnswered);
         };
 
         if (answeredFirst)

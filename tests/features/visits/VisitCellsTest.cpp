@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{CalendarDate::fromYearMonthDay(2026, 2, 14), u"Baden & <b>Schneiden</b>"_s,
                     VisitStatus::fromRawValue(u"planned"_s), u"Bello · Pudel"_s,
                     {u"14.02.2026"_s, u"Unbekannter Status (planned)"_s, u"Bello · Pudel"_s,
-                     u"Baden & <b>Schneiden</b>"_s}}));
+                     u"Baden & <b>Schneiden</b>"_s}},
+        // Typed on several lines: joined as the visit table joins them.
+        SummaryCase{CalendarDate::fromYearMonthDay(2025, 3, 3), u"Baden\n  Schneiden komplett \n\nKrallen"_s,
+                    VisitStatusValue::Completed, std::nullopt,
+                    {u"03.03.2025"_s, u"Abgeschlossen"_s, u"Baden · Schneiden komplett · Krallen"_s}}));
 
 /**
  * Columns in their default order: date, pet, owner, service, amount, tip, payment, status, markers;

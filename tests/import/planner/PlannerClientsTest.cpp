@@ -130,6 +130,8 @@ TEST(PlannerClients, NamesTheClientByItsMostCommonOwnerName)
         {"tie to the latest", {u"B"_s, u"A"_s}, false, u"A"_s, {u"B"_s, u"A"_s}},
         {"no name, new client", {QString(), QString()}, false, u"Besitzer unbekannt"_s, {}},
         {"no name, existing client", {QString()}, true, u"Anna Meier"_s, {}},
+        {"a separator left at the end", {u"Albrecht, Hans,"_s, u"Albrecht, Hans,"_s, u"Albrecht, Hans"_s}, false,
+         u"Albrecht, Hans"_s, {u"Albrecht, Hans"_s}},
     };
     for (const Case &c : cases) {
         PlannerScenario s;
