@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF)
 PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
-.PHONY: run test fuzz deps build-release build-debug bench clean install uninstall
+.PHONY: run test fuzz deps build-release build-debug build-fuzz bench clean install uninstall
 
 deps:
 	./scripts/install-deps.sh
@@ -34,9 +34,11 @@ test: build-debug
 	  else echo "clang++ fehlt: die Fuzz-Ziele werden nicht gebaut." >&2; fi
 	ctest --preset debug -j $(JOBS)
 
-fuzz: deps
+build-fuzz: deps
 	cmake --preset fuzz $(BUILD_MODE)
 	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
 	./fuzz/smoke.sh build/fuzz
 
 # Under sudo the build stays its owner's, so that make run still writes into it afterwards.
