@@ -16,8 +16,8 @@ if [[ ${1:-} =~ ^[0-9]+$ ]]; then
 fi
 files=("$@")
 if [ ${#files[@]} -eq 0 ]; then
-  files=(src/features/clients/ClientFormModel.cpp
-    tests/features/clients/ClientFormModelTest.cpp
+  files=(src/features/visits/VisitFormModel.cpp
+    tests/features/visits/VisitFormModelTest.cpp
     src/features/shared/widgets/InlineNotice.h)
 fi
 if [ ! -f build/debug/build.ninja ]; then
