@@ -4,19 +4,23 @@
 # make install — builds Tandor and installs it with its menu entry, to ~/.local (as root to
 #                /usr/local); make uninstall removes what it installed.
 JOBS ?= $(shell nproc)
+# A developer's build compiles file by file through ccache, so that an edit costs its own file.
+# CI (CI set, as .ci/run does) builds once on a fresh clone, where unity batches cost less
+# processor time and ccache has nothing to give back.
+BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF)
 PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
-.PHONY: run test fuzz deps build-release build-debug bench clean install uninstall
+.PHONY: run test fuzz deps build-release build-debug build-fuzz bench clean install uninstall
 
 deps:
 	./scripts/install-deps.sh
 
 build-release: deps
-	cmake --preset release
+	cmake --preset release $(BUILD_MODE)
 	cmake --build --preset release -j $(JOBS)
 
 build-debug: deps
-	cmake --preset debug
+	cmake --preset debug $(BUILD_MODE)
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
@@ -30,9 +34,11 @@ test: build-debug
 	  else echo "clang++ fehlt: die Fuzz-Ziele werden nicht gebaut." >&2; fi
 	ctest --preset debug -j $(JOBS)
 
-fuzz: deps
-	cmake --preset fuzz
+build-fuzz: deps
+	cmake --preset fuzz $(BUILD_MODE)
 	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
 	./fuzz/smoke.sh build/fuzz
 
 # Under sudo the build stays its owner's, so that make run still writes into it afterwards.
@@ -47,7 +53,7 @@ uninstall:
 	rm -f build/release/install_manifest.txt
 
 bench: deps
-	cmake --preset bench
+	cmake --preset bench $(BUILD_MODE)
 	cmake --build --preset bench -j $(JOBS)
 
 clean:

@@ -24,13 +24,22 @@ if(TANDOR_FUZZ)
   target_compile_options(tandor_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" ON)
-# Larger batches cost less time and more memory: each batch compiles the Qt and std templates its
-# files use once more. With 100 files a unit of the sanitizer build takes up to about 4.5 GB and
-# the build a quarter less processor time than with 40.
+# A developer's build compiles file by file, so that an edit costs its own file and the links;
+# ccache, where installed, keeps the objects across branches and clean builds. The clean build of
+# CI (make test with CI set) compiles each target's files in batches of one unit instead: each
+# batch compiles the Qt and std templates its files share once.
+option(TANDOR_UNITY_BUILD "Compile each target's files in batches of one unit" OFF)
+option(TANDOR_CCACHE "Compile through ccache where it is installed" ON)
+find_program(TANDOR_CCACHE_PROGRAM ccache)
+if(TANDOR_CCACHE AND TANDOR_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${TANDOR_CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TANDOR_CCACHE_PROGRAM})
+endif()
+# Larger batches cost less time and more memory. With 100 files a unit of the sanitizer build
+# takes up to about 4.5 GB, and the build about 5 % less processor time than with 40.
 set(TANDOR_UNITY_BATCH 100 CACHE STRING "Most files per unity batch")
-# So that a build with as many jobs as cores still fits in memory, only so many units compile at
-# once as there are 6 GB of memory for; the small files build beside them.
+# So that a build with as many jobs as cores still fits in memory, only so many batches compile at
+# once as there are 6 GB of memory for; the other files build beside them.
 cmake_host_system_information(RESULT tandor_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
 math(EXPR tandor_unity_jobs "${tandor_memory_mib} / 6144")
 if(tandor_unity_jobs LESS 1)

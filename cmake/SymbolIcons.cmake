@@ -45,5 +45,9 @@ ${entries}  </qresource>
 </RCC>
 ")
   qt_add_resources(generated ${qrc})
+  # Beside the unity batches of the target, where it has them (tandor_add_batched).
+  if(TARGET ${target}_loose)
+    set(target ${target}_loose)
+  endif()
   target_sources(${target} PRIVATE ${generated})
 endfunction()

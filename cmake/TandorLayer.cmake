@@ -1,7 +1,7 @@
 # Most of a translation unit's time goes to the Qt and standard headers and to the inline code
-# from them that each unit compiles again, so the files of a target are compiled in batches of
-# one unit each. The batches are sized at the end of the configuration, when the sources added
-# to a target after it was made are there too.
+# from them that each unit compiles again, so the clean build of CI compiles the files of a target
+# in batches of one unit each (TANDOR_UNITY_BUILD). The batches are sized at the end of the
+# configuration, when the sources added to a target after it was made are there too.
 function(tandor_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANDOR_UNITY_BUILD})
   if(TANDOR_UNITY_BUILD)
@@ -9,6 +9,42 @@ function(tandor_unity target)
   endif()
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tandor_unity_batches [[${target}]])")
+endfunction()
+
+# tandor_add_batched(<target> STATIC|EXECUTABLE <sources>...)
+# Makes the target of the .cpp files that go into batches. Its headers, which moc reads, and the
+# files kept out of the batches build beside it in <target>_loose, an object library with the
+# target's flags: a Ninja pool holds a target's every compile, and the pool of the batches is
+# for the batches only, so that the small files do not queue behind them.
+function(tandor_add_batched target kind)
+  set(batched "")
+  set(loose "")
+  foreach(source IN LISTS ARGN)
+    get_source_file_property(skipped ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.cpp$" AND NOT skipped)
+      list(APPEND batched ${source})
+    else()
+      list(APPEND loose ${source})
+    endif()
+  endforeach()
+  if(kind STREQUAL "EXECUTABLE")
+    add_executable(${target} ${batched})
+  else()
+    add_library(${target} ${kind} ${batched})
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  tandor_unity(${target})
+  if(NOT loose)
+    return()
+  endif()
+  add_library(${target}_loose OBJECT ${loose})
+  target_link_libraries(${target}_loose PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+  target_include_directories(${target}_loose PRIVATE
+    $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target}_loose PRIVATE
+    $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${target}_loose PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_loose>)
 endfunction()
 
 # As few batches as TANDOR_UNITY_BATCH files each allow, filled evenly: a batch of a few files
@@ -46,9 +82,8 @@ function(tandor_add_layer target)
   set(impl ${sources})
   list(FILTER impl INCLUDE REGEX "\\.cpp$")
   if(impl)
-    add_library(${target} STATIC ${sources})
+    tandor_add_batched(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC tandor_common ${ARG_DEPS})
-    tandor_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE tandor_common ${ARG_DEPS})
@@ -71,14 +106,13 @@ function(tandor_add_test target)
   if(NOT impl)
     return()
   endif()
-  add_executable(${target} ${sources})
+  tandor_add_batched(${target} EXECUTABLE ${sources})
   if(ARG_WIDGETS)
     target_link_libraries(${target} PRIVATE tandor_widget_test_main)
   else()
     target_link_libraries(${target} PRIVATE tandor_test_main)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
-  tandor_unity(${target})
   # Generous: a sanitizer build on a machine busy with other work is slow, not broken.
   set(timeout 1500)
   if(NOT ARG_SHARDS)

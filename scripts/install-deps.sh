@@ -18,6 +18,8 @@ packages=(
   libjemalloc-dev libmimalloc-dev
   libhunspell-dev hunspell-de-de bootstrap-icons
   googletest libgtest-dev libgmock-dev libbenchmark-dev mold
+  # Keeps compiled files across branches and clean builds of the developer presets.
+  ccache
   # The fuzz targets: clang, and its libFuzzer and sanitizer runtimes, which it only recommends.
   clang libclang-rt-14-dev
   tzdata fonts-dejavu-core
