@@ -290,8 +290,7 @@ protected:
                 continue;
             }
             check(sheet, where + u"-warnung"_s);
-            // At a larger font the visit form's date row still rewraps under its warning.
-            if (clickablePlaces(sheet) != before && !labelsWhole)
+            if (clickablePlaces(sheet) != before)
                 found.append(where + u": the date's warning moved the fields"_s);
         }
     }
@@ -306,8 +305,9 @@ protected:
             return;
         }
         check(*sheet, where);
-        checkTabChain(*sheet, where);
         showWarnings(*sheet, where);
+        // Last: the walk scrolls the sheet, which the warnings' places are measured against.
+        checkTabChain(*sheet, where);
         QTest::keyClick(sheet, Qt::Key_Escape);
         const QString discard = u"Änderungen verwerfen?"_s;
         FlowWindow::waitFor([&] { return !FlowWindow::shownOf<QDialog>() || FlowWindow::question(discard); });
