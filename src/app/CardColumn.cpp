@@ -32,7 +32,12 @@ void CardColumn::showNavigation()
     const std::optional<DetailRoute> selection = navigation.selection();
     m_placeholder->setVisible(!selection);
     if (!selection) {
+        const QWidget *focused = window()->focusWidget();
+        const bool focusHere = focused && m_pathView && m_pathView->isAncestorOf(focused);
         disposeWidget(std::exchange(m_pathView, nullptr));
+        // A card deleted from within: the user goes on in the list beside it.
+        if (focusHere)
+            Q_EMIT closedWithFocus();
         return;
     }
     if (!m_pathView) {

@@ -18,6 +18,10 @@ public:
     CardPathView *pathView() const { return m_pathView; }
     ContentUnavailableView *placeholder() const { return m_placeholder; }
 
+Q_SIGNALS:
+    /** The card went, as after its deletion, while it had the focus. */
+    void closedWithFocus();
+
 private:
     void showNavigation();
 

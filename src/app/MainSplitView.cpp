@@ -16,6 +16,7 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/sync/SyncStatusSource.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/FocusOrder.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/statistics/StatisticsView.h"
 #include "features/sync/SyncOfflineAlert.h"
@@ -23,6 +24,7 @@
 #include "features/trash/TrashSyncState.h"
 #include "features/trash/TrashView.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
 
@@ -91,6 +93,10 @@ void MainSplitView::resizeEvent(QResizeEvent *event)
 void MainSplitView::showSection()
 {
     const std::optional<SidebarSection> section = m_model->navigation().section();
+    // A page opened from within the page before, as a tile of the overview, takes the focus with it.
+    const QWidget *focused = window()->focusWidget();
+    const bool focusInPage = focused && ((m_mainColumn && m_mainColumn->isAncestorOf(focused))
+                                         || (m_cardColumn && m_cardColumn->isAncestorOf(focused)));
     disposeWidget(std::exchange(m_mainColumn, nullptr));
     disposeWidget(std::exchange(m_cardColumn, nullptr));
 
@@ -139,6 +145,7 @@ void MainSplitView::showSection()
             m_mainColumn = chooseSectionPlaceholder(m_splitter);
         }
         m_cardColumn = new CardColumn(*m_model, m_splitter);
+        connect(m_cardColumn, &CardColumn::closedWithFocus, this, &MainSplitView::focusMainColumn);
         m_splitter->addWidget(m_mainColumn);
         m_splitter->addWidget(m_cardColumn);
         m_cardColumn->setVisible(m_model->showsCardColumn());
@@ -156,6 +163,20 @@ void MainSplitView::showSection()
         handle->setBackgroundRole(QPalette::Mid);
     }
     applyColumnWidths();
+    if (focusInPage)
+        focusMainColumn();
+}
+
+void MainSplitView::focusMainColumn()
+{
+    // Once the new column is shown and laid out.
+    QMetaObject::invokeMethod(
+        this,
+        [this, column = QPointer<QWidget>(m_mainColumn)] {
+            if (column && column == m_mainColumn)
+                FocusOrder::focusFirst(*column);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainSplitView::showCardColumn()

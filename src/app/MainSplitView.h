@@ -40,6 +40,8 @@ protected:
 
 private:
     void showSection();
+    /** The focus onto the page's list, or its first control, once the page is shown. */
+    void focusMainColumn();
     void showCardColumn();
     void applyColumnWidths();
 

@@ -7,6 +7,7 @@
 #include "app/QuitGuard.h"
 #include "app/QuitNotice.h"
 #include "app/RootView.h"
+#include "app/SidebarView.h"
 #include "app/WindowGeometry.h"
 #include "base/app/AppIdentity.h"
 #include "features/lists/ListStateStore.h"
@@ -18,6 +19,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QListView>
 
 using namespace Qt::StringLiterals;
 
@@ -101,8 +103,19 @@ void MainWindow::rebuild()
                               cardWindows->open(route);
                           },
                           nullptr, m_updater);
+    const bool hadFocus = isActiveWindow();
     setCentralWidget(m_root);
     watchListState();
+    // The old content took the focus with it; over a new store it starts in the first list,
+    // once the new content is shown.
+    if (hadFocus)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (MainSplitView *split = this->split())
+                    split->sidebar()->list()->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
 }
 
 void MainWindow::watchListState()

@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/navigation/SidebarModel.h"
+#include "features/shared/widgets/FocusMark.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
@@ -97,6 +98,8 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setBrush(hover);
         painter->drawRoundedRect(row, 6, 6);
     }
+    if (option.state & QStyle::State_HasFocus)
+        FocusMark::paint(*painter, row, palette, selected);
 
     const QRect iconRect(row.left() + innerPadding, row.center().y() - iconSize / 2 + 1, iconSize,
                          iconSize);

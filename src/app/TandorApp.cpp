@@ -13,6 +13,7 @@
 #include "features/shared/update/AppUpdater.h"
 #include "features/shared/forms/FieldWheelGuard.h"
 #include "features/shared/forms/OpenFormRegistry.h"
+#include "features/shared/widgets/FocusOrder.h"
 #include "features/shared/widgets/ToolButtonReturnKey.h"
 #include "platform/UpdateFramework.h"
 #include "platform/UserDefaults.h"
@@ -31,6 +32,7 @@ TandorApp::TandorApp(QApplication &application, AppFlavor flavor,
     TextInputPolicy::install(application);
     FieldWheelGuard::install(application);
     ToolButtonReturnKey::install(application);
+    FocusOrder::install(application);
     PetPhotoSource::installDecodeCeiling();
     TextInputDefaults::install(&defaults);
     installQtTranslation(application);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <functional>
 
 /**
  * What a picture of a screen shows about its layout: the scroll areas under a widget that
@@ -165,6 +166,65 @@ inline bool seen(const QWidget &widget)
             return true;
     }
     return false;
+}
+
+/** Whether the middle of `widget` lies within every widget around it, not scrolled or clipped away. */
+inline bool inView(const QWidget &widget)
+{
+    for (const QWidget *around = widget.parentWidget(); around && !widget.isWindow(); around = around->parentWidget()) {
+        if (!around->rect().contains(widget.mapTo(around, widget.rect().center())))
+            return false;
+        if (around->isWindow())
+            break;
+    }
+    return true;
+}
+
+/** The widget drawn topmost at `point` of `parent`, mouse-transparent ones too; null outside. */
+inline const QWidget *drawnAt(const QWidget &parent, QPoint point)
+{
+    const QList<QWidget *> children = parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->isVisible() && !(*child)->isWindow() && (*child)->geometry().contains(point)) {
+            const QWidget *inner = drawnAt(**child, point - (*child)->pos());
+            return inner ? inner : *child;
+        }
+    }
+    return nullptr;
+}
+
+/**
+ * One line per shown label under `root` whose text is cut, given less room than its text
+ * needs, or covered by another widget; labels that shorten their text themselves count only
+ * when covered. Labels scrolled out of view are left out.
+ */
+inline QStringList cutOrCovered(const QWidget &root, const std::function<bool(const QLabel &)> &shortens,
+                                const std::function<bool(const QLabel &)> &leftOut)
+{
+    QStringList found;
+    for (const QLabel *label : root.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !inView(*label) || leftOut(*label))
+            continue;
+        const QWidget *window = label->window();
+        const QWidget *top = drawnAt(*window, label->mapTo(window, label->rect().center()));
+        if (top != label && !label->isAncestorOf(top)) {
+            found.append(QStringLiteral("covered: ") + describe(*label) + QStringLiteral(" by ")
+                         + (top ? describe(*top) : QString()));
+            continue;
+        }
+        if (shortens(*label))
+            continue;
+        const QSize needed = label->wordWrap()
+                                 ? QSize(0, label->heightForWidth(label->width()))
+                                 : label->minimumSizeHint();
+        if (label->width() < needed.width() || label->height() < needed.height())
+            found.append(QStringLiteral("cut: ") + describe(*label) + QStringLiteral(" %1x%2 < %3x%4")
+                                                                         .arg(label->width())
+                                                                         .arg(label->height())
+                                                                         .arg(needed.width())
+                                                                         .arg(needed.height()));
+    }
+    return found;
 }
 
 /** What of the window lies outside the available area of its screen; empty when it fits. */

@@ -11,6 +11,7 @@
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/ValueRow.h"
 #include "features/shared/forms/FormSection.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>
@@ -113,7 +114,8 @@ void ClientCardContent::showDetail()
     if (detail->pets.isEmpty())
         pets->addRow(CardContent::textLabel(u"Noch keine Tiere für diesen Kunden."_s, pets, true));
     for (const ClientCardModel::PetRow &row : m_model.petRows())
-        pets->addRow(new CardLinkRow(DetailRoute::pet(row.id), clientCardPetLabel(row), pets));
+        pets->addRow(new CardLinkRow(DetailRoute::pet(row.id), clientCardPetLabel(row),
+                                     Accessibility::openName(u"Tier"_s, row.name), pets));
     m_addPet = new QPushButton(SymbolIcon::icon(u"plus"_s), u"Tier hinzufügen"_s, pets);
     connect(m_addPet, &QPushButton::clicked, this, &ClientCardContent::addPetRequested);
     auto *addLine = new QHBoxLayout;

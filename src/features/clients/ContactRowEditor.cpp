@@ -5,7 +5,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QComboBox>
@@ -47,7 +47,7 @@ ContactRowEditor::ContactRowEditor(const ContactDraft &row, bool removable, QWid
     if (removable) {
         m_remove = new QToolButton(this);
         m_remove->setAutoRaise(true);
-        m_remove->setToolTip(PlainToolTip::html(u"Zeile entfernen"_s));
+        Accessibility::setToolTip(*m_remove, u"Zeile entfernen"_s);
         m_remove->setAccessibleName(u"Zeile entfernen"_s);
         paintRemoveSymbol();
         firstLine->addWidget(m_remove, 0, Qt::AlignVCenter);

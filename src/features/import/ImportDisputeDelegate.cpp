@@ -304,12 +304,6 @@ void ImportDisputeDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         return;
     }
     ListRowPainting::paintGround(painter, option, option.rect, std::nullopt);
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = option.rect.adjusted(1, 1, -1, -1);
-        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
-    }
     const DisputeRowLayout layout = disputeRowLayout(*row, option.rect.width(), fonts);
     const QPoint origin = option.rect.topLeft();
     painter->setPen(primary);

@@ -1,6 +1,7 @@
 #include "features/import/ImportPhaseView.h"
 
 #include "features/importdata/ImportDataRows.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/InlineNotice.h"
 
 #include <QtWidgets/QFormLayout>
@@ -62,7 +63,11 @@ void ImportPhaseView::setContent(const ImportPhaseContent &content)
     m_progressLine->setVisible(content.kind == Kind::Progress);
     m_details->setVisible(content.kind == Kind::Details);
     if (content.kind == Kind::Progress) {
-        m_progressText->setText(content.text);
+        if (content.text != m_progressText->text()) {
+            m_progressText->setText(content.text);
+            // Which step runs, read out while the user waits.
+            Accessibility::announce(*m_progressText);
+        }
         // Without a share the bar only shows that something runs.
         m_progress->setRange(0, content.progress ? phaseProgressSteps : 0);
         m_progress->setValue(content.progress

@@ -8,6 +8,7 @@
 #include "features/shared/cards/CardContent.h"
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/forms/FormSection.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/DisclosureGroup.h"
 #include "features/shared/widgets/InlineNotice.h"
 
@@ -65,8 +66,7 @@ FormSection *IntakeCardSections::identity(const IntakeListItem &item, const Inta
     for (const IntakeCardContent::IdentityEntry &entry : identity->entries) {
         auto *row = new IntakeIdentityRow(entry.line);
         if (entry.route) {
-            auto *link = new CardLinkRow(*entry.route, row, section);
-            link->setAccessibleName(row->accessibleName());
+            auto *link = new CardLinkRow(*entry.route, row, Accessibility::openName(row->accessibleName()), section);
             section->addRow(link);
         } else {
             row->setParent(section);

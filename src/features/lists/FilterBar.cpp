@@ -11,6 +11,7 @@
 #include "features/shared/menus/LiveMenu.h"
 #include "features/shared/menus/MenuButton.h"
 #include "features/shared/time/SalonDayClock.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/FlowLayout.h"
 #include "features/shared/widgets/SegmentButton.h"
 
@@ -166,7 +167,11 @@ void FilterBar::sync()
     m_order->setText(m_model->orderTitle() + u": "_s + m_model->orderValue());
     m_reset->setEnabled(m_model->canReset());
 
-    m_result->setText(m_model->resultText());
+    if (const QString result = m_model->resultText(); result != m_result->text()) {
+        m_result->setText(result);
+        // The count after a search or a filter is the answer the user waits for.
+        Accessibility::announce(*m_result);
+    }
     syncChips();
     m_undated->setText(m_model->undatedText());
     m_undated->setVisible(m_model->showsUndatedButton());

@@ -6,6 +6,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/ColorMarking.h"
+#include "features/shared/widgets/FocusMark.h"
 #include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtGui/QHelpEvent>
@@ -80,6 +81,8 @@ void ListRowPainting::paintGround(QPainter *painter, const QStyleOptionViewItem 
     ColorMarking::listRow(color, selected)
         .paint(painter, marking.adjusted(8, 3, -8, -3), ColorMarking::Appearance::from(option.palette),
                option.palette.color(QPalette::Base), option.direction);
+    if (option.state & QStyle::State_HasFocus)
+        FocusMark::paint(*painter, marking, option.palette, selected);
 }
 
 ListRowPainting::Chips ListRowPainting::layoutChips(const QList<AppliedTag> &chips, int limit, QPoint topLeft,

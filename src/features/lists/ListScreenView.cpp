@@ -76,6 +76,7 @@ ListScreenView::ListScreenView(ListScreenModel *model, QAbstractItemView *rowsVi
     m_new->setAutoRaise(true);
     connect(m_new, &QToolButton::clicked, this, &ListScreenView::newRequested);
     connect(m_search, &CRMSearchable::textEdited, m_screen, &ListScreenModel::setQuery);
+    connect(m_search, &CRMSearchable::resultsRequested, this, &ListScreenView::enterResults);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(12, 10, 8, 6);
@@ -192,6 +193,23 @@ void ListScreenView::showSelection()
     const QModelIndex index =
         selected && selected->kind() == m_screen->routeKind() ? indexOfRecord(selected->id()) : QModelIndex();
     RowSelection::show(*m_list, index, m_showingSelection);
+}
+
+void ListScreenView::enterResults()
+{
+    if (!m_list->isVisible())
+        return;
+    m_list->setFocus(Qt::TabFocusReason);
+    if (m_list->currentIndex().isValid())
+        return;
+    // The first row the user can select; group headings are not.
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const QModelIndex index = m_rows->index(row, 0);
+        if (index.flags() & Qt::ItemIsSelectable) {
+            m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
 }
 
 void ListScreenView::selectCurrentRow()

@@ -98,6 +98,8 @@ protected:
 private:
     void showSelection();
     void selectCurrentRow();
+    /** From the search field into the rows, on the current one or else the first. */
+    void enterResults();
     void showMenuFailure();
     QUuid idAt(const QModelIndex &index) const;
     /** Keeps the row the user selected where it was in the window while the column changes around it. */

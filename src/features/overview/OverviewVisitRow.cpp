@@ -2,6 +2,7 @@
 
 #include "features/overview/OverviewModel.h"
 #include "features/shared/brand/SystemColor.h"
+#include "features/shared/widgets/FocusMark.h"
 #include "features/visits/MoneyCell.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -9,7 +10,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionFocusRect>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -52,9 +54,19 @@ QString OverviewVisitRow::lineText() const
     return text + u" · "_s + m_row.ownerName;
 }
 
+int OverviewVisitRow::dateWidth() const
+{
+    return std::max(84, fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 8);
+}
+
+int OverviewVisitRow::amountWidth() const
+{
+    return std::max(80, fontMetrics().horizontalAdvance(u"00.000,00 €"_s) + 8);
+}
+
 QSize OverviewVisitRow::sizeHint() const
 {
-    return {dateWidth + amountWidth + 160 + 2 * overviewRowSpacing + 2 * overviewRowPadding,
+    return {dateWidth() + amountWidth() + 160 + 2 * overviewRowSpacing + 2 * overviewRowPadding,
             fontMetrics().height() + 2 * overviewRowPadding};
 }
 
@@ -72,19 +84,16 @@ void OverviewVisitRow::paintEvent(QPaintEvent *)
         painter.setBrush(hover);
         painter.drawRoundedRect(rect(), 4, 4);
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    if (hasFocus())
+        FocusMark::paint(painter, rect(), palette());
 
     painter.setFont(font());
     painter.setPen(primary);
-    painter.drawText(QRect(area.left(), area.top(), dateWidth, area.height()),
+    painter.drawText(QRect(area.left(), area.top(), dateWidth(), area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_row.date->germanDisplay());
 
-    const int right = area.right() - amountWidth - overviewRowSpacing;
-    int left = area.left() + dateWidth + overviewRowSpacing;
+    const int right = area.right() - amountWidth() - overviewRowSpacing;
+    int left = area.left() + dateWidth() + overviewRowSpacing;
     QFont medium = font();
     medium.setWeight(QFont::Medium);
     left = drawOverviewRun(painter, medium, primary, m_row.petName, left, right, area);
@@ -94,7 +103,7 @@ void OverviewVisitRow::paintEvent(QPaintEvent *)
         drawOverviewRun(painter, font(), secondary, u" · "_s + m_row.ownerName, left, right, area);
 
     MoneyCell(m_row.amountCents)
-        .paint(painter, QRect(area.right() - amountWidth + 1, area.top(), amountWidth, area.height()), font(),
+        .paint(painter, QRect(area.right() - amountWidth() + 1, area.top(), amountWidth(), area.height()), font(),
                primary, secondary, layoutDirection());
 }
 

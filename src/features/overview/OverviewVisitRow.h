@@ -13,9 +13,6 @@ class OverviewVisitRow : public QAbstractButton
     Q_OBJECT
 
 public:
-    static constexpr int dateWidth = 84;
-    static constexpr int amountWidth = 80;
-
     explicit OverviewVisitRow(const VisitRowModel &row, QWidget *parent = nullptr);
 
     const QUuid &visitID() const { return m_row.id; }
@@ -35,6 +32,10 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    /** Room for the date and the amount in the row's font, which the user may have made larger. */
+    int dateWidth() const;
+    int amountWidth() const;
+
     VisitRowModel m_row;
     QString m_breed;
 };

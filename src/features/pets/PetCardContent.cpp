@@ -15,6 +15,7 @@
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/ValueRow.h"
 #include "features/shared/forms/FormSection.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/visits/VisitSummaryRow.h"
 
 #include <QtWidgets/QFormLayout>
@@ -118,7 +119,7 @@ void PetCardContent::showDetail()
     if (!m_owner || owner != m_shownOwner) {
         auto *section = new FormSection(u"Besitzer"_s, this);
         section->addRow(new CardLinkRow(DetailRoute::client(owner.first), petCardOwnerLabel(owner.second),
-                                        section));
+                                        Accessibility::openName(u"Kunde"_s, owner.second), section));
         replaceBlock(m_owner, section, indexOf(m_facts) + 1);
         m_owner = section;
         m_shownOwner = owner;
@@ -137,7 +138,8 @@ void PetCardContent::showDetail()
         for (const VisitRecord &visit : detail->visits)
             section->addRow(new CardLinkRow(
                 DetailRoute::visit(visit.id),
-                new VisitSummaryRow(visit.visitDate, visit.serviceText, visit.status), section));
+                new VisitSummaryRow(visit.visitDate, visit.serviceText, visit.status),
+                Accessibility::openName(VisitSummaryRow::visitName(visit.visitDate)), section));
         replaceBlock(m_visits, section, indexOf(m_owner) + 1);
         m_visits = section;
         m_shownVisits = detail->visits;

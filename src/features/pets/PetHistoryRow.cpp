@@ -4,6 +4,8 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/CardLinkRow.h"
+#include "features/shared/widgets/Accessibility.h"
+#include "features/visits/VisitSummaryRow.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -42,10 +44,10 @@ PetHistoryRow::PetHistoryRow(const PetHistoryEntry &entry, QWidget *parent)
         text->setFont(caption);
         line->addWidget(symbol);
         line->addWidget(text, 1);
-        m_link = new CardLinkRow(DetailRoute::visit(*visitID), label, this);
+        m_link = new CardLinkRow(DetailRoute::visit(*visitID), label,
+                                 Accessibility::openName(VisitSummaryRow::visitName(entry.visitDate())), this);
         // The row's own padding would indent the link against the text above it.
         m_link->layout()->setContentsMargins(0, 2, 0, 2);
-        m_link->setAccessibleName(text->text());
         layout->addWidget(m_link);
     }
 }

@@ -25,6 +25,7 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(texts.note ? 8 : 10);
     layout->addWidget(new BrandSectionTitle(texts.title, std::nullopt, this));
+    m_table->setTitles(u"Tabelle "_s + texts.title, texts.labelTitle);
     if (texts.note)
         layout->addWidget(new CaptionLabel(*texts.note, this));
     m_empty->setTextFormat(Qt::PlainText);
@@ -50,6 +51,7 @@ StatisticsBreakdownPanel::StatisticsBreakdownPanel(const Texts &texts, QWidget *
         chart->setBackgroundVisible(false);
         chart->setMargins(QMargins(0, 0, 0, 0));
         m_chartView = new QChartView(chart, this);
+        m_chartView->setAccessibleName(u"Balkendiagramm der Leistungen "_s + texts.title);
         StatisticsChartLook::setUp(*m_chartView);
         // The panel, not the view: the view's style sheet keeps its palette from changing.
         QBarSet *bars = m_bars;

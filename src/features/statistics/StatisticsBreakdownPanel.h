@@ -27,6 +27,8 @@ public:
         QString empty = QStringLiteral("Keine abgeschlossenen Besuche.");
         std::optional<QString> note = std::nullopt;
         bool showChart = false;
+        /** What the lines are, as "Tierart". */
+        QString labelTitle = {};
     };
 
     StatisticsBreakdownPanel(const Texts &texts, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "features/statistics/StatisticsTable.h"
 
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/statistics/StatisticsTableModel.h"
 
 #include <QtGui/QHelpEvent>
@@ -112,6 +113,12 @@ void StatisticsTable::setRows(const QList<StatisticsRow> &rows)
 {
     m_model->setRows(rows);
     m_footnote->setVisible(m_model->needsFootnote());
+}
+
+void StatisticsTable::setTitles(const QString &name, const QString &labelTitle)
+{
+    Accessibility::nameView(*m_view, name);
+    m_model->setLabelTitle(labelTitle);
 }
 
 void StatisticsTable::open(const QModelIndex &index)

@@ -26,6 +26,8 @@ public:
     StatisticsTable(bool showTips, QWidget *parent = nullptr);
 
     void setRows(const QList<StatisticsRow> &rows);
+    /** Names the table and, as `labelTitle` says, what its lines are. */
+    void setTitles(const QString &name, const QString &labelTitle);
     StatisticsTableModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     QLabel *footnote() const { return m_footnote; }

@@ -88,6 +88,9 @@ QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientati
         static const QString captions[] = {QString(), u"Besuche"_s, u"Leistungen"_s, u"Trinkgeld"_s};
         return captions[section];
     }
+    case Qt::AccessibleTextRole:
+        // The label column shows no caption; it is read out all the same.
+        return section == LabelColumn ? m_labelTitle : headerData(section, orientation, Qt::DisplayRole);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((section == LabelColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     case Qt::ForegroundRole:

@@ -25,6 +25,8 @@ public:
     explicit StatisticsTableModel(bool showTips, QObject *parent = nullptr);
 
     void setRows(const QList<StatisticsRow> &rows);
+    /** What the lines' labels are, as "Tierart": the label column's title for a screen reader. */
+    void setLabelTitle(const QString &title) { m_labelTitle = title; }
     /** Whether a line's revenue or tips miss values, tips counted even when not shown. */
     bool needsFootnote() const { return m_needsFootnote; }
 
@@ -49,5 +51,6 @@ private:
 
     bool m_showTips;
     bool m_needsFootnote = false;
+    QString m_labelTitle;
     std::vector<Line> m_lines;
 };

@@ -156,6 +156,7 @@ void StatisticsTimeChart::rebuild()
     // The axes change while the series has no sets, so no bars are laid out for them.
     takeSets();
     m_title->setTitle(u"Leistungen nach "_s + m_model.granularityWord());
+    m_table->setTitles(u"Tabelle der Leistungen nach "_s + m_model.granularityWord(), u"Zeitraum"_s);
     m_chartView->setAccessibleName(u"Balkendiagramm der erfassten Leistungen nach "_s + m_model.granularityWord());
 
     m_empty->setVisible(result.buckets.isEmpty());

@@ -91,16 +91,17 @@ StatisticsView::StatisticsView(CRMRepository &repository, SyncStatusSource &sync
         m_tiles.append(tile);
     }
     m_timeChart = new StatisticsTimeChart(*m_model, page);
-    m_species = new StatisticsBreakdownPanel({.title = u"Nach Tierart"_s, .showChart = true}, page);
-    m_payments = new StatisticsBreakdownPanel({.title = u"Nach Zahlungsart (Leistungen)"_s, .showChart = true}, page);
-    m_clients = new StatisticsBreakdownPanel({.title = u"Kunden (Top 10 nach Leistungen)"_s}, page);
-    m_pets = new StatisticsBreakdownPanel({.title = u"Tiere (Top 10 nach Leistungen)"_s}, page);
-    m_services = new StatisticsBreakdownPanel({.title = u"Leistungen (gespeicherter Text, Top 10)"_s}, page);
+    m_species = new StatisticsBreakdownPanel({.title = u"Nach Tierart"_s, .showChart = true, .labelTitle = u"Tierart"_s}, page);
+    m_payments = new StatisticsBreakdownPanel({.title = u"Nach Zahlungsart (Leistungen)"_s, .showChart = true, .labelTitle = u"Zahlungsart"_s}, page);
+    m_clients = new StatisticsBreakdownPanel({.title = u"Kunden (Top 10 nach Leistungen)"_s, .labelTitle = u"Kunde"_s}, page);
+    m_pets = new StatisticsBreakdownPanel({.title = u"Tiere (Top 10 nach Leistungen)"_s, .labelTitle = u"Tier"_s}, page);
+    m_services = new StatisticsBreakdownPanel({.title = u"Leistungen (gespeicherter Text, Top 10)"_s, .labelTitle = u"Leistung"_s}, page);
     m_groups = new StatisticsBreakdownPanel(
         {.title = u"Nach Gruppen (aktuelle Zuordnung)"_s,
          .empty = u"Keine Gruppen mit Besuchen im Zeitraum."_s,
          .note = u"Ein Besuch zählt zu einer Gruppe, wenn der Besuch, sein Tier oder sein Kunde aktuell in der Gruppe "
-         u"ist. Gruppen überschneiden sich – die Zeilen nicht addieren."_s},
+         u"ist. Gruppen überschneiden sich – die Zeilen nicht addieren."_s,
+         .labelTitle = u"Gruppe"_s},
         page);
     const std::pair<StatisticsBreakdownPanel *, Breakdown> breakdowns[] = {
         {m_species, Breakdown::Species}, {m_payments, Breakdown::Payment}, {m_clients, Breakdown::Client},

@@ -3,7 +3,7 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/sync/LineLimitedLabel.h"
 #include "features/sync/QuickSyncButton.h"
 
@@ -115,11 +115,11 @@ void SyncTestBadge::refresh()
     m_phaseSymbol->setSymbol(phase.symbolName);
     m_phaseText->setFullText(phase.text);
     // The whole sentence, also when the line is cut.
-    m_phaseText->setToolTip(PlainToolTip::html(phase.text));
+    Accessibility::setToolTip(*m_phaseText, phase.text);
     const std::optional<SyncTestBadgeModel::Line> failed = m_model.failedLine();
     m_failedSymbol->setSymbol(failed ? failed->symbolName : QString());
     m_failedText->setFullText(failed ? failed->text : QString());
-    m_failedText->setToolTip(failed ? PlainToolTip::html(failed->text) : QString());
+    Accessibility::setToolTip(*m_failedText, failed ? failed->text : QString());
     m_failedSymbol->setVisible(failed.has_value());
     m_failedText->setVisible(failed.has_value());
     m_status->setAccessibleName(m_model.statusAccessibleText());

@@ -5,7 +5,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -49,7 +49,7 @@ void SidebarTrashButton::setCount(int count, const std::optional<QString> &error
     // A count that could not be read must not look like an empty trash.
     setAccessibleName(error ? u"Papierkorb, Anzahl nicht lesbar"_s : accessibilityText(count));
     const QString help = helpText(m_hasServer);
-    setToolTip(PlainToolTip::html(error ? help + u"\n"_s + *error : help));
+    Accessibility::setToolTip(*this, error ? help + u"\n"_s + *error : help);
     updateGeometry();
     update();
 }

@@ -5,7 +5,7 @@
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontDatabase>
@@ -110,7 +110,7 @@ void TrashRow::setRow(const TrashPageModel::Row &row)
     m_ownerText->setText(row.ownerHint.value_or(QString()));
     m_ownerHint->setObjectName(u"trashOwnerHint-"_s + id);
     m_restore->setObjectName(u"restore-"_s + id);
-    m_restore->setToolTip(PlainToolTip::html(row.restoreHelp));
+    Accessibility::setToolTip(*m_restore, row.restoreHelp);
     // One element for screen readers, as the lines read together.
     QStringList lines{row.title, row.summary, row.dates, row.idLine};
     if (row.ownerHint)

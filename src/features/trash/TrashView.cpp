@@ -1,15 +1,19 @@
 #include "features/trash/TrashView.h"
 
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/FocusOrder.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/trash/TrashRow.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +84,8 @@ TrashView::TrashView(CRMRepository &repository, const TrashSyncState &sync,
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // No stop of its own: the rows' buttons scroll into view as they take the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -121,6 +127,12 @@ void TrashView::showRows()
         return;
     }
 
+    // The row whose button the user pressed goes: the focus stays at its place in the list.
+    const QWidget *focused = window()->focusWidget();
+    const qsizetype focusedRow = std::ranges::find_if(m_rows, [focused](const TrashRow *row) {
+                                     return focused && row->isAncestorOf(focused);
+                                 }) - m_rows.begin();
+    const bool focusInRows = focusedRow < m_rows.size();
     // Rows and their dividers follow the status lines in the group.
     while (m_rowLayout->count() > 2) {
         QLayoutItem *item = m_rowLayout->takeAt(2);
@@ -136,6 +148,17 @@ void TrashView::showRows()
         m_rowLayout->addWidget(widget);
         m_rows.append(widget);
     }
+    if (!focusInRows)
+        return;
+    // Once the new rows are shown.
+    QPointer<TrashRow> place = m_rows.isEmpty() ? nullptr : m_rows.at(std::min(focusedRow, m_rows.size() - 1));
+    QMetaObject::invokeMethod(
+        this,
+        [this, place] {
+            if (!place || !FocusOrder::focusFirst(*place))
+                FocusOrder::focusFirst(*this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TrashView::showFailure()

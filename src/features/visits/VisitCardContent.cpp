@@ -10,6 +10,7 @@
 #include "features/shared/cards/CardLinkRow.h"
 #include "features/shared/cards/VisitStatusLabel.h"
 #include "features/shared/forms/FormSection.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/visits/VisitCardModel.h"
 
@@ -161,7 +162,8 @@ void VisitCardContent::showVisit()
     breed->setFont(TextStyle::font(breed->font(), TextStyle::Body, QFont::Medium));
     QLabel *owner = CardContent::lineLabel(line.ownerSuffix, nullptr, true);
     pet->addRow(new CardLinkRow(DetailRoute::pet(visit->petID),
-                                visitCardLinkLabel(u"pawprint"_s, {name, breed, owner}), pet));
+                                visitCardLinkLabel(u"pawprint"_s, {name, breed, owner}),
+                                Accessibility::openName(u"Tier"_s, line.name), pet));
     placeAfter(m_pet, pet, customSections());
     m_pet = pet;
 
@@ -197,11 +199,11 @@ void VisitCardContent::showBooking()
     FormSection *booking = nullptr;
     if (const auto &intake = m_model.intake()) {
         booking = new FormSection(u"Buchung"_s, this);
+        const QString link = VisitCardModel::intakeLinkText(*intake);
         booking->addRow(new CardLinkRow(
             DetailRoute::intake(intake->id),
-            visitCardLinkLabel(u"tray.and.arrow.down"_s,
-                               {CardContent::lineLabel(VisitCardModel::intakeLinkText(*intake), nullptr)}),
-            booking));
+            visitCardLinkLabel(u"tray.and.arrow.down"_s, {CardContent::lineLabel(link, nullptr)}),
+            Accessibility::openName(link), booking));
         for (const VisitCardModel::FactRow &row : m_model.bookingFactRows())
             booking->addRow(row.label, visitCardValue(row.value, booking));
         if (const auto note = VisitCardModel::intakeGoneNote(*intake))

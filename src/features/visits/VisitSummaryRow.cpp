@@ -60,6 +60,11 @@ VisitSummaryRow::VisitSummaryRow(const std::optional<CalendarDate> &visitDate,
     setAccessibleName(spoken.join(u", "_s));
 }
 
+QString VisitSummaryRow::visitName(const std::optional<CalendarDate> &visitDate)
+{
+    return visitDate ? u"Besuch vom "_s + visitDate->germanDisplay() : u"Besuch ohne Datum"_s;
+}
+
 QString VisitSummaryRow::dateText(const std::optional<CalendarDate> &visitDate)
 {
     return visitDate ? visitDate->germanDisplay() : u"Ohne Datum"_s;

@@ -26,6 +26,8 @@ public:
 
     /** The date as day.month.year, "Ohne Datum" without one. */
     static QString dateText(const std::optional<CalendarDate> &visitDate);
+    /** The visit as the user names it: "Besuch vom 03.02.2026", or "Besuch ohne Datum". */
+    static QString visitName(const std::optional<CalendarDate> &visitDate);
     /** The service as recorded, also when empty; "Keine Leistung eingetragen" without one. */
     static QString serviceLine(const std::optional<QString> &serviceText);
 

@@ -8,6 +8,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/cards/ColorMarking.h"
+#include "features/shared/widgets/FocusMark.h"
 #include "features/visits/VisitTableColumns.h"
 #include "features/visits/VisitTableModel.h"
 
@@ -165,6 +166,8 @@ void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option
     visitCellMarking(*content, number, selected)
         .paint(painter, inner, ColorMarking::Appearance::from(option.palette),
                option.palette.color(group, QPalette::Base), option.direction);
+    if (option.state & QStyle::State_HasFocus)
+        FocusMark::paint(*painter, option.rect, option.palette, selected);
 
     const QColor primary = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     QColor secondary = SystemColor::secondary(option.palette);

@@ -17,6 +17,8 @@
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/SidebarModel.h"
 #include "features/shared/forms/FormSheet.h"
+#include "features/shared/widgets/FocusOrder.h"
+#include "features/shared/widgets/ToolButtonReturnKey.h"
 #include "features/trash/SidebarBottomBlock.h"
 #include "features/trash/SidebarTrashButton.h"
 #include "platform/keychain/InMemoryKeychain.h"
@@ -70,6 +72,9 @@ FlowWindow::FlowWindow() : FlowWindow(Options{}) {}
 
 FlowWindow::FlowWindow(Options options)
 {
+    // The keys as the program sets them up.
+    ToolButtonReturnKey::install(*qApp);
+    FocusOrder::install(*qApp);
     const AppSession::Locate locate = [this](StoreSelection chosen) { return storePath(chosen); };
     AppSyncSetup syncSetup;
     if (options.flavor == AppFlavor::SyncTest) {

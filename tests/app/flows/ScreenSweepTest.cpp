@@ -2,13 +2,16 @@
 // sees it: in the usual window and the smallest, light and dark, over an empty store and over the
 // store of the 5,000-record export. Each view is checked for what the user would meet: a page
 // scrolling sideways, widgets over each other or squeezed, a window outside the screen's free
-// area, an empty list without its empty state, a field moved by a warning shown above it.
+// area, an empty list without its empty state, a field moved by a warning shown above it; and
+// as a screen reader finds it: every control named in words, Tab going down each card and sheet.
 #include "ImportFlowSupport.h"
 
+#include "app/MainSplitModel.h"
 #include "app/MainWindow.h"
 #include "features/clients/ClientListView.h"
 #include "features/intake/IntakeListModel.h"
 #include "features/intake/IntakeListView.h"
+#include "features/lists/FilterBar.h"
 #include "features/lists/ListScreenView.h"
 #include "features/pets/PetFactsSectionsModel.h"
 #include "features/pets/PetListView.h"
@@ -34,8 +37,14 @@
 #include "features/shared/forms/FormSheet.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
 #include "features/shared/widgets/CRMSearchable.h"
+#include "features/shared/widgets/ElidedLabel.h"
+#include "base/time/CalendarDate.h"
+#include "domain/visits/VisitDraft.h"
+#include "features/session/AppDependencies.h"
+#include "repositories/CRMRepository.h"
 #include "app/SettingsPage.h"
 
+#include "features/AccessibilityChecks.h"
 #include "features/AppearanceRestorer.h"
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
@@ -237,11 +246,56 @@ protected:
     {
         // Layouts and reads arrive over a few turns of the event loop; faults that stay are real.
         QStringList faults;
-        const bool wholeScreen = flow.window().width() >= 1200;
+        // At a larger font a table's columns may need sideways scrolling; their texts stay whole.
+        const bool wholeScreen = flow.window().width() >= 1200 && !labelsWhole;
         FlowWindow::waitFor([&] { return (faults = windowFaults(window, wholeScreen)).isEmpty(); }, 3'000);
         for (const QString &fault : std::as_const(faults))
             found.append(where + u": "_s + fault);
+        if (labelsWhole) {
+            const auto shortens = [](const QLabel &label) { return qobject_cast<const ElidedLabel *>(&label) != nullptr; };
+            // The filter bar's wrapping of its rows is reworked on its own; its labels wait for that.
+            const auto leftOut = [](const QLabel &label) {
+                for (const QWidget *around = &label; around; around = around->parentWidget())
+                    if (qobject_cast<const FilterBar *>(around))
+                        return true;
+                return false;
+            };
+            for (const QString &fault : LayoutChecks::cutOrCovered(window, shortens, leftOut))
+                found.append(where + u": "_s + fault);
+        }
+        checkNames(window, where);
         ViewShots::shoot(window, u"sweep-"_s + where, false);
+    }
+
+    /** Each control's name, reported once where it is first met. */
+    void checkNames(const QWidget &window, const QString &where)
+    {
+        for (const QString &fault : AccessibilityChecks::namingFaults(window)) {
+            if (!namingFaults.contains(fault)) {
+                namingFaults.insert(fault);
+                found.append(where + u": "_s + fault);
+            }
+        }
+    }
+
+    /** Tab from the first control under `root` goes down the screen in each column. */
+    void checkTabChain(QWidget &root, const QString &where)
+    {
+        // The topmost control, the leftmost of those.
+        QWidget *first = nullptr;
+        const auto place = [&root](const QWidget *widget) {
+            const QPoint at = widget->mapTo(&root, QPoint(0, 0));
+            return std::pair{at.y(), at.x()};
+        };
+        for (QWidget *widget : root.findChildren<QWidget *>())
+            if (AccessibilityChecks::reachable(*widget) && (!first || place(widget) < place(first)))
+                first = widget;
+        if (!first)
+            return;
+        const QStringList faults = AccessibilityChecks::tabChainFaults(
+            root, *first, [](QWidget *focused) { QTest::keyClick(focused, Qt::Key_Tab); });
+        for (const QString &fault : faults)
+            found.append(where + u": "_s + fault);
     }
 
     /** The section's empty state is seen while it lists nothing. */
@@ -316,6 +370,8 @@ protected:
         }
         check(*sheet, where);
         showWarnings(*sheet, where);
+        // Last: the walk scrolls the sheet, which the warnings' places are measured against.
+        checkTabChain(*sheet, where);
         QTest::keyClick(sheet, Qt::Key_Escape);
         const QString discard = u"Änderungen verwerfen?"_s;
         FlowWindow::waitFor([&] { return !FlowWindow::shownOf<QDialog>() || FlowWindow::question(discard); });
@@ -354,6 +410,7 @@ protected:
         }
         const QString where = look + u"-karte-"_s + section.rawValue();
         check(flow.window(), where);
+        checkTabChain(*card, where);
         checkSheet([card] { FlowWindow::click(card->editButton()); }, where + u"-bearbeiten"_s);
         if (section == S::Pets) {
             QAbstractButton *record = cardButton(*card, u"Wert erfassen"_s);
@@ -435,6 +492,8 @@ protected:
                 ASSERT_TRUE(flow.goTo(section));
                 const QString where = name + u'-' + section.rawValue();
                 check(flow.window(), where);
+                if (section == S::Statistics)
+                    checkTabChain(*flow.page<QWidget>(), where);
                 const bool listed = std::ranges::find(listSections, section) != std::end(listSections);
                 if (listed && recordCount() == 0)
                     checkEmptyState(where);
@@ -460,7 +519,10 @@ protected:
 
     AppearanceRestorer appearance;
     QList<SweepLook> looks;
+    /** Every shown label keeps its whole text in view. */
+    bool labelsWhole = false;
     QStringList found;
+    QSet<QString> namingFaults;
 };
 
 TEST_F(ScreenSweepTest, AnEmptyStoreShowsEveryScreenWholeWithItsEmptyStates)
@@ -581,6 +643,52 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+/** The application's font half as large again, as a user who reads better so sets it before starting. */
+class LargerApplicationFont
+{
+public:
+    LargerApplicationFont()
+        : m_before(QApplication::font())
+    {
+        QFont larger = m_before;
+        larger.setPointSizeF(m_before.pointSizeF() * 1.5);
+        QApplication::setFont(larger);
+    }
+    ~LargerApplicationFont() { QApplication::setFont(m_before); }
+    LargerApplicationFont(const LargerApplicationFont &) = delete;
+    LargerApplicationFont &operator=(const LargerApplicationFont &) = delete;
+
+private:
+    QFont m_before;
+};
+
+class LargerFontSweepTest : public LargerApplicationFont, public ScreenSweepTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenSweepTest::SetUp();
+        looks = {looks.first()};
+        labelsWhole = true;
+        // A client with a dog and its visit: every list, card and the overview have rows.
+        VisitDraft visit;
+        visit.petID = flow.addClientWithDog(u"Anna Berger"_s, u"Bello"_s);
+        const QDate day = QDate::currentDate().addDays(-3);
+        visit.visitDate = CalendarDate::fromYearMonthDay(day.year(), day.month(), day.day());
+        visit.serviceText = u"Baden und Schneiden"_s;
+        visit.amountText = u"45"_s;
+        visit.status = VisitStatusValue::Completed;
+        flow.dependencies().repository().createVisit(visit);
+    }
+};
+
+TEST_F(LargerFontSweepTest, EveryScreenCardAndFormKeepsItsTextsWholeAtALargerFont)
+{
+    ASSERT_TRUE(flow.goTo(S::Clients));
+    checkSheet([this] { FlowWindow::click(flow.page<ListScreenView>()->newButton()); }, u"gross-neuer-kunde"_s);
+    sweep(u"gross"_s);
 }
 
 } // namespace

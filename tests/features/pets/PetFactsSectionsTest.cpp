@@ -139,7 +139,7 @@ TEST_F(PetFactsSectionsTest, HistoryRowsLinkTheirVisitAndExpand)
     EXPECT_EQ(rows.first()->captionLabel()->text(), u"06.03.2025 · im Besuch erfasst"_s);
     ASSERT_NE(rows.first()->visitLink(), nullptr);
     EXPECT_EQ(rows.first()->visitLink()->route(), DetailRoute::visit(visits[5].id));
-    EXPECT_EQ(rows.first()->visitLink()->accessibleName(), u"Besuch 06.03.2025"_s);
+    EXPECT_EQ(rows.first()->visitLink()->accessibleName(), u"Besuch vom 06.03.2025 öffnen"_s);
     ASSERT_NE(view.toggleButton(1), nullptr);
     EXPECT_EQ(view.toggleButton(1)->text(), u"Alle 7 Einträge anzeigen"_s);
     QTest::mouseClick(view.toggleButton(1), Qt::LeftButton);
@@ -151,7 +151,7 @@ TEST_F(PetFactsSectionsTest, HistoryRowsLinkTheirVisitAndExpand)
 
     const QList<PetHistoryRow *> notes = view.historyRows(2);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes.first()->visitLink()->accessibleName(), u"Besuch öffnen"_s);
+    EXPECT_EQ(notes.first()->visitLink()->accessibleName(), u"Besuch ohne Datum öffnen"_s);
     EXPECT_EQ(view.toggleButton(2), nullptr);
 }
 

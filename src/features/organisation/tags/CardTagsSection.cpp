@@ -8,7 +8,7 @@
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/DestructiveButton.h"
 #include "features/shared/widgets/InlineNotice.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 
 #include <QtCore/QPointer>
@@ -128,7 +128,7 @@ QWidget *CardTagsSection::ownRow(const CardTagsSectionModel::Row &row)
         text->setFont(TextStyle::font(font(), TextStyle::Callout));
         levelWithChip(text);
         text->setMaximumHeight(2 * text->fontMetrics().lineSpacing() + text->contentsMargins().top());
-        text->setToolTip(PlainToolTip::html(*note));
+        Accessibility::setToolTip(*text, *note);
         layout->addWidget(text, 1, Qt::AlignTop);
     } else {
         layout->addStretch(1);

@@ -1,7 +1,7 @@
 #include "features/organisation/tags/ColorSwatchButton.h"
 
 #include "features/organisation/tags/TagDisplayColor.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtGui/QPainter>
 
@@ -13,7 +13,7 @@ ColorSwatchButton::ColorSwatchButton(const TagColor &color, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(PlainToolTip::html(color.germanLabel()));
+    Accessibility::setToolTip(*this, color.germanLabel());
     setAccessibleName(color.germanLabel());
 }
 

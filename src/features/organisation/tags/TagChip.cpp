@@ -6,7 +6,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/Capsule.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -150,7 +150,7 @@ TagChip::TagChip(const AppliedTag &tag, bool compact, QWidget *parent)
     : QWidget(parent), m_tag(tag), m_compact(compact), m_helpText(TagChipText::helpText(tag))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(PlainToolTip::html(m_helpText));
+    Accessibility::setToolTip(*this, m_helpText);
     setAccessibleName(m_helpText);
 }
 

@@ -4,7 +4,7 @@
 #include "features/shared/brand/Brand.h"
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/brand/SystemColor.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtGui/QPainter>
 
@@ -25,7 +25,7 @@ TagIconButton::TagIconButton(const QString &symbolName, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     const QString label = TagIcon::label(symbolName);
-    setToolTip(PlainToolTip::html(label));
+    Accessibility::setToolTip(*this, label);
     setAccessibleName(label);
 }
 

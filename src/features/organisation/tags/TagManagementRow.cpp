@@ -7,7 +7,7 @@
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/widgets/DestructiveButton.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -91,7 +91,7 @@ TagManagementRow::TagManagementRow(const TagManagementModel::Row &row, TagManage
     nameLine->setSpacing(6);
     QLabel *name = managementRowLabel(definition.displayName(),
                                       TextStyle::font(font(), TextStyle::Body, QFont::Medium), this);
-    name->setToolTip(PlainToolTip::html(definition.displayName()));
+    Accessibility::setToolTip(*name, definition.displayName());
     // A long name gives way to the buttons rather than widening the page.
     name->setMinimumWidth(name->fontMetrics().horizontalAdvance(u"Stamm"_s));
     nameLine->addWidget(name);

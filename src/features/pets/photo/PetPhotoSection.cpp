@@ -5,7 +5,7 @@
 #include "features/shared/brand/SymbolIcon.h"
 #include "features/shared/widgets/CaptionLabel.h"
 #include "features/shared/widgets/DestructiveButton.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
@@ -75,7 +75,7 @@ void PetPhotoSection::showModel()
     m_note->setText(note.value_or(QString()));
     m_note->setVisible(note.has_value());
     m_controls->setEnabled(m_model->isEnabled());
-    m_controls->setToolTip(PlainToolTip::html(m_model->toolTip()));
+    Accessibility::setToolTip(*m_controls, m_model->toolTip());
 }
 
 void PetPhotoSection::arrange()

@@ -8,6 +8,7 @@
 #include "features/shared/cards/TechnicalMetadataSection.h"
 #include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/ElidedLabel.h"
+#include "features/shared/widgets/FocusOrder.h"
 #include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/shop/purchases/ShopClientPurchasesSheet.h"
@@ -161,13 +162,22 @@ int CardContent::indexOf(QWidget *block) const
 
 void CardContent::replaceBlock(QWidget *old, QWidget *fresh, int index)
 {
-    if (old) {
+    if (old)
         index = m_page->indexOf(old);
-        // The old block may hold the button whose click led here.
-        disposeWidget(old);
-    }
-    if (fresh)
+    if (fresh) {
         m_page->insertWidget(index, fresh);
+        // A screen reader reads the blocks in the order of the children: the fresh one where it is seen.
+        for (int after = index + 1; after < m_page->count(); ++after)
+            if (QWidget *next = m_page->itemAt(after)->widget();
+                next && next != old && next->parentWidget() == fresh->parentWidget()) {
+                fresh->stackUnder(next);
+                break;
+            }
+    }
+    if (old && fresh)
+        FocusOrder::handOver(*old, *fresh);
+    // The old block may hold the button whose click led here.
+    disposeWidget(old);
 }
 
 void CardContent::showHeader()

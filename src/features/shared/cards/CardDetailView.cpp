@@ -8,7 +8,7 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/DestructiveButton.h"
 #include "features/shared/widgets/LoadStatePlaceholder.h"
-#include "features/shared/widgets/PlainToolTip.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/WidgetDisposal.h"
 #include "features/trash/TrashDeletionFlow.h"
 #include "features/trash/TrashDeletionModifier.h"
@@ -20,6 +20,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -110,16 +112,20 @@ void CardDetailView::showState()
 {
     const bool loaded = m_cardModel->isLoaded();
     const QString name = m_cardModel->cardName();
+    // The menu is made anew for a new name; the focus on it stays in the toolbar.
+    const bool menuHadFocus = m_tagMenu && window()->focusWidget() == m_tagMenu;
     if (!m_tagMenu || m_tagMenu->model().ownerName() != name) {
         // The menu names the record in the sheets it opens.
         auto *menu = new TagQuickMenu(m_cardModel->repository(), m_cardModel->owner(), name, this);
         menu->setAutoRaise(true);
         const int index = m_tagMenu ? m_toolbar->indexOf(m_tagMenu) : 1;
+        m_toolbar->insertWidget(index, menu);
+        // Read before the buttons beside it, as it is seen.
+        menu->stackUnder(m_edit);
         if (m_tagMenu) {
             m_toolbar->removeWidget(m_tagMenu);
             disposeWidget(m_tagMenu);
         }
-        m_toolbar->insertWidget(index, menu);
         m_tagMenu = menu;
     }
     m_tagMenu->setEnabled(loaded);
@@ -133,10 +139,31 @@ void CardDetailView::showState()
         m_scroll->setWidget(makeContent());
     }
     m_stack->setCurrentWidget(loaded ? static_cast<QWidget *>(m_scroll) : m_placeholder);
+    if ((loaded && std::exchange(m_takesFocus, false)) || (menuHadFocus && window()->focusWidget() != m_tagMenu))
+        takeFocusOnceLoaded();
 
     if (m_title != name) {
         m_title = name;
+        // The page scrolls by keys; it is read out as the card it holds.
+        m_scroll->setAccessibleName(name);
         Q_EMIT cardTitleChanged(name);
+    }
+}
+
+void CardDetailView::takeFocusOnceLoaded()
+{
+    if (!m_cardModel->isLoaded()) {
+        m_takesFocus = true;
+        return;
+    }
+    for (QWidget *control : {static_cast<QWidget *>(m_tagMenu), static_cast<QWidget *>(m_edit),
+                             static_cast<QWidget *>(m_delete)}) {
+        // A control just placed is shown after the current event; one hidden on purpose is not.
+        if (control && control->isEnabled()
+            && !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 
@@ -144,7 +171,7 @@ void CardDetailView::showDeleteLook()
 {
     const CardModel::DeleteLook look = m_cardModel->deleteLook();
     m_delete->setEnabled(look.enabled);
-    m_delete->setToolTip(PlainToolTip::html(look.toolTip));
+    Accessibility::setToolTip(*m_delete, look.toolTip);
 }
 
 void CardDetailView::showDeleteFailure()

@@ -31,6 +31,8 @@ public:
     QToolButton *editButton() const { return m_edit; }
     QToolButton *deleteButton() const { return m_delete; }
     LoadStatePlaceholder *placeholder() const { return m_placeholder; }
+    /** Puts the focus on the first control of the toolbar once the record is loaded. */
+    void takeFocusOnceLoaded();
 
 Q_SIGNALS:
     void cardTitleChanged(const QString &title);
@@ -63,5 +65,6 @@ private:
     LoadStatePlaceholder *m_placeholder;
     QScrollArea *m_scroll;
     bool m_hasContent = false;
+    bool m_takesFocus = false;
     QString m_title;
 };

@@ -5,16 +5,21 @@
 #include "features/shared/menus/CardOpenMenuItems.h"
 #include "features/shared/navigation/MainNavigation.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
+#include "features/shared/widgets/FocusMark.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtGui/QPainter>
 
 using namespace Qt::StringLiterals;
 
-CardLinkRow::CardLinkRow(const DetailRoute &route, QWidget *label, QWidget *parent)
+CardLinkRow::CardLinkRow(const DetailRoute &route, QWidget *label, const QString &name, QWidget *parent)
     : QAbstractButton(parent), m_route(route)
 {
+    setAccessibleName(name);
+    setFocusPolicy(Qt::StrongFocus);
     auto *chevron = new SymbolLabel(u"chevron.forward"_s, this);
     QFont footnote = chevron->font();
     footnote.setPointSizeF(footnote.pointSizeF() * 10.0 / 13.0);
@@ -52,7 +57,23 @@ QSize CardLinkRow::sizeHint() const
 
 void CardLinkRow::paintEvent(QPaintEvent *)
 {
-    // Plain style: the row draws only its label and chevron.
+    // Plain style: the row draws only its label and chevron, and the focus mark while it has the focus.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    FocusMark::paint(painter, rect(), palette());
+}
+
+void CardLinkRow::keyPressEvent(QKeyEvent *event)
+{
+    // Return opens the row as the space bar does.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CardLinkRow::contextMenuEvent(QContextMenuEvent *event)

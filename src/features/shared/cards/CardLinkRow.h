@@ -18,8 +18,8 @@ public:
     /** The margin around the row that still counts as the row. */
     static constexpr int rowPadding = 8;
 
-    /** Takes ownership of label. */
-    CardLinkRow(const DetailRoute &route, QWidget *label, QWidget *parent = nullptr);
+    /** Takes ownership of label; `name` says what the row opens, as "Tier Bello öffnen". */
+    CardLinkRow(const DetailRoute &route, QWidget *label, const QString &name, QWidget *parent = nullptr);
 
     const DetailRoute &route() const { return m_route; }
 
@@ -30,6 +30,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

@@ -16,11 +16,11 @@ NamedMultilineField::NamedMultilineField(const QString &title, const QString &pr
       m_minimumLines(std::max(1, minimumLines)),
       m_maximumLines(std::max(m_minimumLines, maximumLines))
 {
-    const QString name = identifier.isEmpty() ? title : identifier;
     m_title->setTextFormat(Qt::PlainText);
     m_title->setBuddy(m_editor);
-    m_editor->setObjectName(name);
-    m_editor->setAccessibleName(name);
+    // The identifier finds the field; the user hears its title.
+    m_editor->setObjectName(identifier);
+    m_editor->setAccessibleName(title);
     m_editor->setPlaceholderText(prompt);
     m_editor->setTabChangesFocus(true);
     m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -7,10 +7,8 @@
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
-#include <QtWidgets/QWidgetAction>
 
 #include <utility>
 
@@ -157,25 +155,41 @@ void DateField::finishTyping()
 
 void DateField::openCalendar()
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto *calendar = new QCalendarWidget(menu);
+    // A popup of its own rather than a menu: the calendar keeps the keys, arrows move the day,
+    // Page Up and Down the month, Return or a click takes the day, Esc closes and keeps the field's.
+    auto *popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setAccessibleName(u"Kalender"_s);
+    auto *calendar = new QCalendarWidget(popup);
+    calendar->setAccessibleName(u"Datum wählen"_s);
     calendar->setGridVisible(false);
     calendar->setMinimumDate(QDate(1, 1, 1));
     calendar->setMaximumDate(m_latest.isValid() ? m_latest : QDate(9999, 12, 31));
     if (m_date.isValid())
         calendar->setSelectedDate(m_date);
-    auto *action = new QWidgetAction(menu);
-    action->setDefaultWidget(calendar);
-    menu->addAction(action);
-    connect(calendar, &QCalendarWidget::clicked, this, [this, menu](const QDate &date) {
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(calendar);
+    const auto pick = [this, popup](const QDate &date) {
         m_edit->setText(GermanDateText::format(date));
         m_typing = false;
         showProblem({});
         take(date);
-        menu->close();
-    });
-    menu->popup(m_calendar->mapToGlobal(QPoint(0, m_calendar->height())));
+        popup->close();
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
+    popup->move(m_calendar->mapToGlobal(QPoint(0, m_calendar->height())));
+    popup->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+QCalendarWidget *DateField::openedCalendar() const
+{
+    for (QWidget *popup : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (popup->isWindow() && popup->isVisible())
+            return popup->findChild<QCalendarWidget *>();
+    return nullptr;
 }
 
 void DateField::take(const QDate &date)

@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 class InlineNotice;
+class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
 
@@ -36,6 +37,8 @@ public:
 
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *calendarButton() const { return m_calendar; }
+    /** The calendar the button opened, while it is open; else null. */
+    QCalendarWidget *openedCalendar() const;
     /** Why the typed text was not taken; empty while it was. */
     QString problem() const { return m_problemText; }
     /**

@@ -1,6 +1,7 @@
 #include "features/shared/forms/FormSection.h"
 
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
@@ -35,6 +36,7 @@ QLabel *FormSection::addRow(const QString &label, QWidget *field)
     auto *title = new QLabel(label, this);
     title->setTextFormat(Qt::PlainText);
     title->setBuddy(field);
+    Accessibility::nameByTitle(*field, label);
     m_rows->addRow(title, field);
     return title;
 }

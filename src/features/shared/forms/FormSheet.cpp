@@ -26,6 +26,8 @@ FormSheet::FormSheet(const QString &title, EditFormModel *form, QWidget *content
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of its own: each field scrolls into view as it takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
 
     auto *buttons = new QDialogButtonBox(this);

@@ -28,6 +28,9 @@ void CardPathView::showStack(const DetailRoute &root, const QList<DetailRoute> &
         return;
     m_position = position;
     m_backBar->setVisible(position.depth > 0);
+    // The user who opened or left a card from within the stack goes on in the new card.
+    const QWidget *focused = window()->focusWidget();
+    const bool focusHere = focused && isAncestorOf(focused);
     // A new position starts the card over with its own state. The old card may hold the row
     // or button whose click led here, so it goes after the current event.
     disposeWidget(m_card);
@@ -35,6 +38,8 @@ void CardPathView::showStack(const DetailRoute &root, const QList<DetailRoute> &
     connect(m_card, &DetailRouteView::cardTitleChanged, this, &CardPathView::cardTitleChanged);
     layout()->addWidget(m_card);
     m_card->show();
+    if (focusHere)
+        m_card->takeFocus();
     Q_EMIT cardTitleChanged(m_card->cardTitle());
 }
 

@@ -4,6 +4,7 @@
 #include "features/intake/IntakeDetailView.h"
 #include "features/pets/PetDetailView.h"
 #include "features/session/AppDependencies.h"
+#include "features/shared/cards/CardDetailView.h"
 #include "features/trash/TrashSyncState.h"
 #include "features/visits/VisitDetailView.h"
 
@@ -46,3 +47,9 @@ DetailRouteView::DetailRouteView(const DetailRoute &route,
 }
 
 DetailRouteView::~DetailRouteView() = default;
+
+void DetailRouteView::takeFocus()
+{
+    if (auto *card = findChild<CardDetailView *>(QString(), Qt::FindDirectChildrenOnly))
+        card->takeFocusOnceLoaded();
+}

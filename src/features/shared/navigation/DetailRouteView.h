@@ -25,6 +25,8 @@ public:
     const DetailRoute &route() const { return m_route; }
     /** The card's own title for its window or column. */
     QString cardTitle() const { return m_cardTitle; }
+    /** Puts the focus on the card's first control as soon as it can take it. */
+    void takeFocus();
 
 Q_SIGNALS:
     void cardTitleChanged(const QString &title);

@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/SymbolIcon.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 
@@ -15,7 +16,8 @@ CRMSearchable::CRMSearchable(const QString &prompt, QWidget *parent)
     setClearButtonEnabled(true);
     setAccessibleName(u"Suchen"_s);
     setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    addAction(SymbolIcon::icon(u"magnifyingglass"), QLineEdit::LeadingPosition);
+    // The icon's button is named by its action.
+    addAction(SymbolIcon::icon(u"magnifyingglass"), QLineEdit::LeadingPosition)->setText(u"Suchen"_s);
     // Only the visible field of the window answers, so lists in one window do not compete.
     m_find->setContext(Qt::WindowShortcut);
     connect(m_find, &QShortcut::activated, this, &CRMSearchable::focusSearch);
@@ -29,6 +31,13 @@ void CRMSearchable::setSearchText(const QString &text)
 
 void CRMSearchable::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier
+        && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Q_EMIT resultsRequested();
+        event->accept();
+        return;
+    }
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -2,6 +2,7 @@
 
 #include "features/shared/brand/SymbolLabel.h"
 #include "features/shared/brand/SystemColor.h"
+#include "features/shared/widgets/Accessibility.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -87,8 +88,17 @@ QString InlineNotice::text() const
 
 void InlineNotice::setText(const QString &text)
 {
+    const bool changed = text != m_text->text();
     m_text->setText(text);
+    setAccessibleName(text);
     applyVisibility();
+    if (!changed || text.isEmpty())
+        return;
+    // A notice comes while the user works elsewhere on the page: a warning is read out at once.
+    if (m_kind == Kind::Warning || m_kind == Kind::Danger)
+        Accessibility::alert(*this);
+    else
+        Accessibility::announce(*this);
 }
 
 void InlineNotice::reserveRoomFor(const QStringList &texts)

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
@@ -32,7 +33,7 @@ protected:
 
     CardLinkRow *addRow()
     {
-        auto *row = new CardLinkRow(bello, new QLabel(u"Bello"_s));
+        auto *row = new CardLinkRow(bello, new QLabel(u"Bello"_s), u"Tier Bello öffnen"_s);
         card.layout()->addWidget(row);
         return row;
     }
@@ -67,6 +68,21 @@ TEST_F(CardLinkRowTest, TheMarginAroundTheRowIsClickable)
     mainWindow.show();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(navigation.detailPath(), QList<DetailRoute>{bello});
+}
+
+TEST_F(CardLinkRowTest, ReturnAndSpaceOpenTheNamedRow)
+{
+    NavigationEnvironment::install(&mainWindow)->setMainNavigation(&navigation);
+    CardLinkRow *row = addRow();
+    mainWindow.show();
+    row->setFocus();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), u"Tier Bello öffnen"_s);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        navigation.setDetailPath({});
+        QTest::keyClick(row, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navigation.detailPath() == QList<DetailRoute>{bello}; }))
+            << key;
+    }
 }
 
 TEST_F(CardLinkRowTest, TheContextMenuOpensWithoutWaiting)

@@ -183,8 +183,10 @@ TEST(NamedMultilineField, GrowsWithinItsLines)
         EXPECT_EQ(field.shownLines(), lines);
     }
     EXPECT_GT(field.editor()->height(), oneLine);
-    EXPECT_EQ(NamedMultilineField(u"Klingen"_s, {}, 1, 3, u"visitBlades"_s).editor()->objectName(),
-              u"visitBlades"_s);
+    // The identifier names the object; the title is what the user hears.
+    const NamedMultilineField identified(u"Klingen"_s, {}, 1, 3, u"visitBlades"_s);
+    EXPECT_EQ(identified.editor()->objectName(), u"visitBlades"_s);
+    EXPECT_EQ(identified.editor()->accessibleName(), u"Klingen"_s);
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -186,5 +190,48 @@ TEST_F(DateFieldTest, AnUnfinishedYearIsRefusedOnLeavingAndKeepsItsText)
     Q_EMIT field.lineEdit()->editingFinished();
     EXPECT_EQ(field.lineEdit()->text(), u"15.03.2023"_s);
 }
+
+/** Keys pressed in the opened calendar, the day the field holds after them, and whether it stays open. */
+struct CalendarKeysCase
+{
+    const char *name;
+    QList<Qt::Key> keys;
+    QDate held;
+    bool open;
+};
+
+class DateFieldCalendarKeys : public DateFieldTest, public testing::WithParamInterface<CalendarKeysCase>
+{
+};
+
+TEST_P(DateFieldCalendarKeys, TheCalendarTakesItsKeys)
+{
+    const CalendarKeysCase &row = GetParam();
+    field.calendarButton()->click();
+    QCalendarWidget *calendar = field.openedCalendar();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->hasFocus(); }));
+    QPointer<QCalendarWidget> open = calendar;
+    for (const Qt::Key key : row.keys)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(field.date(), row.held);
+    EXPECT_EQ(field.lineEdit()->text(), GermanDateText::format(row.held));
+    if (row.open) {
+        ASSERT_TRUE(open && open->isVisible());
+        open->window()->close();
+    } else {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DateFieldCalendarKeys,
+    testing::Values(CalendarKeysCase{"RightRightReturn", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, QDate(2023, 3, 17), false},
+                    CalendarKeysCase{"DownEnter", {Qt::Key_Down, Qt::Key_Enter}, QDate(2023, 3, 22), false},
+                    CalendarKeysCase{"PageDownReturn", {Qt::Key_PageDown, Qt::Key_Return}, QDate(2023, 4, 15), false},
+                    CalendarKeysCase{"PageUpLeftReturn", {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Return}, QDate(2023, 2, 14), false},
+                    CalendarKeysCase{"RightEscKeepsTheDay", {Qt::Key_Right, Qt::Key_Escape}, QDate(2023, 3, 15), false},
+                    CalendarKeysCase{"RightAloneTakesNothing", {Qt::Key_Right}, QDate(2023, 3, 15), true}),
+    [](const testing::TestParamInfo<CalendarKeysCase> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QShortcut>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -67,6 +68,22 @@ TEST(CRMSearchable, EscEmptiesTheSearchAndThenLeavesTheField)
     QTest::keyClick(search, Qt::Key_Escape);
     EXPECT_FALSE(search->hasFocus());
     EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(CRMSearchable, DownAndReturnAskForTheResultsOtherKeysType)
+{
+    CRMSearchable search(u"Kunden suchen"_s);
+    QSignalSpy asked(&search, &CRMSearchable::resultsRequested);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(&search, key);
+    QTest::keyClick(&search, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClicks(&search, u"Bello"_s);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(search.text(), u"Bello"_s);
+    // The search icon is named by what it does.
+    const QList<QAction *> actions = search.actions();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.first()->text(), u"Suchen"_s);
 }
 
 } // namespace
