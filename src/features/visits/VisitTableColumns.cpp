@@ -125,5 +125,11 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
     giveWay([&kept](const Fit &column) { return column.widened ? std::nullopt : std::optional(kept(column)); });
     giveWay([&kept](const Fit &column) { return column.widened ? std::optional(kept(column)) : std::nullopt; });
     giveWay([](const Fit &column) { return std::optional(column.minimum); });
+    // A table that scrolls all the same keeps the pet's short name: the row's name is not cut to
+    // two letters for room that scrolling gives anyway.
+    if (excess > 0) {
+        if (const int pet = shown(VisitColumn::Pet); pet >= 0)
+            widths[pet] = std::max(widths[pet], kept(columns[pet]));
+    }
     return widths;
 }

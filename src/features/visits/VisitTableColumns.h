@@ -68,7 +68,7 @@ public:
      * down to their stubs; then the columns give way in proportion
      * to the room between their ideal and what they keep, widened ones last; then, all alike,
      * down to their minimums. Past the minimums the widths add up to more than `available` and
-     * the table scrolls.
+     * the table scrolls; the pet then keeps what it keeps.
      */
     static QList<int> fitted(const QList<Fit> &columns, int available);
 };

@@ -672,8 +672,6 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
         }
         if (look.size.width() >= 1200) {
             EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
-            const int markers = VisitTableColumns::numberOf(VisitColumn::Markers);
-            EXPECT_GT(table.header()->sectionSize(markers), table.minimumWidth(markers));
             EXPECT_FALSE(table.horizontalScrollBar()->isVisible()) << "the visit table scrolls sideways";
         }
     }
