@@ -114,11 +114,22 @@ QList<int> VisitTableColumns::fitted(const QList<Fit> &columns, int available)
     const auto kept = [](const Fit &column) {
         return std::clamp(column.kept, column.minimum, std::max(column.minimum, column.ideal));
     };
-    // What shows nothing goes first; then down to what each keeps, the columns dragged wider last;
-    // then all down to their minimums.
-    giveWay([](const Fit &column) { return column.empty ? std::optional(column.minimum) : std::nullopt; });
+    // What shows nothing goes first, below its minimum, so that no text is cut and no scroll bar
+    // comes for a column without any; then down to what each keeps, the columns dragged wider
+    // last; then all down to their minimums.
+    giveWay([](const Fit &column) {
+        if (!column.empty)
+            return std::optional<int>();
+        return std::optional(column.stub > 0 ? std::min(column.stub, column.minimum) : column.minimum);
+    });
     giveWay([&kept](const Fit &column) { return column.widened ? std::nullopt : std::optional(kept(column)); });
     giveWay([&kept](const Fit &column) { return column.widened ? std::optional(kept(column)) : std::nullopt; });
     giveWay([](const Fit &column) { return std::optional(column.minimum); });
+    // A table that scrolls all the same keeps the pet's short name: the row's name is not cut to
+    // two letters for room that scrolling gives anyway.
+    if (excess > 0) {
+        if (const int pet = shown(VisitColumn::Pet); pet >= 0)
+            widths[pet] = std::max(widths[pet], kept(columns[pet]));
+    }
     return widths;
 }

@@ -59,14 +59,16 @@ public:
         bool widened = false;
         /** Nothing to show in the rows looked at: it grows not, and gives way first. */
         bool empty = false;
+        /** Where an empty column gives way to, below its minimum: room for a letter of its title and "…". */
+        int stub = 0;
     };
     /**
      * Widths by column number that fill `available`: each column its ideal, pet, owner and
      * service sharing what is left over. When that is too wide, empty columns give way first,
-     * down to their minimums; then the columns give way in proportion
+     * down to their stubs; then the columns give way in proportion
      * to the room between their ideal and what they keep, widened ones last; then, all alike,
      * down to their minimums. Past the minimums the widths add up to more than `available` and
-     * the table scrolls.
+     * the table scrolls; the pet then keeps what it keeps.
      */
     static QList<int> fitted(const QList<Fit> &columns, int available);
 };

@@ -159,6 +159,16 @@ int VisitTableView::minimumWidth(int column) const
     return m_minimumWidths.value(column);
 }
 
+int VisitTableView::stubWidth(int column) const
+{
+    return m_stubWidths.value(column);
+}
+
+bool VisitTableView::showsNothing(int column) const
+{
+    return m_emptyColumns.value(column);
+}
+
 int VisitTableView::keptWidth(int column) const
 {
     return m_keptWidths.value(column);
@@ -268,7 +278,16 @@ void VisitTableView::measureContent()
         m_keptWidths[column] = std::max({m_minimumWidths[column], shortName, header()->sectionSizeHint(column),
                                          declared.column == VisitColumn::Payment ? m_contentWidths[column] : 0});
     }
-    header()->setMinimumSectionSize(*std::min_element(m_minimumWidths.cbegin(), m_minimumWidths.cend()));
+    // An empty column gives way below its minimum, to a letter of its title and "…".
+    const int headerMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    const QFontMetrics titles(header()->font());
+    m_stubWidths = QList<int>(VisitTableColumns::count, 0);
+    for (int column = 0; column < VisitTableColumns::count; ++column) {
+        const QString title = VisitTableColumns::at(column).title;
+        m_stubWidths[column] = std::min(m_minimumWidths[column],
+                                        2 * headerMargin + titles.horizontalAdvance(title.left(1) + u'…') + 2);
+    }
+    header()->setMinimumSectionSize(*std::min_element(m_stubWidths.cbegin(), m_stubWidths.cend()));
     measureRows();
 }
 
@@ -330,6 +349,7 @@ void VisitTableView::fitColumns()
         fit.minimum = minimumWidth(column);
         fit.kept = keptWidth(column);
         fit.empty = m_emptyColumns.value(column);
+        fit.stub = m_stubWidths.value(column);
         if (VisitTableColumns::sizesToContent(VisitTableColumns::at(column).column)) {
             fit.ideal = fit.kept;
         } else {

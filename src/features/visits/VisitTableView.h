@@ -45,6 +45,10 @@ public:
      * date and the amounts their whole text, the others their declared minimum.
      */
     int minimumWidth(int column) const;
+    /** What an empty column gives way to before any text is cut: a letter of its title and "…". */
+    int stubWidth(int column) const;
+    /** Whether the rows the table opened on show nothing in the column. */
+    bool showsNothing(int column) const;
     /** The column's title as its header shows it now: whole, or ending in "…". */
     QString shownTitle(int column) const;
     /** What it keeps while others can still give way: a short name, the payment's labels, its title. */
@@ -104,6 +108,7 @@ private:
     QList<int> m_contentWidths;
     QList<int> m_minimumWidths;
     QList<int> m_keptWidths;
+    QList<int> m_stubWidths;
     QList<std::optional<int>> m_chosenWidths;
     /** Per column number, from the rows a first look shows: their widest text, or nothing at all. */
     QList<int> m_rowWidths;

@@ -635,11 +635,17 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
             const QString shown = table.shownTitle(number);
             EXPECT_TRUE(shown == title || shown.endsWith(u'…')) << shown.toStdString();
         }
+        // A text is cut only once every column without any has given its room.
+        const QStringList cut = cutCells(table);
+        for (int number = 0; number < VisitTableColumns::count && !cut.isEmpty(); ++number) {
+            if (table.showsNothing(number) && !table.header()->isSectionHidden(number)) {
+                EXPECT_LE(table.header()->sectionSize(number), table.stubWidth(number))
+                    << VisitTableColumns::at(number).title.toStdString() << " keeps room while texts are cut";
+            }
+        }
         if (look.size.width() >= 1200) {
-            const QStringList cut = cutCells(table);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
-            const int markers = VisitTableColumns::numberOf(VisitColumn::Markers);
-            EXPECT_GT(table.header()->sectionSize(markers), table.minimumWidth(markers));
+            EXPECT_FALSE(table.horizontalScrollBar()->isVisible()) << "the visit table scrolls sideways";
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

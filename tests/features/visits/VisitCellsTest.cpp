@@ -161,8 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {80, 112, 200, 84, 90, 70, 92, 104, 68}, true},
         VisitFitRow{"then it too gives way", 560, visitNothingHidden, {80, 48, 68, 48, 90, 70, 52, 64, 40}, true}));
 
-/** Columns as the table measures them in the tests' font: minimum, kept and ideal widths. */
-QList<VisitTableColumns::Fit> visitMeasuredFits()
+/**
+ * Columns as the table measures them in the tests' font: minimum, kept and ideal widths; the
+ * markers showing nothing when asked, with room left for "M…".
+ */
+QList<VisitTableColumns::Fit> visitMeasuredFits(bool markersEmpty)
 {
     const int minimums[] = {94, 70, 70, 70, 87, 68, 61, 111, 70};
     const int kept[] = {94, 103, 88, 88, 87, 87, 124, 111, 119};
@@ -170,6 +173,8 @@ QList<VisitTableColumns::Fit> visitMeasuredFits()
     QList<VisitTableColumns::Fit> fits;
     for (int column = 0; column < 9; ++column)
         fits.append({minimums[column], kept[column], ideals[column]});
+    fits.last().empty = markersEmpty;
+    fits.last().stub = 30;
     return fits;
 }
 
@@ -178,6 +183,7 @@ struct VisitMeasuredFitRow
     const char *name;
     int available;
     QList<int> widths;
+    bool markersEmpty = false;
 };
 
 class VisitTableMeasuredFit : public testing::TestWithParam<VisitMeasuredFitRow>
@@ -187,11 +193,11 @@ class VisitTableMeasuredFit : public testing::TestWithParam<VisitMeasuredFitRow>
 TEST_P(VisitTableMeasuredFit, ShortNamesAndLabelsGiveWayBeforeTheTableScrolls)
 {
     const VisitMeasuredFitRow &row = GetParam();
-    const QList<int> widths = VisitTableColumns::fitted(visitMeasuredFits(), row.available);
+    const QList<int> widths = VisitTableColumns::fitted(visitMeasuredFits(row.markersEmpty), row.available);
     EXPECT_EQ(widths, row.widths) << row.name;
     // Where the minimums leave room, nothing scrolls; beside a card at least the status is in view.
     const int total = std::accumulate(widths.cbegin(), widths.cend(), 0);
-    if (row.available >= 701) {
+    if (row.available >= 701 || row.markersEmpty) {
         EXPECT_EQ(total, row.available) << row.name;
     } else if (row.available >= 688) {
         EXPECT_LE(total - widths.last(), row.available) << row.name;
@@ -205,10 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
                             {94, 164, 113, 117, 87, 87, 124, 145, 119}},
         VisitMeasuredFitRow{"short names, the payment's labels and titles give way before it scrolls", 720,
                             {94, 73, 71, 72, 87, 70, 67, 111, 75}},
-        VisitMeasuredFitRow{"beside a card: every text at its minimum, the status still in view", 688,
-                            {94, 70, 70, 70, 87, 68, 61, 111, 70}},
-        VisitMeasuredFitRow{"the smallest window scrolls, dates and amounts whole", 460,
-                            {94, 70, 70, 70, 87, 68, 61, 111, 70}}));
+        VisitMeasuredFitRow{"beside a card it scrolls: the pet keeps a short name, the status is still in view",
+                            688, {94, 103, 70, 70, 87, 68, 61, 111, 70}},
+        VisitMeasuredFitRow{"the smallest window scrolls, dates, amounts and the pet's short name whole", 460,
+                            {94, 103, 70, 70, 87, 68, 61, 111, 70}},
+        VisitMeasuredFitRow{"markers without any give way first, below their minimum, and nothing scrolls", 680,
+                            {94, 74, 72, 72, 87, 71, 69, 111, 30}, true},
+        VisitMeasuredFitRow{"with room to spare they keep their title", 1050,
+                            {94, 164, 113, 117, 87, 87, 124, 145, 119}, true}));
 
 TEST(VisitSummaryRow, ALongServiceStaysOneLine)
 {
