@@ -3,9 +3,15 @@
 // snapshot under 100 ms after a commit and under 1 ms when it is kept; a client search
 // keystroke under 8 ms, also the first one after a save that changed clients.
 
+#include "BenchHeap.h"
 #include "OpenedStore.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +57,48 @@ void BM_DatasetFreshlyOpened(benchmark::State &state)
     countSnapshot(state, dataset);
 }
 BENCHMARK(BM_DatasetFreshlyOpened)->Unit(benchmark::kMillisecond);
+
+// The first snapshot as the lists and the overview get it at start: read on the pool, handed
+// over on the application's thread. heap_mb is what the program holds with it.
+void BM_DatasetLoadedBeside(benchmark::State &state)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tandor_repositories_bench";
+        static char *argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    CRMDataset dataset;
+    double heapMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            dataset = {};
+            BenchHeap::releaseFreed();
+            OpenedStore store;
+            state.ResumeTiming();
+            bool arrived = false;
+            QObject::connect(&store.repository(), &CRMRepository::datasetLoaded,
+                             &store.repository(), [&arrived] { arrived = true; });
+            std::optional<CRMDataset> loaded = store.repository().datasetAtHand();
+            const QDeadlineTimer deadline(60'000);
+            while (!loaded && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                if (arrived)
+                    loaded = store.repository().datasetAtHand();
+            }
+            if (!loaded)
+                throw std::runtime_error("the dataset did not arrive");
+            dataset = std::move(*loaded);
+            state.PauseTiming();
+            heapMB = BenchHeap::allocatedMB();
+        }
+        state.ResumeTiming();
+    }
+    countSnapshot(state, dataset);
+    state.counters["heap_mb"] = heapMB;
+}
+BENCHMARK(BM_DatasetLoadedBeside)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every further reload at the same revision.
 void BM_DatasetKept(benchmark::State &state)

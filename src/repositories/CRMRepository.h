@@ -372,8 +372,8 @@ public:
      * dataset() when it is at hand without reading the whole store on this thread: kept from an
      * earlier read and brought up to date from the saves since, or of a store in memory or with
      * fewer than datasetBesideVisits visits.
-     * Otherwise none, and a read of the whole store starts on a connection of its own unless one
-     * runs; datasetLoaded() tells when it is kept. After a failed read this is dataset(), which
+     * Otherwise none, and a read of the whole store starts on connections of its own, its parts
+     * side by side, unless one runs; datasetLoaded() tells when it is kept. After a failed read this is dataset(), which
      * throws what the store throws.
      */
     std::optional<CRMDataset> datasetAtHand();

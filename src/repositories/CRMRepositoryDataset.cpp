@@ -70,17 +70,29 @@ void CRMRepository::loadDatasetBeside()
     OffThread::run<LoadedDataset>(
         this,
         [path = m_persistence.location().path(), stamps = m_persistence.context().changeStamps()] {
-            // Its stamps go on from this connection's, so that what it keeps is brought up to
-            // date here from the saves that came after them.
-            StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
-            reader.continueStamps(stamps);
-            const ReadTransaction snapshot(reader);
-            const DeletionIndex hidden = TrashStore::index(reader);
+            // Each part is read on a connection of its own, side by side. Their stamps go on
+            // from this connection's, taken before any of their snapshots began, so that what
+            // they keep is brought up to date here from the saves that came after: a save
+            // between two of their snapshots is read again then, and all parts show one state.
+            const KeptDataset::ReadBeside beside = [&](const std::function<void(StoreContext &)> &read) {
+                StoreContext reader(StoreModel::schema(), path, SqliteDatabase::Mode::ReadBeside);
+                reader.continueStamps(stamps);
+                const ReadTransaction snapshot(reader);
+                read(reader);
+            };
             LoadedDataset loaded{std::make_shared<KeptDataset>(), std::make_shared<KeptTagIndex>()};
-            loaded.kept->current(reader, hidden, [&] {
-                return loaded.tags->current(reader, hidden, [&] {
-                    return readTagDefinitions(reader, true, false);
-                });
+            beside([&](StoreContext &reader) {
+                const DeletionIndex hidden = TrashStore::index(reader);
+                const auto readTags = [&] {
+                    TagIndex index;
+                    beside([&](StoreContext &own) {
+                        index = loaded.tags->current(own, hidden, [&] {
+                            return readTagDefinitions(own, true, false);
+                        });
+                    });
+                    return index;
+                };
+                loaded.kept->current(reader, hidden, readTags, beside);
             });
             return loaded;
         },

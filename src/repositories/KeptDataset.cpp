@@ -1,5 +1,6 @@
 #include "repositories/KeptDataset.h"
 
+#include "base/thread/OffThread.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
@@ -183,12 +184,32 @@ void noteIDs(QSet<QUuid> &ids, const std::optional<Item> &before, const std::opt
 CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidden,
                                 const std::function<TagIndex()> &readTags)
 {
+    return current(context, hidden, readTags, {});
+}
+
+CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidden,
+                                const std::function<TagIndex()> &readTags,
+                                const ReadBeside &beside)
+{
     // Every table is read before anything is converted, so that a store error comes before
     // a damaged row.
     const bool everything = m_stale;
     m_stale = true;
+    OffThread::Pending<ChangedVisits> visitsBeside;
+    OffThread::Pending<TagIndex> tagsBeside;
+    const bool readsTags = tagsStale(context, hidden);
+    if (beside) {
+        // The visits are the largest part: they go first.
+        visitsBeside = OffThread::Pending<ChangedVisits>([this, &beside] {
+            ChangedVisits read;
+            beside([&](StoreContext &own) { read = readVisits(own); });
+            return read;
+        });
+        if (readsTags)
+            tagsBeside = OffThread::Pending<TagIndex>(readTags);
+    }
     const KeptClientRows::Changes rows = m_rows.refresh(context);
-    ChangedVisits visits = readVisits(context);
+    ChangedVisits visits = beside ? visitsBeside.take() : readVisits(context);
 
     const bool allVisits = !visits.ids || rows.all || everything;
     QSet<qint64> changedVisits = applyVisits(std::move(visits));
@@ -226,11 +247,12 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     if (!m_visibleVisits.damaged.isEmpty())
         throw CRMError::corruptRecord(SyncEntityType::Visit);
 
-    const TagIndex &tagIndex = tags(context, hidden, readTags);
+    if (readsTags)
+        keepTags(beside ? tagsBeside.take() : readTags(), context, hidden);
     CRMDataset snapshot = m_snapshot
-        ? CRMDataset(*m_snapshot, m_clients.items, m_pets.items, m_visibleVisits.items, tagIndex,
+        ? CRMDataset(*m_snapshot, m_clients.items, m_pets.items, m_visibleVisits.items, *m_tags,
                      m_changes)
-        : CRMDataset(m_clients.items, m_pets.items, m_visibleVisits.items, tagIndex);
+        : CRMDataset(m_clients.items, m_pets.items, m_visibleVisits.items, *m_tags);
     m_snapshot = snapshot;
     m_changes = {};
     return snapshot;
@@ -327,17 +349,17 @@ void KeptDataset::showVisits(const DeletionIndex &hidden, const std::optional<QS
              });
 }
 
-const TagIndex &KeptDataset::tags(StoreContext &context, const DeletionIndex &hidden,
-                                  const std::function<TagIndex()> &readTags)
+bool KeptDataset::tagsStale(const StoreContext &context, const DeletionIndex &hidden) const
 {
-    const qint64 definitions = context.changeStamp(TagDefinitionMO::entityName);
-    const qint64 assignments = context.changeStamp(TagAssignmentMO::entityName);
-    if (!m_tags || definitions != m_tagDefinitionStamp || assignments != m_tagAssignmentStamp
-        || hidden != m_tagsHidden) {
-        m_tags = readTags();
-        m_tagsHidden = hidden;
-        m_tagDefinitionStamp = definitions;
-        m_tagAssignmentStamp = assignments;
-    }
-    return *m_tags;
+    return !m_tags || context.changeStamp(TagDefinitionMO::entityName) != m_tagDefinitionStamp
+        || context.changeStamp(TagAssignmentMO::entityName) != m_tagAssignmentStamp
+        || hidden != m_tagsHidden;
+}
+
+void KeptDataset::keepTags(TagIndex tags, const StoreContext &context, const DeletionIndex &hidden)
+{
+    m_tags = std::move(tags);
+    m_tagsHidden = hidden;
+    m_tagDefinitionStamp = context.changeStamp(TagDefinitionMO::entityName);
+    m_tagAssignmentStamp = context.changeStamp(TagAssignmentMO::entityName);
 }

@@ -47,6 +47,19 @@ public:
      */
     CRMDataset current(StoreContext &context, const DeletionIndex &hidden,
                        const std::function<TagIndex()> &readTags);
+
+    /**
+     * Runs a part's read on a connection of its own whose stamps go on from `context`'s, as
+     * `read(connection)`, with one transaction around it.
+     */
+    using ReadBeside = std::function<void(const std::function<void(StoreContext &)> &read)>;
+    /**
+     * current() with its parts read side by side: the visits through `beside` and the tags
+     * (`readTags`, which opens its own connection) on the pool, while this thread reads the
+     * clients with their contacts and pets from `context`.
+     */
+    CRMDataset current(StoreContext &context, const DeletionIndex &hidden,
+                       const std::function<TagIndex()> &readTags, const ReadBeside &beside);
     /** Whether a read succeeded once, so that the next one reads only what changed. */
     bool isLoaded() const { return m_snapshot.has_value(); }
 
@@ -82,8 +95,9 @@ private:
     void showClients(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
     void showPets(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
     void showVisits(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
-    const TagIndex &tags(StoreContext &context, const DeletionIndex &hidden,
-                         const std::function<TagIndex()> &readTags);
+    /** Whether the kept tag index is not that of the store as saved without what `hidden` hides. */
+    bool tagsStale(const StoreContext &context, const DeletionIndex &hidden) const;
+    void keepTags(TagIndex tags, const StoreContext &context, const DeletionIndex &hidden);
 
     KeptClientRows m_rows;
     qint64 m_visitStamp = -1; // -1 until the first read

@@ -1,5 +1,6 @@
 #include "repositories/KeptTagIndex.h"
 
+#include "persistence/errors/CRMError.h"
 #include "persistence/model/TagAssignmentMO.h"
 #include "persistence/model/TagDefinitionMO.h"
 #include "persistence/store/StoreContext.h"
@@ -34,10 +35,79 @@ QSet<QUuid> keptTagChangedDefinitions(const QHash<QUuid, TagDefinitionRecord> &b
     return changed;
 }
 
-Condition keptTagActive()
+/**
+ * Reads the active assignment rows as TagAssignmentMO::makeRecord reads them, but from a row
+ * scan: the whole table costs no objects, which the context would keep as long as it lives.
+ */
+class AssignmentRowReader
 {
-    return Condition::equals(u"isActive"_s, true);
-}
+public:
+    static const QStringList &columns()
+    {
+        static const QStringList names{u"id"_s,        u"definitionID"_s, u"ownerType"_s,
+                                       u"ownerID"_s,   u"isActive"_s,     u"note"_s,
+                                       u"createdAt"_s, u"updatedAt"_s,    u"localVersion"_s,
+                                       u"serverRevision"_s, u"isDemoRecord"_s};
+        return names;
+    }
+
+    /** None for an inactive row; throws CRMError::corruptRecord where the record would. */
+    std::optional<TagAssignmentRecord> read(const RowScan &scan)
+    {
+        if (scan.flag(IsActive) != true)
+            return std::nullopt;
+        TagAssignmentRecord record;
+        record.id = required(scan.uuid(Id));
+        record.definitionID = required(scan.uuid(DefinitionID));
+        record.owner = owner(scan);
+        record.isActive = true;
+        record.note = m_notes.get(scan.utf8(Note));
+        record.isDemoRecord = scan.flag(IsDemoRecord).value_or(false);
+        record.sync.createdAt = required(scan.instant(CreatedAt));
+        record.sync.updatedAt = required(scan.instant(UpdatedAt));
+        record.sync.localVersion = scan.int64(LocalVersion).value_or(0);
+        record.sync.serverRevision = scan.int64(ServerRevision);
+        return record;
+    }
+
+private:
+    enum Column {
+        Id, DefinitionID, OwnerType, OwnerID, IsActive, Note, CreatedAt, UpdatedAt, LocalVersion,
+        ServerRevision, IsDemoRecord,
+    };
+
+    template <typename T>
+    static T required(const std::optional<T> &value)
+    {
+        if (!value)
+            throw CRMError::corruptRecord(SyncEntityType::TagAssignment);
+        return *value;
+    }
+
+    SectionOwner owner(const RowScan &scan)
+    {
+        const QUuid card = required(scan.uuid(OwnerID));
+        const std::optional<QByteArrayView> type = scan.utf8(OwnerType);
+        const auto make = type ? m_owners.get(*type, ownerOfType) : nullptr;
+        if (!make)
+            throw CRMError::corruptRecord(SyncEntityType::TagAssignment);
+        return make(card);
+    }
+
+    using MakeOwner = SectionOwner (*)(const QUuid &);
+    /** The card kind named by a stored kind text; null for an unknown one. */
+    static MakeOwner ownerOfType(const QString &type)
+    {
+        for (const MakeOwner make : {&SectionOwner::client, &SectionOwner::pet, &SectionOwner::visit}) {
+            if (type == enumRawValue(make(QUuid()).entityType()))
+                return make;
+        }
+        return nullptr;
+    }
+
+    TextMemo<MakeOwner> m_owners;
+    SharedTexts m_notes;
+};
 
 } // namespace
 
@@ -57,7 +127,10 @@ KeptTagIndex::current(StoreContext &context, const DeletionIndex &hidden,
         if (!whole && assignmentStamp != m_assignmentStamp) {
             const std::optional<QList<qint64>> rowIds =
                 context.changedRowsSince(TagAssignmentMO::entityName, m_assignmentStamp);
-            whole = !rowIds || !takeIn(context, *rowIds, cards);
+            if (rowIds)
+                takeIn(context, *rowIds, cards);
+            else
+                whole = true;
         }
         if (whole) {
             readAll(context, hidden, readDefinitions());
@@ -105,20 +178,22 @@ void KeptTagIndex::readAll(StoreContext &context, const DeletionIndex &hidden,
     m_active.clear();
     m_cardRows.clear();
     m_definitions = keptTagDefinitionsByID(definitions);
-    const QList<TagAssignmentMO *> rows = context.fetch<TagAssignmentMO>(
-        FetchRequest(TagAssignmentMO::entityName, keptTagActive()));
     QList<TagAssignmentRecord> visible;
-    visible.reserve(rows.size());
-    for (const TagAssignmentMO *row : rows) {
-        const TagAssignmentRecord assignment = row->makeRecord();
-        keep(row->rowId(), assignment);
-        if (!hidden.contains(assignment.owner))
-            visible.append(assignment);
+    visible.reserve(context.count(TagAssignmentMO::entityName));
+    RowScan scan = context.scan(TagAssignmentMO::entityName, AssignmentRowReader::columns());
+    AssignmentRowReader reader;
+    while (scan.next()) {
+        const std::optional<TagAssignmentRecord> assignment = reader.read(scan);
+        if (!assignment)
+            continue;
+        keep(scan.rowId(), *assignment);
+        if (!hidden.contains(assignment->owner))
+            visible.append(*assignment);
     }
     m_index.emplace(m_definitions, visible);
 }
 
-bool KeptTagIndex::takeIn(StoreContext &context, const QList<qint64> &rowIds,
+void KeptTagIndex::takeIn(StoreContext &context, const QList<qint64> &rowIds,
                           QSet<SectionOwner> &cards)
 {
     for (const qint64 rowId : rowIds) {
@@ -132,24 +207,14 @@ bool KeptTagIndex::takeIn(StoreContext &context, const QList<qint64> &rowIds,
             m_cardRows.remove(kept->owner);
         m_active.erase(kept);
     }
-    // The rows are fetched by id; one without id can only be judged by reading everything.
-    QList<StoreValue> ids;
-    RowScan scan = context.scan(TagAssignmentMO::entityName, {u"id"_s}, rowIds);
+    RowScan scan = context.scan(TagAssignmentMO::entityName, AssignmentRowReader::columns(), rowIds);
+    AssignmentRowReader reader;
     while (scan.next()) {
-        const std::optional<QUuid> id = scan.uuid(0);
-        if (!id)
-            return false;
-        ids.append(*id);
+        if (const std::optional<TagAssignmentRecord> assignment = reader.read(scan)) {
+            keep(scan.rowId(), *assignment);
+            cards.insert(assignment->owner);
+        }
     }
-    if (ids.isEmpty())
-        return true;
-    for (const TagAssignmentMO *row : context.fetch<TagAssignmentMO>(FetchRequest(
-             TagAssignmentMO::entityName, Condition::in(u"id"_s, ids) && keptTagActive()))) {
-        const TagAssignmentRecord assignment = row->makeRecord();
-        keep(row->rowId(), assignment);
-        cards.insert(assignment.owner);
-    }
-    return true;
 }
 
 void KeptTagIndex::keep(qint64 rowId, const TagAssignmentRecord &assignment)

@@ -33,8 +33,8 @@ public:
 private:
     void readAll(StoreContext &context, const DeletionIndex &hidden,
                  const QList<TagDefinitionRecord> &definitions);
-    /** Reads these assignment rows again; false when that is not possible. */
-    bool takeIn(StoreContext &context, const QList<qint64> &rowIds,
+    /** Reads these assignment rows again and notes the cards they were and are on. */
+    void takeIn(StoreContext &context, const QList<qint64> &rowIds,
                 QSet<SectionOwner> &cards);
     void keep(qint64 rowId, const TagAssignmentRecord &assignment);
 

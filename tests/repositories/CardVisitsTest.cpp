@@ -52,7 +52,7 @@ protected:
         const CRMDataset dataset = repository().dataset();
         const auto &groups = owner.kind() == SectionOwner::Kind::Client ? dataset.visitsByClient()
                                                                          : dataset.visitsByPet();
-        return cardVisitsByID(groups.value(owner.id()));
+        return cardVisitsByID(groups.value(owner.id()).toList());
     }
 
     void trash(TrashRootType root, const QUuid &id) { repository().moveToTrash(root, id, TrashGate{}); }

@@ -1,5 +1,6 @@
 #include "QueryCounter.h"
 #include "RepositoryStore.h"
+#include "persistence/errors/CRMError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,21 @@ TEST_F(TagReadsTest, IndexIsKeptUntilACommitSaves)
 
     repository.setTag(vip, card, true);
     EXPECT_EQ(repository.tagIndex().definitionIDs(card), QSet<QUuid>{vip});
+}
+
+TEST_F(TagReadsTest, OnlyAnActiveAssignmentOnNoKnownCardIsDamaged)
+{
+    ClientMO *anna = addClient(context, u"Anna"_s);
+    TagAssignmentMO *assignment =
+        addTagAssignment(define(u"group"_s, u"VIP"_s), SectionOwner::client(*anna->id()));
+    assignment->setOwnerType(u"shop"_s);
+    assignment->setIsActive(false);
+    EXPECT_TRUE(repository.tagIndex().byOwner().isEmpty());
+
+    assignment->setIsActive(true);
+    const auto error = thrownBy<CRMError>([&] { repository.tagIndex(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, CRMError::corruptRecord(SyncEntityType::TagAssignment));
 }
 
 } // namespace

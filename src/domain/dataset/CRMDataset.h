@@ -3,6 +3,7 @@
 #include "domain/dataset/DatasetClient.h"
 #include "domain/dataset/DatasetPet.h"
 #include "domain/dataset/DatasetVisit.h"
+#include "domain/dataset/DatasetVisitGroup.h"
 #include "domain/dataset/DatasetVisits.h"
 #include "domain/tags/TagIndex.h"
 
@@ -29,8 +30,9 @@ public:
     CRMDataset(QList<DatasetClient> clients, QList<DatasetPet> pets, DatasetVisits visits,
                TagIndex tags);
     /**
-     * The same for arrays that differ from `previous`'s by `changes`: its lookups are taken
-     * over with what the changes touch made again, which costs what changed, not the whole.
+     * The same for arrays that differ from `previous`'s by `changes`: its lookups by id are
+     * taken over with what the changes touch made again, which costs what changed, not the
+     * whole; its visit groups when no visit changed.
      */
     CRMDataset(const CRMDataset &previous, QList<DatasetClient> clients, QList<DatasetPet> pets,
                DatasetVisits visits, TagIndex tags, const DatasetChanges &changes);
@@ -47,19 +49,21 @@ public:
     /** Of two pets with one id, the first. */
     const QHash<QUuid, DatasetPet> &petsByID() const { return m_petsByID; }
     /** The visits of each pet in the order of visits(); no entry for a pet without visits. */
-    const QHash<QUuid, QList<DatasetVisit>> &visitsByPet() const { return m_visitsByPet; }
+    const QHash<QUuid, DatasetVisitGroup> &visitsByPet() const { return m_visitsByPet; }
     /** The visits of each client, grouped by the visits' clientID, in the order of visits(). */
-    const QHash<QUuid, QList<DatasetVisit>> &visitsByClient() const { return m_visitsByClient; }
+    const QHash<QUuid, DatasetVisitGroup> &visitsByClient() const { return m_visitsByClient; }
 
     friend bool operator==(const CRMDataset &, const CRMDataset &) = default;
 
 private:
+    void groupAllVisits();
+
     QList<DatasetClient> m_clients;
     QList<DatasetPet> m_pets;
     DatasetVisits m_visits;
     TagIndex m_tags;
     QHash<QUuid, DatasetClient> m_clientsByID;
     QHash<QUuid, DatasetPet> m_petsByID;
-    QHash<QUuid, QList<DatasetVisit>> m_visitsByPet;
-    QHash<QUuid, QList<DatasetVisit>> m_visitsByClient;
+    QHash<QUuid, DatasetVisitGroup> m_visitsByPet;
+    QHash<QUuid, DatasetVisitGroup> m_visitsByClient;
 };

@@ -7,6 +7,16 @@
 #include <initializer_list>
 #include <iterator>
 
+/** The types the standard library asks of an iterator over visits of a snapshot. */
+struct DatasetVisitIteratorTypes
+{
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = DatasetVisit;
+    using difference_type = qsizetype;
+    using pointer = const DatasetVisit *;
+    using reference = const DatasetVisit &;
+};
+
 /**
  * The snapshot's visits in order, held in chunks of a few hundred that copies share: a change
  * to a copy copies the one chunk it falls in, not every visit, so a save costs what it changes
@@ -15,15 +25,9 @@
 class DatasetVisits
 {
 public:
-    class const_iterator
+    class const_iterator : public DatasetVisitIteratorTypes
     {
     public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = DatasetVisit;
-        using difference_type = qsizetype;
-        using pointer = const DatasetVisit *;
-        using reference = const DatasetVisit &;
-
         const_iterator() = default;
 
         reference operator*() const { return *m_visit; }

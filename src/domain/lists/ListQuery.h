@@ -41,7 +41,7 @@ ListResult<ClientRowModel> clients(const CRMDataset &data, const ListFilter &fil
                                    CalendarDate today);
 /** One row; `pets` are the client's pets found in the dataset, `visits` all its visits. */
 ClientRowModel clientRow(const DatasetClient &client, const QList<DatasetPet> &pets,
-                         const QList<DatasetVisit> &visits, const CRMDataset &data);
+                         const DatasetVisitGroup &visits, const CRMDataset &data);
 using ClientOrder = std::function<bool(const ClientRowModel &, const ClientRowModel &)>;
 /** Whether the first row comes before the second under the sort. */
 ClientOrder clientComparator(ClientSort sort);
@@ -51,7 +51,7 @@ bool clientPetOrder(const DatasetPet &a, const DatasetPet &b);
 // Pet list.
 
 ListResult<PetRowModel> pets(const CRMDataset &data, const ListFilter &filter, CalendarDate today);
-PetRowModel petRow(const DatasetPet &pet, const QList<DatasetVisit> &visits, const CRMDataset &data);
+PetRowModel petRow(const DatasetPet &pet, const DatasetVisitGroup &visits, const CRMDataset &data);
 using PetOrder = std::function<bool(const PetRowModel &, const PetRowModel &)>;
 PetOrder petComparator(PetSort sort);
 

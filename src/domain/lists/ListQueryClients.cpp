@@ -70,7 +70,7 @@ ListResult<ClientRowModel> ListQuery::clients(const CRMDataset &data, const List
         if (!words.isEmpty() && !SearchNormalizer::matches(words, SearchNormalizer::prepare(fields)))
             continue;
 
-        const QList<DatasetVisit> visits = data.visitsByClient().value(client.id);
+        const DatasetVisitGroup visits = data.visitsByClient().value(client.id);
         if (filter.withoutVisits && !visits.isEmpty())
             continue;
         if (!tags.matches(data.tags().definitionIDs(SectionOwner::client(client.id)), {}))
@@ -106,7 +106,7 @@ ListResult<ClientRowModel> ListQuery::clients(const CRMDataset &data, const List
 }
 
 ClientRowModel ListQuery::clientRow(const DatasetClient &client, const QList<DatasetPet> &pets,
-                                    const QList<DatasetVisit> &visits, const CRMDataset &data)
+                                    const DatasetVisitGroup &visits, const CRMDataset &data)
 {
     QList<DatasetPet> sorted = pets;
     std::stable_sort(sorted.begin(), sorted.end(), clientPetOrder);

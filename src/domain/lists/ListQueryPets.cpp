@@ -35,7 +35,7 @@ ListResult<PetRowModel> ListQuery::pets(const CRMDataset &data, const ListFilter
         if (!speciesMatches(filter.species, pet.species))
             continue;
 
-        const QList<DatasetVisit> visits = data.visitsByPet().value(pet.id);
+        const DatasetVisitGroup visits = data.visitsByPet().value(pet.id);
         if (filter.withoutVisits && !visits.isEmpty())
             continue;
 
@@ -65,7 +65,7 @@ ListResult<PetRowModel> ListQuery::pets(const CRMDataset &data, const ListFilter
     return {RowList<PetRowModel>(std::move(rows)), undatedCount};
 }
 
-PetRowModel ListQuery::petRow(const DatasetPet &pet, const QList<DatasetVisit> &visits,
+PetRowModel ListQuery::petRow(const DatasetPet &pet, const DatasetVisitGroup &visits,
                               const CRMDataset &data)
 {
     PetRowModel row;

@@ -42,7 +42,7 @@ QList<ShopClientChoice> ShopChoices::clients(const CRMDataset &dataset)
 
 QList<ShopVisitChoice> ShopChoices::visits(const CRMDataset &dataset, const QUuid &clientID)
 {
-    QList<DatasetVisit> visits = dataset.visitsByClient().value(clientID);
+    QList<DatasetVisit> visits = dataset.visitsByClient().value(clientID).toList();
     std::sort(visits.begin(), visits.end(), [](const DatasetVisit &a, const DatasetVisit &b) {
         if (a.date.has_value() != b.date.has_value())
             return a.date.has_value();

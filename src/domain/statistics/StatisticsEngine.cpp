@@ -386,7 +386,7 @@ qint64 StatisticsEngine::firstVisits(const CRMDataset &data, const StatisticsFil
     if (!range)
         return 0;
     qint64 count = 0;
-    for (const QList<DatasetVisit> &visits : data.visitsByClient()) {
+    for (const DatasetVisitGroup &visits : data.visitsByClient()) {
         const DatasetVisit *first = nullptr;
         for (const DatasetVisit &visit : visits) {
             if (visit.status != VisitStatusValue::Completed || !visit.date)

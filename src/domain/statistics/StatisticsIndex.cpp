@@ -433,7 +433,7 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
     indexOrder(speciesOrder);
     std::copy(speciesOrder.cbegin(), speciesOrder.cend(), species.begin());
 
-    for (const QList<DatasetVisit> &clientVisits : data.visitsByClient()) {
+    for (const DatasetVisitGroup &clientVisits : data.visitsByClient()) {
         const DatasetVisit *first = nullptr;
         for (const DatasetVisit &visit : clientVisits) {
             if (visit.status != VisitStatusValue::Completed || !visit.date)

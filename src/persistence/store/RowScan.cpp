@@ -34,8 +34,11 @@ std::optional<qint64> RowScan::int64(int column) const
 
 std::optional<QDateTime> RowScan::instant(int column) const
 {
+    // A plain UTC instant is a number in the value itself, while one with a zone allocates and
+    // asks the zone for its offset: a scan of 100,000 rows would pay that for every row. Both
+    // compare and hash by their instant, so they stand for each other.
     if (const auto msecs = m_statement.columnInteger(attribute(column, AttributeType::Instant)))
-        return StoreValue::utcInstant(*msecs);
+        return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
     return std::nullopt;
 }
 
