@@ -41,7 +41,7 @@ for rep in $(seq 1 "$reps"); do
         echo "repetition $rep, $name; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
         cut -d' ' -f1 /proc/loadavg >"$out/$name.$rep.load"
         run tandor_import_bench \
-            'BM_ZipReadAndInflate/|BM_UnzipToNull/|BM_LoadExport/|BM_LegacyExportReadAgainstUnzip/' read
+            'BM_ZipReadAndInflate/|BM_UnzipToNull/|BM_LoadExport/|BM_LegacyExportReadAgainstUnzip/|BM_ExportReadAgainstUnzip/' read
         run tandor_app_bench ImportPreview preview
         run tandor_app_bench SectionWalk walk
     done
@@ -61,7 +61,8 @@ def benchmarks(path):
     found = {}
     for b in data.get('benchmarks', []):
         parts = b['name'].split('/')
-        key = parts[0] + ('/' + parts[1] if parts[0] == 'BM_LegacyExportReadAgainstUnzip' else '')
+        against = ('BM_LegacyExportReadAgainstUnzip', 'BM_ExportReadAgainstUnzip')
+        key = parts[0] + ('/' + parts[1] if parts[0] in against else '')
         found[key] = b
     return found, data['context'].get('allocator', '')
 
@@ -84,10 +85,11 @@ for name in names:
                              ('BM_LoadExport', 'load of the 50 MB export / unzip -p')):
                 if key in read:
                     add(name, row, read[key]['real_time'] / unzip)
-        for arg, row in (('1', 'export file read / unzip -p, fresh heap (<= 1.2)'),
-                         ('0', 'export file read / unzip -p, warm heap')):
-            if 'BM_LegacyExportReadAgainstUnzip/' + arg in read:
-                add(name, row, read['BM_LegacyExportReadAgainstUnzip/' + arg]['read_per_unzip'])
+        for key, row in (('BM_LegacyExportReadAgainstUnzip/1', 'messy export read / unzip -p, fresh heap (<= 1.2)'),
+                         ('BM_LegacyExportReadAgainstUnzip/0', 'messy export read / unzip -p, warm heap'),
+                         ('BM_ExportReadAgainstUnzip/0', 'own export read / unzip -p, fresh heap (<= 1.2)')):
+            if key in read:
+                add(name, row, read[key]['read_per_unzip'])
         preview = benchmarks(base + '.preview.json')[0].get('BM_ImportPreviewChosenAgain')
         if preview:
             rss = [preview[f'rss_{n}_MB'] for n in range(1, 7)]

@@ -5,7 +5,12 @@
 // process, so it shows the reader's own work without the cost of faulting in fresh pages.
 // The DifferingDates load writes every page's date as Notion shows it ("@12. März 2023"), so
 // that no CSV row pairs exactly and every row goes through the approximate pairing.
+// BM_ExportReadAgainstUnzip: the import's read of a file beside `unzip -p` of it in the same
+// run (target: ≤ 1.2×), on this export (argument 0) and on the messy 5,000-record export of the
+// import benchmarks, with its 45 MB of photos (1); every read starts from a fresh heap.
 #include "BenchHeap.h"
+#include "ImportBenchExport.h"
+#include "ReadAgainstUnzip.h"
 
 #include "import/archive/CSVTable.h"
 #include "import/archive/HTMLDocument.h"
@@ -282,6 +287,17 @@ void BM_ZipReadAndParseEntries(benchmark::State &state)
     reportPeakMemory(state, data);
 }
 
+void BM_ExportReadAgainstUnzip(benchmark::State &state)
+{
+    if (state.range(0) == 0) {
+        const Export &data = generatedExport();
+        readAgainstUnzip(state, data.archivePath, recordCount, true);
+    } else {
+        const ImportBenchExport &messy = ImportBenchExport::get();
+        readAgainstUnzip(state, messy.path, messy.records, true);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ZipReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -290,4 +306,5 @@ BENCHMARK(BM_ZipReadAndParseEntries)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_LoadExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadExportDifferingDates)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillFreshBuffersOfTheEntrySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportReadAgainstUnzip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_ZipReadAndInflateWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
