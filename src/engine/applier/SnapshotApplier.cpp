@@ -22,6 +22,8 @@
 #include "persistence/store/StoreContext.h"
 #include "engine/applier/SnapshotWriters.h"
 
+#include <algorithm>
+
 namespace {
 
 /** A payload field an older sender leaves out although it is part of the record. */
@@ -134,6 +136,13 @@ JSONValue SnapshotApplier::wholeRecord(SyncEntityType type, const JSONValue &sna
 {
     const JSONValue::Object *members = snapshot.asObject();
     if (!members)
+        return snapshot;
+    // Most kinds have no later field, and a state that names them all needs none added: the
+    // snapshot is then shared, not copied.
+    const auto missing = [&](const ApplierLaterField &field) {
+        return field.type == type && !members->contains(field.key.toString());
+    };
+    if (std::none_of(std::cbegin(applierLaterFields), std::cend(applierLaterFields), missing))
         return snapshot;
     JSONValue::Object whole = *members;
     for (const ApplierLaterField &field : applierLaterFields) {

@@ -396,6 +396,8 @@ private:
     SyncServerCopyMO &insertServerCopy(SyncEntityType type, const QUuid &id);
     /** The server copies of those records, kept for serverCopyRow() until m_pageCopies is reset. */
     void readServerCopies(const QList<StoreValue> &keys);
+    /** The shadows of the records readServerCopies() was given. */
+    void readPageShadows();
     /**
      * The outbox rows of those operations and the open operations of those records, kept for
      * fetchOperation() and hasOpenOperations() until m_pageRows is reset. Only for steps that
@@ -409,6 +411,9 @@ private:
     QSet<QString> m_tombstones;
     /** While a pulled page is handled: the server copies of its records, read in one go. */
     std::optional<QHash<QString, SyncServerCopyMO *>> m_pageCopies;
+    /** The same records' shadows, null for none, read by readPageShadows() when first asked. */
+    std::optional<QStringList> m_pageShadowKeys;
+    std::optional<QHash<QString, SyncShadowMO *>> m_pageShadows;
     /** While a pulled page or a push answer is handled: the rows readPageRows() read. */
     struct PageRows
     {

@@ -328,6 +328,8 @@ PullPageSummary SyncLedger::handlePage(const ChangesResponse &page, const QDateT
     readPageRows(own, records);
     const auto done = qScopeGuard([this] {
         m_pageCopies.reset();
+        m_pageShadowKeys.reset();
+        m_pageShadows.reset();
         m_pageRows.reset();
     });
     PullPageSummary summary;

@@ -519,6 +519,8 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
             SyncDeliveryMO *found = deliveries.value(operationID);
             SyncDeliveryMO &delivery = found ? *found : insertDelivery(operationID);
             PushOperation request = std::move(candidate.request);
+            // Written once for its hash and the push body.
+            request.keepEncoded();
             // Frozen once: a retried request carries the same expected revision and hash.
             if (!delivery.frozenAt()) {
                 delivery.setExpectedRevision(candidate.expected);

@@ -227,6 +227,8 @@ PushRoundSummary SyncLedger::applyPushResults(const QList<PushResult> &results,
         readPageRows(pushResultIDs(sent), {});
         const auto done = qScopeGuard([this] {
             m_pageCopies.reset();
+            m_pageShadowKeys.reset();
+            m_pageShadows.reset();
             m_pageRows.reset();
         });
         PushResultRecorder recorder(*this, commit, summary);

@@ -57,8 +57,15 @@ SyncDeliveryMO &SyncLedger::insertDelivery(const QUuid &operationID)
 
 SyncShadowMO *SyncLedger::fetchShadow(SyncEntityType type, const QUuid &id)
 {
-    StoredObject *row = context().fetchFirst(FetchRequest(
-        SyncShadowMO::entityName, Condition::equals(u"key"_s, TombstoneMO::keyFor(type, id)), {}, 1));
+    const QString key = TombstoneMO::keyFor(type, id);
+    if (m_pageShadowKeys && !m_pageShadows)
+        readPageShadows();
+    if (m_pageShadows) {
+        if (const auto found = m_pageShadows->constFind(key); found != m_pageShadows->cend())
+            return *found && !(*found)->isDeleted() ? *found : nullptr;
+    }
+    StoredObject *row = context().fetchFirst(
+        FetchRequest(SyncShadowMO::entityName, Condition::equals(u"key"_s, key), {}, 1));
     return dynamic_cast<SyncShadowMO *>(row);
 }
 
@@ -70,9 +77,12 @@ void SyncLedger::keepServerVersion(SyncEntityType type, const QUuid &id, qint64 
         return;
     if (!shadow) {
         shadow = &NewRow::insert<SyncShadowMO>(context());
-        shadow->setKey(TombstoneMO::keyFor(type, id));
+        const QString key = TombstoneMO::keyFor(type, id);
+        shadow->setKey(key);
         shadow->setEntityType(enumRawValue(type));
         shadow->setEntityID(id);
+        if (m_pageShadows && m_pageShadows->contains(key))
+            m_pageShadows->insert(key, shadow);
     }
     shadow->setRevision(revision);
     shadow->setCursor(cursor);

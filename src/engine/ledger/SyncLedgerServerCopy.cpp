@@ -10,6 +10,7 @@
 #include "persistence/model/NewRow.h"
 #include "persistence/model/sync/PendingMutationMO.h"
 #include "persistence/model/sync/SyncServerCopyMO.h"
+#include "persistence/model/sync/SyncShadowMO.h"
 #include "persistence/model/sync/TombstoneMO.h"
 #include "persistence/store/Condition.h"
 #include "persistence/store/FetchRequest.h"
@@ -48,6 +49,31 @@ void SyncLedger::readServerCopies(const QList<StoreValue> &keys)
              FetchRequest(SyncServerCopyMO::entityName, Condition::in(u"key"_s, keys)))) {
         if (const std::optional<QString> key = copy->key())
             m_pageCopies->insert(*key, copy);
+    }
+    // The shadows have the same keys; read at the first look for one, as every acknowledged
+    // change looks for its record's but a page of other devices' changes seldom does.
+    m_pageShadowKeys.emplace();
+    for (const StoreValue &key : keys) {
+        if (const std::optional<QString> text = key.toText())
+            m_pageShadowKeys->append(*text);
+    }
+    m_pageShadows.reset();
+}
+
+void SyncLedger::readPageShadows()
+{
+    m_pageShadows.emplace();
+    QList<StoreValue> keys;
+    for (const QString &key : std::as_const(*m_pageShadowKeys)) {
+        m_pageShadows->insert(key, nullptr);
+        keys.append(key);
+    }
+    for (SyncShadowMO *shadow : context().fetch<SyncShadowMO>(
+             FetchRequest(SyncShadowMO::entityName, Condition::in(u"key"_s, keys)))) {
+        const std::optional<QString> key = shadow->key();
+        // Of two shadows with one key the first counts, as for a query of one.
+        if (key && m_pageShadows->value(*key, shadow) == nullptr)
+            m_pageShadows->insert(*key, shadow);
     }
 }
 

@@ -30,6 +30,8 @@ JsonObjectWriter PushOperation::toJson() const
 
 QByteArray PushOperation::encoded() const
 {
+    if (!keptEncoded.isEmpty())
+        return keptEncoded;
     // Keys in JsonKeyOrder, as toJson() has them.
     QByteArray out;
     out.reserve(payload.size() + 400);
@@ -62,6 +64,12 @@ QByteArray PushOperation::encoded() const
     return out;
 }
 
+void PushOperation::keepEncoded()
+{
+    keptEncoded.clear();
+    keptEncoded = encoded();
+}
+
 PushOperation PushOperation::fromJson(const JsonObjectReader &object)
 {
     return {
@@ -75,5 +83,6 @@ PushOperation PushOperation::fromJson(const JsonObjectReader &object)
         .localSequence = object.requireInt64(u"localSequence"),
         .entityLocalVersion = object.requireInt64(u"entityLocalVersion"),
         .expectedRevision = object.optionalInt64(u"expectedRevision"),
+        .keptEncoded = {},
     };
 }

@@ -35,8 +35,25 @@ struct PushOperation
     JsonObjectWriter toJson() const;
     /** The bytes of toJson(), written straight: the request hash and the push body take them. */
     QByteArray encoded() const;
+    /**
+     * Writes encoded() once and keeps it, so that the request hash and the push body do not
+     * write it again; the fields must not change afterwards.
+     */
+    void keepEncoded();
     /** Throws DecodingError; `expectedRevision` may be missing or null, every other key is required. */
     static PushOperation fromJson(const JsonObjectReader &object);
 
-    friend bool operator==(const PushOperation &, const PushOperation &) = default;
+    /** Equal fields; what keepEncoded() kept does not count. */
+    friend bool operator==(const PushOperation &a, const PushOperation &b)
+    {
+        return a.operationID == b.operationID && a.entityType == b.entityType
+            && a.entityID == b.entityID && a.operation == b.operation
+            && a.payloadSchemaVersion == b.payloadSchemaVersion && a.payload == b.payload
+            && a.payloadSHA256 == b.payloadSHA256 && a.localSequence == b.localSequence
+            && a.entityLocalVersion == b.entityLocalVersion
+            && a.expectedRevision == b.expectedRevision;
+    }
+
+    /** What keepEncoded() wrote; empty until then. */
+    QByteArray keptEncoded;
 };
