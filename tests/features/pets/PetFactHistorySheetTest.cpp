@@ -3,7 +3,6 @@
 
 #include "features/pets/PetFactHistorySheet.h"
 #include "features/shared/forms/FormLoadErrorSection.h"
-#include "features/shared/widgets/InlineNotice.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
