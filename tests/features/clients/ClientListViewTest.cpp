@@ -15,6 +15,7 @@
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/ContentUnavailableView.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/PlainToolTip.h"
 #include "features/trash/TrashSyncState.h"

@@ -21,6 +21,7 @@
 #include "features/shared/forms/FormSection.h"
 #include "features/shared/widgets/CRMSearchable.h"
 #include "features/shared/widgets/DisclosureGroup.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "repositories/CRMRepository.h"
 #include "support/OffThreadResults.h"

@@ -9,6 +9,7 @@
 #include "features/shared/brand/BrandPanel.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/AdaptiveGrid.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/statistics/DatasetPageLoader.h"
 #include "features/statistics/KPITile.h"
 

@@ -9,6 +9,7 @@
 #include "features/shared/forms/FormSection.h"
 #include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/text/NoteEditor.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtCore/QPointer>

@@ -3,6 +3,7 @@
 
 #include "features/pets/PetFactHistorySheet.h"
 #include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/widgets/InlineNotice.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>

@@ -5,6 +5,7 @@
 #include "features/shared/text/NoteTextView.h"
 #include "features/shared/text/TextInputDefaults.h"
 #include "features/shared/forms/FormLoadErrorSection.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/StoreSandbox.h"
 #include "features/ViewShots.h"

@@ -6,6 +6,7 @@
 #include "features/organisation/tags/TagQuickMenu.h"
 #include "features/shared/forms/LabeledTextField.h"
 #include "features/shared/menus/LiveMenu.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 #include "features/ViewShots.h"
 

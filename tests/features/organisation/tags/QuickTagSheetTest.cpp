@@ -7,6 +7,7 @@
 #include "features/organisation/tags/QuickTagSheetModel.h"
 #include "features/organisation/tags/TagIconButton.h"
 #include "features/shared/forms/OpenFormRegistry.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 

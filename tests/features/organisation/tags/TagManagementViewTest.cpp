@@ -7,6 +7,7 @@
 
 #include "features/organisation/OrganisationPageFixture.h"
 
+#include "features/shared/widgets/InlineNotice.h"
 #include "features/shared/widgets/MessageBox.h"
 
 #include <QtWidgets/QAbstractButton>

@@ -6,6 +6,7 @@
 #include "features/pets/photo/PetPhotoEditorStore.h"
 #include "features/pets/photo/PetPhotoFixtures.h"
 #include "features/pets/photo/PetPhotoSource.h"
+#include "features/shared/widgets/InlineNotice.h"
 #include "engine/client/PetPhotoClientError.h"
 
 #include <QtCore/QCoreApplication>
