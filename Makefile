@@ -4,10 +4,13 @@
 # make install — builds Tandor and installs it with its menu entry, to ~/.local (as root to
 #                /usr/local); make uninstall removes what it installed.
 JOBS ?= $(shell nproc)
-# A developer's build compiles file by file through ccache, so that an edit costs its own file.
-# CI (CI set, as .ci/run does) builds once on a fresh clone, where unity batches cost less
-# processor time and ccache has nothing to give back.
-BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF)
+# A developer's build compiles file by file through ccache and a precompiled header per target,
+# so that an edit costs its own file. CI (CI set, as .ci/run does) builds once on a fresh clone,
+# where unity batches cost less processor time and ccache has nothing to give back; a batch reads
+# its headers once anyway, so it goes without the precompiled header. Without debug information
+# the batches cost about a tenth less; a sanitizer's report still names the functions.
+BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF -DTANDOR_PCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0)
 PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 
 .PHONY: run test fuzz deps build-release build-debug build-fuzz bench clean install uninstall

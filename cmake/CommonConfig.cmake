@@ -51,6 +51,21 @@ if(TANDOR_UNITY_BUILD)
   # test fixture that lives in an anonymous namespace.
   target_compile_options(tandor_common INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
+# Each target compiles the Qt, standard and test headers most of its files include once, into a
+# precompiled header; its files then read that instead of parsing them again. ccache caches files
+# built with it only with these two sloppinesses (it then hashes the precompiled header itself).
+option(TANDOR_PCH "Precompile the headers most files include, once per target" ON)
+# The variable takes the place of the configured sloppiness, so it keeps what that allows.
+if(TANDOR_PCH AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL TANDOR_CCACHE_PROGRAM)
+  execute_process(COMMAND ${TANDOR_CCACHE_PROGRAM} --get-config sloppiness
+    OUTPUT_VARIABLE tandor_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX REPLACE "[ ,]+" ";" tandor_sloppiness "${tandor_sloppiness}")
+  list(APPEND tandor_sloppiness pch_defines time_macros)
+  list(REMOVE_DUPLICATES tandor_sloppiness)
+  list(JOIN tandor_sloppiness "," tandor_sloppiness)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${tandor_sloppiness} ${TANDOR_CCACHE_PROGRAM})
+endif()
 option(TANDOR_WERROR "Treat warnings as errors" OFF)
 if(TANDOR_WERROR)
   target_compile_options(tandor_common INTERFACE -Werror)

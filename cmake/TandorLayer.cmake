@@ -11,6 +11,31 @@ function(tandor_unity target)
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tandor_unity_batches [[${target}]])")
 endfunction()
 
+# The headers of the precompiled header (TANDOR_PCH): those most files of a kind include, so that
+# a file pays little for the ones it does not need. Widgets only where the layer may use them.
+set(TANDOR_PCH_CORE <optional> <functional> <algorithm> <memory> <utility> <vector>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QSet>
+  <QtCore/QUuid> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QPointer>)
+set(TANDOR_PCH_WIDGETS <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QVBoxLayout>
+  <QtWidgets/QHBoxLayout> <QtWidgets/QPushButton> <QtWidgets/QToolButton> <QtGui/QPainter>)
+set(TANDOR_PCH_TESTS <gtest/gtest.h> <QtTest/QTest> <QtTest/QSignalSpy>)
+
+# tandor_precompile(<target> [WIDGETS] [TESTS])
+function(tandor_precompile target)
+  cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
+  if(NOT TANDOR_PCH)
+    return()
+  endif()
+  set(headers ${TANDOR_PCH_CORE})
+  if(ARG_WIDGETS)
+    list(APPEND headers ${TANDOR_PCH_WIDGETS})
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers ${TANDOR_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # tandor_add_batched(<target> STATIC|EXECUTABLE <sources>...)
 # Makes the target of the .cpp files that go into batches. Its headers, which moc reads, and the
 # files kept out of the batches build beside it in <target>_loose, an object library with the
@@ -84,6 +109,11 @@ function(tandor_add_layer target)
   if(impl)
     tandor_add_batched(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC tandor_common ${ARG_DEPS})
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+      tandor_precompile(${target} WIDGETS)
+    else()
+      tandor_precompile(${target})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE tandor_common ${ARG_DEPS})
@@ -109,8 +139,10 @@ function(tandor_add_test target)
   tandor_add_batched(${target} EXECUTABLE ${sources})
   if(ARG_WIDGETS)
     target_link_libraries(${target} PRIVATE tandor_widget_test_main)
+    tandor_precompile(${target} WIDGETS TESTS)
   else()
     target_link_libraries(${target} PRIVATE tandor_test_main)
+    tandor_precompile(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
   # Generous: a sanitizer build on a machine busy with other work is slow, not broken.

@@ -15,7 +15,6 @@
 #include "features/shared/forms/FormSheet.h"
 #include "features/shared/widgets/Accessibility.h"
 #include "features/shared/widgets/CRMSearchable.h"
-#include "features/shared/widgets/InlineNotice.h"
 #include "features/visits/VisitDetailView.h"
 
 #include <QtGui/QAccessible>
