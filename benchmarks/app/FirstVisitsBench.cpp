@@ -1,8 +1,10 @@
 // Opening the visits for the first time in a session, as a user does: the program started on the
 // synthetic store (5,000 clients, 8,000 pets, 100,000 visits) shows its overview until what it
 // reads on the pool is there, then the sidebar's "Besuche" is clicked. The time is the GUI
-// thread's, from the click until the table shows its rows (target: 35 ms). One fresh session
-// per repetition, so that nothing is kept from an earlier show but what the session itself made.
+// thread's, from the click until the table shows its rows (target: 35 ms): the index the pool made
+// ahead is there. One fresh session per repetition, so that nothing is kept from an earlier show
+// but what the session itself made. The visits opened at the first paint, before the store is
+// read, are BM_StartupToFirstPaint/store:1/shown:2, with the longest stall of the window.
 //   tandor_app_bench --benchmark_filter=VisitsFirstOpen
 #include "AppBenchSession.h"
 

@@ -1,9 +1,13 @@
-// The program's start, from main's first line until the main window has painted (the time;
-// figures_ms: until it has painted the overview's figures, read meanwhile on the pool), over an empty
-// development store (/0) and over the synthetic store (/1: 5,000 clients, 8,000 pets, 100,000
-// visits, 20,000 pet facts). Each repetition starts the program anew (tandor_startup_probe, main's
-// work unchanged) in a sandbox of its own, so that nothing is kept from one start to the next but
-// what the system's file cache holds. Target: 500 ms on the synthetic store.
+// The program's start as the user meets it: from the event loop's start (exec) until the main
+// window has painted what the user waits for, over an empty development store (first argument 0)
+// and over the synthetic store (1: 5,000 clients, 8,000 pets, 100,000 visits, 20,000 pet facts).
+// The second argument is what is shown: 0 the overview's figures, 1 the client rows and 2 the
+// visit rows, with "Kunden" or "Besuche" clicked at the first paint. Counters: first_paint_ms
+// (exec until the first paint), main_to_exec_ms, stall_ms (the longest the event loop stood
+// still until then) and load (the machine's load average). Each repetition starts the program
+// anew (tandor_startup_probe, main's work unchanged) in a sandbox of its own, so that nothing is
+// kept from one start to the next but what the system's file cache holds. Targets on the
+// synthetic store: 500 ms, stall 50 ms.
 //   tandor_app_bench --benchmark_filter=Startup
 #include "SyntheticStore.h"
 
@@ -25,12 +29,23 @@ namespace {
 
 struct StartTimes
 {
+    double exec = 0;
     double firstPaint = 0;
-    double figures = 0;
+    double shown = 0;
+    double stall = 0;
 };
 
+const char *const openedAtFirstPaint[] = {"", "clients", "visits"};
+
+/** The one-minute load average where the system tells it, for comparing runs on a shared machine. */
+double loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+
 /** The milliseconds the probe reported; none when it failed. */
-std::optional<StartTimes> startOnce(const QString &sandboxDir)
+std::optional<StartTimes> startOnce(const QString &sandboxDir, int opened)
 {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -38,6 +53,7 @@ std::optional<StartTimes> startOnce(const QString &sandboxDir)
     environment.insert(u"XDG_CACHE_HOME"_s, sandboxDir + u"/cache"_s);
     environment.insert(u"XDG_CONFIG_HOME"_s, sandboxDir + u"/config"_s);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"TANDOR_PROBE_OPEN"_s, QString::fromLatin1(openedAtFirstPaint[opened]));
     probe.setProcessEnvironment(environment);
     probe.start(QCoreApplication::applicationDirPath() + u"/tandor_startup_probe"_s, {});
     if (!probe.waitForFinished(120'000) || probe.exitStatus() != QProcess::NormalExit)
@@ -48,15 +64,17 @@ std::optional<StartTimes> startOnce(const QString &sandboxDir)
         const QList<QByteArray> words = line.split(' ');
         if (words.size() != 2)
             continue;
-        if (words[0] == "firstPaint")
-            times.firstPaint = words[1].toDouble();
-        else if (words[0] == "figures")
-            times.figures = words[1].toDouble();
-        else
+        double *const into = words[0] == "exec"         ? &times.exec
+                             : words[0] == "firstPaint" ? &times.firstPaint
+                             : words[0] == "shown"      ? &times.shown
+                             : words[0] == "stall"      ? &times.stall
+                                                        : nullptr;
+        if (!into)
             continue;
+        *into = words[1].toDouble();
         ++found;
     }
-    return found == 2 ? std::optional(times) : std::nullopt;
+    return found == 4 ? std::optional(times) : std::nullopt;
 }
 
 void BM_StartupToFirstPaint(benchmark::State &state)
@@ -71,19 +89,22 @@ void BM_StartupToFirstPaint(benchmark::State &state)
             SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
                 .execute(u"UPDATE StoreMetadata SET environment = 'development'"_s);
         }
-        const std::optional<StartTimes> times = startOnce(sandbox.path(QString()));
+        const std::optional<StartTimes> times = startOnce(sandbox.path(QString()), int(state.range(1)));
         state.ResumeTiming();
         if (!times) {
             state.SkipWithError("the program did not start");
             return;
         }
-        state.SetIterationTime(times->firstPaint / 1000);
-        state.counters["figures_ms"] = times->figures;
+        state.SetIterationTime(times->shown / 1000);
+        state.counters["first_paint_ms"] = times->firstPaint;
+        state.counters["main_to_exec_ms"] = times->exec;
+        state.counters["stall_ms"] = times->stall;
+        state.counters["load"] = loadAverage();
     }
 }
 BENCHMARK(BM_StartupToFirstPaint)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"store", "shown"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()

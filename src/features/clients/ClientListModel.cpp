@@ -31,9 +31,9 @@ ClientListModel::ClientListModel(CRMRepository &repository, const TrashSyncState
 
 ClientListModel::~ClientListModel() = default;
 
-void ClientListModel::indexDataset(const CRMDataset &data)
+bool ClientListModel::indexDataset(const CRMDataset &data, qint64 revision)
 {
-    m_index = ClientListIndex(data);
+    return makeIndex(data, revision, m_index);
 }
 
 void ClientListModel::query(const ListFilter &filter, CalendarDate today)

@@ -72,7 +72,7 @@ Q_SIGNALS:
     void formRequested(const ClientListModel::FormRequest &request);
 
 protected:
-    void indexDataset(const CRMDataset &data) override;
+    bool indexDataset(const CRMDataset &data, qint64 revision) override;
     void query(const ListFilter &filter, CalendarDate today) override;
     bool holds(const QUuid &id) const override;
     bool hasRecords() const override;

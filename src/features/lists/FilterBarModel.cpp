@@ -131,6 +131,12 @@ void FilterBarModel::setCounts(int resultCount, int undatedCount)
     Q_EMIT changed();
 }
 
+void FilterBarModel::setLoading(bool loading)
+{
+    if (std::exchange(m_loading, loading) != loading)
+        Q_EMIT changed();
+}
+
 void FilterBarModel::setShowUndatedAction(std::function<void()> action)
 {
     m_showUndated = std::move(action);
@@ -492,7 +498,7 @@ void FilterBarModel::reset()
 
 QString FilterBarModel::resultText() const
 {
-    return FilterBarTexts::resultText(m_kind, m_resultCount);
+    return m_loading ? FilterBarTexts::loadingText() : FilterBarTexts::resultText(m_kind, m_resultCount);
 }
 
 QList<FilterBarChip> FilterBarModel::chips() const
@@ -512,7 +518,7 @@ void FilterBarModel::removeChip(const QString &id)
 
 bool FilterBarModel::showsUndatedButton() const
 {
-    return m_undatedCount >= 1 && m_showUndated;
+    return !m_loading && m_undatedCount >= 1 && m_showUndated;
 }
 
 QString FilterBarModel::undatedText() const

@@ -49,6 +49,9 @@ public:
     /** The definitions the tag menus offer, in the order given. */
     void setDefinitions(const QList<TagDefinitionRecord> &definitions);
     void setCounts(int resultCount, int undatedCount);
+    /** While the list's data is being read its count says so instead of a number. */
+    void setLoading(bool loading);
+    bool isLoading() const { return m_loading; }
     /** The screen's way to the entries without visit date; none hides the button. */
     void setShowUndatedAction(std::function<void()> action);
     CalendarDate today() const { return m_today; }
@@ -138,6 +141,7 @@ private:
     QList<TagDefinitionRecord> m_definitions;
     int m_resultCount = 0;
     int m_undatedCount = 0;
+    bool m_loading = false;
     std::function<void()> m_showUndated;
     CalendarDate m_today;
 };

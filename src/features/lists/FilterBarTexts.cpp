@@ -80,6 +80,11 @@ QString FilterBarTexts::resultText(ListKind kind, int count)
     return QString::number(count) + u' ' + QString::fromUtf16(nouns[count == 1 ? 0 : 1]);
 }
 
+QString FilterBarTexts::loadingText()
+{
+    return u"wird geladen …"_s;
+}
+
 QString FilterBarTexts::tagMenuWord(const TagKind &kind)
 {
     return QString::fromUtf16(filterBarTagMenuText(kind).word);

@@ -26,6 +26,8 @@ public:
     static QString paymentTitle(const QString &raw);
     /** "1 Kunde", "0 Tiere", "1234 Besuche". */
     static QString resultText(ListKind kind, int count);
+    /** In the count's place while the list's data is being read. */
+    static QString loadingText();
 
     /** "Gruppen", "Flags", "Farben", "Sonstige": the tag menu's word. */
     static QString tagMenuWord(const TagKind &kind);

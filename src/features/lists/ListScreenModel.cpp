@@ -2,6 +2,7 @@
 
 #include "base/app/Logging.h"
 #include "base/text/EnumText.h"
+#include "base/thread/OffThread.h"
 #include "domain/sections/SectionOwner.h"
 #include "domain/tags/TagMenuModel.h"
 #include "domain/trash/DeletionPreview.h"
@@ -106,32 +107,102 @@ void ListScreenModel::revisionChanged()
 void ListScreenModel::reload()
 {
     const qint64 revision = m_repository.revision();
+    std::optional<CRMDataset> data;
     try {
-        std::optional<CRMDataset> data = m_repository.datasetAtHand();
-        if (!data) {
-            // A large store is read on the pool the first time; datasetLoaded() comes back.
-            m_loading = true;
-            Q_EMIT changed();
-            return;
-        }
-        m_data = std::move(*data);
+        data = m_repository.datasetAtHand();
     } catch (...) {
         qCWarning(lcApp, "A list could not be read");
-        m_loading = false;
-        m_loadError = UserFacingMessage::text(std::current_exception());
-        m_data = CRMDataset::empty();
-        indexDataset(m_data);
-        m_indexRevision.reset();
-        m_loadedRevision.reset();
-        recompute();
+        loadFailed(UserFacingMessage::text(std::current_exception()));
         return;
     }
+    if (!data) {
+        // A large store is read on the pool the first time; datasetLoaded() comes back.
+        m_loading = true;
+        Q_EMIT changed();
+        return;
+    }
+    if (m_indexRevision == revision) {
+        m_data = std::move(*data);
+        finishReload(revision);
+        return;
+    }
+    if (m_indexingRevision == revision)
+        return;
+    m_indexing = std::move(*data);
+    m_indexingRevision = revision;
+    if (indexDataset(m_indexing, revision)) {
+        indexed(revision);
+        return;
+    }
+    // Until the first index is there the rows of none would claim an empty store; later the
+    // rows of the revision before show meanwhile.
+    if (!m_indexRevision && !std::exchange(m_loading, true))
+        Q_EMIT changed();
+}
+
+void ListScreenModel::indexed(qint64 revision, const std::exception_ptr &error)
+{
+    if (m_indexingRevision != revision)
+        return;
+    m_indexingRevision.reset();
+    if (error) {
+        qCWarning(lcApp, "A list could not index the dataset");
+        m_indexing = CRMDataset::empty();
+        loadFailed(UserFacingMessage::text(error));
+        return;
+    }
+    m_data = std::exchange(m_indexing, CRMDataset::empty());
+    m_indexRevision = revision;
+    finishReload(revision);
+}
+
+void ListScreenModel::indexAgain(qint64 revision)
+{
+    if (m_indexingRevision != revision)
+        return;
+    if (revision != m_repository.revision()) {
+        // Moved on meanwhile: the newest revision is read now, or at the next show.
+        m_indexingRevision.reset();
+        m_indexing = CRMDataset::empty();
+        if (m_shown)
+            reload();
+        return;
+    }
+    if (indexDataset(m_indexing, revision))
+        indexed(revision);
+}
+
+void ListScreenModel::runIndexing(qint64 revision, std::function<std::function<void()>()> make)
+{
+    OffThread::run<std::function<void()>>(
+        this, std::move(make),
+        [this, revision](std::optional<std::function<void()>> take, const std::exception_ptr &error) {
+            // A newer revision is being indexed, or the list failed meanwhile.
+            if (m_indexingRevision != revision)
+                return;
+            if (take)
+                (*take)();
+            indexed(revision, error);
+        });
+}
+
+void ListScreenModel::loadFailed(const QString &message)
+{
+    m_loading = false;
+    m_loadError = message;
+    m_data = CRMDataset::empty();
+    m_indexingRevision.reset();
+    // No rows then; an empty dataset is indexed here at once.
+    indexDataset(m_data, failedRevision);
+    m_indexRevision.reset();
+    m_loadedRevision.reset();
+    recompute();
+}
+
+void ListScreenModel::finishReload(qint64 revision)
+{
     m_loading = false;
     m_loadError.reset();
-    if (m_indexRevision != revision) {
-        indexDataset(m_data);
-        m_indexRevision = revision;
-    }
     m_loadedRevision = revision;
     try {
         m_definitions = m_repository.tagDefinitions(true, false);
@@ -148,6 +219,12 @@ void ListScreenModel::reload()
     if (selected && selected->kind() == m_kind.route && !holds(selected->id()))
         clearSelection();
     recompute();
+}
+
+bool ListScreenModel::indexesOnPool(const CRMDataset &data)
+{
+    // The same line as the store's own read on the pool.
+    return data.visits().size() >= CRMRepository::datasetBesideVisits;
 }
 
 void ListScreenModel::recompute()

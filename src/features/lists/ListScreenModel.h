@@ -15,7 +15,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CRMRepository;
@@ -30,8 +32,10 @@ class TrashSyncState;
  * the stale-selection notice, the tag menu's writes and the undated-visits shortcut.
  *
  * A list keeps its own index and rows; it builds the index in indexDataset() and asks it in
- * query(). The selection is the main navigation's when there is one, else the model's own.
- * Main thread only.
+ * query(). The index of a dataset read on the pool is made on the pool too (makeIndex()):
+ * over a large store it takes longer than the window may stand still. Until the first index is
+ * in place the list is loading. The selection is the main navigation's when there is one, else
+ * the model's own. Main thread only.
  */
 class ListScreenModel : public QObject
 {
@@ -96,8 +100,10 @@ public:
     const std::optional<QString> &loadError() const { return m_loadError; }
     /** Why the tags could not be read; the rows show with the tags read before. */
     const std::optional<QString> &definitionsNotice() const { return m_definitionsNotice; }
-    /** The store's dataset is being read on the pool: no rows and no overlay yet. */
+    /** The store's dataset or the list's first index of it is being made on the pool: no rows and no overlay yet. */
     bool isLoading() const { return m_loading; }
+    /** A dataset too large to index here without the window standing still. */
+    static bool indexesOnPool(const CRMDataset &data);
     /** The first that holds: the load error, no records at all, no record passing the filter. */
     std::optional<Overlay> overlay() const;
 
@@ -154,8 +160,35 @@ protected:
                     ListStateStore *listState, MainNavigation *navigation, SalonDayClock::Now now,
                     QObject *parent);
 
-    /** A new index for a dataset of a new revision. */
-    virtual void indexDataset(const CRMDataset &data) = 0;
+    /**
+     * A new index for the dataset of `revision`: true when it is in place now; false when it is
+     * being made elsewhere and indexed() follows (makeIndex() does both). A failed read asks
+     * for the empty dataset's at failedRevision.
+     */
+    virtual bool indexDataset(const CRMDataset &data, qint64 revision) = 0;
+    static constexpr qint64 failedRevision = -1;
+    /** The index for `revision` is in place, or could not be made (`error`). */
+    void indexed(qint64 revision, const std::exception_ptr &error = {});
+    /** The dataset of `revision` still waits for its index: indexDataset() once more. */
+    void indexAgain(qint64 revision);
+    /**
+     * `into` becomes Index(data): here for a small dataset (true), else made on the pool and
+     * put in place, followed by indexed(), while the list lives and still waits for `revision`.
+     */
+    template <typename Index>
+    bool makeIndex(const CRMDataset &data, qint64 revision, Index &into)
+    {
+        if (!indexesOnPool(data)) {
+            into = Index(data);
+            return true;
+        }
+        // The pool only makes it; `into` is written here, and only while this list exists.
+        runIndexing(revision, [data, target = &into]() -> std::function<void()> {
+            auto index = std::make_shared<Index>(data);
+            return [index, target] { *target = std::move(*index); };
+        });
+        return false;
+    }
     /** The rows of the filter and day from the kept index. */
     virtual void query(const ListFilter &filter, CalendarDate today) = 0;
     /** Whether the dataset holds the record at all, filtered or not. */
@@ -176,6 +209,11 @@ protected:
 private:
     void revisionChanged();
     void recompute();
+    /** What follows the dataset and its index: tag definitions, selection, rows. */
+    void finishReload(qint64 revision);
+    void loadFailed(const QString &message);
+    /** `make` on the pool; what it returns puts the index in place here. */
+    void runIndexing(qint64 revision, std::function<std::function<void()>()> make);
 
     Kind m_kind;
     CRMRepository &m_repository;
@@ -195,6 +233,9 @@ private:
     std::optional<DetailRoute> m_ownSelection;
     std::optional<qint64> m_loadedRevision;
     std::optional<qint64> m_indexRevision;
+    /** The dataset whose index is being made, and its revision. */
+    CRMDataset m_indexing;
+    std::optional<qint64> m_indexingRevision;
     bool m_shown = false;
     bool m_loading = false;
     /** The filter or the day changed while hidden. */

@@ -171,6 +171,7 @@ void ListScreenView::showModel()
     FilterBarModel *bar = m_filterBar->model();
     bar->setDefinitions(m_screen->definitions());
     bar->setCounts(m_screen->resultCount(), m_screen->undatedCount());
+    bar->setLoading(m_screen->isLoading());
     m_search->setSearchText(m_screen->filter().query);
     m_definitionsNotice->setText(m_screen->definitionsNotice().value_or(QString()));
 

@@ -30,9 +30,9 @@ PetListModel::PetListModel(CRMRepository &repository, const TrashSyncState &sync
 
 PetListModel::~PetListModel() = default;
 
-void PetListModel::indexDataset(const CRMDataset &data)
+bool PetListModel::indexDataset(const CRMDataset &data, qint64 revision)
 {
-    m_index = PetListIndex(data);
+    return makeIndex(data, revision, m_index);
 }
 
 void PetListModel::query(const ListFilter &filter, CalendarDate today)

@@ -82,7 +82,7 @@ Q_SIGNALS:
     void photoRequested(const PetPhotoRequest &request);
 
 protected:
-    void indexDataset(const CRMDataset &data) override;
+    bool indexDataset(const CRMDataset &data, qint64 revision) override;
     void query(const ListFilter &filter, CalendarDate today) override;
     bool holds(const QUuid &id) const override;
     bool hasRecords() const override;

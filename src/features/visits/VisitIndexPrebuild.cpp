@@ -1,6 +1,5 @@
 #include "features/visits/VisitIndexPrebuild.h"
 
-#include "base/thread/OffThread.h"
 #include "domain/lists/VisitListIndex.h"
 #include "features/lists/ListStateStore.h"
 #include "features/shared/time/SalonDayClock.h"
@@ -30,7 +29,8 @@ void VisitIndexPrebuild::schedule()
 
 void VisitIndexPrebuild::build()
 {
-    if (m_running || VisitListKeptIndex::holds(m_repository))
+    // A visit list shown when the news came has started the same making.
+    if (VisitListKeptIndex::isMaking(m_repository) || VisitListKeptIndex::holds(m_repository))
         return;
     std::optional<CRMDataset> data;
     try {
@@ -38,31 +38,17 @@ void VisitIndexPrebuild::build()
     } catch (...) {
         return; // the list says so when it is opened
     }
-    if (!data || data->visits().size() < prebuiltVisits)
+    if (!data || !ListScreenModel::indexesOnPool(*data))
         return;
-    m_running = true;
-    const qint64 revision = m_repository.revision();
     const ListFilter filter = m_listState ? m_listState->filter(ListKind::Visits) : ListFilter();
-    OffThread::run<VisitListIndex>(
-        this,
-        [data = std::move(*data), previous = VisitListKeptIndex::previous(m_repository, m_last), filter,
-         today = m_clock->today()] {
-            VisitListIndex index(data, previous);
-            // What the list's first show asks for, collated now.
-            const ListResult<VisitRowModel> result = index.query(filter, today);
-            index.group(index.sortedForTable(result.rows, VisitListModel::defaultSortOrder()), filter.grouping,
-                        ListQuery::GroupRows::AsGiven);
-            return index;
-        },
-        [this, revision](std::optional<VisitListIndex> index, const std::exception_ptr &) {
-            m_running = false;
-            // The next build after a save starts from this one and compares only what changed.
-            if (index)
-                m_last = *index;
-            // One made for a revision gone by would hold on to its dataset.
-            if (index && m_repository.revision() == revision && !VisitListKeptIndex::holds(m_repository))
-                VisitListKeptIndex::keep(m_repository, revision, *index);
-            else if (m_repository.revision() != revision)
-                schedule();
-        });
+    VisitListKeptIndex::make(m_repository, *data, m_repository.revision(),
+                             VisitListKeptIndex::previous(m_repository, m_last), filter,
+                             VisitListModel::defaultSortOrder(), m_clock->today());
+    VisitListKeptIndex::whenMade(this, [this](qint64 made, const std::exception_ptr &) {
+        // The next build after a save starts from this one and compares only what changed.
+        if (std::optional<VisitListIndex> kept = VisitListKeptIndex::at(m_repository, made))
+            m_last = std::move(*kept);
+        if (m_repository.revision() != made)
+            schedule();
+    });
 }

@@ -11,7 +11,7 @@ class SalonDayClock;
 
 /**
  * Makes the visit list's index of a large store on the pool once the store's dataset is read or
- * saved and no visit list keeps one, so that opening the visits finds it kept
+ * saved and no visit list keeps or makes one, so that opening the visits finds it kept
  * (VisitListKeptIndex) instead of building it on the GUI thread. What the list's first show
  * asks of it (its rows under the kept filter, their sections and order) is worked out with it.
  * Main thread only.
@@ -21,9 +21,6 @@ class VisitIndexPrebuild : public QObject
     Q_OBJECT
 
 public:
-    /** Smaller stores build it quicker than a hand-over to the pool would take. */
-    static constexpr qsizetype prebuiltVisits = 20'000;
-
     /** listState: the main window's, whose visit filter the list shows first. */
     VisitIndexPrebuild(CRMRepository &repository, ListStateStore *listState, QObject *parent);
 
@@ -41,5 +38,4 @@ private:
      */
     VisitListIndex m_last;
     bool m_queued = false;
-    bool m_running = false;
 };

@@ -33,12 +33,40 @@ VisitListModel::VisitListModel(CRMRepository &repository, const TrashSyncState &
 
 VisitListModel::~VisitListModel() = default;
 
-void VisitListModel::indexDataset(const CRMDataset &data)
+bool VisitListModel::indexDataset(const CRMDataset &data, qint64 revision)
 {
+    if (std::optional<VisitListIndex> kept = VisitListKeptIndex::at(repository(), revision)) {
+        m_index = std::move(*kept);
+        return true;
+    }
     // A save changes a visit or two: the new index takes over what still holds of the last,
     // this list's own or, for a new list, the one the last visit list left.
-    m_index = VisitListIndex(data, VisitListKeptIndex::previous(repository(), m_index));
-    VisitListKeptIndex::keep(repository(), repository().revision(), m_index);
+    const VisitListIndex &previous = VisitListKeptIndex::previous(repository(), m_index);
+    if (!indexesOnPool(data)) {
+        m_index = VisitListIndex(data, previous);
+        // An empty one is no work to make again, and may be a failed read's.
+        if (!data.visits().isEmpty())
+            VisitListKeptIndex::keep(repository(), revision, m_index);
+        return true;
+    }
+    // Made for the repository, so that a list closed meanwhile leaves it to the next one; a
+    // list opened while the pool makes it anyway waits for that one.
+    if (!VisitListKeptIndex::isMaking(repository()))
+        VisitListKeptIndex::make(repository(), data, revision, previous, filter(), m_sortOrder, clock().today());
+    VisitListKeptIndex::whenMade(this, [this, revision](qint64 made, const std::exception_ptr &error) {
+        if (error && made == revision)
+            indexed(revision, error);
+        else
+            indexAgain(revision);
+    });
+    return false;
+}
+
+void VisitListModel::firstShow(const VisitListIndex &index, const ListFilter &filter,
+                               const QList<VisitColumnSort> &order, CalendarDate today)
+{
+    const ListResult<VisitRowModel> result = index.query(filter, today);
+    index.group(index.sortedForTable(result.rows, order), filter.grouping, ListQuery::GroupRows::AsGiven);
 }
 
 void VisitListModel::query(const ListFilter &filter, CalendarDate today)

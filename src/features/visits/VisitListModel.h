@@ -74,6 +74,13 @@ public:
      */
     void sortByColumn(VisitColumn column);
 
+    /**
+     * What a list's first show of `index` asks of it (the rows of the filter, their order and
+     * sections), worked out ahead, on the pool, so that the show only finds it.
+     */
+    static void firstShow(const VisitListIndex &index, const ListFilter &filter,
+                          const QList<VisitColumnSort> &order, CalendarDate today);
+
     /** The index of the visits read last. */
     const VisitListIndex &index() const { return m_index; }
     const ListResult<VisitRowModel> &result() const { return m_result; }
@@ -115,7 +122,7 @@ Q_SIGNALS:
     void formRequested(const VisitListModel::FormRequest &request);
 
 protected:
-    void indexDataset(const CRMDataset &data) override;
+    bool indexDataset(const CRMDataset &data, qint64 revision) override;
     void query(const ListFilter &filter, CalendarDate today) override;
     bool holds(const QUuid &visitID) const override;
     bool hasRecords() const override;

@@ -1,5 +1,6 @@
 // A large store is read on the pool when the window first needs it: meanwhile the window shows
-// that it is loading, never an empty store, and then what the store holds.
+// that it is loading, never an empty store, and then what the store holds. The lists' indexes of
+// it are made on the pool too, not on the GUI thread when the data arrives.
 
 #include "FlowWindow.h"
 
@@ -16,10 +17,13 @@
 #include "support/ModelStore.h"
 
 #include "features/LayoutChecks.h"
+#include "features/lists/FilterBar.h"
+#include "features/shared/widgets/Accessibility.h"
 #include "base/thread/OffThread.h"
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
+#include <QtWidgets/QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -80,18 +84,35 @@ TEST(StartupFlow, TheWindowShowsItIsLoadingUntilTheStoreIsRead)
     for (const KPITile *tile : overview->findChildren<KPITile *>())
         EXPECT_FALSE(tile->isVisible());
 
-    // The visits opened meanwhile wait with the overview, without claiming there are none.
+    // The visits opened meanwhile wait with the overview, without claiming there are none, and
+    // say so where the count goes, to the screen reader too.
+    QStringList announced;
+    Accessibility::listen([&announced](QWidget &widget, QAccessible::Event) {
+        if (const auto *label = qobject_cast<QLabel *>(&widget))
+            announced.append(label->text());
+    });
     ASSERT_TRUE(flow.goTo(SidebarSection::Visits));
     auto *visits = flow.page<VisitListView>();
     ASSERT_NE(visits, nullptr);
+    const QLabel *count = visits->filterBar()->resultLabel();
     EXPECT_TRUE(LayoutChecks::seen(*visits->loadingState()));
     EXPECT_FALSE(visits->overlay()->isVisible());
+    EXPECT_EQ(count->text(), u"wird geladen …"_s);
+    EXPECT_TRUE(announced.contains(u"wird geladen …"_s));
+    Accessibility::listen({});
 
+    // When the data arrives the list has not indexed it on this thread: it still waits, for
+    // the pool.
+    std::optional<bool> loadingWhenRead;
+    QObject::connect(&flow.dependencies().repository(), &CRMRepository::datasetLoaded, visits,
+                     [&] { loadingWhenRead = visits->model().isLoading(); });
     hold.open();
     ASSERT_TRUE(FlowWindow::waitFor([&] {
         return !visits->loadingState()->isVisible() && visits->model().resultCount() > 0;
     }));
+    EXPECT_EQ(loadingWhenRead, std::optional(true));
     EXPECT_FALSE(visits->overlay()->isVisible());
+    EXPECT_EQ(count->text(), QString::number(visits->model().resultCount()) + u" Besuche"_s);
 
     ASSERT_TRUE(flow.goTo(SidebarSection::Overview));
     overview = flow.page<OverviewView>();

@@ -163,6 +163,21 @@ TEST(FilterBarModel, ResultTextUsesTheListsNoun)
     }
 }
 
+TEST(FilterBarModel, WhileLoadingTheCountSaysSoAndNoUndatedShortcutShows)
+{
+    for (const ListKind kind : {ListKind::Clients, ListKind::Pets, ListKind::Visits}) {
+        FilterBarHarness bar(kind);
+        bar.model.setShowUndatedAction([] {});
+        bar.model.setCounts(0, 3);
+        bar.model.setLoading(true);
+        EXPECT_EQ(bar.model.resultText(), u"wird geladen …"_s);
+        EXPECT_FALSE(bar.model.showsUndatedButton());
+        bar.model.setLoading(false);
+        EXPECT_TRUE(bar.model.resultText().startsWith(u"0 "_s));
+        EXPECT_TRUE(bar.model.showsUndatedButton());
+    }
+}
+
 TEST(FilterBarModel, TagMenusOfferTheDefinitionsOfTheListsScope)
 {
     FilterBarHarness clients(ListKind::Clients);

@@ -1,3 +1,4 @@
+#include "domain/dataset/CRMDataset.h"
 #include "domain/statistics/StatisticsEngine.h"
 #include "features/shared/widgets/PlainToolTip.h"
 #include "features/statistics/DataFreshnessNote.h"
