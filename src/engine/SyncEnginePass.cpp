@@ -3,6 +3,7 @@
 #include "base/app/Logging.h"
 #include "domain/sync/SyncCapabilities.h"
 #include "persistence/errors/ErrorSummary.h"
+#include "persistence/store/StoreContext.h"
 #include "persistence/stores/PersistenceController.h"
 #include "repositories/CRMRepository.h"
 #include "engine/SyncEngineError.h"
