@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
 
 /**
