@@ -17,6 +17,7 @@
 #include "features/shared/widgets/MessageBox.h"
 #include "features/shared/widgets/StatusLine.h"
 #include "features/shared/widgets/WidgetDisposal.h"
+#include "features/trash/TrashSyncState.h"
 #include "features/trash/TrashView.h"
 
 #include <QtCore/QCoreApplication>
