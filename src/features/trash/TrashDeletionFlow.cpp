@@ -2,6 +2,7 @@
 
 #include "domain/trash/TrashTexts.h"
 #include "features/trash/CurrentTrashGate.h"
+#include "features/trash/TrashSyncState.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
