@@ -2,6 +2,7 @@
 #include "ImportFlowSupport.h"
 
 #include "app/MainSplitView.h"
+#include "app/MainWindow.h"
 #include "domain/importplan/ImportDispute.h"
 #include "domain/importplan/ImportPlan.h"
 #include "features/clients/ClientListView.h"

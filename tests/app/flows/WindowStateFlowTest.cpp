@@ -3,6 +3,7 @@
 #include "app/CardColumn.h"
 #include "app/CardWindowRoot.h"
 #include "app/CardWindows.h"
+#include "app/MainSplitModel.h"
 #include "app/MainSplitView.h"
 #include "app/MainWindow.h"
 #include "domain/clients/ClientDraft.h"
