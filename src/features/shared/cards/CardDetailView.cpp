@@ -161,6 +161,10 @@ void CardDetailView::takeFocusOnceLoaded()
         // A control just placed is shown after the current event; one hidden on purpose is not.
         if (control && control->isEnabled()
             && !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            // Shown now: while the window is not active, as right after a sheet closed, Qt keeps
+            // the focus of a hidden control only on its hidden parents, and the window, when it
+            // is active again, would give the focus to its first control instead.
+            control->show();
             control->setFocus(Qt::OtherFocusReason);
             return;
         }
