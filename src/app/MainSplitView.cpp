@@ -24,9 +24,12 @@
 #include "features/trash/TrashSyncState.h"
 #include "features/trash/TrashView.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QSplitter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -152,7 +155,9 @@ void MainSplitView::showSection()
     }
     const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(section);
     for (int index = 0; index < m_splitter->count(); ++index) {
-        m_splitter->widget(index)->setMinimumWidth(columns[index].width.minimum);
+        keepColumnWhole(index);
+        // Content that grows later, such as a card opened beside the list, widens it again.
+        m_splitter->widget(index)->installEventFilter(this);
         // Only the last column grows with the window; the others keep their width.
         m_splitter->setStretchFactor(index, index + 1 == m_splitter->count() ? 1 : 0);
         if (index == 0)
@@ -165,6 +170,28 @@ void MainSplitView::showSection()
     applyColumnWidths();
     if (focusInPage)
         focusMainColumn();
+}
+
+void MainSplitView::keepColumnWhole(int index)
+{
+    const QList<MainSplitModel::Column> columns = MainSplitModel::columnsFor(m_model->navigation().section());
+    QWidget *column = m_splitter->widget(index);
+    if (!column || index >= columns.size())
+        return;
+    // A larger font asks for more than the column's least width; its texts stay whole.
+    const int least = std::max(columns[index].width.minimum, column->minimumSizeHint().width());
+    if (column->minimumWidth() != least)
+        column->setMinimumWidth(least);
+}
+
+bool MainSplitView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        const int index = m_splitter->indexOf(qobject_cast<QWidget *>(watched));
+        if (index >= 0)
+            keepColumnWhole(index);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainSplitView::focusMainColumn()

@@ -37,6 +37,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showSection();
@@ -44,6 +45,8 @@ private:
     void focusMainColumn();
     void showCardColumn();
     void applyColumnWidths();
+    /** The column's least width, or more where its content needs more, as at a larger font. */
+    void keepColumnWhole(int index);
 
     MainSplitModel *m_model;
     QSplitter *m_splitter;

@@ -2,7 +2,9 @@
 
 #include <QtCore/QStringList>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
@@ -42,6 +44,8 @@ inline QString describe(const QWidget &widget)
     QString name = QString::fromLatin1(widget.metaObject()->className()) + QLatin1Char(' ') + widget.objectName();
     if (const auto *label = qobject_cast<const QLabel *>(&widget))
         name += QLatin1Char(' ') + label->text().left(40);
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+        name += QLatin1Char(' ') + button->text().left(40);
     return name;
 }
 
@@ -193,23 +197,34 @@ inline const QWidget *drawnAt(const QWidget &parent, QPoint point)
     return nullptr;
 }
 
+/** Whether something other than `widget` and what it holds is drawn at its middle. */
+inline const QWidget *coveredBy(const QWidget &widget)
+{
+    const QWidget *window = widget.window();
+    const QWidget *top = drawnAt(*window, widget.mapTo(window, widget.rect().center()));
+    return top != &widget && !widget.isAncestorOf(top) ? top : nullptr;
+}
+
 /**
  * One line per shown label under `root` whose text is cut, given less room than its text
- * needs, or covered by another widget; labels that shorten their text themselves count only
- * when covered. Labels scrolled out of view are left out.
+ * needs, or covered by another widget, and per button with a text that is covered; labels
+ * that shorten their text themselves count only when covered. What is scrolled out of view
+ * is left out.
  */
-inline QStringList cutOrCovered(const QWidget &root, const std::function<bool(const QLabel &)> &shortens,
-                                const std::function<bool(const QLabel &)> &leftOut)
+inline QStringList cutOrCovered(const QWidget &root, const std::function<bool(const QLabel &)> &shortens)
 {
     QStringList found;
-    for (const QLabel *label : root.findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->text().isEmpty() || !inView(*label) || leftOut(*label))
+    for (const QAbstractButton *button : root.findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || button->text().isEmpty() || !inView(*button))
             continue;
-        const QWidget *window = label->window();
-        const QWidget *top = drawnAt(*window, label->mapTo(window, label->rect().center()));
-        if (top != label && !label->isAncestorOf(top)) {
-            found.append(QStringLiteral("covered: ") + describe(*label) + QStringLiteral(" by ")
-                         + (top ? describe(*top) : QString()));
+        if (const QWidget *top = coveredBy(*button))
+            found.append(QStringLiteral("covered: ") + describe(*button) + QStringLiteral(" by ") + describe(*top));
+    }
+    for (const QLabel *label : root.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !inView(*label))
+            continue;
+        if (const QWidget *top = coveredBy(*label)) {
+            found.append(QStringLiteral("covered: ") + describe(*label) + QStringLiteral(" by ") + describe(*top));
             continue;
         }
         if (shortens(*label))
@@ -223,6 +238,28 @@ inline QStringList cutOrCovered(const QWidget &root, const std::function<bool(co
                                                                          .arg(label->height())
                                                                          .arg(needed.width())
                                                                          .arg(needed.height()));
+    }
+    return found;
+}
+
+/**
+ * One line per shown widget under `root` that got less width than it needs at least, as a row
+ * drawing its own texts would cut them; labels, which `cutOrCovered` looks at, and widgets that
+ * ask for no width of their own are left out, as are those scrolled out of view.
+ */
+inline QStringList narrowed(const QWidget &root)
+{
+    QStringList found;
+    for (const QWidget *widget : root.findChildren<QWidget *>()) {
+        // A line edit places its own icons.
+        if (!widget->isVisible() || widget->isWindow() || qobject_cast<const QLabel *>(widget) || !inView(*widget)
+            || widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored
+            || qobject_cast<const QLineEdit *>(widget->parentWidget()))
+            continue;
+        const int needed = widget->minimumWidth() > 0 ? widget->minimumWidth() : widget->minimumSizeHint().width();
+        if (widget->width() < needed)
+            found.append(QStringLiteral("narrowed: ") + describe(*widget) + QStringLiteral(" ")
+                         + QString::number(widget->width()) + QStringLiteral(" < ") + QString::number(needed));
     }
     return found;
 }

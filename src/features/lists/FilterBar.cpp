@@ -15,12 +15,16 @@
 #include "features/shared/widgets/FlowLayout.h"
 #include "features/shared/widgets/SegmentButton.h"
 
+#include <QtCore/QStringList>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +36,20 @@ QFont filterBarCaptionFont(QFont font, bool semibold)
     if (semibold)
         font.setWeight(QFont::DemiBold);
     return font;
+}
+
+/** `text` broken at blanks into lines no wider than `width`; a word wider than that keeps a line of its own. */
+QString filterBarWrapped(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = lines.isEmpty() ? QString() : lines.last() + u' ' + word;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(longer) <= width)
+            lines.last() = longer;
+        else
+            lines.append(word);
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -86,15 +104,15 @@ FilterBar::FilterBar(ListKind kind, ListStateStore *store, QWidget *parent, Salo
         m_tags.append(button);
     }
     m_more = addMenuButton(u"slider.horizontal.3"_s, new LiveMenu([this] { return m_model->moreMenu(); }, this));
-    m_more->setText(u"Weitere Filter"_s);
+    setControlText(m_more, u"Weitere Filter"_s);
     m_order = addMenuButton({}, new LiveMenu([this] { return m_model->orderMenu(); }, this));
     m_views = addMenuButton(u"bookmark"_s, new LiveMenu([this] { return m_model->viewsMenu(); }, this));
-    m_views->setText(u"Ansichten"_s);
+    setControlText(m_views, u"Ansichten"_s);
 
     m_reset = new QToolButton(this);
     m_reset->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reset->setIcon(SymbolIcon::icon(u"line.3.horizontal.decrease.circle"));
-    m_reset->setText(u"Filter zurücksetzen"_s);
+    setControlText(m_reset, u"Filter zurücksetzen"_s);
     connect(m_reset, &QToolButton::clicked, m_model, &FilterBarModel::reset);
     m_controlRow->addWidget(m_reset);
 
@@ -160,11 +178,11 @@ QList<FilterChip *> FilterBar::chips() const
 void FilterBar::sync()
 {
     syncSpecies();
-    m_period->setText(m_model->periodLabel());
+    setControlText(m_period, m_model->periodLabel());
     const QList<TagKind> tagKinds = TagKind::creatableCases();
     for (qsizetype i = 0; i < tagKinds.size(); ++i)
-        m_tags[i]->setText(m_model->tagMenuLabel(tagKinds[i]));
-    m_order->setText(m_model->orderTitle() + u": "_s + m_model->orderValue());
+        setControlText(m_tags[i], m_model->tagMenuLabel(tagKinds[i]));
+    setControlText(m_order, m_model->orderTitle() + u": "_s + m_model->orderValue());
     m_reset->setEnabled(m_model->canReset());
 
     if (const QString result = m_model->resultText(); result != m_result->text()) {
@@ -248,6 +266,77 @@ void FilterBar::openSaveViewDialog()
     m_saveDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_saveDialog, &SaveViewDialog::saveRequested, m_model, &FilterBarModel::saveView);
     m_saveDialog->open();
+}
+
+void FilterBar::setControlText(QToolButton *button, const QString &text)
+{
+    if (m_controlTexts.value(button) == text)
+        return;
+    m_controlTexts.insert(button, text);
+    button->setText(text);
+    // Read out on one line, however it is broken on screen.
+    button->setAccessibleName(text);
+    fitControl(button);
+}
+
+void FilterBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitControls();
+}
+
+void FilterBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitControls();
+}
+
+void FilterBar::fitControls()
+{
+    for (auto control = m_controlTexts.cbegin(); control != m_controlTexts.cend(); ++control)
+        fitControl(control.key());
+}
+
+void FilterBar::fitControl(QToolButton *button)
+{
+    // Until the bar is laid out its width says nothing.
+    if (!isVisible())
+        return;
+    const QString text = m_controlTexts.value(button);
+    const QMargins margins = layout()->contentsMargins();
+    const int row = width() - margins.left() - margins.right();
+    const QFontMetrics metrics(button->font());
+    const int around = widthAroundText(*button);
+    const QString shown = metrics.horizontalAdvance(text) + around <= row
+                              ? text
+                              : filterBarWrapped(text, metrics, row - around);
+    if (shown != button->text())
+        button->setText(shown);
+}
+
+int FilterBar::widthAroundText(const QToolButton &button)
+{
+    return button.sizeHint().width() - button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
+}
+
+QSize FilterBar::minimumSizeHint() const
+{
+    int widest = 0;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isHidden() || control->isWindow())
+            continue;
+        auto *button = qobject_cast<QToolButton *>(control);
+        if (!button || !m_controlTexts.contains(button)) {
+            widest = std::max(widest, control->sizeHint().width());
+            continue;
+        }
+        int word = 0;
+        for (const QString &part : m_controlTexts.value(button).split(u' '))
+            word = std::max(word, button->fontMetrics().horizontalAdvance(part));
+        widest = std::max(widest, widthAroundText(*button) + word);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return {widest + margins.left() + margins.right(), QWidget::minimumSizeHint().height()};
 }
 
 void FilterBar::paintEvent(QPaintEvent *)

@@ -54,14 +54,25 @@ public:
     CustomPeriodEditor *periodEditor() const;
     SaveViewDialog *saveViewDialog() const;
 
+    /** As narrow as the widest control with its text broken at every blank. */
+    QSize minimumSizeHint() const override;
+
     void openPeriodEditor();
     void openSaveViewDialog();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     MenuButton *addMenuButton(const QString &symbolName, LiveMenu *menu);
+    /** Sets a control's text; where the row is narrower than it, the text goes on more lines. */
+    void setControlText(QToolButton *button, const QString &text);
+    void fitControls();
+    void fitControl(QToolButton *button);
+    /** What the control needs beside its text: icon, arrow and bevel. */
+    static int widthAroundText(const QToolButton &button);
     void sync();
     void syncSpecies();
     void syncChips();
@@ -78,6 +89,8 @@ private:
     MenuButton *m_views = nullptr;
     QToolButton *m_reset = nullptr;
     QList<LiveMenu *> m_menus;
+    /** Each control's text on one line, as it is read out. */
+    QHash<QToolButton *, QString> m_controlTexts;
     QLabel *m_result;
     QList<FilterChip *> m_chipOrder;
     QHash<FilterChip *, QString> m_chipIDs;

@@ -31,6 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int overviewMaximumWidth = 1400;
+constexpr int overviewPadding = 24;
 
 OverviewModel *makeOverviewModel(CRMRepository &repository, const QWidget *parent, SalonDayClock::Now now)
 {
@@ -72,7 +73,7 @@ OverviewView::OverviewView(OverviewModel *model, SyncStatusSource &sync, QWidget
     pageLayout->addWidget(content, 1);
     pageLayout->addStretch(0);
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(overviewPadding, overviewPadding, overviewPadding, overviewPadding);
     layout->setSpacing(22);
 
     m_heading = new QLabel(content);
@@ -103,8 +104,9 @@ OverviewView::OverviewView(OverviewModel *model, SyncStatusSource &sync, QWidget
     }
     layout->addWidget(m_tileGrid);
 
-    auto *panels = new QHBoxLayout;
+    auto *panels = new QBoxLayout(QBoxLayout::LeftToRight);
     panels->setSpacing(18);
+    m_panelRow = panels;
     m_recentVisitsPanel = new BrandPanel(content);
     m_recentVisitsPanel->contentLayout()->setSpacing(8);
     m_recentVisitsPanel->contentLayout()->addWidget(
@@ -151,6 +153,23 @@ QMenu *OverviewView::visitMenu() const
     return m_visitMenu;
 }
 
+void OverviewView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    placePanels();
+}
+
+void OverviewView::placePanels()
+{
+    // Measured against the room in view: beside each other, the panels' least widths add up.
+    const int beside = m_recentVisitsPanel->minimumSizeHint().width() + m_panelRow->spacing()
+                       + m_shortcutsPanel->minimumSizeHint().width() + 2 * overviewPadding;
+    const QBoxLayout::Direction direction =
+        beside <= viewport()->width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_panelRow->direction() != direction)
+        m_panelRow->setDirection(direction);
+}
+
 void OverviewView::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
@@ -186,6 +205,7 @@ void OverviewView::showModel()
         m_tiles[index]->setContent(contents[index]);
     showVisits();
     showShortcuts();
+    placePanels();
 }
 
 void OverviewView::showVisits()

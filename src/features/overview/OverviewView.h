@@ -19,6 +19,7 @@ class OverviewShortcutButton;
 class OverviewVisitRow;
 class QLabel;
 class QMenu;
+class QBoxLayout;
 class QVBoxLayout;
 class SyncStatusSource;
 
@@ -53,6 +54,7 @@ public:
     QMenu *visitMenu() const;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -61,6 +63,7 @@ private:
     void showModel();
     void showVisits();
     void showShortcuts();
+    void placePanels();
     void showVisitMenu(const QUuid &visitID, const QPoint &globalPos);
     void applyColors();
 
@@ -73,6 +76,8 @@ private:
     QList<KPITile *> m_tiles;
     BrandPanel *m_recentVisitsPanel;
     QVBoxLayout *m_visitRows;
+    /** The newest visits beside the shortcuts, or above them where both do not fit. */
+    QBoxLayout *m_panelRow;
     QLabel *m_noVisits;
     BrandPanel *m_shortcutsPanel;
     QVBoxLayout *m_shortcuts;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int overviewRowPadding = 4;
 constexpr int overviewRowSpacing = 8;
+// The least of the line between date and amount: a short name and its ellipsis.
+constexpr int overviewRowLeastLine = 60;
 
 // Draws as much of the text as fits from `left`; answers where the next text starts, or -1 when it was cut.
 int drawOverviewRun(QPainter &painter, const QFont &font, const QColor &color, const QString &text,
@@ -68,6 +70,12 @@ QSize OverviewVisitRow::sizeHint() const
 {
     return {dateWidth() + amountWidth() + 160 + 2 * overviewRowSpacing + 2 * overviewRowPadding,
             fontMetrics().height() + 2 * overviewRowPadding};
+}
+
+QSize OverviewVisitRow::minimumSizeHint() const
+{
+    return {dateWidth() + amountWidth() + overviewRowLeastLine + 2 * overviewRowSpacing + 2 * overviewRowPadding,
+            sizeHint().height()};
 }
 
 void OverviewVisitRow::paintEvent(QPaintEvent *)

@@ -20,6 +20,8 @@ public:
     QString lineText() const;
 
     QSize sizeHint() const override;
+    /** The date and the amount whole, with a little of the line between them. */
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void menuRequested(const QPoint &globalPos);

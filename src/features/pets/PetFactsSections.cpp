@@ -19,6 +19,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,6 +42,9 @@ QLabel *factsSectionsLabel(const QString &text, QWidget *parent, TextStyle::Styl
         label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
+
+// The least a fact's title is given beside its value before it wraps.
+constexpr int factRowTitleLeast = 160;
 
 QWidget *factsSectionsColumn(QWidget *parent, int spacing)
 {
@@ -193,7 +198,9 @@ QWidget *PetFactsSections::factRow(const PetFactsSectionsModel::FactRow &row, QW
     stack->setAccessibleName(row.title);
     auto *line = new QHBoxLayout;
     QLabel *title = factsSectionsLabel(row.title, stack);
-    title->setWordWrap(false);
+    // On one line where it fits; wrapped, not cut, where a larger font leaves less room.
+    title->setMinimumWidth(std::min(title->fontMetrics().horizontalAdvance(row.title) + 4, factRowTitleLeast));
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     line->addWidget(title, 0, Qt::AlignTop);
     QLabel *value = factsSectionsLabel(row.value, stack, TextStyle::Body, !row.hasCurrent);
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -165,12 +165,10 @@ TEST_F(KeyboardFlowTest, ACardOpenedFromARowTakesTheFocusAndASavedVisitGivesItBa
     press(Qt::Key_Return);
     ASSERT_TRUE(FlowWindow::waitFor([] { return FlowWindow::shownOf<VisitDetailView>(); }));
     auto *visitCard = FlowWindow::shownOf<VisitDetailView>();
-    ASSERT_TRUE(FlowWindow::waitFor([&] { return visitCard->editButton()->isEnabled(); }));
-    if (!flow.window().isActiveWindow()) {
-        flow.window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&flow.window()));
-    }
-    visitCard->editButton()->setFocus(Qt::TabFocusReason);
+    // Its first control has the focus, the next by Tab is "Bearbeiten".
+    ASSERT_TRUE(focusOn<VisitDetailView>(u"Zuordnen"_s));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn<VisitDetailView>(nameOf(visitCard->editButton())));
     press(Qt::Key_Return);
     ASSERT_TRUE(FlowWindow::waitFor([] { return FlowWindow::shownOf<FormSheet>(); }));
     ASSERT_TRUE(FlowWindow::type(u"Betrag (€)"_s, u"50"_s));

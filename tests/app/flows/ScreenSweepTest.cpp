@@ -11,7 +11,6 @@
 #include "features/clients/ClientListView.h"
 #include "features/intake/IntakeListModel.h"
 #include "features/intake/IntakeListView.h"
-#include "features/lists/FilterBar.h"
 #include "features/lists/ListScreenView.h"
 #include "features/pets/PetFactsSectionsModel.h"
 #include "features/pets/PetListView.h"
@@ -46,6 +45,7 @@
 
 #include "features/AccessibilityChecks.h"
 #include "features/AppearanceRestorer.h"
+#include "features/LargerApplicationFont.h"
 #include "features/LayoutChecks.h"
 #include "features/ViewShots.h"
 
@@ -248,21 +248,17 @@ protected:
         QStringList faults;
         // At a larger font a table's columns may need sideways scrolling; their texts stay whole.
         const bool wholeScreen = flow.window().width() >= 1200 && !labelsWhole;
-        FlowWindow::waitFor([&] { return (faults = windowFaults(window, wholeScreen)).isEmpty(); }, 3'000);
+        const auto shortens = [](const QLabel &label) { return qobject_cast<const ElidedLabel *>(&label) != nullptr; };
+        FlowWindow::waitFor(
+            [&] {
+                faults = windowFaults(window, wholeScreen);
+                if (labelsWhole)
+                    faults += LayoutChecks::cutOrCovered(window, shortens) + LayoutChecks::narrowed(window);
+                return faults.isEmpty();
+            },
+            3'000);
         for (const QString &fault : std::as_const(faults))
             found.append(where + u": "_s + fault);
-        if (labelsWhole) {
-            const auto shortens = [](const QLabel &label) { return qobject_cast<const ElidedLabel *>(&label) != nullptr; };
-            // The filter bar's wrapping of its rows is reworked on its own; its labels wait for that.
-            const auto leftOut = [](const QLabel &label) {
-                for (const QWidget *around = &label; around; around = around->parentWidget())
-                    if (qobject_cast<const FilterBar *>(around))
-                        return true;
-                return false;
-            };
-            for (const QString &fault : LayoutChecks::cutOrCovered(window, shortens, leftOut))
-                found.append(where + u": "_s + fault);
-        }
         checkNames(window, where);
         ViewShots::shoot(window, u"sweep-"_s + where, false);
     }
@@ -651,32 +647,14 @@ TEST_F(ScreenSweepTest, WhatIsUnderThePointerStaysWhileThePageListOrTableChanges
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
-/** The application's font half as large again, as a user who reads better so sets it before starting. */
-class LargerApplicationFont
-{
-public:
-    LargerApplicationFont()
-        : m_before(QApplication::font())
-    {
-        QFont larger = m_before;
-        larger.setPointSizeF(m_before.pointSizeF() * 1.5);
-        QApplication::setFont(larger);
-    }
-    ~LargerApplicationFont() { QApplication::setFont(m_before); }
-    LargerApplicationFont(const LargerApplicationFont &) = delete;
-    LargerApplicationFont &operator=(const LargerApplicationFont &) = delete;
-
-private:
-    QFont m_before;
-};
-
 class LargerFontSweepTest : public LargerApplicationFont, public ScreenSweepTest
 {
 protected:
     void SetUp() override
     {
         ScreenSweepTest::SetUp();
-        looks = {looks.first()};
+        // The usual window and the smallest; the font, not the palette, decides what fits.
+        looks = {looks[0], looks[2]};
         labelsWhole = true;
         // A client with a dog and its visit: every list, card and the overview have rows.
         VisitDraft visit;

@@ -1,6 +1,7 @@
 #include "FlowWindow.h"
 
 #include "app/MainSplitView.h"
+#include "app/MainWindow.h"
 #include "app/SettingsPage.h"
 #include "app/SidebarView.h"
 #include "features/clients/ClientListView.h"
@@ -24,6 +25,11 @@
 #include "base/json/JsonObjectReader.h"
 #include "sync/protocol/ChangeEvent.h"
 
+#include "domain/calendar/TimestampFormatting.h"
+#include "features/LargerApplicationFont.h"
+#include "features/trash/SidebarBottomBlock.h"
+#include "features/LayoutChecks.h"
+#include "features/ViewShots.h"
 #include "support/sync/SalonServerTest.h"
 #include "support/sync/TestSalonDataset.h"
 #include "support/sync/TestSalonServer.h"
@@ -346,6 +352,39 @@ TEST_F(SyncFlowTest, APetAddedToALetGoClientIsListedAndGoesWithHerWhenSentAgain)
     for (const ChangeEvent &change : dataset.log())
         kinds.append(change.entityType);
     EXPECT_EQ(kinds, (QStringList{u"client"_s, u"pet"_s}));
+}
+
+/** The sync flow with the application's font half as large again, set before the window opens. */
+class LargerFontSyncFlowTest : public LargerApplicationFont, public SyncFlowTest
+{
+};
+
+TEST_F(LargerFontSyncFlowTest, TheSidebarsFootKeepsTheDayOfTheLastSyncWholeAtALargerFont)
+{
+    ASSERT_TRUE(pair());
+    ASSERT_TRUE(quickSync());
+    ASSERT_EQ(engine().phase().kind(), SyncPhase::Kind::Synchronized);
+    // "dd.MM.yyyy, HH:mm": the day before the comma.
+    const QString day = TimestampFormatting::display(engine().phase().date()).section(u',', 0, 0);
+    QWidget &window = flow->window();
+    auto *badge = flow->content()->sidebar()->findChild<SyncTestBadge *>();
+    ASSERT_NE(badge, nullptr);
+    const QSize smallest = window.minimumSize().expandedTo(window.minimumSizeHint());
+    for (const QSize size : {QSize(1280, 760), smallest}) {
+        window.resize(size);
+        ASSERT_TRUE(FlowWindow::waitFor([&] { return window.size() == size.expandedTo(smallest); }));
+        const QWidget &foot = *flow->content()->sidebar()->bottomBlock();
+        QStringList faults;
+        FlowWindow::waitFor([&] {
+            faults = LayoutChecks::cutOrCovered(foot, [](const QLabel &) { return false; })
+                     + LayoutChecks::narrowed(foot);
+            return faults.isEmpty() && badge->phaseText()->text().contains(day);
+        });
+        EXPECT_EQ(faults, QStringList()) << size.width();
+        // On a line of its own or beside the time, never broken.
+        EXPECT_TRUE(badge->phaseText()->text().contains(day)) << badge->phaseText()->text().toStdString();
+        ViewShots::shoot(window, u"gross-sync-seitenleiste-"_s + QString::number(size.width()), false);
+    }
 }
 
 } // namespace

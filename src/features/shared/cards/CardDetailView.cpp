@@ -108,6 +108,32 @@ void CardDetailView::hideEvent(QHideEvent *event)
     m_cardModel->setShown(false);
 }
 
+void CardDetailView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToolbar();
+}
+
+void CardDetailView::fitToolbar()
+{
+    const QList<QToolButton *> buttons{m_tagMenu, m_edit, m_delete};
+    const QMargins margins = m_toolbar->contentsMargins();
+    int needed = margins.left() + margins.right() + m_toolbar->spacing() * int(buttons.size() - 1);
+    for (QToolButton *button : buttons) {
+        if (!button)
+            continue;
+        // Measured with the title; the name read out and the tool tip keep it either way.
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        needed += button->sizeHint().width();
+    }
+    if (needed <= width())
+        return;
+    for (QToolButton *button : buttons) {
+        if (button)
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
 void CardDetailView::showState()
 {
     const bool loaded = m_cardModel->isLoaded();
@@ -127,6 +153,7 @@ void CardDetailView::showState()
             disposeWidget(m_tagMenu);
         }
         m_tagMenu = menu;
+        fitToolbar();
     }
     m_tagMenu->setEnabled(loaded);
     m_edit->setEnabled(loaded);
@@ -161,6 +188,10 @@ void CardDetailView::takeFocusOnceLoaded()
         // A control just placed is shown after the current event; one hidden on purpose is not.
         if (control && control->isEnabled()
             && !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            // Shown now: while the window is not active, as right after a sheet closed, Qt keeps
+            // the focus of a hidden control only on its hidden parents, and the window, when it
+            // is active again, would give the focus to its first control instead.
+            control->show();
             control->setFocus(Qt::OtherFocusReason);
             return;
         }

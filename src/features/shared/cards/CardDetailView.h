@@ -50,8 +50,11 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /** Symbols alone where the titles do not fit beside each other, as at a larger font. */
+    void fitToolbar();
     void showDeleteLook();
     void showDeleteFailure();
     void leaveCard();
