@@ -71,34 +71,30 @@ ImportReviewSection::ImportReviewSection(QWidget *parent)
     : FormSection(ImportReviewContent::header(), parent), m_records(new ImportReviewRecordList(this))
 {
     setObjectName(u"importReview"_s);
-    addRow(m_records);
+    // The list sits below the rows before it, not in their form: see addBelow.
+    addBelow(m_records);
+    m_after = addRowsBelow();
     m_records->hide();
-    addFooter(ImportReviewContent::footer());
+    addFooterBelow(ImportReviewContent::footer());
 }
 
 void ImportReviewSection::setLines(const QList<ImportReviewContent::Line> &lines)
 {
-    if (lines == m_lines && formLayout()->rowCount() > 1)
+    if (lines == m_lines)
         return;
     m_lines = lines;
-    QFormLayout &rows = *formLayout();
-    // The record list stays; the few rows around it are made again.
-    for (int row = rows.rowCount() - 1; row >= 0; --row) {
-        const QLayoutItem *wide = rows.itemAt(row, QFormLayout::SpanningRole);
-        if (!wide || wide->widget() != m_records)
-            rows.removeRow(row);
+    // The record list and the footer stay; the few rows around the list are made again.
+    for (QFormLayout *rows : {formLayout(), m_after}) {
+        while (rows->rowCount() > 0)
+            rows->removeRow(0);
     }
-    int at = 0;
+    QFormLayout *rows = formLayout();
     for (const ReviewLine &line : lines) {
-        if (line.kind == ReviewLine::Kind::Record) {
-            // What follows the records goes below their list.
-            QFormLayout::ItemRole role;
-            rows.getWidgetPosition(m_records, &at, &role);
-            ++at;
-            continue;
-        }
-        insertReviewLine(rows, at++, line, this);
+        // What follows the records goes below their list.
+        if (line.kind == ReviewLine::Kind::Record)
+            rows = m_after;
+        else
+            insertReviewLine(*rows, rows->rowCount(), line, this);
     }
     m_records->setRecords(lines);
-    addFooter(ImportReviewContent::footer());
 }

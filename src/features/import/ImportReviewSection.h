@@ -4,6 +4,7 @@
 #include "features/shared/forms/FormSection.h"
 
 class ImportReviewRecordList;
+class QFormLayout;
 
 /** The section "Prüfliste": the failed read's error above the last good review list. */
 class ImportReviewSection : public FormSection
@@ -20,4 +21,5 @@ public:
 private:
     QList<ImportReviewContent::Line> m_lines;
     ImportReviewRecordList *m_records;
+    QFormLayout *m_after;
 };

@@ -65,23 +65,28 @@ void ImportSummarySection::setPlan(const ImportPlan &plan)
 
 void ImportSummarySection::rebuild(const QList<Unit> &units, const QString &footer)
 {
-    QFormLayout &rows = *formLayout();
-    while (rows.rowCount() > 0)
-        rows.removeRow(0);
+    QFormLayout *rows = formLayout();
+    while (rows->rowCount() > 0)
+        rows->removeRow(0);
+    clearBelow();
     m_shown.clear();
     for (const Unit &unit : units) {
         if (!unit.isRun()) {
-            m_shown.append(ImportDataRows::add(rows, unit.row, this));
+            if (!rows)
+                rows = addRowsBelow();
+            m_shown.append(ImportDataRows::add(*rows, unit.row, this));
             continue;
         }
         auto *list = new ImportLineList(unit.row.style == RowLook::Warning ? ImportLineList::Look::Warning
                                                                            : ImportLineList::Look::Note,
                                         this);
         list->setLines(unit.lines);
-        rows.addRow(list);
+        // Not in a form, which would keep its height from before an answer: see addBelow.
+        addBelow(list);
+        rows = nullptr;
         m_shown.append(list);
     }
-    addFooter(footer);
+    addFooterBelow(footer);
     m_units = units;
 }
 

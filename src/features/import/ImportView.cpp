@@ -76,13 +76,6 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
     page->addWidget(applySectionWidget());
     page->addWidget(m_review);
     page->addStretch(1);
-    // The column is sized to its sections' least heights; a section given less than its rows
-    // want, as the review with its list of fixed height, would draw the rows over each other.
-    for (FormSection *section : widget()->findChildren<FormSection *>(Qt::FindDirectChildrenOnly)) {
-        QSizePolicy policy = section->sizePolicy();
-        policy.setVerticalPolicy(QSizePolicy::Minimum);
-        section->setSizePolicy(policy);
-    }
 
     connect(m_disputes, &ImportDisputesSection::chosen, this,
             [this](const QString &disputeID, const QString &optionID) {

@@ -24,6 +24,7 @@
 #include "features/visits/VisitTableModel.h"
 #include "features/import/ImportPhaseView.h"
 #include "features/import/ImportReviewSection.h"
+#include "features/import/ImportView.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/forms/FormSection.h"
 #include "features/shared/navigation/MainNavigation.h"
@@ -53,6 +54,7 @@
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -120,6 +122,30 @@ QStringList sidewaysTables(const QWidget &root)
     return found;
 }
 
+/**
+ * The import page scrolling past its content: below its last shown section more blank than the
+ * page's margin and the gap before its closing stretch. Empty when it ends with its content.
+ */
+QStringList blankPageEnds(const QWidget &window)
+{
+    QStringList found;
+    for (const ImportView *page : window.findChildren<ImportView *>()) {
+        if (!page->isVisible() || !page->widget() || page->widget()->height() <= page->viewport()->height())
+            continue;
+        const QWidget &column = *page->widget();
+        int end = 0;
+        for (const QWidget *child : column.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && !child->isWindow())
+                end = std::max(end, child->geometry().bottom() + 1);
+        }
+        const auto *layout = qobject_cast<const QBoxLayout *>(column.layout());
+        const int margin = layout ? layout->contentsMargins().bottom() + layout->spacing() : 0;
+        if (column.height() - end > margin)
+            found.append(u"import page: "_s + QString::number(column.height() - end) + u" px blank below its end"_s);
+    }
+    return found;
+}
+
 /** What the user would meet in the window: each fault named. */
 QStringList windowFaults(const QWidget &window, bool wholeScreen)
 {
@@ -133,6 +159,7 @@ QStringList windowFaults(const QWidget &window, bool wholeScreen)
         if (page->isVisible() && page->widget())
             found += LayoutChecks::pageFaults(*page);
     }
+    found += blankPageEnds(window);
     for (const QWidget *empty : emptyStates(window)) {
         if (!LayoutChecks::seen(*empty))
             found.append(u"covered: "_s + LayoutChecks::describe(*empty));

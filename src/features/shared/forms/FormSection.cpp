@@ -55,13 +55,61 @@ void FormSection::addRow(QWidget *wide)
     m_rows->addRow(wide);
 }
 
-QLabel *FormSection::addFooter(const QString &text)
+namespace {
+
+QLabel *footerLabel(const QString &text, QWidget *owner)
 {
-    auto *footer = new QLabel(text, this);
+    auto *footer = new QLabel(text, owner);
     footer->setTextFormat(Qt::PlainText);
     footer->setWordWrap(true);
     footer->setFont(TextStyle::font(footer->font(), TextStyle::Caption));
     footer->setForegroundRole(QPalette::PlaceholderText);
+    return footer;
+}
+
+} // namespace
+
+QLabel *FormSection::addFooter(const QString &text)
+{
+    QLabel *footer = footerLabel(text, this);
     m_rows->addRow(footer);
     return footer;
+}
+
+void FormSection::addBelow(QWidget *wide)
+{
+    static_cast<QVBoxLayout *>(layout())->addWidget(wide);
+}
+
+QFormLayout *FormSection::addRowsBelow()
+{
+    auto *rows = new QFormLayout;
+    rows->setFieldGrowthPolicy(m_rows->fieldGrowthPolicy());
+    rows->setRowWrapPolicy(m_rows->rowWrapPolicy());
+    rows->setLabelAlignment(m_rows->labelAlignment());
+    rows->setFormAlignment(m_rows->formAlignment());
+    static_cast<QVBoxLayout *>(layout())->addLayout(rows);
+    return rows;
+}
+
+QLabel *FormSection::addFooterBelow(const QString &text)
+{
+    QLabel *footer = footerLabel(text, this);
+    addBelow(footer);
+    return footer;
+}
+
+void FormSection::clearBelow()
+{
+    QLayout *column = layout();
+    const int kept = column->indexOf(m_rows) + 1;
+    while (column->count() > kept) {
+        QLayoutItem *item = column->takeAt(kept);
+        if (auto *rows = qobject_cast<QFormLayout *>(item->layout())) {
+            while (rows->rowCount() > 0)
+                rows->removeRow(0);
+        }
+        delete item->widget();
+        delete item;
+    }
 }

@@ -24,6 +24,16 @@ public:
     static void alignTitles(const QList<QLabel *> &titles);
     /** A small, dimmed note under the rows, wrapped to the section's width. */
     QLabel *addFooter(const QString &text);
+    /**
+     * Below all the section holds, outside its forms: a form keeps the heights it measured before
+     * a list in it grew, and lays later rows over the list. addRowsBelow starts a further form,
+     * set out as the first.
+     */
+    void addBelow(QWidget *wide);
+    QFormLayout *addRowsBelow();
+    QLabel *addFooterBelow(const QString &text);
+    /** Takes out all below the first form, deleting its widgets. */
+    void clearBelow();
 
     QFormLayout *formLayout() const { return m_rows; }
 
