@@ -347,9 +347,11 @@ TEST_P(VisitColumnPolicyTest, FiguresKeepTheirTextTextsAShortNameAndOnlyTooLittl
     const QHeaderView &header = *table().header();
     int minimums = 0;
     for (int column = 0; column < VisitTableColumns::count; ++column) {
-        minimums += table().minimumWidth(column);
+        // A column with nothing to show gives way to its stub before any text is cut.
+        const int least = table().showsNothing(column) ? table().stubWidth(column) : table().minimumWidth(column);
+        minimums += least;
         const VisitColumn kind = VisitTableColumns::at(column).column;
-        EXPECT_GE(header.sectionSize(column), table().minimumWidth(column)) << row.name << " " << column;
+        EXPECT_GE(header.sectionSize(column), least) << row.name << " " << column;
         if (kind == VisitColumn::Pet || kind == VisitColumn::Owner || kind == VisitColumn::Service) {
             // While others can give way, room for a short name whole, the pet's beside its symbol in its bolder font.
             const bool named = kind == VisitColumn::Pet;
