@@ -129,8 +129,8 @@ void showRows(Shown &shown, const QList<Row> &rows, const std::optional<QSet<qin
         for (const Row &row : rows) {
             if (hidden(row))
                 continue;
-            if (const auto item = convert(row)) {
-                shown.items.append(*item);
+            if (auto item = convert(row)) {
+                shown.items.append(std::move(*item));
                 shown.rowIds.append(row.rowId);
             } else {
                 shown.damaged.insert(row.rowId);

@@ -61,14 +61,14 @@ QList<DatasetVisit> DatasetVisits::toList() const
     return visits;
 }
 
-void DatasetVisits::append(const DatasetVisit &visit)
+void DatasetVisits::append(DatasetVisit &&visit)
 {
     if (m_chunks.isEmpty() || m_chunks.constLast().size() >= chunkSize) {
         m_chunks.append(QList<DatasetVisit>());
         m_chunks.last().reserve(chunkSize);
         m_ends.append(m_size);
     }
-    m_chunks.last().append(visit);
+    m_chunks.last().append(std::move(visit));
     ++m_ends.last();
     if (m_size % blockSize == 0)
         m_blockChunks.append(m_chunks.size() - 1);

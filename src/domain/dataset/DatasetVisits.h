@@ -89,7 +89,8 @@ public:
     const_iterator cend() const { return end(); }
     QList<DatasetVisit> toList() const;
 
-    void append(const DatasetVisit &visit);
+    void append(const DatasetVisit &visit) { append(DatasetVisit(visit)); }
+    void append(DatasetVisit &&visit);
     void insert(qsizetype i, const DatasetVisit &visit);
     void replace(qsizetype i, const DatasetVisit &visit);
     void removeAt(qsizetype i);

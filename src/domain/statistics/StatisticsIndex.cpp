@@ -351,7 +351,7 @@ struct StatisticsIndex::Facts
     qint64 petsWithUnknownSpecies = 0;
 
     explicit Facts(const CRMDataset &dataset);
-    void indexGroups();
+    void indexGroups(const std::vector<QUuid> &petIDs, const std::vector<QUuid> &clientIDs);
 };
 
 StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
@@ -418,6 +418,14 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
         lines->rank();
     serviceLines.rank();
     paymentLines.rank();
+    const auto keysBySlot = [](const IndexLines<QUuid> &lines) {
+        std::vector<QUuid> keys(lines.lines.size());
+        for (auto slot = lines.slots.cbegin(); slot != lines.slots.cend(); ++slot)
+            keys[std::size_t(*slot)] = slot.key();
+        return keys;
+    };
+    const std::vector<QUuid> petIDs = keysBySlot(petLines);
+    const std::vector<QUuid> clientIDs = keysBySlot(clientLines);
     pets = std::move(petLines.lines);
     clients = std::move(clientLines.lines);
     services = std::move(serviceLines.lines);
@@ -452,10 +460,11 @@ StatisticsIndex::Facts::Facts(const CRMDataset &dataset) : data(dataset)
         if (speciesClass(pet.species) == SpeciesClass::Other)
             ++petsWithUnknownSpecies;
     }
-    indexGroups();
+    indexGroups(petIDs, clientIDs);
 }
 
-void StatisticsIndex::Facts::indexGroups()
+void StatisticsIndex::Facts::indexGroups(const std::vector<QUuid> &petIDs,
+                                          const std::vector<QUuid> &clientIDs)
 {
     const TagIndex &tags = data.tags();
     QList<TagDefinitionRecord> definitions;
@@ -482,14 +491,25 @@ void StatisticsIndex::Facts::indexGroups()
                 into.push_back(*slot);
         }
     };
+    // A pet's and a client's groups are looked up once per line, not once per visit.
+    const auto groupsOfLines = [&](const std::vector<QUuid> &ids, bool pets) {
+        std::vector<std::vector<qint32>> of(ids.size());
+        for (std::size_t slot = 0; slot < ids.size(); ++slot)
+            groupsOf(pets ? SectionOwner::pet(ids[slot]) : SectionOwner::client(ids[slot]), of[slot]);
+        return of;
+    };
+    const std::vector<std::vector<qint32>> petGroups = groupsOfLines(petIDs, true);
+    const std::vector<std::vector<qint32>> clientGroups = groupsOfLines(clientIDs, false);
     // A visit counts in the groups of its own card, its pet and its client, each group once.
     std::vector<qint32> found;
     for (std::size_t i = 0; i < visits.size(); ++i) {
         const DatasetVisit &visit = data.visits()[qsizetype(i)];
         found.clear();
         groupsOf(SectionOwner::visit(visit.id), found);
-        groupsOf(SectionOwner::pet(visit.petID), found);
-        groupsOf(SectionOwner::client(visit.clientID), found);
+        const std::vector<qint32> &ofPet = petGroups[std::size_t(visits[i].pet)];
+        const std::vector<qint32> &ofClient = clientGroups[std::size_t(visits[i].client)];
+        found.insert(found.end(), ofPet.cbegin(), ofPet.cend());
+        found.insert(found.end(), ofClient.cbegin(), ofClient.cend());
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         groupsBegin[i] = qint32(groupSlots.size());

@@ -36,9 +36,12 @@ QList<AppliedTag> TagIndex::appliedTags(const QList<TagAssignmentRecord> &assign
             continue;
         tags.append(AppliedTag{assignment, *definition, std::nullopt});
     }
-    std::stable_sort(tags.begin(), tags.end(), [](const AppliedTag &a, const AppliedTag &b) {
-        return TagDefinitionOrder::before(a.definition, b.definition);
-    });
+    // Most cards carry one tag; a stable sort would still copy it into a buffer of its own.
+    if (tags.size() > 1) {
+        std::stable_sort(tags.begin(), tags.end(), [](const AppliedTag &a, const AppliedTag &b) {
+            return TagDefinitionOrder::before(a.definition, b.definition);
+        });
+    }
     return tags;
 }
 
