@@ -1,7 +1,7 @@
 #include "import/source/NotionExportReader.h"
 
 #include "base/app/AppIdentity.h"
-#include "base/json/JSONValue.h"
+#include "base/json/JsonKeyOrder.h"
 #include "base/json/JsonWriter.h"
 #include "base/text/UnicodeText.h"
 #include "base/thread/OffThread.h"
@@ -621,20 +621,36 @@ QString NotionExportReader::contentHash(const QMap<QString, QString> &values,
                                         const std::optional<QString> &dateISO,
                                         const std::optional<QString> &body)
 {
-    JSONValue::Object cells;
+    // Written straight as JsonWriter writes the same object: a tree of maps for every record
+    // of an export cost more than the hashing. The members come in JsonKeyOrder: "body",
+    // "dateISO", "values", and the cells sorted the same way.
+    std::vector<QMap<QString, QString>::const_iterator> cells;
+    cells.reserve(size_t(values.size()));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        cells.emplace(it.key(), JSONValue::fromString(it.value()));
-    JSONValue::Object canonical{{u"values"_s, JSONValue::fromObject(std::move(cells))}};
-    if (dateISO)
-        canonical.emplace(u"dateISO"_s, JSONValue::fromString(*dateISO));
-    if (body)
-        canonical.emplace(u"body"_s, JSONValue::fromString(*body));
+        cells.push_back(it);
+    std::sort(cells.begin(), cells.end(),
+              [](const auto &a, const auto &b) { return JsonKeyOrder::compare(a.key(), b.key()) < 0; });
     QByteArray encoded;
-    try {
-        encoded = JsonWriter::encode(JSONValue::fromObject(std::move(canonical)));
-    } catch (const TandorError &) {
-        // Cannot happen for texts; the hash of the empty input keeps the record readable.
+    encoded += '{';
+    if (body) {
+        encoded += "\"body\":";
+        JsonWriter::appendString(encoded, *body);
+        encoded += ',';
     }
+    if (dateISO) {
+        encoded += "\"dateISO\":";
+        JsonWriter::appendString(encoded, *dateISO);
+        encoded += ',';
+    }
+    encoded += "\"values\":{";
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            encoded += ',';
+        JsonWriter::appendString(encoded, cells[i].key());
+        encoded += ':';
+        JsonWriter::appendString(encoded, cells[i].value());
+    }
+    encoded += "}}";
     return Sha256::hexDigest(encoded);
 }
 

@@ -200,6 +200,11 @@ TEST(NotionExportReader, ContentHashIsSha256OfTheSortedCompactJson)
                                                                         QCryptographicHash::Sha256)
                                                    .toHex()));
     EXPECT_NE(NotionExportReader::contentHash({}, std::nullopt, u""_s), withoutBody);
+    // Cells in the writer's key order (case ignored), not in the map's.
+    const QByteArray sorted = R"({"dateISO":"2023","values":{"alter":"x","Name":"a\"b","Tel":"1"}})";
+    EXPECT_EQ(NotionExportReader::contentHash({{u"Tel"_s, u"1"_s}, {u"alter"_s, u"x"_s}, {u"Name"_s, u"a\"b"_s}},
+                                              u"2023"_s, std::nullopt),
+              QString::fromLatin1(QCryptographicHash::hash(sorted, QCryptographicHash::Sha256).toHex()));
 }
 
 namespace {
