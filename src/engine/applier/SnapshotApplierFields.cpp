@@ -129,7 +129,11 @@ const Row &fieldsRowOf(const StoredObject &row, SyncEntityType type)
 template <typename Payload>
 JSONValue fieldsJSONOf(const Payload &payload)
 {
-    return JsonReader::parse(payload.toJson().toJson());
+    JSONValue value = payload.toJson().toValue();
+    // Only a double or a lone surrogate reads back otherwise; the rest is the tree already.
+    if (!value.readsBackUnchanged())
+        return JsonReader::parse(value.encoded());
+    return value;
 }
 
 template <typename Row>

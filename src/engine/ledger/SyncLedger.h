@@ -205,10 +205,12 @@ public:
     /**
      * Inside a commit: the operation is acknowledged at `revision` and `cursor`, the record's
      * server revision raised, and an older shadow dropped (a newer one of a pet fact, intake or
-     * trash entry without open operations is applied).
+     * trash entry without open operations is applied). Without `keepsChangeCopy` the server
+     * copy is left to the caller, who keeps the server's own right after.
      */
     void acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, qint64 revision,
-                     qint64 cursor, SyncEntityType type, const QUuid &id, const QDateTime &now);
+                     qint64 cursor, SyncEntityType type, const QUuid &id, const QDateTime &now,
+                     bool keepsChangeCopy = true);
 
     /**
      * Inside a commit: after our own change came back at `revision` carrying the server's

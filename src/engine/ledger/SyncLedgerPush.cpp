@@ -328,7 +328,7 @@ public:
                 alongSequence = false;
             if (!firstPending && !pending.isEmpty())
                 firstPending = pending.first()->localSequence();
-            m_deliveries = SyncDeliveryLookup::byOperation(m_context, ids);
+            m_deliveries.insert(SyncDeliveryLookup::byOperation(m_context, ids));
             for (PendingMutationMO *row : rows) {
                 if (m_candidates.size() >= limit)
                     break;
@@ -368,6 +368,9 @@ public:
             m_floorAfter = from;
         return m_candidates;
     }
+
+    /** The delivery rows of every pending row the walk looked at, the chosen ones among them. */
+    const QHash<QUuid, SyncDeliveryMO *> &deliveries() const { return m_deliveries; }
 
     /** Keeps the floor that holds once this batch is saved, unless the commit rolls back. */
     void keepFloorAfterSave(const CommitContext &commit) const
@@ -508,10 +511,7 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
         PushPrepareWalk walk(*this, commit.now, excluding, heldTypes, allowedSchemas);
         QList<PushPrepareCandidate> candidates = walk.choose(limit);
         walk.keepFloorAfterSave(commit);
-        QList<QUuid> ids;
-        for (const PushPrepareCandidate &candidate : candidates)
-            ids.append(*candidate.row->operationID());
-        const QHash<QUuid, SyncDeliveryMO *> deliveries = SyncDeliveryLookup::byOperation(context(), ids);
+        const QHash<QUuid, SyncDeliveryMO *> &deliveries = walk.deliveries();
         QList<PushOperation> batch;
         for (PushPrepareCandidate &candidate : candidates) {
             PendingMutationMO &row = *candidate.row;

@@ -43,6 +43,13 @@ QList<QUuid> pushResultIDs(const QList<PushOperation> &sent)
     return ids;
 }
 
+/** The kinds whose newer shadow an acknowledgement applies at once. */
+bool pushResultAppliesShadow(SyncEntityType type)
+{
+    return type == SyncEntityType::PetObservation || type == SyncEntityType::BookingIntake
+        || type == SyncEntityType::TrashEntry;
+}
+
 /** Code and field of a refusal, the absent ones left out. */
 QString pushResultRefusal(const PushResult &result)
 {
@@ -71,22 +78,7 @@ public:
         switch (result.status) {
         case PushResult::Status::Applied:
         case PushResult::Status::Replayed:
-            if (!result.revision || !result.cursor) {
-                row.setState(pushResultState(MutationState::Pending));
-                m_summary.retryLater = true;
-                return;
-            }
-            m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
-                                 m_commit.now);
-            if (result.serverEntity) {
-                // The answer's copy is the whole record the session's server sends.
-                const JSONValue server = m_ledger.wholeRecord(type, *result.serverEntity);
-                adopt(type, id, *result.revision, server);
-                m_ledger.keepServerCopy(type, id, *result.revision, server);
-            }
-            ++m_summary.acknowledged;
-            if (type == SyncEntityType::TrashEntry)
-                m_summary.trashChanged = true;
+            applied(type, id, result, row, delivery);
             return;
         case PushResult::Status::Conflict:
             conflict(operation, result, row, delivery);
@@ -117,6 +109,32 @@ public:
     }
 
 private:
+    void applied(SyncEntityType type, const QUuid &id, const PushResult &result,
+                 PendingMutationMO &row, SyncDeliveryMO &delivery)
+    {
+        if (!result.revision || !result.cursor) {
+            row.setState(pushResultState(MutationState::Pending));
+            m_summary.retryLater = true;
+            return;
+        }
+        // The answer's copy is the whole record the session's server sends. Kept as the server
+        // copy, it replaces the one the change gives, which is then not made first; a kind
+        // whose newer shadow the acknowledgement applies keeps both steps.
+        std::optional<JSONValue> server;
+        if (result.serverEntity)
+            server = m_ledger.wholeRecord(type, *result.serverEntity);
+        const bool copyFollows = server && server->asObject() && !pushResultAppliesShadow(type);
+        m_ledger.acknowledge(row, delivery, *result.revision, *result.cursor, type, id,
+                             m_commit.now, !copyFollows);
+        if (server) {
+            adopt(type, id, *result.revision, *server);
+            m_ledger.keepServerCopy(type, id, *result.revision, *server);
+        }
+        ++m_summary.acknowledged;
+        if (type == SyncEntityType::TrashEntry)
+            m_summary.trashChanged = true;
+    }
+
     void conflict(const PushOperation &operation, const PushResult &result,
                   PendingMutationMO &row, SyncDeliveryMO &delivery)
     {
@@ -280,13 +298,14 @@ void SyncLedger::revertSending(const QList<PushOperation> &sent, const QString &
 
 void SyncLedger::acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, qint64 revision,
                              qint64 cursor, SyncEntityType type, const QUuid &id,
-                             const QDateTime &now)
+                             const QDateTime &now, bool keepsChangeCopy)
 {
     row.setState(pushResultState(MutationState::Acknowledged));
     delivery.setAckRevision(revision);
     delivery.setAckCursor(cursor);
     delivery.setLastErrorCode(std::nullopt);
-    keepAcknowledgedCopy(row, type, id, revision);
+    if (keepsChangeCopy)
+        keepAcknowledgedCopy(row, type, id, revision);
 
     StoreContext &context = this->context();
     StoredObject *record = SnapshotApplier::fetch(type, id, context);
@@ -306,9 +325,7 @@ void SyncLedger::acknowledge(PendingMutationMO &row, SyncDeliveryMO &delivery, q
     }
     // The server changed the record again meanwhile. Facts, intakes and trash entries take it
     // now; other kinds keep the shadow for the pull side and for conflicts.
-    const bool appliedHere = type == SyncEntityType::PetObservation
-        || type == SyncEntityType::BookingIntake || type == SyncEntityType::TrashEntry;
-    if (!appliedHere || !record || hasOpenOperations(type, id))
+    if (!pushResultAppliesShadow(type) || !record || hasOpenOperations(type, id))
         return;
     if (applyShadow(*shadow, type, id) && type == SyncEntityType::TrashEntry)
         purgeIfPurged(id, now);
