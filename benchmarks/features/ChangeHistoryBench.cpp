@@ -112,6 +112,7 @@ public:
     explicit HistoryBenchEngine(std::shared_ptr<const HistoryBenchPages> pages) : m_pages(std::move(pages)) {}
 
     std::optional<int> serverProtocolVersion() const override { return 5; }
+    bool sessionLost() const override { return false; }
     std::optional<QString> deviceID() const override { return u"device-0"_s; }
     std::optional<QString> deviceLabel() const override { return u"Gerät 1"_s; }
     std::shared_ptr<const ChangeHistoryPageSource> historyClient() const override { return m_pages; }

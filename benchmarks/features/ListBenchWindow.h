@@ -12,7 +12,9 @@
 #include "repositories/CRMRepository.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListView>
@@ -81,6 +83,27 @@ QAbstractItemView *listBenchRows(const View &view)
 }
 
 /**
+ * Until the shown list has its rows: a store as large as the synthetic one is indexed on the
+ * pool, which a busy machine may not finish within the show's turn of the event loop. False
+ * after a minute without them.
+ */
+template <typename View>
+bool listBenchAwaitRows(View &view)
+{
+    QElapsedTimer overall;
+    overall.start();
+    // A sleeping loop wakes at least this often to look again.
+    QTimer wake;
+    wake.start(50);
+    while (view.model().isLoading() || view.model().resultCount() == 0) {
+        if (overall.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+/**
  * A keystroke in the shown list with its first "Bel" row selected: the search text grows by
  * one letter ("Be" → "Bel" and back), then the layout and the paint the reset asked for.
  */
@@ -89,6 +112,10 @@ void runListKeystroke(benchmark::State &state, SidebarSection section)
 {
     ListBenchWindow<View> window(section);
     View *view = window.showList();
+    if (!listBenchAwaitRows(*view)) {
+        state.SkipWithError("the list showed no rows");
+        return;
+    }
     view->model().setQuery(QStringLiteral("Bel"));
     QCoreApplication::processEvents();
     view->model().select(view->model().routeTo(view->model().result().rows.first().id));

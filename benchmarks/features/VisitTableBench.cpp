@@ -69,6 +69,10 @@ void BM_VisitTableKeystroke(benchmark::State &state)
     ListBenchWindow<VisitListView> window(SidebarSection::Visits);
     VisitListView *view = window.showList();
     VisitListModel &model = view->model();
+    if (!listBenchAwaitRows(*view)) {
+        state.SkipWithError("the list showed no rows");
+        return;
+    }
     model.setQuery(QStringLiteral("Bel"));
     QCoreApplication::processEvents();
     model.select(model.routeTo(model.result().rows.first().id));

@@ -12,8 +12,28 @@ VisitTableModel::VisitTableModel(QObject *parent) : QAbstractItemModel(parent) {
 
 VisitTableModel::~VisitTableModel() = default;
 
+namespace {
+
+/**
+ * The same sections over the same rows: compared by the rows' source and positions, never row
+ * by row, which would make every row of a large list.
+ */
+bool visitTableSameGroups(const QList<VisitRowGroup> &a, const QList<VisitRowGroup> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const VisitRowGroup &x, const VisitRowGroup &y) {
+        return x.id == y.id && x.title == y.title && x.rows.base() == y.rows.base()
+            && x.rows.positions() == y.rows.positions();
+    });
+}
+
+} // namespace
+
 void VisitTableModel::setGroups(const QList<VisitRowGroup> &groups)
 {
+    // A keystroke or filter that leaves the rows as they were, as a space after a word does,
+    // resets, lays out and paints nothing.
+    if (visitTableSameGroups(groups, m_groups))
+        return;
     beginResetModel();
     m_groups = groups;
     const std::shared_ptr<const RowSource<VisitRowModel>> base =

@@ -30,7 +30,7 @@ public:
     explicit VisitTableModel(QObject *parent = nullptr);
     ~VisitTableModel() override;
 
-    /** Replaces every section and row in one reset. */
+    /** Replaces every section and row in one reset; the same sections again change nothing. */
     void setGroups(const QList<VisitRowGroup> &groups);
     const QList<VisitRowGroup> &groups() const { return m_groups; }
     /** "März 2025 (12)": the title and the number of its rows. */

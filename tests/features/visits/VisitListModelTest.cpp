@@ -335,6 +335,13 @@ TEST_F(VisitListFixture, AKeystrokeOnlyAsksTheKeptIndexAndAHiddenListWaits)
     QueryCounter reads(store.context());
     list().setQuery(u"b"_s);
     list().setQuery(u"be"_s);
+    // A space after the word lets the same visits through: the table is not reset.
+    QSignalSpy resets(&list().tableModel(), &QAbstractItemModel::modelReset);
+    list().setQuery(u"be "_s);
+    EXPECT_EQ(resets.count(), 0);
+    list().setQuery(u"bel"_s);
+    EXPECT_EQ(resets.count(), 1);
+    list().setQuery(u"be"_s);
     list().sortByColumn(VisitColumn::Pet);
     EXPECT_EQ(reads.selects(), 0);
     EXPECT_EQ(columnTexts(VisitColumn::Pet), (QStringList{u"Bello"_s, u"Mia"_s}));
