@@ -1,10 +1,12 @@
 // The program's start as the user meets it: from the event loop's start (exec) until the main
 // window has painted what the user waits for, over an empty development store (first argument 0)
-// and over the synthetic store (1: 5,000 clients, 8,000 pets, 100,000 visits, 20,000 pet facts).
+// and over the synthetic store (1: 5,000 clients, 8,000 pets, 100,000 visits, 20,000 pet facts)
+// or one of twice its size (2).
 // The second argument is what is shown: 0 the overview's figures, 1 the client rows and 2 the
 // visit rows, with "Kunden" or "Besuche" clicked at the first paint. Counters: first_paint_ms
 // (exec until the first paint), main_to_exec_ms, stall_ms (the longest the event loop stood
-// still until then) and load (the machine's load average). Each repetition starts the program
+// still until then), peak_mb (the most memory the program held until then) and load (the
+// machine's load average). Each repetition starts the program
 // anew (tandor_startup_probe, main's work unchanged) in a sandbox of its own, so that nothing is
 // kept from one start to the next but what the system's file cache holds. Targets on the
 // synthetic store: 500 ms, stall 50 ms.
@@ -20,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,7 @@ struct StartTimes
     double firstPaint = 0;
     double shown = 0;
     double stall = 0;
+    double peakMemory = 0;
 };
 
 const char *const openedAtFirstPaint[] = {"", "clients", "visits"};
@@ -42,6 +46,20 @@ double loadAverage()
 {
     QFile file(u"/proc/loadavg"_s);
     return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+
+/** The synthetic store of twice the default size, generated on first use. */
+const QString &twiceSizeStore()
+{
+    static const QTemporaryDir dir;
+    static const QString path = [] {
+        SyntheticStoreSize size;
+        for (int *count : {&size.clients, &size.pets, &size.visits, &size.petFacts, &size.clientTags,
+                           &size.petTags, &size.visitTags})
+            *count *= 2;
+        return SyntheticStore::generate(dir.filePath(u"Store/Tandor.sqlite"_s), size).path;
+    }();
+    return path;
 }
 
 /** The milliseconds the probe reported; none when it failed. */
@@ -68,13 +86,14 @@ std::optional<StartTimes> startOnce(const QString &sandboxDir, int opened)
                              : words[0] == "firstPaint" ? &times.firstPaint
                              : words[0] == "shown"      ? &times.shown
                              : words[0] == "stall"      ? &times.stall
+                             : words[0] == "peakMemory" ? &times.peakMemory
                                                         : nullptr;
         if (!into)
             continue;
         *into = words[1].toDouble();
         ++found;
     }
-    return found == 4 ? std::optional(times) : std::nullopt;
+    return found == 5 ? std::optional(times) : std::nullopt;
 }
 
 void BM_StartupToFirstPaint(benchmark::State &state)
@@ -82,10 +101,10 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         StoreSandbox sandbox;
-        if (state.range(0) == 1) {
+        if (state.range(0) > 0) {
             const QString path = AppBootstrap::storePath(StoreSelection::Development, AppFlavor::Development);
             QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile::copy(SyntheticStore::shared().path, path);
+            QFile::copy(state.range(0) == 1 ? SyntheticStore::shared().path : twiceSizeStore(), path);
             SqliteDatabase(path, SqliteDatabase::Mode::ReadWrite)
                 .execute(u"UPDATE StoreMetadata SET environment = 'development'"_s);
         }
@@ -99,12 +118,13 @@ void BM_StartupToFirstPaint(benchmark::State &state)
         state.counters["first_paint_ms"] = times->firstPaint;
         state.counters["main_to_exec_ms"] = times->exec;
         state.counters["stall_ms"] = times->stall;
+        state.counters["peak_mb"] = times->peakMemory;
         state.counters["load"] = loadAverage();
     }
 }
 BENCHMARK(BM_StartupToFirstPaint)
     ->ArgNames({"store", "shown"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()

@@ -3,7 +3,8 @@
 // from there until the main window has painted for the first time ("firstPaint <ms>") and until
 // it has painted what the user waits for ("shown <ms>"): the overview's figures, or with
 // TANDOR_PROBE_OPEN=clients or visits the rows of that list, opened at the first paint. Then the
-// longest the event loop stood still from exec until then ("stall <ms>"), and a quit.
+// longest the event loop stood still from exec until then ("stall <ms>"), the most memory the
+// program held until it showed that ("peakMemory <MB>"), and a quit.
 
 #include "app/AppMain.h"
 #include "app/MainSplitModel.h"
@@ -20,6 +21,7 @@
 #include "features/visits/VisitListView.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -96,6 +98,7 @@ protected:
         if (shown()) {
             m_quitting = true;
             report("shown", elapsed());
+            report("peakMemory", peakMemoryMb());
             // After the whole window has painted, not inside one of its widgets.
             QTimer::singleShot(0, qApp, [this] {
                 m_stalls->beat();
@@ -138,6 +141,19 @@ private:
         }
         }
         return false;
+    }
+
+    /** The most memory the process has held in RAM so far, in MB; 0 where the system does not say. */
+    static double peakMemoryMb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return 0;
     }
 
     static void report(const char *what, double milliseconds)
