@@ -5,8 +5,6 @@
 #include "persistence/errors/UserFacingMessage.h"
 #include "repositories/CRMRepository.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,13 +88,7 @@ bool VisitListModel::hasRecords() const
 int VisitListModel::rowOf(const QUuid &visitID) const
 {
     const std::optional<int> position = m_index.positionOf(visitID);
-    if (!position)
-        return -1;
-    // A query gives its rows in the index's order, ascending positions: asked on every
-    // keystroke with a visit selected, a search beats a pass over tens of thousands of rows.
-    const QList<int> &positions = m_result.rows.positions();
-    const auto found = std::lower_bound(positions.cbegin(), positions.cend(), *position);
-    return found != positions.cend() && *found == *position ? int(found - positions.cbegin()) : -1;
+    return position ? int(m_result.rows.positions().indexOf(*position)) : -1;
 }
 
 void VisitListModel::regroup()
