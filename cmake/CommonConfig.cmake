@@ -17,6 +17,12 @@ target_include_directories(tandor_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(TANDOR_SANITIZE OR TANDOR_FUZZ)
   target_compile_options(tandor_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Test code (TANDOR_TEST_CODE) without these three checks: together they triple a test file's
+  # object and cost it a tenth of its compile time. A null access in a test still stops with
+  # AddressSanitizer's report; the program's own code keeps every check. After -fsanitize, which
+  # would turn them on again.
+  target_compile_options(tandor_common INTERFACE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:TANDOR_TEST_CODE>>>:-fno-sanitize=null,alignment,pointer-overflow>)
   target_link_options(tandor_common INTERFACE -fsanitize=address,undefined)
 endif()
 if(TANDOR_FUZZ)
@@ -76,3 +82,10 @@ find_program(TANDOR_MOLD mold)
 if(TANDOR_MOLD)
   target_link_options(tandor_common INTERFACE -fuse-ld=mold)
 endif()
+
+# Thin archives: a layer's archive names its objects instead of copying them, so that a changed
+# file does not write the whole layer's objects once more before the links.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")

@@ -145,12 +145,11 @@ function(tandor_add_test target)
     tandor_precompile(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
-  if(TANDOR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Together these three checks triple a test file's object and cost it about 40 % of its
-    # compile time. A null access in a test still stops with AddressSanitizer's report; the
-    # program's own code keeps every check.
-    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment,pointer-overflow)
-  endif()
+  foreach(code IN ITEMS ${target} ${target}_loose)
+    if(TARGET ${code})
+      set_target_properties(${code} PROPERTIES TANDOR_TEST_CODE ON)
+    endif()
+  endforeach()
   # Generous: a sanitizer build on a machine busy with other work is slow, not broken.
   set(timeout 1500)
   if(NOT ARG_SHARDS)
