@@ -90,6 +90,8 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
     showPhase();
     showPlan();
     showReview();
+    for (QWidget *holder = m_apply; holder && holder != widget(); holder = holder->parentWidget())
+        holder->installEventFilter(this);
 }
 
 FormSection *ImportView::sourceSection()
@@ -212,6 +214,38 @@ void ImportView::showPhase()
     // Under a button at the viewport's lower edge the progress would start out of sight.
     if (m_anchorApply)
         ensureWidgetVisible(m_applyProgress, 0, 0);
+    keepApplyInPlace();
+}
+
+void ImportView::holdApplyPlace()
+{
+    m_applyHeld.reset();
+    if (m_anchorApply && m_apply->isVisible())
+        m_applyHeld = {m_apply->mapTo(viewport(), QPoint(0, 0)).y(), verticalScrollBar()->value()};
+}
+
+bool ImportView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The button, or a widget holding it inside the column, moved: a row polished or wrapped a
+    // turn after the phase was shown changed its height.
+    if (event->type() == QEvent::Move && m_anchorApply && !m_applyKeepQueued) {
+        m_applyKeepQueued = true;
+        // Queued: the scroll area takes the column's new height in its own handling of the layout.
+        QMetaObject::invokeMethod(this, &ImportView::keepApplyInPlace, Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ImportView::keepApplyInPlace()
+{
+    m_applyKeepQueued = false;
+    // A scroll since, the user's own or showPhase's, has put the button where it is meant to be.
+    if (m_applyHeld && m_anchorApply && m_apply->isVisible()
+        && verticalScrollBar()->value() == m_applyHeld->scroll) {
+        const int moved = m_apply->mapTo(viewport(), QPoint(0, 0)).y() - m_applyHeld->inViewport;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + moved);
+    }
+    holdApplyPlace();
 }
 
 void ImportView::showPlan()
@@ -234,6 +268,8 @@ void ImportView::showPlan()
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
     layOutAtOnce();
     keepAnchor();
+    // A plan shown without a hold before it.
+    keepApplyInPlace();
     if (!m_model->workflow()->isPlanning())
         m_anchorDispute.clear();
 }

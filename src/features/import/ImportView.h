@@ -53,6 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     FormSection *sourceSection();
@@ -73,6 +74,9 @@ private:
     std::optional<AnchorPlace> anchorPlace() const;
     void holdAnchor();
     void keepAnchor();
+    void holdApplyPlace();
+    /** After a layout of the page outside showPhase and showPlan, while the apply runs. */
+    void keepApplyInPlace();
 
     ImportPageModel *m_model;
     UserDefaults *m_defaults;
@@ -92,6 +96,14 @@ private:
     QString m_anchorDispute;
     bool m_anchorApply = false;
     std::optional<AnchorPlace> m_anchorHeld;
+    /** The running apply's button in the viewport, and the page's scroll then, to tell a user's scroll. */
+    struct ApplyPlace
+    {
+        int inViewport = 0;
+        int scroll = 0;
+    };
+    std::optional<ApplyPlace> m_applyHeld;
+    bool m_applyKeepQueued = false;
     ImportReviewSection *m_review;
     QPointer<QFileDialog> m_fileDialog;
     QPointer<QWidget> m_question;
