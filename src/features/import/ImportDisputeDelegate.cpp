@@ -7,6 +7,7 @@
 #include "features/shared/widgets/PlainToolTip.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
@@ -16,7 +17,9 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -40,16 +43,22 @@ constexpr qsizetype disputeMemoLimit = 50'000;
  */
 class DisputeTextMemo
 {
+    static constexpr char16_t latin1 = 256;
+    static constexpr std::array<qreal, latin1> unmeasured()
+    {
+        std::array<qreal, latin1> advances{};
+        advances.fill(std::numeric_limits<qreal>::quiet_NaN());
+        return advances;
+    }
+
 public:
     explicit DisputeTextMemo(const QFontMetrics &metrics) : m_metrics(metrics), m_exact(metrics) {}
 
     int height(const QString &text, int width)
     {
-        if (fitsByCharacters(text, width))
+        if (fits(text, width))
             return m_metrics.height();
         Entry &entry = entryOf(text);
-        if (entry.advance <= width)
-            return m_metrics.height();
         if (entry.wrappedAt != width) {
             entry.wrappedAt = width;
             entry.wrappedHeight =
@@ -59,6 +68,8 @@ public:
     }
 
     int advance(const QString &text) { return entryOf(text).advance; }
+    /** Whether the text takes one line at that width; shaped only when its characters do not tell. */
+    bool fits(const QString &text, int width) { return fitsByCharacters(text, width) || advance(text) <= width; }
 
 private:
     /**
@@ -72,21 +83,40 @@ private:
         const qreal room = (width - 2) / 1.02;
         qreal sum = 0;
         for (const QChar c : text) {
-            const QChar::Script script = c.script();
-            const QChar::Category category = c.category();
-            if (c.isSurrogate() || category == QChar::Other_Control || category == QChar::Separator_Line
-                || category == QChar::Separator_Paragraph
-                || (script != QChar::Script_Common && script != QChar::Script_Latin
-                    && script != QChar::Script_Inherited))
+            const qreal advance = c.unicode() < latin1 ? latin1Advance(c) : characterAdvance(c);
+            if (advance < 0)
                 return false;
-            auto found = m_characters.constFind(c.unicode());
-            if (found == m_characters.cend())
-                found = m_characters.insert(c.unicode(), m_exact.horizontalAdvance(c));
-            sum += *found;
+            sum += advance;
             if (sum > room)
                 return false;
         }
         return true;
+    }
+
+    /** The advance of a character that may be measured alone; -1 for one that may not. */
+    qreal characterAdvance(QChar c)
+    {
+        const QChar::Script script = c.script();
+        const QChar::Category category = c.category();
+        if (c.isSurrogate() || category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph
+            || (script != QChar::Script_Common && script != QChar::Script_Latin
+                && script != QChar::Script_Inherited))
+            return -1;
+        auto found = m_characters.constFind(c.unicode());
+        if (found == m_characters.cend())
+            found = m_characters.insert(c.unicode(), m_exact.horizontalAdvance(c));
+        return *found;
+    }
+
+    // A thousand rows hold some hundred thousand characters, nearly all of them Latin-1:
+    // those are looked up in a table instead of asking the character tables and a hash each time.
+    qreal latin1Advance(QChar c)
+    {
+        qreal &advance = m_latin1[c.unicode()];
+        if (std::isnan(advance))
+            advance = characterAdvance(c);
+        return advance;
     }
 
     struct Entry
@@ -112,6 +142,7 @@ private:
     QFontMetrics m_metrics;
     QFontMetricsF m_exact;
     QHash<char16_t, qreal> m_characters;
+    std::array<qreal, latin1> m_latin1 = unmeasured();
     QHash<QString, Entry> m_entries;
 };
 
@@ -138,6 +169,9 @@ struct DisputeFonts
     DisputeTextMemo titleTexts;
     DisputeTextMemo calloutTexts;
     DisputeTextMemo bodyTexts;
+    /** The style the picker's frame was measured in, and what the frame adds to its entry. */
+    QPointer<QStyle> chromeStyle;
+    QSize chrome;
 };
 
 /** The fonts of the last body font asked for, with what was measured in them. */
@@ -161,6 +195,59 @@ struct DisputeRowLayout
     int height = 0;
 };
 
+/** What the picker's frame adds to its entry's width and height, in the application's style. */
+QSize pickerChrome(DisputeFonts &fonts)
+{
+    QStyle *style = QApplication::style();
+    if (fonts.chromeStyle == style)
+        return fonts.chrome;
+    QStyleOptionComboBox combo;
+    combo.editable = false;
+    combo.frame = true;
+    const int lineHeight = fonts.bodyMetrics.height();
+    const QSize framed = style->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(0, lineHeight), nullptr);
+    combo.rect = QRect(0, 0, 1'000, framed.height());
+    const QRect trialField = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
+    fonts.chromeStyle = style;
+    fonts.chrome = {std::max(framed.width(), combo.rect.width() - trialField.width()),
+                    std::max(framed.height() - lineHeight, 0)};
+    return fonts.chrome;
+}
+
+/** The top of the picker's line, below the title and the detail lines; their places go to `layout`. */
+int disputeTextsBottom(const ImportDisputesModel::Row &row, int width, DisputeFonts &fonts,
+                       DisputeRowLayout *layout)
+{
+    int top = disputePadding;
+    const int titleHeight = fonts.titleTexts.height(row.content.title, width);
+    if (layout)
+        layout->title = {disputeIndent, top, width, titleHeight};
+    top += titleHeight + disputeGap;
+    for (const QString &detail : row.content.details) {
+        const int height = fonts.calloutTexts.height(detail, width);
+        if (layout)
+            layout->details.append({disputeIndent, top, width, height});
+        top += height + disputeGap;
+    }
+    return top;
+}
+
+/**
+ * Whether the picker, as wide as its widest entry, is too wide to stand beside its label. An
+ * entry whose characters tell that it fits is not shaped, so measuring a thousand rows shapes
+ * hardly any of their entries.
+ */
+bool pickerUnderLabel(const ImportDisputesModel::Row &row, int width, QSize chrome, DisputeFonts &fonts)
+{
+    const int beside = width - fonts.bodyTexts.advance(DisputeRowContent::pickerLabel()) - disputeLabelGap;
+    if (disputePickerMinWidth > beside)
+        return true;
+    return std::any_of(row.content.entries.cbegin(), row.content.entries.cend(),
+                       [&](const DisputeRowContent::Entry &entry) {
+                           return !fonts.bodyTexts.fits(entry.text, beside - chrome.width());
+                       });
+}
+
 /**
  * The rows are measured and drawn with the application's style, as pickerRect() must find the
  * picker without a view; the detail lines and the picker's entry wrap at the row's width.
@@ -169,52 +256,54 @@ DisputeRowLayout disputeRowLayout(const ImportDisputesModel::Row &row, int rowWi
 {
     DisputeRowLayout layout;
     const int width = std::max(rowWidth - 2 * disputeIndent, 1);
-    int top = disputePadding;
-    const int titleHeight = fonts.titleTexts.height(row.content.title, width);
-    layout.title = {disputeIndent, top, width, titleHeight};
-    top += titleHeight + disputeGap;
-    for (const QString &detail : row.content.details) {
-        const int height = fonts.calloutTexts.height(detail, width);
-        layout.details.append({disputeIndent, top, width, height});
-        top += height + disputeGap;
-    }
+    const int top = disputeTextsBottom(row, width, fonts, &layout);
 
     // The picker is as wide as its longest entry, so that any pick shows whole and in place.
     int widest = 0;
     for (const DisputeRowContent::Entry &entry : row.content.entries)
         widest = std::max(widest, fonts.bodyTexts.advance(entry.text));
-    QStyle *style = QApplication::style();
-    QStyleOptionComboBox combo;
-    combo.editable = false;
-    combo.frame = true;
+    const QSize chrome = pickerChrome(fonts);
     const int lineHeight = fonts.bodyMetrics.height();
-    const QSize framed = style->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(0, lineHeight), nullptr);
-    const int chromeHeight = std::max(framed.height() - lineHeight, 0);
-    combo.rect = QRect(0, 0, 1'000, framed.height());
-    const QRect trialField = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
-    const int chromeWidth = std::max(framed.width(), combo.rect.width() - trialField.width());
-    const int needed = std::max(widest + chromeWidth, disputePickerMinWidth);
+    const int needed = std::max(widest + chrome.width(), disputePickerMinWidth);
     const int labelWidth = fonts.bodyTexts.advance(DisputeRowContent::pickerLabel());
 
     // Too narrow beside its label, the picker goes under it, as wide as the row allows.
-    const bool underLabel = needed > width - labelWidth - disputeLabelGap;
+    const bool underLabel = pickerUnderLabel(row, width, chrome, fonts);
     const int pickerLeft = underLabel ? disputeIndent : disputeIndent + labelWidth + disputeLabelGap;
     const int pickerTop = underLabel ? top + lineHeight + disputeGap : top;
     const int room = underLabel ? width : width - labelWidth - disputeLabelGap;
     const int pickerWidth = std::max(std::min(needed, room), 1);
-    const int textWidth = std::max(pickerWidth - chromeWidth, 1);
+    const int textWidth = std::max(pickerWidth - chrome.width(), 1);
     // As tall as its tallest entry, so that a pick never changes the row's height.
     int textHeight = lineHeight;
     for (const DisputeRowContent::Entry &entry : row.content.entries)
         textHeight = std::max(textHeight, fonts.bodyTexts.height(entry.text, textWidth));
-    layout.picker = {pickerLeft, pickerTop, pickerWidth, textHeight + chromeHeight};
+    layout.picker = {pickerLeft, pickerTop, pickerWidth, textHeight + chrome.height()};
     layout.label = {disputeIndent, underLabel ? top : pickerTop + (layout.picker.height() - lineHeight) / 2,
                     labelWidth, lineHeight};
+    QStyleOptionComboBox combo;
+    combo.editable = false;
+    combo.frame = true;
     combo.rect = layout.picker;
-    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
+    const QRect field =
+        QApplication::style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, nullptr);
     layout.pickerText = {field.left(), field.top() + (field.height() - textHeight) / 2, textWidth, textHeight};
     layout.height = layout.picker.bottom() + 1 + disputePadding;
     return layout;
+}
+
+/**
+ * The height disputeRowLayout() gives the row. Beside its label the picker is as wide as its
+ * widest entry, so each entry takes one line: found so, the row's entries are not shaped.
+ */
+int disputeRowHeight(const ImportDisputesModel::Row &row, int rowWidth, DisputeFonts &fonts)
+{
+    const int width = std::max(rowWidth - 2 * disputeIndent, 1);
+    const QSize chrome = pickerChrome(fonts);
+    if (pickerUnderLabel(row, width, chrome, fonts))
+        return disputeRowLayout(row, rowWidth, fonts).height;
+    return disputeTextsBottom(row, width, fonts, nullptr) + fonts.bodyMetrics.height() + chrome.height()
+           + disputePadding;
 }
 
 /** The width rows are laid out at: the view's, also while the view asks for a row's size. */
@@ -241,7 +330,7 @@ int ImportDisputeDelegate::rowHeight(const QModelIndex &index, int rowWidth, con
     if (row->isHeading())
         return disputeHeadingTop + fonts.headingTexts.height(row->text(), std::max(rowWidth - 2 * disputeIndent, 1))
                + disputePadding;
-    return disputeRowLayout(*row, rowWidth, fonts).height;
+    return disputeRowHeight(*row, rowWidth, fonts);
 }
 
 QRect ImportDisputeDelegate::pickerRect(const QRect &rowRect, const QModelIndex &index, const QFont &font)

@@ -422,6 +422,49 @@ TEST(ImportPlanSections, ADetailLineWrapsAsSoonAsItsRowIsNarrowerThanIt)
     }
 }
 
+// A row is measured without shaping the entries that fit beside the label by their characters:
+// the picker still stands there exactly as long as its widest entry fits, and the measured
+// height is the height of the row as it is drawn, on either side of that width.
+TEST(ImportPlanSections, ThePickerLeavesItsLabelsSideExactlyWhenItsWidestEntryNoLongerFits)
+{
+    const QStringList entries{u"AVAVAVAV Tw.Ty LTA WAVE"_s, u"office affluent \uFB01ne"_s,
+                              u"Müller-Lüdenscheidt „Äpfel“ – ß · 0221 998877"_s, u"e\u0301le\u0300ve c\u0327a"_s,
+                              u"Zuordnen: Klaus Maier-381 · 0171 2014097 · Emma, Max · 4 Besuche"_s};
+    const QFont font = QApplication::font();
+    for (const QString &entry : entries) {
+        ImportPlan plan = ImportPlanFixtures::small();
+        ImportDispute &dispute = plan.disputes.first();
+        dispute.details.clear();
+        dispute.options = {{u"match"_s, entry}, {u"defer"_s, u"Zurückstellen"_s}};
+        dispute.suggested = u"match"_s;
+        dispute.chosen = u"match"_s;
+        ImportDisputesModel model;
+        model.setPlan(plan);
+        const QModelIndex index = model.index(model.rowOf(dispute.id));
+        const auto picker = [&](int width) {
+            return ImportDisputeDelegate::pickerRect(QRect(0, 0, width, 1'000), index, font);
+        };
+        const int underLeft = picker(200).left();
+        int low = 200;
+        int high = 4'000;
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (picker(middle).left() > underLeft ? high : low) = middle;
+        }
+        // At the narrowest width beside its label the picker fills the row up to its indent,
+        // and its shown entry stays on one line.
+        EXPECT_EQ(picker(high).right() + 1, high - 8) << entry.toStdString();
+        const QString shown = model.row(index.row()).text();
+        EXPECT_GE(ImportDisputeDelegate::pickerTextRect(QRect(0, 0, high, 1'000), index, font).width(),
+                  int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))))
+            << entry.toStdString();
+        const int belowPicker = ImportDisputeDelegate::rowHeight(index, 1'000, font) - picker(1'000).bottom();
+        for (const int width : {low, high})
+            EXPECT_EQ(ImportDisputeDelegate::rowHeight(index, width, font) - picker(width).bottom(), belowPicker)
+                << entry.toStdString() << " at " << width;
+    }
+}
+
 TEST(ImportPlanSections, ANarrowDisputeRowGrowsUntilItsDetailsAndItsAnswerShowWhole)
 {
     ImportPlan plan = importLongLinesPlan();
