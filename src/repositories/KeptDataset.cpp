@@ -28,8 +28,8 @@ public:
         return names;
     }
 
-    /** The row's own values; its pet and owner are found later. */
-    KeptVisitRow read(const RowScan &scan)
+    /** The row's own values, its visit appended to `visits`; its pet and owner are found later. */
+    KeptVisitRow read(const RowScan &scan, DatasetVisits &visits)
     {
         KeptVisitRow row;
         row.rowId = scan.rowId();
@@ -38,7 +38,7 @@ public:
         const auto createdAt = scan.instant(CreatedAt);
         row.hasId = id.has_value();
         row.readable = id && createdAt;
-        DatasetVisit &visit = row.visit;
+        DatasetVisit visit;
         visit.id = id.value_or(QUuid());
         visit.createdAt = createdAt.value_or(QDateTime());
         if (const auto day = scan.utf8(VisitDate)) {
@@ -55,6 +55,7 @@ public:
             visit.paymentMethod = m_methods.get(*method, PaymentMethod::fromRawValue);
         visit.durationMinutes = scan.int64(DurationMinutes);
         visit.serviceText = m_services.get(scan.utf8(ServiceText));
+        visits.append(std::move(visit));
         return row;
     }
 
@@ -70,20 +71,33 @@ private:
     SharedTexts m_services;
 };
 
-/** Finds the visit's pet and that pet's owner; whether anything about them changed. */
-bool resolveOwners(KeptVisitRow &row, const KeptClientRows &rows)
+/**
+ * Finds the pet and that pet's owner of the row whose visit is at `position` of `visits`;
+ * whether anything about them changed.
+ */
+bool resolveOwners(KeptVisitRow &row, DatasetVisits &visits, qsizetype position,
+                   const KeptClientRows &rows)
 {
     const PetRow *pet = findRow(rows.pets(), row.pet);
     const ClientTableRow *owner = pet ? findRow(rows.clients(), pet->client) : nullptr;
     const bool owned = pet && pet->id && owner && owner->id;
     const QUuid petID = owned ? *pet->id : QUuid();
     const QUuid clientID = owned ? *owner->id : QUuid();
-    if (owned == row.owned && petID == row.visit.petID && clientID == row.visit.clientID)
+    const DatasetVisit &was = visits.at(position);
+    if (owned == row.owned && petID == was.petID && clientID == was.clientID)
         return false;
     row.owned = owned;
-    row.visit.petID = petID;
-    row.visit.clientID = clientID;
+    DatasetVisit &visit = visits.change(position);
+    visit.petID = petID;
+    visit.clientID = clientID;
     return true;
+}
+
+/** The position of the row with that row id among rows in row order, or -1. */
+qsizetype positionOf(const QList<KeptVisitRow> &rows, qint64 rowId)
+{
+    const KeptVisitRow *row = findRow(rows, rowId);
+    return row ? row - rows.constData() : -1;
 }
 
 DatasetClient keptDatasetClient(const ClientTableRow &row, const QList<ContactRow> &contacts,
@@ -230,9 +244,11 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     if (!allVisits) {
         const QSet<QUuid> flipped = DeletionIndex::flipped(m_hidden.visitIDs, hidden.visitIDs);
         if (!flipped.isEmpty()) {
+            auto visit = m_visitValues.cbegin();
             for (const KeptVisitRow &row : std::as_const(m_visits)) {
-                if (row.hasId && flipped.contains(row.visit.id))
+                if (row.hasId && flipped.contains(visit->id))
                     changedVisits.insert(row.rowId);
+                ++visit;
             }
         }
     }
@@ -274,7 +290,7 @@ KeptDataset::ChangedVisits KeptDataset::readVisits(StoreContext &context)
         : context.scan(VisitMO::entityName, VisitRowReader::columns());
     VisitRowReader reader;
     while (scan.next())
-        changed.rows.append(reader.read(scan));
+        changed.rows.append(reader.read(scan, changed.visits));
     m_visitStamp = stamp;
     return changed;
 }
@@ -283,28 +299,81 @@ QSet<qint64> KeptDataset::applyVisits(ChangedVisits changed)
 {
     if (!changed.ids) {
         m_visits = std::move(changed.rows);
+        m_visitValues = std::move(changed.visits);
         return {};
     }
-    for (KeptVisitRow &row : changed.rows)
-        resolveOwners(row, m_rows);
+    for (qsizetype i = 0; i < changed.rows.size(); ++i)
+        resolveOwners(changed.rows[i], changed.visits, i, m_rows);
     // A save of what the snapshot does not carry, such as a visit's note, changes nothing here.
     QSet<qint64> differs;
     for (const qint64 rowId : *changed.ids) {
-        const KeptVisitRow *before = findRow(m_visits, rowId);
-        const KeptVisitRow *after = findRow(changed.rows, rowId);
-        if (!before || !after || !(*before == *after))
+        const qsizetype before = positionOf(m_visits, rowId);
+        const qsizetype after = positionOf(changed.rows, rowId);
+        if (before < 0 || after < 0 || m_visits.at(before) != changed.rows.at(after)
+            || m_visitValues.at(before) != changed.visits.at(after))
             differs.insert(rowId);
     }
-    replaceRows(m_visits, *changed.ids, std::move(changed.rows));
+    if (changed.ids->size() > 64) {
+        mergeVisits(*changed.ids, changed);
+        return differs;
+    }
+    // A few changes are made in place, each a search and a move of what follows.
+    qsizetype next = 0;
+    for (const qint64 rowId : std::as_const(*changed.ids)) {
+        const auto at = std::lower_bound(m_visits.cbegin(), m_visits.cend(), rowId,
+                                         [](const KeptVisitRow &row, qint64 id) { return row.rowId < id; });
+        const qsizetype position = at - m_visits.cbegin();
+        const bool kept = at != m_visits.cend() && at->rowId == rowId;
+        const bool stored = next < changed.rows.size() && changed.rows.at(next).rowId == rowId;
+        if (kept && stored) {
+            m_visits[position] = changed.rows.at(next);
+            m_visitValues.replace(position, changed.visits.at(next++));
+        } else if (kept) {
+            m_visits.removeAt(position);
+            m_visitValues.removeAt(position);
+        } else if (stored) {
+            m_visits.insert(position, changed.rows.at(next));
+            m_visitValues.insert(position, changed.visits.at(next++));
+        }
+    }
     return differs;
+}
+
+void KeptDataset::mergeVisits(const QList<qint64> &ids, const ChangedVisits &changed)
+{
+    QList<KeptVisitRow> rows;
+    DatasetVisits visits;
+    rows.reserve(m_visits.size() + changed.rows.size());
+    qsizetype next = 0;
+    const auto takeFresh = [&](std::optional<qint64> before) {
+        for (; next < changed.rows.size() && (!before || changed.rows.at(next).rowId < *before); ++next) {
+            rows.append(changed.rows.at(next));
+            visits.append(changed.visits.at(next));
+        }
+    };
+    auto gone = ids.cbegin();
+    auto visit = m_visitValues.cbegin();
+    for (const KeptVisitRow &row : std::as_const(m_visits)) {
+        takeFresh(row.rowId);
+        gone = std::lower_bound(gone, ids.cend(), row.rowId);
+        if (gone == ids.cend() || *gone != row.rowId) {
+            rows.append(row);
+            visits.append(*visit);
+        }
+        ++visit;
+    }
+    takeFresh(std::nullopt);
+    m_visits = std::move(rows);
+    m_visitValues = std::move(visits);
 }
 
 void KeptDataset::resolveVisits(const std::optional<QSet<qint64>> &pets, QSet<qint64> &changed)
 {
     if (pets && pets->isEmpty())
         return;
-    for (KeptVisitRow &row : m_visits) {
-        if ((!pets || pets->contains(row.pet)) && resolveOwners(row, m_rows))
+    for (qsizetype i = 0; i < m_visits.size(); ++i) {
+        KeptVisitRow &row = m_visits[i];
+        if ((!pets || pets->contains(row.pet)) && resolveOwners(row, m_visitValues, i, m_rows))
             changed.insert(row.rowId);
     }
 }
@@ -338,15 +407,61 @@ void KeptDataset::showPets(const DeletionIndex &hidden, const std::optional<QSet
 
 void KeptDataset::showVisits(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows)
 {
-    showRows(m_visibleVisits, m_visits, rows, m_changes.visits,
-             [&](const KeptVisitRow &row) { return row.hasId && hidden.visitIDs.contains(row.visit.id); },
-             [](const KeptVisitRow &row) {
-                 return row.readable && row.owned ? std::optional(row.visit) : std::nullopt;
+    const auto valueOf = [&](const KeptVisitRow &row) -> const DatasetVisit & {
+        return m_visitValues.at(&row - m_visits.constData());
+    };
+    const auto hides = [&](const KeptVisitRow &row) {
+        return row.hasId && !hidden.visitIDs.isEmpty() && hidden.visitIDs.contains(valueOf(row).id);
+    };
+    if (!rows) {
+        showAllVisits(hides);
+        return;
+    }
+    showRows(m_visibleVisits, m_visits, rows, m_changes.visits, hides,
+             [&](const KeptVisitRow &row) {
+                 return row.readable && row.owned ? std::optional(valueOf(row)) : std::nullopt;
              },
              [](QList<DatasetChanges::Visit> &visits, const std::optional<DatasetVisit> &before,
                 const std::optional<DatasetVisit> &after, bool appended) {
                  visits.append({before, after, appended});
              });
+    // With every visit shown again the list is the kept one: it shares that instead of a copy.
+    if (m_visibleVisits.items.size() == m_visitValues.size())
+        m_visibleVisits.items = m_visitValues;
+}
+
+void KeptDataset::showAllVisits(const std::function<bool(const KeptVisitRow &)> &hides)
+{
+    m_changes.visits.reset();
+    m_visibleVisits = {};
+    QList<qsizetype> leftOut;
+    for (const KeptVisitRow &row : std::as_const(m_visits)) {
+        const bool hidden = hides(row);
+        if (!hidden && (!row.readable || !row.owned))
+            m_visibleVisits.damaged.insert(row.rowId);
+        if (hidden || !row.readable || !row.owned)
+            leftOut.append(&row - m_visits.constData());
+    }
+    // The visits shown share the kept ones' memory; a few left out copy only their chunks.
+    const bool few = leftOut.size() <= 64;
+    if (few)
+        m_visibleVisits.items = m_visitValues;
+    m_visibleVisits.rowIds.reserve(m_visits.size() - leftOut.size());
+    auto out = leftOut.cbegin();
+    auto visit = m_visitValues.cbegin();
+    for (qsizetype i = 0; i < m_visits.size(); ++i, ++visit) {
+        if (out != leftOut.cend() && *out == i) {
+            ++out;
+            continue;
+        }
+        m_visibleVisits.rowIds.append(m_visits.at(i).rowId);
+        if (!few)
+            m_visibleVisits.items.append(*visit);
+    }
+    if (few) {
+        for (auto position = leftOut.crbegin(); position != leftOut.crend(); ++position)
+            m_visibleVisits.items.removeAt(*position);
+    }
 }
 
 bool KeptDataset::tagsStale(const StoreContext &context, const DeletionIndex &hidden) const

@@ -14,7 +14,10 @@
 
 class StoreContext;
 
-/** One visit row as kept: its values and whether they make a visit of the snapshot. */
+/**
+ * One visit row as kept: whether its values make a visit of the snapshot. The values are kept
+ * beside it, in a list of visits in the same order, which the snapshot shares.
+ */
 struct KeptVisitRow
 {
     qint64 rowId = 0;
@@ -23,9 +26,8 @@ struct KeptVisitRow
     bool hasId = false;
     /** Id and creation time are there, and a stored date is a real day. */
     bool readable = false;
-    /** The pet and its owner exist with their ids, which `visit` carries. */
+    /** The pet and its owner exist with their ids, which the visit carries. */
     bool owned = false;
-    DatasetVisit visit;
 
     friend bool operator==(const KeptVisitRow &, const KeptVisitRow &) = default;
 };
@@ -70,6 +72,8 @@ private:
         /** Ascending; none when every row was read. */
         std::optional<QList<qint64>> ids = QList<qint64>();
         QList<KeptVisitRow> rows;
+        /** The visit of each of `rows`, in their order. */
+        DatasetVisits visits;
     };
 
     /** What the snapshot shows of one table: the items of the rows it does not hide. */
@@ -86,6 +90,8 @@ private:
     ChangedVisits readVisits(StoreContext &context);
     /** Takes the changed rows in; the row ids of those that differ from before. */
     QSet<qint64> applyVisits(ChangedVisits changed);
+    /** Merges many changed rows in one pass. */
+    void mergeVisits(const QList<qint64> &ids, const ChangedVisits &changed);
     /**
      * Finds the pets and owners of the visits on these pet rows again, of all when absent;
      * adds the rows whose pet or owner changed to `changed`.
@@ -95,6 +101,8 @@ private:
     void showClients(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
     void showPets(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
     void showVisits(const DeletionIndex &hidden, const std::optional<QSet<qint64>> &rows);
+    /** Shows every visit anew, but those `hides` leaves out and the damaged ones. */
+    void showAllVisits(const std::function<bool(const KeptVisitRow &)> &hides);
     /** Whether the kept tag index is not that of the store as saved without what `hidden` hides. */
     bool tagsStale(const StoreContext &context, const DeletionIndex &hidden) const;
     void keepTags(TagIndex tags, const StoreContext &context, const DeletionIndex &hidden);
@@ -102,6 +110,9 @@ private:
     KeptClientRows m_rows;
     qint64 m_visitStamp = -1; // -1 until the first read
     QList<KeptVisitRow> m_visits; // row order
+    // The visit of each of m_visits. The snapshot's visits share its chunks, so that a store
+    // whose visits all show holds each visit once.
+    DatasetVisits m_visitValues;
 
     // What the snapshot is made of, from the rows above without what m_hidden hides. Stale
     // while an update is under way or after one failed: the next one shows everything anew.

@@ -279,6 +279,21 @@ TEST_P(KeptReads, FollowEverySaveAsAFreshReadWould)
                      addVisit(addPet(addClient(context, u"Kunde %1"_s.arg(i)), u"Bello"_s));
              });
          }},
+        {"pet with many visits moved to the trash",
+         [&] {
+             write([&](StoreContext &context) {
+                 PetMO *pet = addPet(addClient(context, u"Dora"_s), u"Fips"_s);
+                 for (int i = 0; i < 100; ++i)
+                     addVisit(pet);
+                 trashEntry = *addTrashEntry(context, TrashRootType::Pet, *pet->id())->id();
+             });
+         }},
+        {"pet with many visits restored",
+         [&] {
+             write([&](StoreContext &context) {
+                 row<TrashEntryMO>(context, trashEntry)->setTrashState(TrashState::Restored);
+             });
+         }},
     };
 
     for (qsizetype i = 0; i < steps.size(); ++i) {

@@ -98,9 +98,14 @@ void DatasetVisits::insert(qsizetype i, const DatasetVisit &visit)
 
 void DatasetVisits::replace(qsizetype i, const DatasetVisit &visit)
 {
+    change(i) = visit;
+}
+
+DatasetVisit &DatasetVisits::change(qsizetype i)
+{
     Q_ASSERT(i >= 0 && i < m_size);
     const Place place = locate(i);
-    m_chunks[place.chunk][place.offset] = visit;
+    return m_chunks[place.chunk][place.offset];
 }
 
 void DatasetVisits::removeAt(qsizetype i)

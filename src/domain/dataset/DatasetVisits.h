@@ -93,6 +93,8 @@ public:
     void append(DatasetVisit &&visit);
     void insert(qsizetype i, const DatasetVisit &visit);
     void replace(qsizetype i, const DatasetVisit &visit);
+    /** The visit at `i` to change in place; its chunk is copied first where a copy shares it. */
+    DatasetVisit &change(qsizetype i);
     void removeAt(qsizetype i);
 
     /**
