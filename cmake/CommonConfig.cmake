@@ -17,10 +17,10 @@ target_include_directories(tandor_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(TANDOR_SANITIZE OR TANDOR_FUZZ)
   target_compile_options(tandor_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  # Test code (TANDOR_TEST_CODE) without these three checks: together they triple a test file's
-  # object and cost it a tenth of its compile time. A null access in a test still stops with
-  # AddressSanitizer's report; the program's own code keeps every check. After -fsanitize, which
-  # would turn them on again.
+  # Test code (TANDOR_TEST_CODE) without these three checks: together they more than double a
+  # test file's object and cost it about a fifth of its compile time. A null access in a test
+  # still stops with AddressSanitizer's report; the program's own code keeps every check. After
+  # -fsanitize, which would turn them on again.
   target_compile_options(tandor_common INTERFACE
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:TANDOR_TEST_CODE>>>:-fno-sanitize=null,alignment,pointer-overflow>)
   target_link_options(tandor_common INTERFACE -fsanitize=address,undefined)
