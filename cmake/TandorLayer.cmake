@@ -37,16 +37,18 @@ function(tandor_precompile target)
 endfunction()
 
 # tandor_add_batched(<target> STATIC|EXECUTABLE <sources>...)
-# Makes the target of the .cpp files that go into batches. Its headers, which moc reads, and the
-# files kept out of the batches build beside it in <target>_loose, an object library with the
-# target's flags: a Ninja pool holds a target's every compile, and the pool of the batches is
-# for the batches only, so that the small files do not queue behind them.
+# Makes the target of the .cpp files that go into batches and of their headers. Each .cpp
+# includes the moc code of its own header, so a changed header compiles its own file again, not
+# the moc code of every header of the target. Files kept out of the batches, and the resources,
+# build beside it in <target>_loose, an object library with the target's flags: a Ninja pool
+# holds a target's every compile, and the pool of the batches is for the batches only, so that
+# the small files do not queue behind them.
 function(tandor_add_batched target kind)
   set(batched "")
   set(loose "")
   foreach(source IN LISTS ARGN)
     get_source_file_property(skipped ${source} SKIP_UNITY_BUILD_INCLUSION)
-    if(source MATCHES "\\.cpp$" AND NOT skipped)
+    if((source MATCHES "\\.cpp$" AND NOT skipped) OR source MATCHES "\\.h$")
       list(APPEND batched ${source})
     else()
       list(APPEND loose ${source})
@@ -57,7 +59,7 @@ function(tandor_add_batched target kind)
   else()
     add_library(${target} ${kind} ${batched})
   endif()
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  set_target_properties(${target} PROPERTIES AUTORCC OFF)
   tandor_unity(${target})
   if(NOT loose)
     return()

@@ -38,3 +38,5 @@ void AppMenuBar::addQuit()
     m_quit->setShortcuts(StandardKeys::quit());
     connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 }
+
+#include "moc_AppMenuBar.cpp"

@@ -49,3 +49,5 @@ void CardColumn::showNavigation()
     }
     m_pathView->showStack(*selection, navigation.detailPath());
 }
+
+#include "moc_CardColumn.cpp"

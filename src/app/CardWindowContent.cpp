@@ -31,3 +31,5 @@ CardWindowContent::CardWindowContent(const DetailRoute &root,
     connect(m_navigation, &CardWindowNavigation::pathChanged, this, show);
     show();
 }
+
+#include "moc_CardWindowContent.cpp"

@@ -26,3 +26,5 @@ void CardWindowNavigation::goBack()
     m_path.removeLast();
     Q_EMIT pathChanged();
 }
+
+#include "moc_CardWindowNavigation.cpp"

@@ -113,3 +113,5 @@ void CardWindowRoot::selectionChanged()
     if (m_route && m_openedIn && m_session && m_session->selection() != *m_openedIn)
         close();
 }
+
+#include "moc_CardWindowRoot.cpp"

@@ -59,3 +59,5 @@ void CardWindows::closeAll()
     }
     qDeleteAll(windows);
 }
+
+#include "moc_CardWindows.cpp"

@@ -277,3 +277,5 @@ void MainSplitModel::openPinned(const TagDefinitionRecord &group)
     m_listState->setFilter(kind, filter);
     m_navigation->selectSection(section, false);
 }
+
+#include "moc_MainSplitModel.cpp"

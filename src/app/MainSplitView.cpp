@@ -223,3 +223,5 @@ void MainSplitView::applyColumnWidths()
     widths.resize(m_splitter->count(), 0);
     m_splitter->setSizes(widths);
 }
+
+#include "moc_MainSplitView.cpp"

@@ -161,3 +161,5 @@ ListStateStore *MainWindow::listState() const
     const MainSplitView *split = this->split();
     return split ? &split->model().listState() : nullptr;
 }
+
+#include "moc_MainWindow.cpp"

@@ -76,3 +76,5 @@ QPushButton *NoticePanel::addAction(const QString &text)
     m_column->addWidget(button, 0, Qt::AlignHCenter);
     return button;
 }
+
+#include "moc_NoticePanel.cpp"

@@ -45,3 +45,5 @@ void ProductionSetupView::confirmSetup()
                 view->m_session->createProductionStore();
         });
 }
+
+#include "moc_ProductionSetupView.cpp"

@@ -97,3 +97,5 @@ void QuitGuard::setWaiting(bool waiting)
     m_waiting = waiting;
     Q_EMIT waitingChanged();
 }
+
+#include "moc_QuitGuard.cpp"

@@ -74,3 +74,5 @@ void QuitNotice::place()
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
     setGeometry((window->width() - width) / 2, window->height() - height - edge, width, height);
 }
+
+#include "moc_QuitNotice.cpp"

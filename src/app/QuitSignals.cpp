@@ -67,3 +67,5 @@ void QuitSignals::received()
     }
     QCoreApplication::quit();
 }
+
+#include "moc_QuitSignals.cpp"

@@ -64,3 +64,5 @@ QWidget *RootView::makeReady(const AppLaunchState &state, OpenWindow openWindow,
     model->setUpdater(updater);
     return new MainSplitView(model, std::move(openWindow), this);
 }
+
+#include "moc_RootView.cpp"

@@ -339,3 +339,5 @@ void SettingsPage::followOverviewShown()
 {
     m_overview->setShown(isVisible() && currentIndex() == 0);
 }
+
+#include "moc_SettingsPage.cpp"

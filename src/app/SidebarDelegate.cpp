@@ -149,3 +149,5 @@ QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
         + option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
     return {width, height};
 }
+
+#include "moc_SidebarDelegate.cpp"

@@ -109,3 +109,5 @@ void SidebarView::showNavigation()
     m_list->viewport()->update();
     m_bottom->setTrashSelected(section == SidebarSection::Trash);
 }
+
+#include "moc_SidebarView.cpp"

@@ -24,3 +24,5 @@ StoreErrorView::StoreErrorView(const StoreOpenFailure &failure, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
 }
+
+#include "moc_StoreErrorView.cpp"

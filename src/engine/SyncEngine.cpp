@@ -334,3 +334,5 @@ void SyncEngine::afterSaveElapsed()
     if (m_handledSequence < lastAssignedSequence())
         run(false, true);
 }
+
+#include "moc_SyncEngine.cpp"

@@ -139,3 +139,5 @@ void UserDefaults::remove(QLatin1StringView key)
     // Callers compare the values they show, so an unchanged reading costs nothing.
     Q_EMIT changed(QString(key));
 }
+
+#include "moc_UserDefaults.cpp"

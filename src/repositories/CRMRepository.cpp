@@ -195,3 +195,5 @@ void CRMRepository::failCommit(StoreContext &context, const std::exception_ptr &
     }
     std::rethrow_exception(wrapped);
 }
+
+#include "moc_CRMRepository.cpp"

@@ -101,3 +101,5 @@ void DeviceTokenStore::startFront(const QUuid &localStoreID)
     const Operation operation = m_queues[localStoreID].front();
     operation(finished);
 }
+
+#include "moc_DeviceTokenStore.cpp"

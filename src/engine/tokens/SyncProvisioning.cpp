@@ -251,3 +251,5 @@ QString SyncProvisioning::removeProblem(const QString &path, const QString &file
            u"angewendet, konnte aber nicht gelöscht werden. Bitte löschen Sie sie von Hand."_s
         .arg(fileName);
 }
+
+#include "moc_SyncProvisioning.cpp"

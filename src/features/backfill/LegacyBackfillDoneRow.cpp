@@ -36,3 +36,5 @@ LegacyBackfillDoneRow::LegacyBackfillDoneRow(const LegacyFactItem &item, QWidget
         column->addWidget(context);
     }
 }
+
+#include "moc_LegacyBackfillDoneRow.cpp"

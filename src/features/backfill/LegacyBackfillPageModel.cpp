@@ -192,3 +192,5 @@ bool LegacyBackfillPageModel::apply()
     Q_EMIT changed();
     return true;
 }
+
+#include "moc_LegacyBackfillPageModel.cpp"

@@ -140,3 +140,5 @@ void LegacyBackfillReviewRow::contextMenuEvent(QContextMenuEvent *event)
 {
     openMenu(event->globalPos());
 }
+
+#include "moc_LegacyBackfillReviewRow.cpp"

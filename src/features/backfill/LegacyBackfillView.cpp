@@ -433,3 +433,5 @@ void LegacyBackfillView::confirmApply()
             QGuiApplication::restoreOverrideCursor();
         });
 }
+
+#include "moc_LegacyBackfillView.cpp"

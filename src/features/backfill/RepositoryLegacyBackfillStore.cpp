@@ -52,3 +52,5 @@ LegacyBackfillApplyResult RepositoryLegacyBackfillStore::apply(const LegacyBackf
 {
     return LegacyBackfillApply(m_repository).apply(gate);
 }
+
+#include "moc_RepositoryLegacyBackfillStore.cpp"

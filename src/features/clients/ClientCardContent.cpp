@@ -171,3 +171,5 @@ void ClientCardContent::showSummary()
     replaceBlock(m_overview, overview, indexOf(m_contacts) + 1);
     m_overview = overview;
 }
+
+#include "moc_ClientCardContent.cpp"

@@ -114,3 +114,5 @@ QString ClientCardModel::deleteTitle()
 {
     return u"Kunde löschen …"_s;
 }
+
+#include "moc_ClientCardModel.cpp"

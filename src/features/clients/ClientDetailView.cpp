@@ -38,3 +38,5 @@ void ClientDetailView::openPetForm()
     PetFormView::present(m_model->repository(), PetFormModel::Mode::create(m_model->clientID()),
                          {}, this);
 }
+
+#include "moc_ClientDetailView.cpp"

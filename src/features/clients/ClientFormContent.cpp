@@ -153,3 +153,5 @@ void ClientFormContent::orderFocus()
     for (qsizetype index = 1; index < order.size(); ++index)
         setTabOrder(order.at(index - 1), order.at(index));
 }
+
+#include "moc_ClientFormContent.cpp"

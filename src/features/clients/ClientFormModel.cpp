@@ -162,3 +162,5 @@ void ClientFormModel::changeContact(const QUuid &rowID,
             edit(*row);
     });
 }
+
+#include "moc_ClientFormModel.cpp"

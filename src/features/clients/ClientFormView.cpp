@@ -34,3 +34,5 @@ ClientFormView::ClientFormView(std::unique_ptr<ClientFormModel> model, SavedActi
 }
 
 ClientFormView::~ClientFormView() = default;
+
+#include "moc_ClientFormView.cpp"

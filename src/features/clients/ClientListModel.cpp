@@ -154,3 +154,5 @@ QString ClientListModel::newClientHelp()
 {
     return u"Neuen Kunden anlegen"_s;
 }
+
+#include "moc_ClientListModel.cpp"

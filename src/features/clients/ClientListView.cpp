@@ -50,3 +50,5 @@ void ClientListView::openForm(const ClientListModel::FormRequest &request)
         return;
     }
 }
+
+#include "moc_ClientListView.cpp"

@@ -278,3 +278,5 @@ void ClientRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
                                 parts.marking.right() - 8);
     painter->restore();
 }
+
+#include "moc_ClientRow.cpp"

@@ -108,3 +108,5 @@ void ContactRowEditor::paintRemoveSymbol()
         m_remove->setIcon(SymbolIcon::icon(
             u"minus.circle", SystemColor::color(SystemColor::Red, SystemColor::isDark(palette()))));
 }
+
+#include "moc_ContactRowEditor.cpp"

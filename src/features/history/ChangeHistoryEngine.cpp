@@ -51,3 +51,5 @@ std::unique_ptr<ChangeHistoryEngine> ChangeHistoryEngine::of(SyncEngine &engine)
 {
     return std::make_unique<ChangeHistorySyncEngine>(engine);
 }
+
+#include "moc_ChangeHistoryEngine.cpp"

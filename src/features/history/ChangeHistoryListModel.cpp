@@ -163,3 +163,5 @@ const ChangeHistoryListModel *ChangeHistoryListModel::of(const QModelIndex &inde
 {
     return index.isValid() ? qobject_cast<const ChangeHistoryListModel *>(index.model()) : nullptr;
 }
+
+#include "moc_ChangeHistoryListModel.cpp"

@@ -389,3 +389,5 @@ void ChangeHistoryModel::refilter()
     m_visibleServer = passing(m_serverEntries, 0);
     Q_EMIT visibleChanged(false);
 }
+
+#include "moc_ChangeHistoryModel.cpp"

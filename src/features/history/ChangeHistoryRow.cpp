@@ -320,3 +320,5 @@ bool ChangeHistoryRow::helpEvent(QHelpEvent *event, QAbstractItemView *view, con
     event->ignore();
     return false;
 }
+
+#include "moc_ChangeHistoryRow.cpp"

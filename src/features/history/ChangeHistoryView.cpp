@@ -270,3 +270,5 @@ bool ChangeHistoryView::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_ChangeHistoryView.cpp"

@@ -443,3 +443,5 @@ bool ImportDisputeDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view
                        option.rect);
     return true;
 }
+
+#include "moc_ImportDisputeDelegate.cpp"

@@ -193,3 +193,5 @@ Qt::ItemFlags ImportDisputesModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     return row->isHeading() ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
+
+#include "moc_ImportDisputesModel.cpp"

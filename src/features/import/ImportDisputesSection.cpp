@@ -215,3 +215,5 @@ void ImportDisputesSection::copyCurrent()
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }
+
+#include "moc_ImportDisputesSection.cpp"

@@ -88,3 +88,5 @@ void ImportGroupRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         line(pet, fonts.callout, fonts.calloutMetrics, primary);
     painter->restore();
 }
+
+#include "moc_ImportGroupRowDelegate.cpp"

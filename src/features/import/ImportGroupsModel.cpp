@@ -239,3 +239,5 @@ QHash<int, QByteArray> ImportGroupsModel::roleNames() const
     names.insert(PetLinesRole, "petLines");
     return names;
 }
+
+#include "moc_ImportGroupsModel.cpp"

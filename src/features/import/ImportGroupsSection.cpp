@@ -89,3 +89,5 @@ void ImportGroupsSection::fitListHeight()
         height += m_list->sizeHintForRow(row);
     m_list->setFixedHeight(std::clamp(height, frame + m_list->fontMetrics().height(), groupsListMaxHeight));
 }
+
+#include "moc_ImportGroupsSection.cpp"

@@ -156,3 +156,5 @@ bool ImportLineList::viewportEvent(QEvent *event)
     }
     return QListView::viewportEvent(event);
 }
+
+#include "moc_ImportLineList.cpp"

@@ -358,3 +358,5 @@ QString ImportPageModel::zipFilter()
 {
     return u"ZIP-Archiv (*.zip)"_s;
 }
+
+#include "moc_ImportPageModel.cpp"

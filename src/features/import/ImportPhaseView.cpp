@@ -89,3 +89,5 @@ void ImportPhaseView::showRows(const QList<ImportDataContent::Row> &rows)
     for (const ImportDataContent::Row &row : rows)
         ImportDataRows::add(*m_rows, row, m_details);
 }
+
+#include "moc_ImportPhaseView.cpp"

@@ -149,3 +149,5 @@ int ImportReviewRecordList::recordCount() const
 {
     return model()->rowCount();
 }
+
+#include "moc_ImportReviewRecordList.cpp"

@@ -98,3 +98,5 @@ void ImportReviewSection::setLines(const QList<ImportReviewContent::Line> &lines
     }
     m_records->setRecords(lines);
 }
+
+#include "moc_ImportReviewSection.cpp"

@@ -97,3 +97,5 @@ void ImportSummarySection::show(QWidget *shown, const Unit &unit)
     else
         ImportDataRows::setValues(shown, unit.row);
 }
+
+#include "moc_ImportSummarySection.cpp"

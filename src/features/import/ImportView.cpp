@@ -337,3 +337,5 @@ void ImportView::keepAnchor()
     if (now && now->inViewport != held->inViewport)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + now->inViewport - held->inViewport);
 }
+
+#include "moc_ImportView.cpp"

@@ -386,3 +386,5 @@ void ImportWorkflow::setProgress(qint64 done, qint64 total)
     setProgress(total > 0 ? std::optional<double>(double(std::min(done, total)) / double(total))
                           : std::nullopt);
 }
+
+#include "moc_ImportWorkflow.cpp"

@@ -88,3 +88,5 @@ void ImportDataSection::applyVisibility()
     if (parentWidget() || m_empty)
         setVisible(!m_empty);
 }
+
+#include "moc_ImportDataSection.cpp"

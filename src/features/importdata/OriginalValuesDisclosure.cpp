@@ -15,3 +15,5 @@ OriginalValuesDisclosure::OriginalValuesDisclosure(const ImportDataContent::Disc
     for (const ImportDataContent::Row &row : content.rows)
         ImportDataRows::add(*formLayout(), row, details());
 }
+
+#include "moc_OriginalValuesDisclosure.cpp"

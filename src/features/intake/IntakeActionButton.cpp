@@ -19,3 +19,5 @@ IntakeActionButton::IntakeActionButton(const QString &title, const QString &syst
         setPalette(colors);
     }
 }
+
+#include "moc_IntakeActionButton.cpp"

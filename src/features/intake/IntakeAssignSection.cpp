@@ -223,3 +223,5 @@ void IntakeAssignSection::askForNewClient()
                                        decide(create);
                                });
 }
+
+#include "moc_IntakeAssignSection.cpp"

@@ -96,3 +96,5 @@ void IntakeCandidateRow::showMenu(const QPoint &at)
     });
     menu->popup(at);
 }
+
+#include "moc_IntakeCandidateRow.cpp"

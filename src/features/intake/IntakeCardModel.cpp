@@ -331,3 +331,5 @@ void IntakeCardModel::setMessage(const std::optional<QString> &message)
     m_message = message;
     Q_EMIT messageChanged();
 }
+
+#include "moc_IntakeCardModel.cpp"

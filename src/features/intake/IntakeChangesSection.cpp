@@ -157,3 +157,5 @@ QWidget *IntakeChangesSection::makeFact(const IntakeChangesContent::Fact &fact, 
     buttons->addStretch();
     return block;
 }
+
+#include "moc_IntakeChangesSection.cpp"

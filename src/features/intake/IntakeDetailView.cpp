@@ -238,3 +238,5 @@ void IntakeDetailView::openVisitForm(const QUuid &visitID)
     VisitFormView::present(m_model->repository(), m_sync, VisitFormModel::Mode::edit(visitID), m_clock->now(), {},
                            this);
 }
+
+#include "moc_IntakeDetailView.cpp"

@@ -107,3 +107,5 @@ void IntakeFilterBar::showModel()
         m_state->addItem(IntakeDisplayText::line(IntakeListModel::stateLabel(state)), state);
     m_state->setCurrentIndex(m_state->findData(filter.state));
 }
+
+#include "moc_IntakeFilterBar.cpp"

@@ -165,3 +165,5 @@ bool IntakeIdentityRow::badgesBeside() const
     const QWidget *body = m_layout->parentWidget();
     return m_layout->fitsBeside(body->width());
 }
+
+#include "moc_IntakeIdentityRow.cpp"

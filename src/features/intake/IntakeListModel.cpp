@@ -301,3 +301,5 @@ void IntakeListModel::dismissMenuFailure()
     if (std::exchange(m_menuFailure, std::nullopt))
         Q_EMIT menuFailureChanged();
 }
+
+#include "moc_IntakeListModel.cpp"

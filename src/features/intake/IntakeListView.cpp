@@ -172,3 +172,5 @@ void IntakeListView::showMenuFailure()
     m_menu.showFailure(m_model->menuFailure());
     m_model->dismissMenuFailure();
 }
+
+#include "moc_IntakeListView.cpp"

@@ -250,3 +250,5 @@ void IntakeRow::paint(QPainter *painter, const QStyleOptionViewItem &option, con
     }
     painter->restore();
 }
+
+#include "moc_IntakeRow.cpp"

@@ -151,3 +151,5 @@ void IntakeRowLayout::setGeometry(const QRect &rect)
     end->setGeometry(QRect(rect.left() + m_spacing.indent, rect.top() + leadHeight + m_spacing.below,
                            endWidth, intakeRowItemHeight(end, endWidth)));
 }
+
+#include "moc_IntakeRowLayout.cpp"

@@ -192,3 +192,5 @@ void IntakeStatusCard::paintEvent(QPaintEvent *)
         : QRectF(0, 0, intakeStatusBar, height());
     painter.fillRect(bar, accentColor(m_step, palette()));
 }
+
+#include "moc_IntakeStatusCard.cpp"

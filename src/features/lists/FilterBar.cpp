@@ -345,3 +345,5 @@ void FilterBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().window());
     painter.fillRect(QRect(0, height() - 1, width(), 1), palette().mid());
 }
+
+#include "moc_FilterBar.cpp"

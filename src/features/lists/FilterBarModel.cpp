@@ -544,3 +544,5 @@ std::optional<SidebarSection> FilterBarModel::returnSection() const
         return std::nullopt;
     return m_store->returnSection();
 }
+
+#include "moc_FilterBarModel.cpp"

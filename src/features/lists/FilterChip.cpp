@@ -65,3 +65,5 @@ void FilterChip::paintEvent(QPaintEvent *)
     const QRectF capsule = rect();
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
 }
+
+#include "moc_FilterChip.cpp"

@@ -406,3 +406,5 @@ QString ListScreenModel::noMatchDescription()
 {
     return u"Filter oder Suche ändern – oder „Filter zurücksetzen“."_s;
 }
+
+#include "moc_ListScreenModel.cpp"

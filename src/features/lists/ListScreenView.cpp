@@ -305,3 +305,5 @@ void ListScreenView::showMenuFailure()
     m_menu.showFailure(m_screen->menuFailure());
     m_screen->dismissMenuFailure();
 }
+
+#include "moc_ListScreenView.cpp"

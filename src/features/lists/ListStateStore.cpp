@@ -336,3 +336,5 @@ void ListStateStore::keepUnreadable(const QByteArray &document)
     if (!kept)
         m_defaults->setData(UserDefaults::unreadableListState, m_storeKey, document);
 }
+
+#include "moc_ListStateStore.cpp"

@@ -34,3 +34,5 @@ void ReturnChip::returnTo(SidebarSection section, ListStateStore *listState, Mai
     if (navigation)
         navigation->selectSection(section, false);
 }
+
+#include "moc_ReturnChip.cpp"

@@ -65,3 +65,5 @@ bool SaveViewDialog::isSavable(const QString &name)
 {
     return !name.trimmed().isEmpty();
 }
+
+#include "moc_SaveViewDialog.cpp"

@@ -60,3 +60,5 @@ void StaleSelectionNotice::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Brand::cream());
 }
+
+#include "moc_StaleSelectionNotice.cpp"

@@ -196,3 +196,5 @@ QString CardHeader::shownDetailLine() const
 {
     return (m_facts ? m_facts->text() : QString()) + (m_subtitle ? m_subtitle->text() : QString());
 }
+
+#include "moc_CardHeader.cpp"

@@ -111,3 +111,5 @@ QStringList FlagBanner::boxLabels() const
         labels.append(box->accessibleName());
     return labels;
 }
+
+#include "moc_FlagBanner.cpp"

@@ -160,3 +160,5 @@ QStringList OrganisationResetSheet::texts() const
     }
     return texts;
 }
+
+#include "moc_OrganisationResetSheet.cpp"

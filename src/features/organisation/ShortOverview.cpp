@@ -59,3 +59,5 @@ void ShortOverview::paintEvent(QPaintEvent *)
     painter.setBrush(Brand::cream());
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
+
+#include "moc_ShortOverview.cpp"

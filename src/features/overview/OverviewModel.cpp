@@ -224,3 +224,5 @@ void OverviewModel::returnHere()
     if (m_listState)
         m_listState->setReturnSection(SidebarSection::Overview);
 }
+
+#include "moc_OverviewModel.cpp"

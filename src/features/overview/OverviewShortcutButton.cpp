@@ -25,3 +25,5 @@ void OverviewShortcutButton::keyPressEvent(QKeyEvent *event)
     }
     QToolButton::keyPressEvent(event);
 }
+
+#include "moc_OverviewShortcutButton.cpp"

@@ -272,3 +272,5 @@ void OverviewView::applyColors()
     secondary.setColor(QPalette::WindowText, SystemColor::secondary(palette()));
     m_noVisits->setPalette(secondary);
 }
+
+#include "moc_OverviewView.cpp"

@@ -141,3 +141,5 @@ void OverviewVisitRow::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
     update();
 }
+
+#include "moc_OverviewVisitRow.cpp"

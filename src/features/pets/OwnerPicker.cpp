@@ -87,3 +87,5 @@ void OwnerPicker::showPickedText()
     if (lineEdit()->text() != shown)
         lineEdit()->setText(shown);
 }
+
+#include "moc_OwnerPicker.cpp"

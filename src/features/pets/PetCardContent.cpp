@@ -147,3 +147,5 @@ void PetCardContent::showDetail()
 
     showTechnical(pet.id, pet.sync, pet.isDemoRecord);
 }
+
+#include "moc_PetCardContent.cpp"

@@ -64,3 +64,5 @@ bool PetCardModel::readDetail()
 {
     return readInto(m_state, [this] { return repository().petDetail(m_petID); });
 }
+
+#include "moc_PetCardModel.cpp"

@@ -66,3 +66,5 @@ void PetDetailView::openFactSheet(const PetFactSheet &sheet)
         m_model->repository(), m_model->petID(),
         [this](const QUuid &factID) { openFactSheet(PetFactSheet::edit(factID)); }, this);
 }
+
+#include "moc_PetDetailView.cpp"

@@ -147,3 +147,5 @@ void PetFactFormContent::showDraft()
         m_date->setDate(day);
     m_daySection->formLayout()->setRowVisible(m_date, m_model.hasDate());
 }
+
+#include "moc_PetFactFormContent.cpp"

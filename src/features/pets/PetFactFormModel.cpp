@@ -212,3 +212,5 @@ void PetFactFormModel::change(const std::function<void()> &edit)
     Q_EMIT draftChanged();
     Q_EMIT stateChanged();
 }
+
+#include "moc_PetFactFormModel.cpp"

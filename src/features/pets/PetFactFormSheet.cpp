@@ -25,3 +25,5 @@ PetFactFormSheet::PetFactFormSheet(std::unique_ptr<PetFactFormModel> model, User
 }
 
 PetFactFormSheet::~PetFactFormSheet() = default;
+
+#include "moc_PetFactFormSheet.cpp"

@@ -112,3 +112,5 @@ void PetFactHistoryModel::makeViews()
         m_sections.append(section);
     }
 }
+
+#include "moc_PetFactHistoryModel.cpp"

@@ -283,3 +283,5 @@ void PetFactHistorySheet::changeEvent(QEvent *event)
         showModel();
     }
 }
+
+#include "moc_PetFactHistorySheet.cpp"

@@ -69,3 +69,5 @@ void PetFactsFeed::write(const std::function<void()> &operation)
     m_message = std::move(message);
     Q_EMIT changed();
 }
+
+#include "moc_PetFactsFeed.cpp"

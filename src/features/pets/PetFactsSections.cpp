@@ -401,3 +401,5 @@ void PetFactsSections::changeEvent(QEvent *event)
         showModel();
     }
 }
+
+#include "moc_PetFactsSections.cpp"

@@ -188,3 +188,5 @@ QString PetFactsSectionsModel::notesEmptyText()
 {
     return u"Keine Hinweise aus Buchungen."_s;
 }
+
+#include "moc_PetFactsSectionsModel.cpp"

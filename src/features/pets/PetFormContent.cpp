@@ -151,3 +151,5 @@ void PetFormContent::showDraft()
     petFormFillChoices(*m_sex, m_model.sexChoices(), draft.sex);
     m_note->setNoteText(draft.note);
 }
+
+#include "moc_PetFormContent.cpp"

@@ -161,3 +161,5 @@ void PetFormModel::changeDraft(PetDraft edited)
     Q_EMIT draftChanged();
     Q_EMIT stateChanged();
 }
+
+#include "moc_PetFormModel.cpp"

@@ -32,3 +32,5 @@ PetFormView::PetFormView(std::unique_ptr<PetFormModel> model, SavedAction onSave
 }
 
 PetFormView::~PetFormView() = default;
+
+#include "moc_PetFormView.cpp"

@@ -58,3 +58,5 @@ QString PetHistoryRow::linkText(const PetHistoryEntry &entry)
         return u"Besuch "_s + day->germanDisplay();
     return u"Besuch öffnen"_s;
 }
+
+#include "moc_PetHistoryRow.cpp"

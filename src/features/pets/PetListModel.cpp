@@ -167,3 +167,5 @@ QString PetListModel::newPetHelp()
 {
     return u"Neues Tier anlegen"_s;
 }
+
+#include "moc_PetListModel.cpp"

@@ -191,3 +191,5 @@ void PetListRow::paint(QPainter *painter, const QStyleOptionViewItem &option, co
                                 parts.marking.right() - 8);
     painter->restore();
 }
+
+#include "moc_PetListRow.cpp"

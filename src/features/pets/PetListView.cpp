@@ -60,3 +60,5 @@ void PetListView::openForm(const PetListModel::FormRequest &request)
         return;
     }
 }
+
+#include "moc_PetListView.cpp"

@@ -98,3 +98,5 @@ void CustomSectionFormModel::changeDraft(const CustomSectionDraft &draft)
     Q_EMIT draftChanged();
     Q_EMIT stateChanged();
 }
+
+#include "moc_CustomSectionFormModel.cpp"

@@ -89,3 +89,5 @@ CustomSectionFormView::CustomSectionFormView(std::unique_ptr<CustomSectionFormMo
 }
 
 CustomSectionFormView::~CustomSectionFormView() = default;
+
+#include "moc_CustomSectionFormView.cpp"

@@ -202,3 +202,5 @@ void CustomSectionsSection::hideEvent(QHideEvent *event)
     if (!event->spontaneous())
         m_model->setShown(false);
 }
+
+#include "moc_CustomSectionsSection.cpp"

@@ -98,3 +98,5 @@ CustomSectionFormModel::Mode CustomSectionsSectionModel::createMode() const
 {
     return CustomSectionFormModel::Mode::create(m_owner);
 }
+
+#include "moc_CustomSectionsSectionModel.cpp"

@@ -343,3 +343,5 @@ void AppSession::raiseGeneration()
     ++m_generation;
     Q_EMIT generationChanged();
 }
+
+#include "moc_AppSession.cpp"

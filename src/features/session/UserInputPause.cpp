@@ -92,3 +92,5 @@ bool UserInputPause::eventFilter(QObject *watched, QEvent *event)
         return false;
     return isUserInput(event->type());
 }
+
+#include "moc_UserInputPause.cpp"

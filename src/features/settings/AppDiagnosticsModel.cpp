@@ -240,3 +240,5 @@ QString AppDiagnosticsModel::historySummary()
     return u"Was wurde wann auf welchem Gerät geändert – Kunden, Tiere, Besuche; mit Suche und "
            u"Filter"_s;
 }
+
+#include "moc_AppDiagnosticsModel.cpp"

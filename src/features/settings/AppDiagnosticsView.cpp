@@ -164,3 +164,5 @@ void AppDiagnosticsView::openHistory()
                                      engine ? ChangeHistoryEngine::of(*engine) : nullptr, parent);
     });
 }
+
+#include "moc_AppDiagnosticsView.cpp"

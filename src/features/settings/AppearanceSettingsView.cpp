@@ -73,3 +73,5 @@ void AppearanceSettingsView::choose(AppearanceMode mode)
     m_defaults.setValue(UserDefaults::appearanceMode, mode);
     AppearanceSettings::applyUnlessTestHost(mode);
 }
+
+#include "moc_AppearanceSettingsView.cpp"

@@ -95,3 +95,5 @@ void BookingTransferSummary::update()
     m_lastRun->setFullText(m_content.lastRun);
     Q_EMIT summaryChanged();
 }
+
+#include "moc_BookingTransferSummary.cpp"

@@ -353,3 +353,5 @@ QString DataImportPageModel::restoreText()
     return u"Die Importdatenbank wird durch diese Sicherung ersetzt. Der aktuelle Stand wird vorher "
            u"daneben aufbewahrt."_s;
 }
+
+#include "moc_DataImportPageModel.cpp"

@@ -337,3 +337,5 @@ void DataImportSettingsView::showRestoreProgress()
         m_scroll->ensureWidgetVisible(m_restoreProgress, 0, 0);
     }
 }
+
+#include "moc_DataImportSettingsView.cpp"

@@ -8,3 +8,5 @@ DataImportStore::LegacyCounts DataImportStore::LegacyCounts::of(const LegacyBack
             int(plan.plannedFacts().size() + plan.plannedRejections().size()),
             plan.appliedFactCount(), plan.rejectedFactCount()};
 }
+
+#include "moc_DataImportStore.cpp"

@@ -56,3 +56,5 @@ MutationRow::Texts MutationRow::texts(const PendingMutationRecord &mutation)
         TimestampFormatting::display(mutation.enqueuedAt),
     };
 }
+
+#include "moc_MutationRow.cpp"

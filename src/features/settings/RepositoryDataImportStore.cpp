@@ -54,3 +54,5 @@ DataImportStore::LegacyCounts RepositoryDataImportStore::legacyCounts()
     }
     return m_counts;
 }
+
+#include "moc_RepositoryDataImportStore.cpp"

@@ -54,3 +54,5 @@ void SettingsCard::keyPressEvent(QKeyEvent *event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+#include "moc_SettingsCard.cpp"

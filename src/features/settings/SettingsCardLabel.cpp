@@ -130,3 +130,5 @@ void SettingsCardLabel::paintEvent(QPaintEvent *)
     const QRect symbolRect((tileSize - symbol) / 2, (tileSize - symbol) / 2, symbol, symbol);
     SymbolIcon::icon(m_systemImage, Qt::white).paint(&painter, symbolRect);
 }
+
+#include "moc_SettingsCardLabel.cpp"

@@ -201,3 +201,5 @@ QString SettingsOverviewModel::appVersion()
 {
     return DiagnosticsEnvironment::appVersion();
 }
+
+#include "moc_SettingsOverviewModel.cpp"

@@ -1,1 +1,3 @@
 #include "features/settings/SettingsSummaryView.h"
+
+#include "moc_SettingsSummaryView.cpp"

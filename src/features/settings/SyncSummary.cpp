@@ -65,3 +65,5 @@ void SyncSummary::update()
     if (summaryText() != before)
         Q_EMIT summaryChanged();
 }
+
+#include "moc_SyncSummary.cpp"

@@ -20,3 +20,5 @@ QString TextInputSettingsView::navigationTitle()
 {
     return u"Texteingabe"_s;
 }
+
+#include "moc_TextInputSettingsView.cpp"

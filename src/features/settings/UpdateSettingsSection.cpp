@@ -109,3 +109,5 @@ void UpdateSettingsSection::showState()
     m_lastCheck->setText(lastCheck ? TimestampFormatting::display(*lastCheck) : u"noch nicht"_s);
     m_check->setEnabled(m_updater.canCheckForUpdates());
 }
+
+#include "moc_UpdateSettingsSection.cpp"

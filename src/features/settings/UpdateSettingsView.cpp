@@ -20,3 +20,5 @@ QString UpdateSettingsView::navigationTitle()
 {
     return u"Aktualisierungen"_s;
 }
+
+#include "moc_UpdateSettingsView.cpp"

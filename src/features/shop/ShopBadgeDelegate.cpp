@@ -41,3 +41,5 @@ void ShopBadgeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     painter->restore();
 }
+
+#include "moc_ShopBadgeDelegate.cpp"

@@ -84,3 +84,5 @@ void ShopFreshnessNote::applyColors()
     dimmed.setColor(QPalette::WindowText, secondary);
     m_lines->setPalette(dimmed);
 }
+
+#include "moc_ShopFreshnessNote.cpp"

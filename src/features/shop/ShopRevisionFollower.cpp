@@ -7,3 +7,5 @@ ShopRevisionFollower::ShopRevisionFollower(ShopStore &store, QObject *parent)
 {
     connect(&store, &ShopStore::revisionChanged, this, &ShopRevisionFollower::revisionChanged);
 }
+
+#include "moc_ShopRevisionFollower.cpp"

@@ -122,3 +122,5 @@ void ShopSearchField::choose(int row)
     m_popup->hide();
     Q_EMIT selected(id);
 }
+
+#include "moc_ShopSearchField.cpp"

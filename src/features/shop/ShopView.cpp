@@ -120,3 +120,5 @@ QWidget *ShopView::makePage(ShopTab tab)
     }
     Q_UNREACHABLE();
 }
+
+#include "moc_ShopView.cpp"

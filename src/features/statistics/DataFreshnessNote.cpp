@@ -82,3 +82,5 @@ void DataFreshnessNote::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         static_cast<SymbolLabel *>(m_symbol)->setColor(SystemColor::secondary(palette()));
 }
+
+#include "moc_DataFreshnessNote.cpp"

@@ -110,3 +110,5 @@ void DatasetPageLoader::refresh()
     m_today = m_clock->today();
     Q_EMIT recompute();
 }
+
+#include "moc_DatasetPageLoader.cpp"

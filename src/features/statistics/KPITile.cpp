@@ -143,3 +143,5 @@ void KPITile::paintComparison()
     gold.setColor(QPalette::WindowText, Brand::gold());
     m_comparison->setPalette(gold);
 }
+
+#include "moc_KPITile.cpp"

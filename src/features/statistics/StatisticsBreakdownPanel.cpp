@@ -100,3 +100,5 @@ void StatisticsBreakdownPanel::setRows(const QList<StatisticsRow> &rows)
     // Room for the value axis below the bars.
     m_chartView->setFixedHeight(std::max(60, 28 * int(rows.size())) + 50);
 }
+
+#include "moc_StatisticsBreakdownPanel.cpp"

@@ -126,3 +126,5 @@ void StatisticsHeader::openPeriodEditor()
     m_periodEditor->setPeriod(m_model.filter().period, m_model.today());
     m_periodEditor->popup(m_period);
 }
+
+#include "moc_StatisticsHeader.cpp"

@@ -301,3 +301,5 @@ void StatisticsPageModel::openUnknownSpeciesPets()
     m_listState->setFilter(ListKind::Pets, StatisticsDrillDown::unknownSpeciesPets());
     m_navigation->selectSection(SidebarSection::Pets, false);
 }
+
+#include "moc_StatisticsPageModel.cpp"

@@ -64,3 +64,5 @@ void StatisticsQualityPanel::refresh()
         m_counters[index]->setEnabled(counts[index] > 0);
     }
 }
+
+#include "moc_StatisticsQualityPanel.cpp"

@@ -57,3 +57,5 @@ void StatisticsStatusPanel::rebuild()
         m_lines->addWidget(line);
     }
 }
+
+#include "moc_StatisticsStatusPanel.cpp"

@@ -181,3 +181,5 @@ void StatisticsTable::fit()
     m_view->setFixedHeight(columns->sizeHint().height() + lines * m_view->verticalHeader()->defaultSectionSize()
                            + frame);
 }
+
+#include "moc_StatisticsTable.cpp"

@@ -98,3 +98,5 @@ QVariant StatisticsTableModel::headerData(int section, Qt::Orientation orientati
     }
     return {};
 }
+
+#include "moc_StatisticsTableModel.cpp"

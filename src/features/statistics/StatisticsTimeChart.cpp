@@ -331,3 +331,5 @@ void StatisticsTimeChart::refreshSelection()
     m_selection->setForegroundRole(line ? QPalette::WindowText : QPalette::PlaceholderText);
     m_open->setVisible(line.has_value());
 }
+
+#include "moc_StatisticsTimeChart.cpp"

@@ -189,3 +189,5 @@ void StatisticsView::hideEvent(QHideEvent *event)
     QScrollArea::hideEvent(event);
     m_model->setShown(false);
 }
+
+#include "moc_StatisticsView.cpp"

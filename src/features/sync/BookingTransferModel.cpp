@@ -93,3 +93,5 @@ BookingTransferModel::Content BookingTransferModel::content(std::optional<int> p
     }
     return content;
 }
+
+#include "moc_BookingTransferModel.cpp"

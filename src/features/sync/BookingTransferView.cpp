@@ -95,3 +95,5 @@ QStringList BookingTransferView::shownTexts() const
     }
     return texts;
 }
+
+#include "moc_BookingTransferView.cpp"

@@ -75,3 +75,5 @@ void LineLimitedLabel::relayout()
 {
     setText(limited(m_fullText, font(), contentsRect().width(), m_maximumLines));
 }
+
+#include "moc_LineLimitedLabel.cpp"

@@ -192,3 +192,5 @@ QString PairingScreenModel::failureText(const std::exception_ptr &error)
         return UserFacingMessage::text(std::current_exception());
     }
 }
+
+#include "moc_PairingScreenModel.cpp"

@@ -183,3 +183,5 @@ void PairingView::showInvitationRows()
         rows->insertRow(position++, label, value);
     }
 }
+
+#include "moc_PairingView.cpp"

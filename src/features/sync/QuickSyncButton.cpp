@@ -98,3 +98,5 @@ QRect QuickSyncButton::labelRect() const
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     return contents.adjusted(quickSyncLabelInset, 0, -quickSyncLabelInset, 0);
 }
+
+#include "moc_QuickSyncButton.cpp"

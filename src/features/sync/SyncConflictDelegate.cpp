@@ -324,3 +324,5 @@ bool SyncConflictDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     event->ignore();
     return false;
 }
+
+#include "moc_SyncConflictDelegate.cpp"

@@ -125,3 +125,5 @@ void SyncConflictsListModel::rebuild()
     m_rows = std::move(rows);
     endResetModel();
 }
+
+#include "moc_SyncConflictsListModel.cpp"

@@ -336,3 +336,5 @@ QString SyncConflictsModel::footer(const SyncFailedOperation &operation)
           u"Servers zurück; ist dieser hier nicht bekannt, sendet es sie mit ihrem jetzigen Wert "
           u"neu. Spätere Änderungen und die anderer Geräte bleiben erhalten."_s;
 }
+
+#include "moc_SyncConflictsModel.cpp"

@@ -177,3 +177,5 @@ bool SyncConflictsSheet::eventFilter(QObject *watched, QEvent *event)
     }
     return true;
 }
+
+#include "moc_SyncConflictsSheet.cpp"

@@ -136,3 +136,5 @@ void SyncOfflineAlert::answered(bool continueOffline, bool retry)
     if (retry)
         m_engine->run(false, false);
 }
+
+#include "moc_SyncOfflineAlert.cpp"

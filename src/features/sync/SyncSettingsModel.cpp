@@ -272,3 +272,5 @@ void SyncSettingsModel::shown()
 {
     m_engine.refreshCounts();
 }
+
+#include "moc_SyncSettingsModel.cpp"

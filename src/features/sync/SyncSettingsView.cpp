@@ -259,3 +259,5 @@ void SyncSettingsView::changeEvent(QEvent *event)
         m_status->setStatus(m_model->statusText(), m_model->statusSymbol(), m_model->statusTone());
     }
 }
+
+#include "moc_SyncSettingsView.cpp"

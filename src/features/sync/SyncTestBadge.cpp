@@ -141,3 +141,5 @@ void SyncTestBadge::paintLines()
     paint(m_phaseText, m_phaseSymbol, m_model.phaseLine().tone);
     paint(m_failedText, m_failedSymbol, SyncTestBadgeModel::Tone::Warning);
 }
+
+#include "moc_SyncTestBadge.cpp"

@@ -86,3 +86,5 @@ void SyncTestBadgeModel::synchronizeNow()
         return;
     m_engine.run(false, false);
 }
+
+#include "moc_SyncTestBadgeModel.cpp"

@@ -150,3 +150,5 @@ void SyncTriggers::setProvisioningProblem(const QString &problem)
     m_provisioningProblem = problem;
     Q_EMIT provisioningProblemChanged();
 }
+
+#include "moc_SyncTriggers.cpp"

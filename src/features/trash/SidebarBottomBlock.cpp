@@ -35,3 +35,5 @@ void SidebarBottomBlock::setTrashSelected(bool selected)
 {
     m_trashButton->setChecked(selected);
 }
+
+#include "moc_SidebarBottomBlock.cpp"

@@ -172,3 +172,5 @@ void SidebarTrashButton::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange)
         update();
 }
+
+#include "moc_SidebarTrashButton.cpp"

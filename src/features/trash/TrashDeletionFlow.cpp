@@ -112,3 +112,5 @@ void TrashDeletionFlow::failRequest(const QString &text)
     else
         fail(text);
 }
+
+#include "moc_TrashDeletionFlow.cpp"

@@ -53,3 +53,5 @@ void TrashDeletionModifier::showFailure()
                                          flow->dismissFailure();
                                  });
 }
+
+#include "moc_TrashDeletionModifier.cpp"

@@ -173,3 +173,5 @@ QString TrashPageModel::failureTitle()
 {
     return u"Nicht wiederhergestellt"_s;
 }
+
+#include "moc_TrashPageModel.cpp"

@@ -147,3 +147,5 @@ void TrashRow::applyColors()
     m_ownerSymbol->setColor(petrol);
     trashRowTint(m_ownerText, petrol);
 }
+
+#include "moc_TrashRow.cpp"

@@ -172,3 +172,5 @@ void TrashView::showFailure()
                                          model->dismissFailure();
                                  });
 }
+
+#include "moc_TrashView.cpp"

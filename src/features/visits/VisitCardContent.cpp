@@ -236,3 +236,5 @@ void VisitCardContent::showBooking()
     placeAfter(m_facts, facts, m_booking ? m_booking : m_visit);
     m_facts = facts;
 }
+
+#include "moc_VisitCardContent.cpp"

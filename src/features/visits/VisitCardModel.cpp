@@ -192,3 +192,5 @@ QString VisitCardModel::deleteTitle()
 {
     return u"Besuch löschen …"_s;
 }
+
+#include "moc_VisitCardModel.cpp"

@@ -31,3 +31,5 @@ void VisitDetailView::openEditForm()
     VisitFormView::present(m_model->repository(), m_model->sync(),
                            VisitFormModel::Mode::edit(m_model->visitID()), m_clock->now(), {}, this);
 }
+
+#include "moc_VisitDetailView.cpp"

@@ -280,3 +280,5 @@ void VisitFormContent::showDraft()
     m_visitNote->setNoteText(draft.visitNote);
     m_behaviorNote->setNoteText(draft.behaviorNote);
 }
+
+#include "moc_VisitFormContent.cpp"

@@ -276,3 +276,5 @@ void VisitFormModel::choosePayment(int index)
         return;
     setPaymentMethod(choices[index]);
 }
+
+#include "moc_VisitFormModel.cpp"

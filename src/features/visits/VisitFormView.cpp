@@ -44,3 +44,5 @@ VisitFormView::VisitFormView(std::unique_ptr<VisitFormModel> model,
 }
 
 VisitFormView::~VisitFormView() = default;
+
+#include "moc_VisitFormView.cpp"

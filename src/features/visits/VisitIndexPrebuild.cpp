@@ -52,3 +52,5 @@ void VisitIndexPrebuild::build()
             schedule();
     });
 }
+
+#include "moc_VisitIndexPrebuild.cpp"

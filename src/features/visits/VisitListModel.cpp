@@ -228,3 +228,5 @@ void VisitListModel::formSaved(const FormRequest &request, const QUuid &savedID)
         select(DetailRoute::visit(savedID));
 }
 
+
+#include "moc_VisitListModel.cpp"

@@ -59,3 +59,5 @@ void VisitListView::openForm(const VisitListModel::FormRequest &request)
                            },
                            window());
 }
+
+#include "moc_VisitListView.cpp"

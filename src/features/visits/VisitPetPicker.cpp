@@ -84,3 +84,5 @@ void VisitPetPicker::settleTypedText()
     else
         lineEdit()->setText(itemText(currentIndex()));
 }
+
+#include "moc_VisitPetPicker.cpp"

@@ -77,3 +77,5 @@ QString VisitSummaryRow::serviceLine(const std::optional<QString> &serviceText)
     // One line, joined as the visit table joins it.
     return DisplayText::oneLine(*serviceText);
 }
+
+#include "moc_VisitSummaryRow.cpp"

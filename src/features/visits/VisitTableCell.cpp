@@ -353,3 +353,5 @@ bool VisitTableCell::editorEvent(QEvent *event, QAbstractItemModel *model, const
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
+
+#include "moc_VisitTableCell.cpp"

@@ -216,3 +216,5 @@ QVariant VisitTableHeaderModel::headerData(int section, Qt::Orientation orientat
 {
     return VisitTableModel::columnHeader(section, orientation, role);
 }
+
+#include "moc_VisitTableModel.cpp"

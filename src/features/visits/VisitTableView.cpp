@@ -519,3 +519,5 @@ void VisitTableView::keyPressEvent(QKeyEvent *event)
     }
     QTreeView::keyPressEvent(event);
 }
+
+#include "moc_VisitTableView.cpp"

@@ -37,3 +37,5 @@ void ImportSourceLoadTask::deliver(Outcome outcome)
     m_running = false;
     Q_EMIT finished();
 }
+
+#include "moc_ImportSourceLoadTask.cpp"

@@ -194,3 +194,5 @@ QString ImportSourceLoader::Failure::domain() const
 {
     return AppIdentity::errorDomain(".ImportSourceLoader"_L1);
 }
+
+#include "moc_ImportSourceLoader.cpp"

@@ -42,3 +42,5 @@ void NetworkReachability::setSatisfied(bool satisfied)
     m_satisfied = satisfied;
     Q_EMIT satisfiedChanged(satisfied);
 }
+
+#include "moc_NetworkReachability.cpp"

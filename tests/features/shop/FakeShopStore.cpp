@@ -206,3 +206,5 @@ std::optional<QUuid> FakeShopStore::correctStock(const QUuid &productID, qint64 
                 TextInput::optional(note));
     return storedMovements.last().id;
 }
+
+#include "moc_FakeShopStore.cpp"

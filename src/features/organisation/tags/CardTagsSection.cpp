@@ -218,3 +218,5 @@ void CardTagsSection::contextMenuEvent(QContextMenuEvent *event)
         m_menuButton->openMenu();
     event->accept();
 }
+
+#include "moc_CardTagsSection.cpp"

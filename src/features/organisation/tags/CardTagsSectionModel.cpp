@@ -101,3 +101,5 @@ void CardTagsSectionModel::setMessage(std::optional<QString> message)
     if (std::exchange(m_message, std::move(message)) != m_message)
         Q_EMIT messageChanged();
 }
+
+#include "moc_CardTagsSectionModel.cpp"

@@ -96,3 +96,5 @@ void ColorChoice::refresh()
     m_unknown->setVisible(!m_unknown->text().isEmpty());
     m_name->setText(selectionName());
 }
+
+#include "moc_ColorChoice.cpp"

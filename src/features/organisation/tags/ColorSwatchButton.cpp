@@ -54,3 +54,5 @@ void ColorSwatchButton::paintEvent(QPaintEvent *)
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
+
+#include "moc_ColorSwatchButton.cpp"

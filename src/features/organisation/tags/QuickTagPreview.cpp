@@ -98,3 +98,5 @@ int QuickTagPreview::symbolSide() const
     // An 11-point semibold glyph beside 10.5-point caption text.
     return QFontMetrics(TextStyle::font(font(), TextStyle::Caption, QFont::DemiBold)).ascent() + 2;
 }
+
+#include "moc_QuickTagPreview.cpp"

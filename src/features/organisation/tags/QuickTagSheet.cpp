@@ -225,3 +225,5 @@ void QuickTagSheet::showModel()
     // Lines come and go with the input; the sheet keeps its width and fits its height.
     resize(quickSheetWidth, heightForWidth(quickSheetWidth));
 }
+
+#include "moc_QuickTagSheet.cpp"

@@ -166,3 +166,5 @@ void QuickTagSheetModel::readDefinitions()
         m_lookupError = UserFacingMessage::text(std::current_exception());
     }
 }
+
+#include "moc_QuickTagSheetModel.cpp"

@@ -241,3 +241,5 @@ void TagChip::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
 }
+
+#include "moc_TagChip.cpp"

@@ -81,3 +81,5 @@ bool TagChipRow::showsAll() const
 {
     return m_popup && m_popup->isVisible();
 }
+
+#include "moc_TagChipRow.cpp"

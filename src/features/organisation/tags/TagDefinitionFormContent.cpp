@@ -124,3 +124,5 @@ void TagDefinitionFormContent::showDraft()
     }
     m_issues->setVisible(!issues.isEmpty() && !m_model.loadError());
 }
+
+#include "moc_TagDefinitionFormContent.cpp"

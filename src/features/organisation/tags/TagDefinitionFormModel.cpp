@@ -192,3 +192,5 @@ void TagDefinitionFormModel::changeDraft(const std::function<void(TagDefinitionD
     if (applyDraftEdit(m_draft, edit))
         Q_EMIT draftChanged();
 }
+
+#include "moc_TagDefinitionFormModel.cpp"

@@ -24,3 +24,5 @@ TagDefinitionFormView::TagDefinitionFormView(std::unique_ptr<TagDefinitionFormMo
 }
 
 TagDefinitionFormView::~TagDefinitionFormView() = default;
+
+#include "moc_TagDefinitionFormView.cpp"

@@ -59,3 +59,5 @@ void TagIconButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 5, 5);
     }
 }
+
+#include "moc_TagIconButton.cpp"

@@ -265,3 +265,5 @@ void TagManagementModel::setNotice(std::optional<QString> notice)
     if (std::exchange(m_notice, std::move(notice)) != m_notice)
         Q_EMIT changed();
 }
+
+#include "moc_TagManagementModel.cpp"

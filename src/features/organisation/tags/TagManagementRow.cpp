@@ -174,3 +174,5 @@ QStringList TagManagementRow::texts() const
     }
     return texts;
 }
+
+#include "moc_TagManagementRow.cpp"

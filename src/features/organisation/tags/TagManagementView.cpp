@@ -253,3 +253,5 @@ void TagManagementView::changeEvent(QEvent *event)
         rebuildSections();
     }
 }
+
+#include "moc_TagManagementView.cpp"

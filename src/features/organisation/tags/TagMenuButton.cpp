@@ -45,3 +45,5 @@ void TagMenuButton::contextMenuEvent(QContextMenuEvent *event)
         openMenu();
     event->accept();
 }
+
+#include "moc_TagMenuButton.cpp"

@@ -34,3 +34,5 @@ bool TagNoteFormModel::save()
         return false;
     }
 }
+
+#include "moc_TagNoteFormModel.cpp"

@@ -40,3 +40,5 @@ TagNoteFormView::TagNoteFormView(std::unique_ptr<TagNoteFormModel> model, QWidge
 }
 
 TagNoteFormView::~TagNoteFormView() = default;
+
+#include "moc_TagNoteFormView.cpp"

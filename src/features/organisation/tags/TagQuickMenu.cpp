@@ -53,3 +53,5 @@ void TagQuickMenu::showFailure(const QString &failure)
         MessageBox::notice(this, u"Nicht gespeichert"_s, failure);
     }, Qt::QueuedConnection);
 }
+
+#include "moc_TagQuickMenu.cpp"

@@ -93,3 +93,5 @@ void PetPhotoActions::showMessage()
             model->clearMessage();
     });
 }
+
+#include "moc_PetPhotoActions.cpp"

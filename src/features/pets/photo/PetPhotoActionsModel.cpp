@@ -110,3 +110,5 @@ QString PetPhotoActionsModel::failureTitle()
 {
     return u"Foto nicht geändert"_s;
 }
+
+#include "moc_PetPhotoActionsModel.cpp"

@@ -141,3 +141,5 @@ bool PetPhotoCropFrame::pinch(QEvent *event)
     }
     return false;
 }
+
+#include "moc_PetPhotoCropFrame.cpp"

@@ -247,3 +247,5 @@ void PetPhotoEditorModel::save()
             Q_EMIT guard->saved();
     });
 }
+
+#include "moc_PetPhotoEditorModel.cpp"

@@ -262,3 +262,5 @@ void PetPhotoEditorSheet::closeEvent(QCloseEvent *event)
     }
     QDialog::closeEvent(event);
 }
+
+#include "moc_PetPhotoEditorSheet.cpp"

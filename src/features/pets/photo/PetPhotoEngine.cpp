@@ -36,3 +36,5 @@ std::unique_ptr<PetPhotoEngine> PetPhotoEngine::of(SyncEngine &engine)
 {
     return std::make_unique<PetPhotoSyncEngine>(engine);
 }
+
+#include "moc_PetPhotoEngine.cpp"

@@ -129,3 +129,5 @@ void PetPhotoFrame::paintPlaceholder(QPainter &painter)
     painter.drawText(QRect(0, symbol.bottom() + 1 + petPhotoFrameSpacing, width(), metrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, text);
 }
+
+#include "moc_PetPhotoFrame.cpp"

@@ -123,3 +123,5 @@ void PetPhotoSection::hideEvent(QHideEvent *event)
     FormSection::hideEvent(event);
     m_model->setShown(false);
 }
+
+#include "moc_PetPhotoSection.cpp"

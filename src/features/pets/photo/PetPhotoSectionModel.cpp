@@ -168,3 +168,5 @@ QString PetPhotoSectionModel::cacheNote()
 {
     return u"Gespeicherte Kopie dieses Geräts."_s;
 }
+
+#include "moc_PetPhotoSectionModel.cpp"

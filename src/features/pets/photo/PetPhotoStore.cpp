@@ -424,3 +424,5 @@ void PetPhotoStore::removeCache(const QUuid &petID)
 {
     PetPhotoCacheFiles(m_cacheDirectory).remove(petID);
 }
+
+#include "moc_PetPhotoStore.cpp"

@@ -31,3 +31,5 @@ void BrandPanel::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.drawPath(path);
 }
+
+#include "moc_BrandPanel.cpp"

@@ -56,3 +56,5 @@ void BrandSectionTitle::updateSymbol()
     const int size = fontMetrics().height();
     m_symbol->setPixmap(SymbolIcon::icon(*m_systemImage, Brand::petrol()).pixmap(size, size));
 }
+
+#include "moc_BrandSectionTitle.cpp"

@@ -64,3 +64,5 @@ void PaletteTint::apply()
         m_follower(base);
     m_applying = false;
 }
+
+#include "moc_PaletteTint.cpp"

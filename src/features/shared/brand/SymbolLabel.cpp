@@ -54,3 +54,5 @@ void SymbolLabel::render()
     const qreal ratio = devicePixelRatioF();
     setPixmap(icon.pixmap(QSize(side, side), ratio));
 }
+
+#include "moc_SymbolLabel.cpp"

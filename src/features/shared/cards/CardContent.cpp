@@ -220,3 +220,5 @@ void CardContent::showNotices()
     }
     m_notices->setVisible(!lines.isEmpty());
 }
+
+#include "moc_CardContent.cpp"

@@ -218,3 +218,5 @@ void CardDetailView::leaveCard()
 {
     m_cardModel->leaveCard(NavigationEnvironment::of(this).mainNavigation);
 }
+
+#include "moc_CardDetailView.cpp"

@@ -85,3 +85,5 @@ void CardLinkRow::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
     event->accept();
 }
+
+#include "moc_CardLinkRow.cpp"

@@ -235,3 +235,5 @@ QString CardModel::editTitle()
 {
     return u"Bearbeiten"_s;
 }
+
+#include "moc_CardModel.cpp"

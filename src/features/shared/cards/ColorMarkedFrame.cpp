@@ -31,3 +31,5 @@ void ColorMarkedFrame::paintEvent(QPaintEvent *)
     m_marking.paint(&painter, m_content->geometry(), ColorMarking::Appearance::from(palette()),
                     palette().color(QPalette::Base), layoutDirection());
 }
+
+#include "moc_ColorMarkedFrame.cpp"

@@ -60,3 +60,5 @@ QColor EmptyStateRow::symbolColor() const
 {
     return m_symbol->color();
 }
+
+#include "moc_EmptyStateRow.cpp"

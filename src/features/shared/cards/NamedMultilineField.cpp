@@ -74,3 +74,5 @@ void NamedMultilineField::fitHeight()
     m_editor->setVerticalScrollBarPolicy(textLines() > m_maximumLines ? Qt::ScrollBarAsNeeded
                                                                       : Qt::ScrollBarAlwaysOff);
 }
+
+#include "moc_NamedMultilineField.cpp"

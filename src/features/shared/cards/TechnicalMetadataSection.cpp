@@ -78,3 +78,5 @@ QToolButton *TechnicalMetadataSection::disclosure() const
 {
     return m_technical->disclosure();
 }
+
+#include "moc_TechnicalMetadataSection.cpp"

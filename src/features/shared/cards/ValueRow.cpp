@@ -59,3 +59,5 @@ bool ValueRow::isSemibold() const
 {
     return m_value->font().weight() == QFont::DemiBold;
 }
+
+#include "moc_ValueRow.cpp"

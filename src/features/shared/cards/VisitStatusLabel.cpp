@@ -51,3 +51,5 @@ QString VisitStatusLabel::shownSymbol() const
 {
     return m_symbol->symbolName();
 }
+
+#include "moc_VisitStatusLabel.cpp"

@@ -143,3 +143,5 @@ void CustomPeriodEditor::keyPressEvent(QKeyEvent *event)
     }
     QFrame::keyPressEvent(event);
 }
+
+#include "moc_CustomPeriodEditor.cpp"

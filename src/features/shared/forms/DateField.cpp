@@ -209,3 +209,5 @@ void DateField::showProblem(const QString &problem)
         m_problem->setText(problem);
     Q_EMIT problemChanged(problem);
 }
+
+#include "moc_DateField.cpp"

@@ -160,3 +160,5 @@ void DurationField::refresh()
     m_clear->setEnabled(clearable);
     m_clear->setVisible(clearable);
 }
+
+#include "moc_DurationField.cpp"

@@ -23,3 +23,5 @@ void EditFormModel::clearSaveError()
     m_isShowingError = false;
     Q_EMIT errorChanged();
 }
+
+#include "moc_EditFormModel.cpp"

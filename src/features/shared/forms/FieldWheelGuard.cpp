@@ -31,3 +31,5 @@ bool FieldWheelGuard::eventFilter(QObject *watched, QEvent *event)
     event->ignore();
     return true;
 }
+
+#include "moc_FieldWheelGuard.cpp"

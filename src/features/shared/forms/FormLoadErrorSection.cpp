@@ -71,3 +71,5 @@ void FormLoadErrorSection::applyVisibility()
     if (parentWidget())
         setVisible(m_hasMessage);
 }
+
+#include "moc_FormLoadErrorSection.cpp"

@@ -113,3 +113,5 @@ void FormSection::clearBelow()
         delete item;
     }
 }
+
+#include "moc_FormSection.cpp"

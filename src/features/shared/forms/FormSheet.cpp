@@ -146,3 +146,5 @@ void FormSheet::leaveRegistry()
         return;
     m_registry->formClosed(std::exchange(m_registration, 0));
 }
+
+#include "moc_FormSheet.cpp"

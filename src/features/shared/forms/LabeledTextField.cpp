@@ -30,3 +30,5 @@ void LabeledTextField::setText(const QString &text)
     if (m_field->text() != text)
         m_field->setText(text);
 }
+
+#include "moc_LabeledTextField.cpp"

@@ -59,3 +59,5 @@ OpenFormRegistry::Form *OpenFormRegistry::find(quint64 handle)
     }
     return nullptr;
 }
+
+#include "moc_OpenFormRegistry.cpp"

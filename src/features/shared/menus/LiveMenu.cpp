@@ -132,3 +132,5 @@ void LiveMenu::run(QAction *action, bool checked)
     if (entry.trigger)
         entry.trigger(checked);
 }
+
+#include "moc_LiveMenu.cpp"

@@ -51,3 +51,5 @@ void MenuButton::initStyleOption(QStyleOptionToolButton *option) const
     QToolButton::initStyleOption(option);
     option->features |= QStyleOptionToolButton::HasMenu;
 }
+
+#include "moc_MenuButton.cpp"

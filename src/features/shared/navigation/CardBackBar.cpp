@@ -23,3 +23,5 @@ CardBackBar::CardBackBar(QWidget *parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 }
+
+#include "moc_CardBackBar.cpp"

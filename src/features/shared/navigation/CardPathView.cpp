@@ -47,3 +47,5 @@ bool CardPathView::hasBackBar() const
 {
     return !m_backBar->isHidden();
 }
+
+#include "moc_CardPathView.cpp"

@@ -53,3 +53,5 @@ void DetailRouteView::takeFocus()
     if (auto *card = findChild<CardDetailView *>(QString(), Qt::FindDirectChildrenOnly))
         card->takeFocusOnceLoaded();
 }
+
+#include "moc_DetailRouteView.cpp"

@@ -74,3 +74,5 @@ void MainNavigation::keepSelection()
     ++m_keptSelectionToken;
     Q_EMIT keptSelectionTokenChanged();
 }
+
+#include "moc_MainNavigation.cpp"

@@ -43,3 +43,5 @@ NavigationEnvironment::Values NavigationEnvironment::of(const QWidget *view)
     }
     return values;
 }
+
+#include "moc_NavigationEnvironment.cpp"

@@ -12,3 +12,5 @@ OpenInNewWindowButton::OpenInNewWindowButton(const DetailRoute &route, QWidget *
             open(m_route);
     });
 }
+
+#include "moc_OpenInNewWindowButton.cpp"

@@ -27,3 +27,5 @@ void RevisionFollower::revisionChanged()
         },
         Qt::QueuedConnection);
 }
+
+#include "moc_RevisionFollower.cpp"

@@ -164,3 +164,5 @@ void SidebarModel::setPinnedGroups(const QList<TagDefinitionRecord> &groups,
         endInsertRows();
     }
 }
+
+#include "moc_SidebarModel.cpp"

@@ -30,3 +30,5 @@ void EngineSyncStatusSource::engineChanged()
     m_shown = std::move(now);
     Q_EMIT changed();
 }
+
+#include "moc_EngineSyncStatusSource.cpp"

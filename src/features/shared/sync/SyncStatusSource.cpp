@@ -16,3 +16,5 @@ SyncStatusSource &SyncStatusSource::localOnly()
     static SyncStatusSourceLocalOnly source;
     return source;
 }
+
+#include "moc_SyncStatusSource.cpp"

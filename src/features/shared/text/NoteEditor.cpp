@@ -11,3 +11,5 @@ NoteEditor::NoteEditor(const QString &title, const QString &prompt, int lines,
     connect(&defaults, &UserDefaults::changed, this,
             [this, &defaults] { setOptions(TextInputOptions::stored(defaults)); });
 }
+
+#include "moc_NoteEditor.cpp"

@@ -101,3 +101,5 @@ void NoteTextView::addSuggestions(QMenu &menu, const QPoint &position)
     }
     menu.insertSeparator(first);
 }
+
+#include "moc_NoteTextView.cpp"

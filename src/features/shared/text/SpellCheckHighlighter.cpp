@@ -25,3 +25,5 @@ void SpellCheckHighlighter::highlightBlock(const QString &text)
     for (const TextRange &word : m_checker->misspelledWords(text))
         setFormat(int(word.start), int(word.length), misspelled);
 }
+
+#include "moc_SpellCheckHighlighter.cpp"

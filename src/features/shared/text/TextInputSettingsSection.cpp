@@ -66,3 +66,5 @@ void TextInputSettingsSection::showStored()
     m_autoCorrection->setChecked(m_defaults.value(UserDefaults::autoCorrection));
     m_autoCapitalization->setChecked(m_defaults.value(UserDefaults::autoCapitalization));
 }
+
+#include "moc_TextInputSettingsSection.cpp"

@@ -49,3 +49,5 @@ void SalonDayClock::schedule()
                                    salonDayClockLongestWaitMs);
     m_timer.start(int(wait));
 }
+
+#include "moc_SalonDayClock.cpp"

@@ -112,3 +112,5 @@ void AppUpdater::willFinishUpdateSession()
 {
     setReminder(std::nullopt);
 }
+
+#include "moc_AppUpdater.cpp"

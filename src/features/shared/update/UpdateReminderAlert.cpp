@@ -52,3 +52,5 @@ void UpdateReminderAlert::closeAlert()
     m_closing = false;
     m_alert = nullptr;
 }
+
+#include "moc_UpdateReminderAlert.cpp"

@@ -102,3 +102,5 @@ int AdaptiveGrid::arrange(int width, bool place) const
     }
     return top;
 }
+
+#include "moc_AdaptiveGrid.cpp"

@@ -57,3 +57,5 @@ void CRMSearchable::focusSearch()
     setFocus(Qt::ShortcutFocusReason);
     selectAll();
 }
+
+#include "moc_CRMSearchable.cpp"

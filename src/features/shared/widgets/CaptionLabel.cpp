@@ -7,3 +7,5 @@ CaptionLabel::CaptionLabel(const QString &text, QWidget *parent) : WrappingLabel
     setFont(TextStyle::font(font(), TextStyle::Caption));
     setForegroundRole(QPalette::PlaceholderText);
 }
+
+#include "moc_CaptionLabel.cpp"

@@ -86,3 +86,5 @@ void ContentUnavailableView::setActionTitle(const QString &title)
     m_action->setText(MenuEntry::menuText(title));
     m_action->setVisible(!title.isEmpty());
 }
+
+#include "moc_ContentUnavailableView.cpp"

@@ -38,3 +38,5 @@ void DisclosureGroup::setExpanded(bool expanded)
     m_disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     m_details->setVisible(expanded);
 }
+
+#include "moc_DisclosureGroup.cpp"

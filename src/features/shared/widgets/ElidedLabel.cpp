@@ -47,3 +47,5 @@ void ElidedLabel::elide()
     const bool fits = width <= 0 || fontMetrics().horizontalAdvance(m_full) <= width;
     setText(fits ? m_full : fontMetrics().elidedText(m_full, Qt::ElideRight, width));
 }
+
+#include "moc_ElidedLabel.cpp"

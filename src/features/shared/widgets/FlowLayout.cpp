@@ -121,3 +121,5 @@ QSize FlowLayout::walk(const QRect &area, bool place) const
     }
     return {unlimited ? widestRow : area.width(), y - area.y() + rowHeight};
 }
+
+#include "moc_FlowLayout.cpp"

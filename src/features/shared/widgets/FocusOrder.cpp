@@ -123,3 +123,5 @@ bool FocusOrder::eventFilter(QObject *watched, QEvent *event)
         follow(*static_cast<QWidget *>(watched)->window());
     return false;
 }
+
+#include "moc_FocusOrder.cpp"

@@ -172,3 +172,5 @@ void InlineNotice::applyColors()
     shaded.setColor(QPalette::WindowText, text);
     m_text->setPalette(shaded);
 }
+
+#include "moc_InlineNotice.cpp"

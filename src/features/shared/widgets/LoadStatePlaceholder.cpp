@@ -55,3 +55,5 @@ void LoadStatePlaceholder::setNotFoundTitle(const QString &title)
     m_notFoundTitle = title;
     setPhase(m_phase, m_failureMessage);
 }
+
+#include "moc_LoadStatePlaceholder.cpp"

@@ -61,3 +61,5 @@ QString LocalModeBadge::helpText()
 {
     return u"Server noch nicht eingerichtet. Daten werden nur lokal auf diesem Gerät gespeichert."_s;
 }
+
+#include "moc_LocalModeBadge.cpp"

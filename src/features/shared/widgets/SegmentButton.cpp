@@ -42,3 +42,5 @@ void SegmentButton::paintEvent(QPaintEvent *event)
         painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
     }
 }
+
+#include "moc_SegmentButton.cpp"

@@ -128,3 +128,5 @@ int StatusBadge::symbolSide() const
 {
     return QFontMetrics(symbolFont()).ascent();
 }
+
+#include "moc_StatusBadge.cpp"

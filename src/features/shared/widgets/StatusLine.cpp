@@ -53,3 +53,5 @@ QColor StatusLine::textColor() const
 {
     return m_text->palette().color(QPalette::WindowText);
 }
+
+#include "moc_StatusLine.cpp"

@@ -28,3 +28,5 @@ bool ToolButtonReturnKey::eventFilter(QObject *watched, QEvent *event)
         button->animateClick();
     return true;
 }
+
+#include "moc_ToolButtonReturnKey.cpp"

@@ -32,3 +32,5 @@ bool WrappingLabel::event(QEvent *event)
         m_measured.fill({});
     return QLabel::event(event);
 }
+
+#include "moc_WrappingLabel.cpp"

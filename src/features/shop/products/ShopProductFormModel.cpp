@@ -91,3 +91,5 @@ bool ShopProductFormModel::save()
         return false;
     }
 }
+
+#include "moc_ShopProductFormModel.cpp"

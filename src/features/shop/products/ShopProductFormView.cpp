@@ -156,3 +156,5 @@ void ShopProductFormView::showDuplicateHint()
     m_duplicateHintRow->setVisible(hint.has_value());
     m_duplicateHint->setText(hint.value_or(QString()));
 }
+
+#include "moc_ShopProductFormView.cpp"

@@ -61,3 +61,5 @@ void ShopProductPageModel::refilter()
     m_rows = std::move(rows);
     Q_EMIT rowsChanged();
 }
+
+#include "moc_ShopProductPageModel.cpp"

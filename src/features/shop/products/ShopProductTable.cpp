@@ -126,3 +126,5 @@ void ShopProductTable::showSortIndicator()
     const QSignalBlocker blocker(header);
     header->setSortIndicator(m_rows->columnOf(first.key), first.order);
 }
+
+#include "moc_ShopProductTable.cpp"

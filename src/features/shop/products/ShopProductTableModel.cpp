@@ -186,3 +186,5 @@ void ShopProductTableModel::sort(int column, Qt::SortOrder order)
     if (const auto key = sortKey(column))
         Q_EMIT sortRequested(*key, order);
 }
+
+#include "moc_ShopProductTableModel.cpp"

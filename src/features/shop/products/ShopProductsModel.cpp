@@ -102,3 +102,5 @@ QList<ShopProductStock> ShopProductsModel::filtered(const QList<ShopProductStock
 {
     return m_filter.apply(products);
 }
+
+#include "moc_ShopProductsModel.cpp"

@@ -87,3 +87,5 @@ void ShopProductsView::showState()
 {
     m_count->setText(m_model->countText());
 }
+
+#include "moc_ShopProductsView.cpp"

@@ -75,3 +75,5 @@ void ShopClientPurchasesSheet::showList()
 {
     m_pages->setCurrentWidget(m_list);
 }
+
+#include "moc_ShopClientPurchasesSheet.cpp"

@@ -60,3 +60,5 @@ void ShopPurchaseRow::keyPressEvent(QKeyEvent *event)
     }
     QFrame::keyPressEvent(event);
 }
+
+#include "moc_ShopPurchaseRow.cpp"

@@ -39,3 +39,5 @@ ShopPurchasesSection::ShopPurchasesSection(const ShopCardPurchases &purchases, C
     if (!purchases.loadError)
         addFooter(ShopCardPurchases::footer(purchases.sales));
 }
+
+#include "moc_ShopPurchasesSection.cpp"

@@ -124,3 +124,5 @@ QString ShopSaleDetailModel::confirmText()
     return u"Der Verkauf wird storniert und die Ware wieder in den Bestand gebucht. Das kann nicht "
            "rückgängig gemacht werden; der Verkauf bleibt als „Storniert“ in der Liste."_s;
 }
+
+#include "moc_ShopSaleDetailModel.cpp"

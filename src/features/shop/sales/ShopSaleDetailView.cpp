@@ -170,3 +170,5 @@ void ShopSaleDetailView::rebuild()
     sections->addStretch(1);
     Q_EMIT titleChanged(model.title());
 }
+
+#include "moc_ShopSaleDetailView.cpp"

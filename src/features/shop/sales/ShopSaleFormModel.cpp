@@ -327,3 +327,5 @@ void ShopSaleFormModel::dismissError()
     m_isShowingError = false;
     Q_EMIT changed();
 }
+
+#include "moc_ShopSaleFormModel.cpp"

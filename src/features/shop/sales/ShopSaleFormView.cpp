@@ -251,3 +251,5 @@ void ShopSaleFormView::sell()
 {
     m_model->sell();
 }
+
+#include "moc_ShopSaleFormView.cpp"

@@ -89,3 +89,5 @@ void ShopSaleLineEditor::refresh()
         m_price->setText(line->unitPrice);
     m_total->setText(m_model.lineTotalText(*line));
 }
+
+#include "moc_ShopSaleLineEditor.cpp"

@@ -25,3 +25,5 @@ ShopSaleSheet::ShopSaleSheet(ShopSalesPort &port, const QUuid &saleID, QWidget *
     connect(m_detail, &ShopSaleDetailView::titleChanged, this, &QWidget::setWindowTitle);
     m_detail->reload();
 }
+
+#include "moc_ShopSaleSheet.cpp"

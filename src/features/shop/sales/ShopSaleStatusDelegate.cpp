@@ -35,3 +35,5 @@ QSize ShopSaleStatusDelegate::sizeHint(const QStyleOptionViewItem &option, const
     const QSize badge = StatusBadge::sizeFor(index.data(Qt::DisplayRole).toString(), option.font);
     return QSize(badge.width() + 8, std::max(badge.height() + 6, QStyledItemDelegate::sizeHint(option, index).height()));
 }
+
+#include "moc_ShopSaleStatusDelegate.cpp"

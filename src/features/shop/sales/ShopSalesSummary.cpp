@@ -119,3 +119,5 @@ ShopSalesSummary::ShopSalesSummary(const ShopStatistics &statistics, std::functi
     panels->addWidget(hints);
     layout->addLayout(panels);
 }
+
+#include "moc_ShopSalesSummary.cpp"

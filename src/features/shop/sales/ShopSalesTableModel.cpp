@@ -275,3 +275,5 @@ void ShopSalesTableModel::refilter()
             m_visible.push_back(i);
     }
 }
+
+#include "moc_ShopSalesTableModel.cpp"

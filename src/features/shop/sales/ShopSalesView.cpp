@@ -230,3 +230,5 @@ void ShopSalesView::refreshChrome()
         m_empty->show();
     }
 }
+
+#include "moc_ShopSalesView.cpp"

@@ -46,3 +46,5 @@ ShopVoidDialog::ShopVoidDialog(QWidget *parent)
     });
     setMinimumWidth(380);
 }
+
+#include "moc_ShopVoidDialog.cpp"

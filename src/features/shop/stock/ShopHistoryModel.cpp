@@ -82,3 +82,5 @@ QString ShopHistoryModel::quantityText(qint64 delta)
 {
     return (delta > 0 ? u"+"_s : QString()) + QString::number(delta);
 }
+
+#include "moc_ShopHistoryModel.cpp"

@@ -135,3 +135,5 @@ void ShopHistorySheet::showModel()
         m_rows.append(line);
     }
 }
+
+#include "moc_ShopHistorySheet.cpp"

@@ -88,3 +88,5 @@ void ShopRestockSheet::showPreview()
     m_preview->setVisible(preview.has_value());
     m_preview->setText(preview.value_or(QString()));
 }
+
+#include "moc_ShopRestockSheet.cpp"

@@ -131,3 +131,5 @@ bool ShopStockFormModel::save()
         return false;
     }
 }
+
+#include "moc_ShopStockFormModel.cpp"

@@ -61,3 +61,5 @@ QList<ShopProductStock> ShopStockModel::filtered(const QList<ShopProductStock> &
 {
     return m_filter.apply(products);
 }
+
+#include "moc_ShopStockModel.cpp"

@@ -77,3 +77,5 @@ void ShopStockView::hideEvent(QHideEvent *event)
     m_model->setShown(false);
     QWidget::hideEvent(event);
 }
+
+#include "moc_ShopStockView.cpp"
