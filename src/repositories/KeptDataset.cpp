@@ -7,6 +7,8 @@
 #include "persistence/model/VisitMO.h"
 #include "persistence/store/StoreContext.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 // The snapshot holds every client, contact, pet and visit but keeps none of their objects, so
@@ -210,20 +212,55 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     const bool everything = m_stale;
     m_stale = true;
     OffThread::Pending<ChangedVisits> visitsBeside;
+    // The second half of a first read's visits.
+    OffThread::Pending<ChangedVisits> laterVisitsBeside;
     OffThread::Pending<TagIndex> tagsBeside;
     const bool readsTags = tagsStale(context, hidden);
-    if (beside) {
-        // The visits are the largest part: they go first.
+    // A first read beside splits the visit rows at the middle of their row ids.
+    bool firstRead = false;
+    qint64 middle = 0;
+    if (beside && m_visitStamp < 0) {
+        if (const auto bounds = context.rowIdBounds(VisitMO::entityName)) {
+            firstRead = true;
+            middle = bounds->first + (bounds->second - bounds->first) / 2;
+        }
+    }
+    const qint64 visitStamp = context.changeStamp(VisitMO::entityName);
+    if (firstRead) {
+        // The visits are the largest part: they go first, in two halves of their rows, each on a
+        // connection of its own. A save between the halves' snapshots comes in with the next
+        // read, which starts from the stamp taken before both.
+        const auto readSpan = [&beside](qint64 after, qint64 upTo) {
+            return [&beside, after, upTo] {
+                ChangedVisits read;
+                read.ids = std::nullopt;
+                beside([&](StoreContext &own) {
+                    scanVisits(own.scan(VisitMO::entityName, VisitRowReader::columns(), after, upTo), read);
+                });
+                return read;
+            };
+        };
+        visitsBeside = OffThread::Pending<ChangedVisits>(
+            readSpan(std::numeric_limits<qint64>::min(), middle));
+        laterVisitsBeside = OffThread::Pending<ChangedVisits>(
+            readSpan(middle, std::numeric_limits<qint64>::max()));
+    } else if (beside) {
         visitsBeside = OffThread::Pending<ChangedVisits>([this, &beside] {
             ChangedVisits read;
             beside([&](StoreContext &own) { read = readVisits(own); });
             return read;
         });
-        if (readsTags)
-            tagsBeside = OffThread::Pending<TagIndex>(readTags);
     }
+    if (beside && readsTags)
+        tagsBeside = OffThread::Pending<TagIndex>(readTags);
     const KeptClientRows::Changes rows = m_rows.refresh(context);
     ChangedVisits visits = beside ? visitsBeside.take() : readVisits(context);
+    if (firstRead) {
+        ChangedVisits later = laterVisitsBeside.take();
+        visits.rows.append(std::move(later.rows));
+        visits.visits.append(std::move(later.visits));
+        m_visitStamp = visitStamp;
+    }
 
     const bool allVisits = !visits.ids || rows.all || everything;
     QSet<qint64> changedVisits = applyVisits(std::move(visits));
@@ -274,6 +311,13 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     return snapshot;
 }
 
+void KeptDataset::scanVisits(RowScan scan, ChangedVisits &into)
+{
+    VisitRowReader reader;
+    while (scan.next())
+        into.rows.append(reader.read(scan, into.visits));
+}
+
 KeptDataset::ChangedVisits KeptDataset::readVisits(StoreContext &context)
 {
     ChangedVisits changed;
@@ -285,12 +329,9 @@ KeptDataset::ChangedVisits KeptDataset::readVisits(StoreContext &context)
     if (changed.ids && changed.ids->isEmpty())
         return changed;
     changed.rows.reserve(changed.ids ? changed.ids->size() : context.count(VisitMO::entityName));
-    RowScan scan = changed.ids
-        ? context.scan(VisitMO::entityName, VisitRowReader::columns(), *changed.ids)
-        : context.scan(VisitMO::entityName, VisitRowReader::columns());
-    VisitRowReader reader;
-    while (scan.next())
-        changed.rows.append(reader.read(scan, changed.visits));
+    scanVisits(changed.ids ? context.scan(VisitMO::entityName, VisitRowReader::columns(), *changed.ids)
+                           : context.scan(VisitMO::entityName, VisitRowReader::columns()),
+               changed);
     m_visitStamp = stamp;
     return changed;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class RowScan;
 class StoreContext;
 
 /**
@@ -88,6 +89,7 @@ private:
     };
 
     ChangedVisits readVisits(StoreContext &context);
+    static void scanVisits(RowScan scan, ChangedVisits &into);
     /** Takes the changed rows in; the row ids of those that differ from before. */
     QSet<qint64> applyVisits(ChangedVisits changed);
     /** Merges many changed rows in one pass. */

@@ -178,8 +178,10 @@ void KeptTagIndex::readAll(StoreContext &context, const DeletionIndex &hidden,
     m_active.clear();
     m_cardRows.clear();
     m_definitions = keptTagDefinitionsByID(definitions);
+    const qint64 rows = context.count(TagAssignmentMO::entityName);
     QList<TagAssignmentRecord> visible;
-    visible.reserve(context.count(TagAssignmentMO::entityName));
+    visible.reserve(rows);
+    m_active.reserve(rows);
     RowScan scan = context.scan(TagAssignmentMO::entityName, AssignmentRowReader::columns());
     AssignmentRowReader reader;
     while (scan.next()) {

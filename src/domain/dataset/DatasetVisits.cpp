@@ -75,6 +75,17 @@ void DatasetVisits::append(DatasetVisit &&visit)
     ++m_size;
 }
 
+void DatasetVisits::append(DatasetVisits &&other)
+{
+    for (QList<DatasetVisit> &chunk : other.m_chunks) {
+        m_size += chunk.size();
+        m_chunks.append(std::move(chunk));
+        m_ends.append(m_size);
+    }
+    other = DatasetVisits();
+    indexBlocks();
+}
+
 void DatasetVisits::insert(qsizetype i, const DatasetVisit &visit)
 {
     Q_ASSERT(i >= 0 && i <= m_size);

@@ -91,6 +91,8 @@ public:
 
     void append(const DatasetVisit &visit) { append(DatasetVisit(visit)); }
     void append(DatasetVisit &&visit);
+    /** Moves the visits of `other` to the end, taking over its chunks instead of copying them. */
+    void append(DatasetVisits &&other);
     void insert(qsizetype i, const DatasetVisit &visit);
     void replace(qsizetype i, const DatasetVisit &visit);
     /** The visit at `i` to change in place; its chunk is copied first where a copy shares it. */

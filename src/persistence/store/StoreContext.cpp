@@ -176,8 +176,28 @@ RowScan StoreContext::scan(QStringView entityName, const QStringList &properties
     return scanRows(entityName, properties, &rowIds);
 }
 
+RowScan StoreContext::scan(QStringView entityName, const QStringList &properties, qint64 after,
+                           qint64 upTo)
+{
+    return scanRows(entityName, properties, nullptr, std::pair(after, upTo));
+}
+
+std::optional<std::pair<qint64, qint64>> StoreContext::rowIdBounds(QStringView entityName)
+{
+    const EntityDescription &entity = requireEntity(entityName);
+    checkOpen();
+    Q_ASSERT(std::this_thread::get_id() == m_thread);
+    flush();
+    const QString rowIdColumn = SchemaSql::quoted(SchemaSql::rowIdColumn);
+    auto statement = m_database->prepare(u"SELECT min("_s + rowIdColumn + u"), max("_s + rowIdColumn
+                                         + u") FROM "_s + SchemaSql::quoted(entity.name()));
+    if (!statement.step() || statement.columnIsNull(0))
+        return std::nullopt;
+    return std::pair(statement.columnInt64(0), statement.columnInt64(1));
+}
+
 RowScan StoreContext::scanRows(QStringView entityName, const QStringList &properties,
-                               const QList<qint64> *rowIds)
+                               const QList<qint64> *rowIds, std::optional<std::pair<qint64, qint64>> span)
 {
     const EntityDescription &entity = requireEntity(entityName);
     checkOpen();
@@ -203,6 +223,8 @@ RowScan StoreContext::scanRows(QStringView entityName, const QStringList &proper
     // is the same however many rows are asked for.
     if (rowIds)
         sql += u" WHERE "_s + rowIdColumn + u" IN (SELECT value FROM json_each(?1))"_s;
+    else if (span)
+        sql += u" WHERE "_s + rowIdColumn + u" > ?1 AND "_s + rowIdColumn + u" <= ?2"_s;
     SqliteStatement statement = m_database->prepare(sql + u" ORDER BY "_s + rowIdColumn);
     if (rowIds) {
         QStringList ids;
@@ -210,6 +232,9 @@ RowScan StoreContext::scanRows(QStringView entityName, const QStringList &proper
         for (const qint64 rowId : *rowIds)
             ids.append(QString::number(rowId));
         statement.bind(1, u'[' + ids.join(u',') + u']');
+    } else if (span) {
+        statement.bind(1, span->first);
+        statement.bind(2, span->second);
     }
     return RowScan(std::move(statement), std::move(columns));
 }

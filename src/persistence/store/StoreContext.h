@@ -113,6 +113,10 @@ public:
     RowScan scan(QStringView entity, const QStringList &properties);
     /** The same of the rows with these row ids only; ids without a row are skipped. */
     RowScan scan(QStringView entity, const QStringList &properties, const QList<qint64> &rowIds);
+    /** The same of the rows whose row id is above `after` and at most `upTo`: a table in parts. */
+    RowScan scan(QStringView entity, const QStringList &properties, qint64 after, qint64 upTo);
+    /** The lowest and the highest row id of the entity's rows; none while it has none. */
+    std::optional<std::pair<qint64, qint64>> rowIdBounds(QStringView entity);
     /** Counts in the store without loading rows. */
     qint64 count(const QString &entity, const Condition &condition = {});
 
@@ -258,8 +262,9 @@ private:
     /** The inverse of `objects`' entity with the source entity and relationship it mirrors. */
     const InverseRelationship &requireInverse(const QList<StoredObject *> &objects,
                                               QStringView inverseName) const;
-    /** scan() of every row, or of the rows with the given ids. */
-    RowScan scanRows(QStringView entity, const QStringList &properties, const QList<qint64> *rowIds);
+    /** scan() of every row, of the rows with the given ids or of those in a span of row ids. */
+    RowScan scanRows(QStringView entity, const QStringList &properties, const QList<qint64> *rowIds,
+                     std::optional<std::pair<qint64, qint64>> span = std::nullopt);
     void checkOpen() const;
     void checkWritable() const;
     void willChange(const StoredObject *object);

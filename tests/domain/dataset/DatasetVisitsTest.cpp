@@ -132,6 +132,34 @@ TEST_P(DatasetVisitsTest, EditsEqualAListAndLookupsMadeAfresh)
     }
 }
 
+TEST(DatasetVisitsJoined, TakeOverTheSecondPartsChunksAndStayEditable)
+{
+    // A first part that ends inside a chunk, as a table read in halves gives them.
+    VisitEdits edits(7);
+    QList<DatasetVisit> model;
+    DatasetVisits visits;
+    for (int i = 0; i < 700; ++i) {
+        model.append(edits.visit());
+        visits.append(model.constLast());
+    }
+    QList<DatasetVisit> second;
+    for (int i = 0; i < 1'100; ++i)
+        second.append(edits.visit());
+    model.append(second);
+    DatasetVisits later(second);
+    const DatasetVisits copy = later;
+    visits.append(std::move(later));
+    expectSameVisits(visits, model);
+    expectSameVisits(copy, second);
+
+    QList<DatasetChanges::Visit> changes;
+    for (int i = 0; i < 300; ++i)
+        edits.edit(visits, model, changes, 30);
+    visits.append(edits.visit());
+    model.append(visits.last());
+    expectSameVisits(visits, model);
+}
+
 // Sizes around a chunk's, one edit as a save makes it and many at once, growing until chunks
 // split and shrinking until they are gone.
 INSTANTIATE_TEST_SUITE_P(Edits, DatasetVisitsTest,

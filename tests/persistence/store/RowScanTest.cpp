@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +152,28 @@ TEST(RowScan, ReadsOnlyTheRowsAskedFor)
     };
     EXPECT_EQ(names({rows[2], 999, rows[0]}), (QStringList{u"Anna"_s, u"Cleo"_s}));
     EXPECT_EQ(names({}), QStringList());
+}
+
+TEST(RowScan, ReadsATableInSpansOfRowIds)
+{
+    StoreContext context(testSchema(), SqliteDatabase::inMemoryPath);
+    EXPECT_EQ(context.rowIdBounds(u"Owner"), std::nullopt);
+    QList<qint64> rows;
+    for (const QString &name : {u"Anna"_s, u"Bert"_s, u"Cleo"_s, u"Dora"_s})
+        rows.append(insertOwner(context, name)->rowId());
+    context.save();
+    EXPECT_EQ(context.rowIdBounds(u"Owner"), std::pair(rows.first(), rows.last()));
+    const auto names = [&](qint64 after, qint64 upTo) {
+        QStringList found;
+        RowScan scan = context.scan(u"Owner", {u"name"_s}, after, upTo);
+        while (scan.next())
+            found.append(*scan.text(0));
+        return found;
+    };
+    // Two halves that meet leave no row out and take none twice.
+    EXPECT_EQ(names(std::numeric_limits<qint64>::min(), rows[1]), (QStringList{u"Anna"_s, u"Bert"_s}));
+    EXPECT_EQ(names(rows[1], std::numeric_limits<qint64>::max()), (QStringList{u"Cleo"_s, u"Dora"_s}));
+    EXPECT_EQ(names(rows[3], std::numeric_limits<qint64>::max()), QStringList());
 }
 
 TEST(ChangedRows, ListsTheRowsSavesChangedWhileThatIsKnown)
