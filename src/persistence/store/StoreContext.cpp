@@ -188,9 +188,12 @@ std::optional<std::pair<qint64, qint64>> StoreContext::rowIdBounds(QStringView e
     checkOpen();
     Q_ASSERT(std::this_thread::get_id() == m_thread);
     flush();
-    const QString rowIdColumn = SchemaSql::quoted(SchemaSql::rowIdColumn);
-    auto statement = m_database->prepare(u"SELECT min("_s + rowIdColumn + u"), max("_s + rowIdColumn
-                                         + u") FROM "_s + SchemaSql::quoted(entity.name()));
+    // Each its own query: SQLite looks up a lone min() or max() at the table's end, but scans
+    // the whole table for both in one.
+    const QString from = SchemaSql::quoted(SchemaSql::rowIdColumn) + u") FROM "_s
+        + SchemaSql::quoted(entity.name());
+    auto statement = m_database->prepare(u"SELECT (SELECT min("_s + from + u"), (SELECT max("_s + from
+                                         + u")"_s);
     if (!statement.step() || statement.columnIsNull(0))
         return std::nullopt;
     return std::pair(statement.columnInt64(0), statement.columnInt64(1));
