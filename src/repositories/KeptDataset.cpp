@@ -8,6 +8,7 @@
 #include "persistence/store/StoreContext.h"
 
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -212,38 +213,40 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     const bool everything = m_stale;
     m_stale = true;
     OffThread::Pending<ChangedVisits> visitsBeside;
-    // The second half of a first read's visits.
-    OffThread::Pending<ChangedVisits> laterVisitsBeside;
+    // The parts after the first of a first read's visits.
+    std::vector<OffThread::Pending<ChangedVisits>> laterVisitsBeside;
     OffThread::Pending<TagIndex> tagsBeside;
     const bool readsTags = tagsStale(context, hidden);
-    // A first read beside splits the visit rows at the middle of their row ids.
-    bool firstRead = false;
-    qint64 middle = 0;
+    // A first read beside splits the visit rows into spans of equal row ids.
+    std::vector<qint64> splits;
     if (beside && m_visitStamp < 0) {
         if (const auto bounds = context.rowIdBounds(VisitMO::entityName)) {
-            firstRead = true;
-            middle = bounds->first + (bounds->second - bounds->first) / 2;
+            const qint64 step = (bounds->second - bounds->first) / firstReadVisitParts;
+            for (int part = 1; part < firstReadVisitParts; ++part)
+                splits.push_back(bounds->first + step * part);
         }
     }
+    const bool firstRead = !splits.empty();
     const qint64 visitStamp = context.changeStamp(VisitMO::entityName);
     if (firstRead) {
-        // The visits are the largest part: they go first, in two halves of their rows, each on a
-        // connection of its own. A save between the halves' snapshots comes in with the next
-        // read, which starts from the stamp taken before both.
+        // The visits are the largest part: they go first, in spans of their rows, each on a
+        // connection of its own. A save between the spans' snapshots comes in with the next
+        // read, which starts from the stamp taken before all of them.
         const auto readSpan = [&beside](qint64 after, qint64 upTo) {
-            return [&beside, after, upTo] {
+            return OffThread::Pending<ChangedVisits>([&beside, after, upTo] {
                 ChangedVisits read;
                 read.ids = std::nullopt;
                 beside([&](StoreContext &own) {
                     scanVisits(own.scan(VisitMO::entityName, VisitRowReader::columns(), after, upTo), read);
                 });
                 return read;
-            };
+            });
         };
-        visitsBeside = OffThread::Pending<ChangedVisits>(
-            readSpan(std::numeric_limits<qint64>::min(), middle));
-        laterVisitsBeside = OffThread::Pending<ChangedVisits>(
-            readSpan(middle, std::numeric_limits<qint64>::max()));
+        visitsBeside = readSpan(std::numeric_limits<qint64>::min(), splits.front());
+        for (std::size_t part = 0; part < splits.size(); ++part) {
+            laterVisitsBeside.push_back(readSpan(
+                splits[part], part + 1 < splits.size() ? splits[part + 1] : std::numeric_limits<qint64>::max()));
+        }
     } else if (beside) {
         visitsBeside = OffThread::Pending<ChangedVisits>([this, &beside] {
             ChangedVisits read;
@@ -256,9 +259,11 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     const KeptClientRows::Changes rows = m_rows.refresh(context);
     ChangedVisits visits = beside ? visitsBeside.take() : readVisits(context);
     if (firstRead) {
-        ChangedVisits later = laterVisitsBeside.take();
-        visits.rows.append(std::move(later.rows));
-        visits.visits.append(std::move(later.visits));
+        for (OffThread::Pending<ChangedVisits> &part : laterVisitsBeside) {
+            ChangedVisits later = part.take();
+            visits.rows.append(std::move(later.rows));
+            visits.visits.append(std::move(later.visits));
+        }
         m_visitStamp = visitStamp;
     }
 

@@ -88,6 +88,9 @@ private:
         QSet<qint64> damaged;
     };
 
+    /** Spans of the visit rows a first read beside the store reads at the same time. */
+    static constexpr int firstReadVisitParts = 3;
+
     ChangedVisits readVisits(StoreContext &context);
     static void scanVisits(RowScan scan, ChangedVisits &into);
     /** Takes the changed rows in; the row ids of those that differ from before. */
