@@ -213,27 +213,22 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     const bool everything = m_stale;
     m_stale = true;
     OffThread::Pending<ChangedVisits> visitsBeside;
-    // The parts after the first of a first read's visits.
-    std::vector<OffThread::Pending<ChangedVisits>> laterVisitsBeside;
+    // A first read's visits in spans of their row ids, in row order.
+    std::vector<OffThread::Pending<ChangedVisits>> visitSpans;
     OffThread::Pending<TagIndex> tagsBeside;
     const bool readsTags = tagsStale(context, hidden);
-    // A first read beside splits the visit rows into spans of equal row ids.
-    std::vector<qint64> splits;
-    if (beside && m_visitStamp < 0) {
-        if (const auto bounds = context.rowIdBounds(VisitMO::entityName)) {
-            const qint64 step = (bounds->second - bounds->first) / firstReadVisitParts;
-            for (int part = 1; part < firstReadVisitParts; ++part)
-                splits.push_back(bounds->first + step * part);
-        }
-    }
-    const bool firstRead = !splits.empty();
     const qint64 visitStamp = context.changeStamp(VisitMO::entityName);
-    if (firstRead) {
-        // The visits are the largest part: they go first, in spans of their rows, each on a
+    const auto bounds = beside && m_visitStamp < 0 ? context.rowIdBounds(VisitMO::entityName) : std::nullopt;
+    if (bounds) {
+        // The visits are the largest part: they go first, in spans of equal row ids, each on a
         // connection of its own. A save between the spans' snapshots comes in with the next
         // read, which starts from the stamp taken before all of them.
-        const auto readSpan = [&beside](qint64 after, qint64 upTo) {
-            return OffThread::Pending<ChangedVisits>([&beside, after, upTo] {
+        const qint64 step = (bounds->second - bounds->first) / firstReadVisitParts;
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (int part = 1; part <= firstReadVisitParts; ++part) {
+            const qint64 upTo = part < firstReadVisitParts ? bounds->first + step * part
+                                                           : std::numeric_limits<qint64>::max();
+            visitSpans.emplace_back([&beside, after, upTo] {
                 ChangedVisits read;
                 read.ids = std::nullopt;
                 beside([&](StoreContext &own) {
@@ -241,11 +236,7 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
                 });
                 return read;
             });
-        };
-        visitsBeside = readSpan(std::numeric_limits<qint64>::min(), splits.front());
-        for (std::size_t part = 0; part < splits.size(); ++part) {
-            laterVisitsBeside.push_back(readSpan(
-                splits[part], part + 1 < splits.size() ? splits[part + 1] : std::numeric_limits<qint64>::max()));
+            after = upTo;
         }
     } else if (beside) {
         visitsBeside = OffThread::Pending<ChangedVisits>([this, &beside] {
@@ -257,14 +248,17 @@ CRMDataset KeptDataset::current(StoreContext &context, const DeletionIndex &hidd
     if (beside && readsTags)
         tagsBeside = OffThread::Pending<TagIndex>(readTags);
     const KeptClientRows::Changes rows = m_rows.refresh(context);
-    ChangedVisits visits = beside ? visitsBeside.take() : readVisits(context);
-    if (firstRead) {
-        for (OffThread::Pending<ChangedVisits> &part : laterVisitsBeside) {
-            ChangedVisits later = part.take();
+    ChangedVisits visits;
+    if (!visitSpans.empty()) {
+        visits = visitSpans.front().take();
+        for (auto span = visitSpans.begin() + 1; span != visitSpans.end(); ++span) {
+            ChangedVisits later = span->take();
             visits.rows.append(std::move(later.rows));
             visits.visits.append(std::move(later.visits));
         }
         m_visitStamp = visitStamp;
+    } else {
+        visits = beside ? visitsBeside.take() : readVisits(context);
     }
 
     const bool allVisits = !visits.ids || rows.all || everything;
