@@ -16,6 +16,11 @@ QThreadPool &OffThread::pool()
     return threads;
 }
 
+int OffThread::wideLoopThreads()
+{
+    return std::max(maxLoopThreads, QThread::idealThreadCount() - 1);
+}
+
 void OffThread::stop()
 {
     // Not QThreadPool::clear(): a waiting owner takes its unbegun job back from the queue.

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 /**
  * The one way work leaves the thread it was asked on. Everything runs on one pool of our own,
@@ -208,35 +209,33 @@ public:
     };
 
     /**
-     * Calls work(i) for every i below count, on up to maxLoopThreads threads, each taking the
-     * next index when it is free. When calls throw, the exception of the lowest index is thrown
+     * Calls work(i) for every i below count, on up to `threads` threads, each taking the next
+     * index when it is free. When calls throw, the exception of the lowest index is thrown
      * after all have ended, as a loop in order would throw it.
      */
     template <typename Work>
-    static void forEachIndex(qsizetype count, const Work &work)
+    static void forEachIndex(qsizetype count, const Work &work, int threads = maxLoopThreads)
     {
-        std::atomic<qsizetype> next = 0;
-        std::mutex failureLock;
-        qsizetype failedIndex = count;
-        std::exception_ptr failure;
-        const std::function<void()> drain = [&] {
-            for (qsizetype i = next++; i < count; i = next++) {
-                try {
-                    throwIfStopped();
-                    work(i);
-                } catch (...) {
-                    const std::lock_guard lock(failureLock);
-                    if (i < failedIndex) {
-                        failedIndex = i;
-                        failure = std::current_exception();
-                    }
-                }
-            }
-        };
-        drainTogether(int(std::min<qsizetype>(count, maxLoopThreads)), drain);
-        if (failure)
-            std::rethrow_exception(failure);
+        forEachMappedIndex(count, [](qsizetype k) { return k; }, work, threads);
     }
+
+    /**
+     * As forEachIndex over order.size() indexes, begun in the given order (each index once):
+     * the largest pieces first, so that none of them is left running alone at the end.
+     */
+    template <typename Work>
+    static void forEachIndexInOrder(const std::vector<qsizetype> &order, const Work &work,
+                                    int threads = maxLoopThreads)
+    {
+        forEachMappedIndex(qsizetype(order.size()), [&order](qsizetype k) { return order[size_t(k)]; },
+                           work, threads);
+    }
+
+    /**
+     * For loops over large pieces that mostly compute, such as pages to parse or files to
+     * inflate: every core but one, and never fewer than maxLoopThreads.
+     */
+    static int wideLoopThreads();
 
     /**
      * Calls work(first, end) over [0, count) in up to maxLoopThreads chunks of at least
@@ -255,6 +254,33 @@ public:
     }
 
 private:
+    template <typename Map, typename Work>
+    static void forEachMappedIndex(qsizetype count, const Map &indexAt, const Work &work, int threads)
+    {
+        std::atomic<qsizetype> next = 0;
+        std::mutex failureLock;
+        qsizetype failedIndex = count;
+        std::exception_ptr failure;
+        const std::function<void()> drain = [&] {
+            for (qsizetype k = next++; k < count; k = next++) {
+                const qsizetype i = indexAt(k);
+                try {
+                    throwIfStopped();
+                    work(i);
+                } catch (...) {
+                    const std::lock_guard lock(failureLock);
+                    if (i < failedIndex) {
+                        failedIndex = i;
+                        failure = std::current_exception();
+                    }
+                }
+            }
+        };
+        drainTogether(int(std::min<qsizetype>(count, threads)), drain);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
     /** Runs `drain` on this thread and on up to threads - 1 pool threads, until all return. */
     static void drainTogether(int threads, const std::function<void()> &drain);
 };

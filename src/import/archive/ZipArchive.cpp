@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -394,13 +395,19 @@ ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
     const Bytes bytes(data);
     const QList<CentralEntry> central = readCentralDirectory(bytes, limits);
     checkLimits(central, limits);
-    // Entries are checked on a few cores at once; the first failing one in archive order is
-    // thrown, as checking them in order would.
+    // Entries are checked on several cores at once, the largest first so that no large one is
+    // left alone at the end; the first failing one in archive order is thrown, as checking them
+    // in order would.
+    std::vector<qsizetype> order(size_t(central.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&central](qsizetype a, qsizetype b) {
+        return central[a].compressedSize > central[b].compressedSize;
+    });
     std::vector<QByteArrayView> storedBytes(size_t(central.size()));
-    OffThread::forEachIndex(central.size(), [&](qsizetype i) {
+    OffThread::forEachIndexInOrder(order, [&](qsizetype i) {
         thread_local QByteArray buffer(64 * 1024, Qt::Uninitialized);
         storedBytes[size_t(i)] = checkedEntryBytes(bytes, central[i], threadInflater(), buffer);
-    });
+    }, OffThread::wideLoopThreads());
     QList<Entry> entries;
     entries.reserve(central.size());
     for (qsizetype i = 0; i < central.size(); ++i) {

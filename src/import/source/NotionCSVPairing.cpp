@@ -1,5 +1,6 @@
 #include "import/source/NotionCSVPairing.h"
 
+#include "base/thread/OffThread.h"
 #include "import/archive/CSVTable.h"
 
 #include <QtCore/QHash>
@@ -64,6 +65,9 @@ int score(const QStringList &row, const QStringList &record)
 constexpr int allowedMisses = 3;
 constexpr int requiredLead = 3;
 constexpr int groupCount = allowedMisses + requiredLead;
+
+/** CSV rows prepared side by side before they are paired in order. */
+constexpr qsizetype rowsAtOnce = 1024;
 
 /**
  * Finds the records whose scores can decide a row's pairing without scoring every record.
@@ -163,34 +167,58 @@ NotionCSVPairing::pair(QList<ExportedRecord> &records, const std::optional<Table
     Counts counts;
     QList<bool> paired(records.size(), false);
 
-    // Exact pairs first, through the match key; only the rows left over are scored. Each row is
-    // paired as it is read, so that the rows are never all held beside the records.
+    // Exact pairs first, through the match key; only the rows left over are scored. The keys
+    // are made on several cores, and the table is filled in record order.
+    const ExportedRecord *const recordData = std::as_const(records).data();
+    std::vector<QString> recordKeys(size_t(records.size()));
+    OffThread::forEachIndex(records.size(), [&](qsizetype i) {
+        recordKeys[size_t(i)] = recordData[i].html.matchKey();
+    }, OffThread::wideLoopThreads());
     QHash<QString, QList<qsizetype>> byKey;
     byKey.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i)
-        byKey[records[i].html.matchKey()].append(i);
+        byKey[recordKeys[size_t(i)]].append(i);
+    recordKeys = {};
+
+    // The rows are read in batches, so that they are never all held beside the records.
+    struct Row
+    {
+        LegacyValues cells;
+        QString key;
+    };
     QList<LegacyValues> waiting;
-    // One row is filled over and over; only the rows that are kept get cells of their own.
-    LegacyValues csvRow;
-    for (const CSVTable::Record &record : table->records) {
-        for (const LegacyField field : presentFields) {
-            const auto header = table->headerOf.constFind(field);
-            csvRow.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
+    std::vector<std::optional<Row>> batch;
+    const QList<CSVTable::Record> &tableRecords = table->records;
+    for (qsizetype first = 0; first < tableRecords.size(); first += rowsAtOnce) {
+        batch.assign(size_t(std::min(rowsAtOnce, tableRecords.size() - first)), std::nullopt);
+        OffThread::forEachIndex(qsizetype(batch.size()), [&](qsizetype i) {
+            const CSVTable::Record &record = tableRecords[first + i];
+            LegacyValues cells;
+            for (const LegacyField field : presentFields) {
+                const auto header = table->headerOf.constFind(field);
+                cells.set(field, header == table->headerOf.cend() ? QString() : record.value(*header));
+            }
+            if (!cells.isCompletelyEmpty()) {
+                QString key = cells.matchKey();
+                batch[size_t(i)].emplace(Row{std::move(cells), std::move(key)});
+            }
+        }, OffThread::wideLoopThreads());
+        for (std::optional<Row> &row : batch) {
+            if (!row)
+                continue;
+            ++counts.rowCount;
+            const auto positions = byKey.find(row->key);
+            if (positions == byKey.end() || positions->isEmpty()) {
+                waiting.append(std::move(row->cells));
+                continue;
+            }
+            const qsizetype position = positions->takeFirst();
+            paired[position] = true;
+            ExportedRecord &pairedRecord = records[position];
+            // A row spelt exactly as the page shares the page's cells instead of keeping its own.
+            pairedRecord.csv = row->cells.values() == pairedRecord.html.values() ? pairedRecord.html : row->cells;
+            pairedRecord.csvMatch = CSVMatch::exact();
         }
-        if (csvRow.isCompletelyEmpty())
-            continue;
-        ++counts.rowCount;
-        const auto positions = byKey.find(csvRow.matchKey());
-        if (positions == byKey.end() || positions->isEmpty()) {
-            waiting.append(csvRow);
-            continue;
-        }
-        const qsizetype position = positions->takeFirst();
-        paired[position] = true;
-        ExportedRecord &pairedRecord = records[position];
-        // A row spelt exactly as the page shares the page's cells instead of keeping its own.
-        pairedRecord.csv = csvRow.values() == pairedRecord.html.values() ? pairedRecord.html : csvRow;
-        pairedRecord.csvMatch = CSVMatch::exact();
     }
 
     if (waiting.isEmpty())

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <variant>
 #include <vector>
 
@@ -340,7 +341,13 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     qsizetype overviewIndex = -1;
     // The threads only read the list, so no access to it may detach it.
     const QList<const ZipArchive::Entry *> &pageEntries = pages;
-    OffThread::forEachIndex(pages.size(), [&](qsizetype i) {
+    // The largest pages first: the overview alone can take as long as all other pages on a core.
+    std::vector<qsizetype> order(size_t(pages.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&pageEntries](qsizetype a, qsizetype b) {
+        return pageEntries[a]->size() > pageEntries[b]->size();
+    });
+    OffThread::forEachIndexInOrder(order, [&](qsizetype i) {
         const ZipArchive::Entry &page = *pageEntries[i];
         auto parsed = parsePage(QString::fromUtf8(page.data()));
         // An overview candidate is never a record page, since a second candidate fails the read.
@@ -357,7 +364,7 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
         }
         const std::unique_ptr<HTMLElement> &root = std::get<std::unique_ptr<HTMLElement>>(parsed);
         m_pageContents[size_t(i)] = readPageContent(page.path(), *root);
-    });
+    }, OffThread::wideLoopThreads());
     m_overviewCandidates = candidates;
     if (m_overviewCandidates == 0)
         throw NotionExportReader::Failure::noCollectionTable();
@@ -460,9 +467,13 @@ bool Reading::sameCells(const OverviewRow &row, const LegacyValues &values) cons
 
 void Reading::readRecordPages()
 {
-    for (std::optional<PageContent> &content : m_pageContents) {
+    // The cells of each page are put in column order on several cores; only the map is filled in
+    // page order.
+    std::vector<std::optional<std::pair<QString, RecordPage>>> read(m_pageContents.size());
+    OffThread::forEachIndex(qsizetype(m_pageContents.size()), [&](qsizetype i) {
+        std::optional<PageContent> &content = m_pageContents[size_t(i)];
         if (!content)
-            continue;
+            return;
         PageContent &page = *content;
         // Each column is set once: the last cell naming it, else "" for a present column.
         std::array<std::optional<QString>, std::size(EnumTexts<LegacyField>::table)> texts;
@@ -475,17 +486,29 @@ void Reading::readRecordPages()
             else if (m_presentFields.contains(field))
                 record.values.set(field, QString());
         }
-        // A later page with the same id replaces an earlier one.
-        m_recordPages.insert(page.pageID, std::move(record));
-    }
+        read[size_t(i)].emplace(std::move(page.pageID), std::move(record));
+    }, OffThread::wideLoopThreads());
     m_pageContents = {};
+    for (std::optional<std::pair<QString, RecordPage>> &page : read) {
+        // A later page with the same id replaces an earlier one.
+        if (page)
+            m_recordPages.insert(page->first, page->second);
+    }
 }
 
 void Reading::buildRecords()
 {
+    // Which rows make records, and from which page, is settled in row order with its warnings;
+    // the cells are then compared on several cores.
+    struct Kept
+    {
+        const OverviewRow *row;
+        const RecordPage *page;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(size_t(m_rows.size()));
     // The row number of each page id's first row.
     QHash<QString, int> usedIDs;
-    m_records.reserve(m_rows.size());
     for (const OverviewRow &row : std::as_const(m_rows)) {
         if (const auto first = usedIDs.constFind(row.pageID); first != usedIDs.cend()) {
             m_warnings.append(warningAbout(duplicateRowWarning, placeOf(row) + u", zuerst in Zeile "_s
@@ -493,23 +516,29 @@ void Reading::buildRecords()
             continue;
         }
         usedIDs.insert(row.pageID, row.number);
-        ExportedRecord record;
-        record.pageID = row.pageID;
         const auto page = m_recordPages.constFind(row.pageID);
-        if (page != m_recordPages.cend()) {
+        if (page == m_recordPages.cend())
+            m_warnings.append(warningAbout(missingPageWarning, placeOf(row)));
+        kept.push_back({&row, page == m_recordPages.cend() ? nullptr : &*page});
+    }
+    m_records.resize(qsizetype(kept.size()));
+    ExportedRecord *records = m_records.data();
+    OffThread::forEachIndex(qsizetype(kept.size()), [&](qsizetype i) {
+        const auto [row, page] = kept[size_t(i)];
+        ExportedRecord &record = records[i];
+        record.pageID = row->pageID;
+        if (page) {
             record.pagePath = page->path;
             record.html = page->values;
-            if (!sameCells(row, page->values))
-                record.overview = valuesOf(row);
-            record.dateISO = page->dateISO ? page->dateISO : row.dateISO;
+            if (!sameCells(*row, page->values))
+                record.overview = valuesOf(*row);
+            record.dateISO = page->dateISO ? page->dateISO : row->dateISO;
             record.bodyText = page->body;
         } else {
-            m_warnings.append(warningAbout(missingPageWarning, placeOf(row)));
-            record.html = valuesOf(row);
-            record.dateISO = row.dateISO;
+            record.html = valuesOf(*row);
+            record.dateISO = row->dateISO;
         }
-        m_records.append(std::move(record));
-    }
+    }, OffThread::wideLoopThreads());
 
     for (auto page = m_recordPages.cbegin(); page != m_recordPages.cend(); ++page) {
         if (usedIDs.contains(page.key()) || page.key() == m_collectionKey)
@@ -576,7 +605,7 @@ ParsedExport Reading::result()
         ExportedRecord &record = records[i];
         record.contentHash =
             NotionExportReader::contentHash(record.html.values(), record.dateISO, record.bodyText);
-    });
+    }, OffThread::wideLoopThreads());
 
     if (!m_spaceIDs.isEmpty()) {
         QStringList spaces = m_spaceIDs.values();

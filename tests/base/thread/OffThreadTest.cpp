@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,20 +84,31 @@ class OffThreadLoop : public testing::TestWithParam<LoopCase>
 TEST_P(OffThreadLoop, CallsEveryIndexOnceAndThrowsWhatALoopInOrderWould)
 {
     const LoopCase &loop = GetParam();
-    std::vector<std::atomic<int>> calls(size_t(loop.count));
-    qsizetype thrown = -1;
-    try {
-        OffThread::forEachIndex(loop.count, [&](qsizetype i) {
+    // In index order, and begun from the last index on every core but one: either way the
+    // lowest failing index is what is thrown.
+    std::vector<qsizetype> backwards(size_t(loop.count));
+    std::iota(backwards.rbegin(), backwards.rend(), 0);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "begun backwards" : "in order");
+        std::vector<std::atomic<int>> calls(size_t(loop.count));
+        const auto work = [&](qsizetype i) {
             ++calls[size_t(i)];
             if (std::find(loop.failing.begin(), loop.failing.end(), i) != loop.failing.end())
                 throw std::runtime_error(std::to_string(i));
-        });
-    } catch (const std::runtime_error &error) {
-        thrown = std::stoll(error.what());
+        };
+        qsizetype thrown = -1;
+        try {
+            if (reversed)
+                OffThread::forEachIndexInOrder(backwards, work, OffThread::wideLoopThreads());
+            else
+                OffThread::forEachIndex(loop.count, work);
+        } catch (const std::runtime_error &error) {
+            thrown = std::stoll(error.what());
+        }
+        EXPECT_EQ(thrown, loop.thrown);
+        for (const std::atomic<int> &count : calls)
+            EXPECT_EQ(count.load(), 1);
     }
-    EXPECT_EQ(thrown, loop.thrown);
-    for (const std::atomic<int> &count : calls)
-        EXPECT_EQ(count.load(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OffThreadLoop,
