@@ -8,7 +8,9 @@
 #include "import/source/ImportSourceLoader.h"
 #include "import/source/NotionExportReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -46,9 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const ZipArchive::Limits zipLimits = limits();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    // Read piece by piece, as the import reads a file, the same bytes give the same files or
+    // the same failure.
+    std::optional<ZipArchive::Failure> inPieces;
+    QList<ZipArchive::Entry> piecewise;
     try {
-        checkEntries(ZipArchive(bytes, zipLimits).entries(), zipLimits);
-    } catch (const ZipArchive::Failure &) {
+        const auto readAt = [&bytes](qint64 offset, char *into, qint64 length) {
+            require(offset >= 0 && length >= 0 && offset + length <= bytes.size(), "reads stay inside the archive");
+            std::copy_n(bytes.constData() + offset, length, into);
+        };
+        piecewise = ZipArchive(bytes.size(), readAt, zipLimits, [](const QString &) { return true; }).entries();
+    } catch (const ZipArchive::Failure &failure) {
+        inPieces = failure;
+    }
+    try {
+        const QList<ZipArchive::Entry> entries = ZipArchive(bytes, zipLimits).entries();
+        require(!inPieces && piecewise == entries, "read piece by piece, the archive gives the same files");
+        checkEntries(entries, zipLimits);
+    } catch (const ZipArchive::Failure &failure) {
+        require(inPieces == failure, "read piece by piece, the archive fails the same way");
         return 0;
     }
 

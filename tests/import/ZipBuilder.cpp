@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -131,14 +133,36 @@ QByteArray ZipBuilder::build(const End &end) const
     return archive;
 }
 
+ZipArchive::ReadAt readerOf(const QByteArray &data)
+{
+    return [data](qint64 offset, char *into, qint64 length) {
+        if (offset < 0 || length < 0 || offset + length > data.size())
+            throw std::out_of_range("a read outside the archive");
+        std::copy_n(data.constData() + offset, length, into);
+    };
+}
+
 std::optional<ZipArchive::Failure> zipFailure(const QByteArray &data, const ZipArchive::Limits &limits)
 {
-    try {
-        ZipArchive archive(data, limits);
-    } catch (const ZipArchive::Failure &failure) {
-        return failure;
+    const auto failureOf = [](const std::function<void()> &read) -> std::optional<ZipArchive::Failure> {
+        try {
+            read();
+        } catch (const ZipArchive::Failure &failure) {
+            return failure;
+        }
+        return std::nullopt;
+    };
+    const std::optional<ZipArchive::Failure> inMemory = failureOf([&] { const ZipArchive archive(data, limits); });
+    // Read piece by piece, with every file kept or none, the same bytes fail the same way; a
+    // test that meets a difference fails on the exception.
+    for (const bool keepAll : {true, false}) {
+        const std::optional<ZipArchive::Failure> inPieces = failureOf([&] {
+            const ZipArchive archive(data.size(), readerOf(data), limits, [keepAll](const QString &) { return keepAll; });
+        });
+        if (inPieces != inMemory)
+            throw std::logic_error("read piece by piece, the archive fails otherwise than in memory");
     }
-    return std::nullopt;
+    return inMemory;
 }
 
 void PrintTo(const ZipArchive::Failure &failure, std::ostream *out)

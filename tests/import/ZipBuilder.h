@@ -69,7 +69,13 @@ private:
     QList<File> m_files;
 };
 
-/** The failure the reader throws for these bytes, or nothing when it reads them. */
+/** Reads pieces of `data` as a file of those bytes would be read. */
+ZipArchive::ReadAt readerOf(const QByteArray &data);
+
+/**
+ * The failure the reader throws for these bytes, or nothing when it reads them; reading them
+ * piece by piece must fail the same way.
+ */
 std::optional<ZipArchive::Failure> zipFailure(const QByteArray &data, const ZipArchive::Limits &limits);
 
 void PrintTo(const ZipArchive::Failure &failure, std::ostream *out);

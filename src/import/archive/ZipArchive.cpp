@@ -3,7 +3,6 @@
 #include "base/app/AppIdentity.h"
 #include "base/text/UnicodeText.h"
 #include "base/thread/OffThread.h"
-#include "import/archive/CRC32.h"
 #include "import/archive/StrictUtf8.h"
 
 #include <QtCore/QSet>
@@ -11,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -42,17 +42,27 @@ constexpr quint32 unixSymbolicLink = 0xA000'0000;
     throw ZipArchive::Failure(kind, path, method);
 }
 
-/** Bounds-checked little-endian reads over the archive bytes. */
+/** Whether `length` bytes at `offset` lie inside `size` bytes. */
+bool fitsWithin(qint64 size, qint64 offset, qint64 length)
+{
+    return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;
+}
+
+/**
+ * Bounds-checked little-endian reads over the archive bytes, or over a piece of them that
+ * begins at `base`; offsets are counted from the archive's start either way.
+ */
 class Bytes
 {
 public:
-    explicit Bytes(QByteArrayView data) : m_data(data) {}
+    explicit Bytes(QByteArrayView data, qint64 base = 0) : m_data(data), m_base(base) {}
 
-    qint64 size() const { return m_data.size(); }
+    qint64 begin() const { return m_base; }
+    qint64 end() const { return m_base + m_data.size(); }
 
     bool fits(qint64 offset, qint64 length) const
     {
-        return offset >= 0 && length >= 0 && offset <= size() && length <= size() - offset;
+        return offset >= m_base && fitsWithin(m_data.size(), offset - m_base, length);
     }
 
     quint16 u16(qint64 offset) const
@@ -71,7 +81,7 @@ public:
     QByteArrayView slice(qint64 offset, qint64 length) const
     {
         require(offset, length);
-        return m_data.sliced(offset, length);
+        return m_data.sliced(offset - m_base, length);
     }
 
 private:
@@ -81,9 +91,10 @@ private:
             fail(Kind::Truncated);
     }
 
-    quint32 byte(qint64 offset) const { return static_cast<quint8>(m_data[offset]); }
+    quint32 byte(qint64 offset) const { return static_cast<quint8>(m_data[offset - m_base]); }
 
     QByteArrayView m_data;
+    qint64 m_base;
 };
 
 struct CentralEntry
@@ -97,12 +108,13 @@ struct CentralEntry
     qint64 localHeaderOffset = 0;
 };
 
+/** `bytes` end where the archive ends and hold at least its last endRecordSize + maxCommentSize bytes. */
 qint64 findEndOfCentralDirectory(const Bytes &bytes)
 {
-    if (bytes.size() < endRecordSize)
+    if (bytes.end() - bytes.begin() < endRecordSize)
         fail(Kind::NotAZipArchive);
-    const qint64 lowest = std::max<qint64>(0, bytes.size() - endRecordSize - maxCommentSize);
-    for (qint64 offset = bytes.size() - endRecordSize; offset >= lowest; --offset) {
+    const qint64 lowest = std::max<qint64>(bytes.begin(), bytes.end() - endRecordSize - maxCommentSize);
+    for (qint64 offset = bytes.end() - endRecordSize; offset >= lowest; --offset) {
         if (bytes.u32(offset) == endSignature)
             return offset;
     }
@@ -135,7 +147,14 @@ QString decodeName(QByteArrayView raw)
     return QString::fromLatin1(raw);
 }
 
-QList<CentralEntry> readCentralDirectory(const Bytes &bytes, const ZipArchive::Limits &limits)
+struct EndRecord
+{
+    qint64 offset = 0;
+    quint16 records = 0;
+    quint32 directoryOffset = 0;
+};
+
+EndRecord readEndRecord(const Bytes &bytes, const ZipArchive::Limits &limits)
 {
     const qint64 endOffset = findEndOfCentralDirectory(bytes);
     const quint16 diskNumber = bytes.u16(endOffset + 4);
@@ -153,12 +172,17 @@ QList<CentralEntry> readCentralDirectory(const Bytes &bytes, const ZipArchive::L
         fail(Kind::TooManyEntries);
     if (qint64(directoryOffset) + qint64(directorySize) > endOffset)
         fail(Kind::Truncated);
+    return {endOffset, recordsOnDisk, directoryOffset};
+}
 
+/** `bytes` hold the archive from the directory's start to its end. */
+QList<CentralEntry> readCentralDirectory(const Bytes &bytes, const EndRecord &end)
+{
     QList<CentralEntry> kept;
-    kept.reserve(recordsOnDisk);
+    kept.reserve(end.records);
     QSet<QString> seenNames;
-    qint64 offset = directoryOffset;
-    for (int record = 0; record < recordsOnDisk; ++record) {
+    qint64 offset = end.directoryOffset;
+    for (int record = 0; record < end.records; ++record) {
         if (bytes.u32(offset) != centralSignature)
             fail(Kind::Truncated);
         const quint16 madeBy = bytes.u16(offset + 4);
@@ -246,18 +270,28 @@ public:
         return ::inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.avail_out == 0;
     }
 
+    /** Hands out the stored bytes piece by piece; an empty piece when there are none left. */
+    using Input = std::function<QByteArrayView()>;
+
     /**
      * Decodes through a small buffer that is used over and over, as `unzip -p` does, and
      * gives the CRC-32 of the output; nothing when the stream does not yield exactly `size`
      * bytes. Checking an entry this way touches no fresh memory, which on some machines costs
      * more than the decoding itself.
      */
-    std::optional<quint32> checksum(QByteArrayView compressed, qint64 size, QByteArray &buffer)
+    std::optional<quint32> checksum(const Input &next, qint64 size, QByteArray &buffer)
     {
-        start(compressed);
+        start({});
+        bool inputEnded = false;
         quint32 crc = 0;
         qint64 produced = 0;
         while (true) {
+            if (m_stream.avail_in == 0 && !inputEnded) {
+                const QByteArrayView piece = next();
+                inputEnded = piece.isEmpty();
+                m_stream.next_in = reinterpret_cast<const Bytef *>(piece.data());
+                m_stream.avail_in = uInt(piece.size());
+            }
             // Never more room than the declared size leaves, so a longer stream stalls.
             const qint64 room = std::min<qint64>(buffer.size(), size - produced);
             m_stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
@@ -268,10 +302,14 @@ public:
             produced += written;
             if (status == Z_STREAM_END)
                 return produced == size ? std::optional(crc) : std::nullopt;
-            // Z_BUF_ERROR: no progress was possible, the input ran out or the output would
-            // pass the declared size.
-            if (status != Z_OK)
-                return std::nullopt;
+            if (status == Z_OK)
+                continue;
+            // Z_BUF_ERROR: no progress was possible. With its piece used up the stream may
+            // only need the next one; otherwise the input ran out or the output would pass the
+            // declared size.
+            if (status == Z_BUF_ERROR && m_stream.avail_in == 0 && !inputEnded)
+                continue;
+            return std::nullopt;
         }
     }
 
@@ -297,23 +335,25 @@ Inflater &threadInflater()
     return inflater;
 }
 
-/** Checks one entry's local header, size and CRC-32; gives where its stored bytes lie. */
-QByteArrayView checkedEntryBytes(const Bytes &bytes, const CentralEntry &entry, Inflater &inflater,
-                                 QByteArray &buffer)
+/** Where an entry's stored bytes begin, from its local header in `header`. */
+qint64 storedStart(const Bytes &header, const CentralEntry &entry)
 {
-    if (bytes.u32(entry.localHeaderOffset) != localSignature)
+    if (header.u32(entry.localHeaderOffset) != localSignature)
         fail(Kind::CorruptEntry, entry.path);
-    const quint16 nameLength = bytes.u16(entry.localHeaderOffset + 26);
-    const quint16 extraLength = bytes.u16(entry.localHeaderOffset + 28);
-    const qint64 dataStart = entry.localHeaderOffset + localHeaderSize + nameLength + extraLength;
-    const QByteArrayView stored = bytes.slice(dataStart, entry.compressedSize);
+    const quint16 nameLength = header.u16(entry.localHeaderOffset + 26);
+    const quint16 extraLength = header.u16(entry.localHeaderOffset + 28);
+    return entry.localHeaderOffset + localHeaderSize + nameLength + extraLength;
+}
 
+/** Checks the stored bytes that `next` hands out against the entry's method, size and CRC-32. */
+void checkStored(const CentralEntry &entry, const Inflater::Input &next, Inflater &inflater, QByteArray &buffer)
+{
     quint32 crc = 0;
     switch (entry.method) {
     case methodDeflate:
         // An empty file runs no decoder; its CRC must then be 0.
         if (entry.uncompressedSize > 0) {
-            const std::optional<quint32> inflated = inflater.checksum(stored, entry.uncompressedSize, buffer);
+            const std::optional<quint32> inflated = inflater.checksum(next, entry.uncompressedSize, buffer);
             if (!inflated)
                 fail(Kind::CorruptEntry, entry.path);
             crc = *inflated;
@@ -322,14 +362,94 @@ QByteArrayView checkedEntryBytes(const Bytes &bytes, const CentralEntry &entry, 
     case methodStored:
         if (entry.compressedSize != entry.uncompressedSize)
             fail(Kind::CorruptEntry, entry.path);
-        crc = CRC32::checksum(stored);
+        for (QByteArrayView piece = next(); !piece.isEmpty(); piece = next())
+            crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(piece.data()), z_size_t(piece.size())));
         break;
     default:
         fail(Kind::UnsupportedCompression, entry.path, entry.method);
     }
     if (crc != entry.crc32)
         fail(Kind::ChecksumMismatch, entry.path);
+}
+
+/** Hands out `bytes` as one piece. */
+Inflater::Input whole(QByteArrayView bytes)
+{
+    return [bytes, given = false]() mutable {
+        const QByteArrayView piece = given ? QByteArrayView() : bytes;
+        given = true;
+        return piece;
+    };
+}
+
+/** Checks one entry's local header, size and CRC-32; gives where its stored bytes lie. */
+QByteArrayView checkedEntryBytes(const Bytes &bytes, const CentralEntry &entry, Inflater &inflater,
+                                 QByteArray &buffer)
+{
+    const QByteArrayView stored = bytes.slice(storedStart(bytes, entry), entry.compressedSize);
+    checkStored(entry, whole(stored), inflater, buffer);
     return stored;
+}
+
+/**
+ * Checks one entry of an archive read piece by piece, as checkedEntryBytes does. A kept entry's
+ * stored bytes are read into a buffer of their own and given back; any other's go through
+ * `input`, a small buffer used over and over.
+ */
+QByteArray checkedFileEntry(qint64 size, const ZipArchive::ReadAt &readAt, const CentralEntry &entry,
+                            bool keep, Inflater &inflater, QByteArray &buffer, QByteArray &input)
+{
+    // Only what the archive has of the local header is read, so that a header cut short fails
+    // as it does in memory.
+    std::array<char, localHeaderSize> header{};
+    const qint64 headerStart = entry.localHeaderOffset;
+    const qint64 headerLength = std::clamp<qint64>(size - headerStart, 0, localHeaderSize);
+    if (headerLength > 0)
+        readAt(headerStart, header.data(), headerLength);
+    const qint64 start = storedStart(Bytes(QByteArrayView(header.data(), headerLength), headerStart), entry);
+    if (!fitsWithin(size, start, entry.compressedSize))
+        fail(Kind::Truncated);
+
+    if (keep) {
+        QByteArray stored(entry.compressedSize, Qt::Uninitialized);
+        if (!stored.isEmpty())
+            readAt(start, stored.data(), stored.size());
+        checkStored(entry, whole(stored), inflater, buffer);
+        return stored;
+    }
+    qint64 done = 0;
+    checkStored(entry, [&]() -> QByteArrayView {
+        const qint64 length = std::min<qint64>(input.size(), entry.compressedSize - done);
+        if (length <= 0)
+            return {};
+        readAt(start + done, input.data(), length);
+        done += length;
+        return QByteArrayView(input.constData(), length);
+    }, inflater, buffer);
+    return {};
+}
+
+/**
+ * Calls check(i) for every entry on several cores at once, the largest first so that no large
+ * one is left alone at the end; the first failing one in archive order is thrown, as checking
+ * them in order would.
+ */
+template <typename Check>
+void checkEntries(const QList<CentralEntry> &central, const Check &check)
+{
+    std::vector<qsizetype> order(size_t(central.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&central](qsizetype a, qsizetype b) {
+        return central[a].compressedSize > central[b].compressedSize;
+    });
+    OffThread::forEachIndexInOrder(order, check, OffThread::wideLoopThreads());
+}
+
+/** The buffer each thread decodes entries into. */
+QByteArray &threadOutput()
+{
+    thread_local QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    return buffer;
 }
 
 } // namespace
@@ -367,6 +487,9 @@ ZipArchive::Entry ZipArchive::Entry::renamed(QString path) const
 
 ZipArchive::Entry ZipArchive::Entry::detached() const
 {
+    // One that holds only its own bytes already shares them.
+    if (m_offset == 0 && m_storedSize == m_source.size())
+        return *this;
     Entry entry = *this;
     entry.m_source = QByteArray(m_source.constData() + m_offset, m_storedSize);
     entry.m_offset = 0;
@@ -393,21 +516,12 @@ ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
     if (data.size() > limits.maxArchiveBytes)
         fail(Kind::ArchiveTooLarge);
     const Bytes bytes(data);
-    const QList<CentralEntry> central = readCentralDirectory(bytes, limits);
+    const QList<CentralEntry> central = readCentralDirectory(bytes, readEndRecord(bytes, limits));
     checkLimits(central, limits);
-    // Entries are checked on several cores at once, the largest first so that no large one is
-    // left alone at the end; the first failing one in archive order is thrown, as checking them
-    // in order would.
-    std::vector<qsizetype> order(size_t(central.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&central](qsizetype a, qsizetype b) {
-        return central[a].compressedSize > central[b].compressedSize;
-    });
     std::vector<QByteArrayView> storedBytes(size_t(central.size()));
-    OffThread::forEachIndexInOrder(order, [&](qsizetype i) {
-        thread_local QByteArray buffer(64 * 1024, Qt::Uninitialized);
-        storedBytes[size_t(i)] = checkedEntryBytes(bytes, central[i], threadInflater(), buffer);
-    }, OffThread::wideLoopThreads());
+    checkEntries(central, [&](qsizetype i) {
+        storedBytes[size_t(i)] = checkedEntryBytes(bytes, central[i], threadInflater(), threadOutput());
+    });
     QList<Entry> entries;
     entries.reserve(central.size());
     for (qsizetype i = 0; i < central.size(); ++i) {
@@ -427,4 +541,44 @@ ZipArchive::ZipArchive(const QByteArray &data, const Limits &limits)
 
 ZipArchive::ZipArchive(const QByteArray &data) : ZipArchive(data, Limits())
 {
+}
+
+ZipArchive::ZipArchive(qint64 size, const ReadAt &readAt, const Limits &limits, const Keep &keep)
+{
+    if (size > limits.maxArchiveBytes)
+        fail(Kind::ArchiveTooLarge);
+    // The end record lies in the last bytes; the directory runs from its start up to them.
+    QByteArray tail(std::min(size, endRecordSize + maxCommentSize), Qt::Uninitialized);
+    if (!tail.isEmpty())
+        readAt(size - tail.size(), tail.data(), tail.size());
+    const EndRecord end = readEndRecord(Bytes(tail, size - tail.size()), limits);
+    tail = QByteArray();
+    QByteArray directory(size - end.directoryOffset, Qt::Uninitialized);
+    if (!directory.isEmpty())
+        readAt(end.directoryOffset, directory.data(), directory.size());
+    const QList<CentralEntry> central = readCentralDirectory(Bytes(directory, end.directoryOffset), end);
+    directory = QByteArray();
+    checkLimits(central, limits);
+
+    std::vector<char> kept(size_t(central.size()));
+    for (qsizetype i = 0; i < central.size(); ++i)
+        kept[size_t(i)] = keep(central[i].path);
+    std::vector<QByteArray> storedBytes(size_t(central.size()));
+    checkEntries(central, [&](qsizetype i) {
+        thread_local QByteArray input(256 * 1024, Qt::Uninitialized);
+        storedBytes[size_t(i)] = checkedFileEntry(size, readAt, central[i], kept[size_t(i)], threadInflater(),
+                                                  threadOutput(), input);
+    });
+    for (qsizetype i = 0; i < central.size(); ++i) {
+        if (!kept[size_t(i)])
+            continue;
+        const CentralEntry &read = central[i];
+        Entry entry;
+        entry.m_path = read.path;
+        entry.m_source = std::move(storedBytes[size_t(i)]);
+        entry.m_storedSize = entry.m_source.size();
+        entry.m_size = read.uncompressedSize;
+        entry.m_deflated = read.method == methodDeflate;
+        m_entries.append(std::move(entry));
+    }
 }

@@ -6,8 +6,11 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
+
 /**
- * A ZIP archive held whole in memory, read into its files. Only a narrow subset is accepted:
+ * A ZIP archive, held whole in memory or read from a file piece by piece, read into its files.
+ * Only a narrow subset is accepted:
  * one disk, no ZIP64, no encryption, stored or deflated entries, every entry CRC-checked.
  * Every size limit is checked for every file before the first byte is inflated, and an entry's
  * name never touches the file system.
@@ -123,6 +126,21 @@ public:
     ZipArchive(const QByteArray &data, const Limits &limits);
     /** With the import's limits. */
     explicit ZipArchive(const QByteArray &data);
+
+    /**
+     * Reads `length` bytes at `offset` into `into`, all of them or throws. Only ever asked for
+     * bytes inside the archive's size.
+     */
+    using ReadAt = std::function<void(qint64 offset, char *into, qint64 length)>;
+    /** Which files a reader will ask for the bytes of. */
+    using Keep = std::function<bool(const QString &path)>;
+
+    /**
+     * Reads an archive of `size` bytes through `readAt` without holding it whole: every entry
+     * is checked as above through a small buffer, but only the files `keep` names are listed,
+     * each holding its own stored bytes. Throws what the constructor over bytes throws.
+     */
+    ZipArchive(qint64 size, const ReadAt &readAt, const Limits &limits, const Keep &keep);
 
     /** The files in central-directory order; directories are never listed. */
     const QList<Entry> &entries() const & { return m_entries; }

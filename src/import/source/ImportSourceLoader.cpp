@@ -9,14 +9,18 @@
 #include <QtCore/QFileInfo>
 
 
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qint64 readChunkBytes = 8 * 1024 * 1024;
+/** Small enough to stay in the processor's cache while the fingerprint reads through it. */
+constexpr qint64 fingerprintChunkBytes = 1024 * 1024;
 
 bool hasSuffix(const QString &path, QStringView suffix)
 {
@@ -73,25 +77,22 @@ qint64 openExportFile(QFile &file, const ZipArchive::Limits &limits)
     return size;
 }
 
-/**
- * Asks for huge pages under a large buffer before it is filled: a few dozen page faults
- * instead of one per 4 KiB page, which on a virtual machine cost more than the copy itself.
- * Only a hint; where it is refused nothing changes.
- */
-void preferHugePages(QByteArray &buffer)
-{
-    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr start = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(buffer.data()) + quintptr(buffer.size())) & ~(page - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
-}
-
 void report(const ImportSourceLoader::Progress &progress, ImportSourceLoader::Step step,
             qint64 done = 0, qint64 total = 0)
 {
     if (progress)
         progress(step, done, total);
+}
+
+/** The files the reader reads, out of the nested archives where the export was packed twice. */
+QList<ZipArchive::Entry> exportFiles(const ZipArchive &archive, const ZipArchive::Limits &limits)
+{
+    QList<ZipArchive::Entry> entries;
+    for (const ZipArchive::Entry &entry : unwrapped(archive, limits)) {
+        if (NotionExportReader::readsFile(entry.path()))
+            entries.append(entry.detached());
+    }
+    return entries;
 }
 
 /**
@@ -116,20 +117,39 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
     });
 
     report(progress, Step::OpeningArchive);
-    QList<ZipArchive::Entry> entries;
-    {
-        const ZipArchive archive(data, limits);
-        for (const ZipArchive::Entry &entry : unwrapped(archive, limits)) {
-            if (NotionExportReader::readsFile(entry.path()))
-                entries.append(entry.detached());
-        }
-    }
+    QList<ZipArchive::Entry> entries = exportFiles(ZipArchive(data, limits), limits);
     data = QByteArray();
 
     report(progress, Step::ReadingExport);
     loaded.parsedExport = NotionExportReader::read(entries);
     loaded.info.sha256 = digest.take();
     return loaded;
+}
+
+/** Reads pieces of the open file at `descriptor`; a piece it cannot read whole fails the load. */
+ZipArchive::ReadAt readerOf(int descriptor)
+{
+    return [descriptor](qint64 offset, char *into, qint64 length) {
+        while (length > 0) {
+            const ssize_t read = ::pread(descriptor, into, size_t(length), off_t(offset));
+            if (read < 0 && errno == EINTR)
+                continue;
+            // An error, or the file got shorter while it was read.
+            if (read <= 0)
+                throw ImportSourceLoader::Failure(ImportSourceLoader::Failure::Kind::FileUnreadable);
+            into += read;
+            offset += read;
+            length -= read;
+        }
+    };
+}
+
+/** Nothing written to the file, nor another file put in its place, between the two looks. */
+bool unchanged(const struct stat &before, const struct stat &after)
+{
+    return before.st_dev == after.st_dev && before.st_ino == after.st_ino && before.st_size == after.st_size
+        && before.st_mtim.tv_sec == after.st_mtim.tv_sec && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec
+        && before.st_ctim.tv_sec == after.st_ctim.tv_sec && before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
 } // namespace
@@ -147,26 +167,46 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
 {
     QFile file(path);
     const qint64 size = openExportFile(file, limits);
-    QByteArray data(size, Qt::Uninitialized);
-    preferHugePages(data);
-    qint64 done = 0;
-    report(progress, Step::ReadingFile, done, size);
-    while (done < size) {
-        const qint64 read = file.read(data.data() + done, std::min(readChunkBytes, size - done));
-        if (read < 0)
-            throw Failure(Failure::Kind::FileUnreadable);
-        if (read == 0)
-            break; // the file shrank while it was read
-        done += read;
-        report(progress, Step::ReadingFile, done, size);
-    }
-    data.truncate(done);
-    char extra = 0;
-    if (file.read(&extra, 1) != 0)
-        throw Failure(Failure::Kind::FileUnreadable); // it grew, or reading failed at the end
+    struct stat opened {};
+    if (fstat(file.handle(), &opened) != 0)
+        throw Failure(Failure::Kind::FileUnreadable);
+    report(progress, Step::ReadingFile, 0, size);
+
+    // The file is never held whole: the fingerprint reads it from start to end on a second core
+    // while the archive is checked piece by piece, and only the pages and tables are kept.
+    // Fresh memory for all of it would cost more than reading it.
+    struct Fingerprint
+    {
+        std::optional<QString> hex;
+        qint64 bytes = 0;
+    };
+    OffThread::Pending<Fingerprint> digest([&file, size, progress] {
+        Fingerprint print;
+        print.hex = Sha256::hexDigest(file, fingerprintChunkBytes, [&](qint64 done) {
+            print.bytes = done;
+            report(progress, Step::ReadingFile, done, size);
+        });
+        return print;
+    });
+    const ZipArchive archive(size, readerOf(file.handle()), limits, [](const QString &name) {
+        return NotionExportReader::readsFile(name) || hasSuffix(name, u".zip");
+    });
+    const Fingerprint print = digest.take();
+    // Both reads saw the file as it was opened, no shorter or longer, and nothing wrote to it.
+    struct stat read {};
+    if (!print.hex || print.bytes != size || fstat(file.handle(), &read) != 0 || !unchanged(opened, read))
+        throw Failure(Failure::Kind::FileUnreadable);
     file.close();
 
-    return loadBytes(std::move(data), QFileInfo(path).fileName(), limits, progress);
+    report(progress, Step::OpeningArchive);
+    Loaded loaded;
+    loaded.info.fileName = QFileInfo(path).fileName();
+    loaded.info.byteCount = size;
+    loaded.info.sha256 = *print.hex;
+    const QList<ZipArchive::Entry> entries = exportFiles(archive, limits);
+    report(progress, Step::ReadingExport);
+    loaded.parsedExport = NotionExportReader::read(entries);
+    return loaded;
 }
 
 QString ImportSourceLoader::fileSha256(const QString &path, const ZipArchive::Limits &limits,

@@ -96,6 +96,13 @@ TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntriesInCentralOrder)
     EXPECT_EQ(archive.entries()[2].data(), described.data);
     EXPECT_EQ(archive.entries()[3].data(), QByteArray("extra"));
     EXPECT_EQ(archive.entries()[4].data(), QByteArray());
+
+    // Read piece by piece, only the files asked for are listed, with the same bytes.
+    const ZipArchive pages(bytes.size(), readerOf(bytes), {}, [](const QString &path) { return path.endsWith(u".html"); });
+    EXPECT_EQ(paths(pages), QStringList({u"a/Seite ü.html"_s, u"a/stored.html"_s, u"empty.html"_s, u"X.html"_s,
+                                         u"x.html"_s}));
+    EXPECT_EQ(pages.entries()[0], archive.entries()[0]);
+    EXPECT_EQ(pages.entries()[1], archive.entries()[1]);
 }
 
 TEST(ZipArchive, ReadsAnEmptyCentralDirectory)

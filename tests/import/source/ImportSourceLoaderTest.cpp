@@ -161,6 +161,40 @@ TEST_F(ImportSourceFileTest, RefusesAnOversizedFileBeforeReadingIt)
               ZipArchive::Failure::Kind::ArchiveTooLarge);
 }
 
+TEST_F(ImportSourceFileTest, ReadsAFileAsItReadsTheSameBytes)
+{
+    // Photos larger than the piece the archive is checked in, stored and deflated, beside an
+    // export at the top level or packed twice.
+    QByteArray photo(700'000, Qt::Uninitialized);
+    quint32 state = 7;
+    for (char &byte : photo) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    ZipBuilder flat;
+    Fixture::addExport(flat, u""_s, u"top"_s)
+        .file(u"Fotos/a.jpg"_s, photo, ZipBuilder::stored)
+        .file(u"Fotos/b.jpg"_s, photo);
+    ZipBuilder wrapper;
+    wrapper.file(u"Part-1.zip"_s, flat.build());
+    for (const QByteArray &data : {flat.build(), wrapper.build()}) {
+        const QString path = write(u"export.zip"_s, data);
+        EXPECT_EQ(ImportSourceLoader::loadFile(path, importLimits),
+                  ImportSourceLoader::load(data, u"export.zip"_s, importLimits));
+    }
+
+    // A photo damaged near its end fails the file as it fails the bytes.
+    QByteArray damaged = flat.build();
+    const qsizetype inPhoto = damaged.indexOf(photo.right(64)) + 32;
+    ASSERT_GT(inPhoto, 32);
+    damaged[inPhoto] = char(damaged[inPhoto] ^ 0x55);
+    const QString path = write(u"kaputt.zip"_s, damaged);
+    const auto failure = failureOf<ZipArchive::Failure>([&] { ImportSourceLoader::loadFile(path, importLimits); });
+    EXPECT_EQ(failure, ZipArchive::Failure(ZipArchive::Failure::Kind::ChecksumMismatch, u"Fotos/a.jpg"_s));
+    EXPECT_EQ(failure, failureOf<ZipArchive::Failure>(
+                           [&] { ImportSourceLoader::load(damaged, u"kaputt.zip"_s, importLimits); }));
+}
+
 TEST_F(ImportSourceFileTest, ReportsAnUnreadableFile)
 {
     for (const QString &path : {dir.filePath(u"fehlt.zip"_s), dir.path()}) {
