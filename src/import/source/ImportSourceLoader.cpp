@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -126,10 +128,41 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
     return loaded;
 }
 
-/** Reads pieces of the open file at `descriptor`; a piece it cannot read whole fails the load. */
-ZipArchive::ReadAt readerOf(int descriptor)
+/**
+ * The bytes of the file read so far, from whichever thread reads them, reported in order about
+ * once a megabyte.
+ */
+class ReadProgress
 {
-    return [descriptor](qint64 offset, char *into, qint64 length) {
+public:
+    ReadProgress(const ImportSourceLoader::Progress &progress, qint64 size) : m_progress(progress), m_size(size) {}
+
+    void add(qint64 bytes)
+    {
+        if (!m_progress)
+            return;
+        const std::lock_guard lock(m_lock);
+        m_done += bytes;
+        if (m_done - m_reported < fingerprintChunkBytes)
+            return;
+        m_reported = m_done;
+        // The end record and the directory are read twice, so the count can pass the size.
+        report(m_progress, ImportSourceLoader::Step::ReadingFile, std::min(m_done, m_size), m_size);
+    }
+
+private:
+    const ImportSourceLoader::Progress &m_progress;
+    const qint64 m_size;
+    std::mutex m_lock;
+    qint64 m_done = 0;
+    qint64 m_reported = 0;
+};
+
+/** Reads pieces of the open file at `descriptor`; a piece it cannot read whole fails the load. */
+ZipArchive::ReadAt readerOf(int descriptor, ReadProgress &progress)
+{
+    return [descriptor, &progress](qint64 offset, char *into, qint64 length) {
+        progress.add(length);
         while (length > 0) {
             const ssize_t read = ::pread(descriptor, into, size_t(length), off_t(offset));
             if (read < 0 && errno == EINTR)
@@ -172,40 +205,39 @@ ImportSourceLoader::Loaded ImportSourceLoader::loadFile(const QString &path,
         throw Failure(Failure::Kind::FileUnreadable);
     report(progress, Step::ReadingFile, 0, size);
 
-    // The file is never held whole: the fingerprint reads it from start to end on a second core
-    // while the archive is checked piece by piece, and only the pages and tables are kept.
-    // Fresh memory for all of it would cost more than reading it.
+    // The file is never held whole: the archive is checked piece by piece, and only the pages
+    // and tables are kept, while a second core fingerprints the file from start to end. Fresh
+    // memory for all of it would cost more than reading it.
     struct Fingerprint
     {
         std::optional<QString> hex;
         qint64 bytes = 0;
     };
-    OffThread::Pending<Fingerprint> digest([&file, size, progress] {
+    OffThread::Pending<Fingerprint> digest([&file] {
         Fingerprint print;
-        print.hex = Sha256::hexDigest(file, fingerprintChunkBytes, [&](qint64 done) {
-            print.bytes = done;
-            report(progress, Step::ReadingFile, done, size);
-        });
+        print.hex = Sha256::hexDigest(file, fingerprintChunkBytes, [&print](qint64 done) { print.bytes = done; });
         return print;
     });
-    const ZipArchive archive(size, readerOf(file.handle()), limits, [](const QString &name) {
+    ReadProgress read(progress, size);
+    const ZipArchive archive(size, readerOf(file.handle(), read), limits, [](const QString &name) {
         return NotionExportReader::readsFile(name) || hasSuffix(name, u".zip");
     });
-    const Fingerprint print = digest.take();
-    // Both reads saw the file as it was opened, no shorter or longer, and nothing wrote to it.
-    struct stat read {};
-    if (!print.hex || print.bytes != size || fstat(file.handle(), &read) != 0 || !unchanged(opened, read))
-        throw Failure(Failure::Kind::FileUnreadable);
-    file.close();
+    report(progress, Step::ReadingFile, size, size);
 
     report(progress, Step::OpeningArchive);
     Loaded loaded;
     loaded.info.fileName = QFileInfo(path).fileName();
     loaded.info.byteCount = size;
-    loaded.info.sha256 = *print.hex;
     const QList<ZipArchive::Entry> entries = exportFiles(archive, limits);
     report(progress, Step::ReadingExport);
     loaded.parsedExport = NotionExportReader::read(entries);
+
+    const Fingerprint print = digest.take();
+    // Both reads saw the file as it was opened, no shorter or longer, and nothing wrote to it.
+    struct stat now {};
+    if (!print.hex || print.bytes != size || fstat(file.handle(), &now) != 0 || !unchanged(opened, now))
+        throw Failure(Failure::Kind::FileUnreadable);
+    loaded.info.sha256 = *print.hex;
     return loaded;
 }
 
