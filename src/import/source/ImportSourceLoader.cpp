@@ -130,7 +130,7 @@ ImportSourceLoader::Loaded loadBytes(QByteArray data, const QString &fileName,
 
 /**
  * The bytes of the file read so far, from whichever thread reads them, reported in order about
- * once a megabyte.
+ * once a piece as large as those the file was read in before.
  */
 class ReadProgress
 {
@@ -143,7 +143,7 @@ public:
             return;
         const std::lock_guard lock(m_lock);
         m_done += bytes;
-        if (m_done - m_reported < fingerprintChunkBytes)
+        if (m_done - m_reported < readChunkBytes)
             return;
         m_reported = m_done;
         // The end record and the directory are read twice, so the count can pass the size.

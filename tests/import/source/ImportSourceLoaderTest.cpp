@@ -1,4 +1,5 @@
 #include "import/source/ImportSourceLoader.h"
+#include "base/thread/OffThread.h"
 #include "import/source/ImportSourceLoadTask.h"
 #include "import/source/NotionExportReader.h"
 
@@ -256,6 +257,23 @@ TEST_F(ImportSourceFileTest, LoadsOffTheMainThreadAndHandsTheResultBack)
     EXPECT_EQ(lastRead.at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingFile);
     EXPECT_EQ(lastRead.at(1).toLongLong(), data.size());
     EXPECT_EQ(progress.last().at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingExport);
+
+    // Reports the window has not taken yet are merged within their step: a file read in many
+    // pieces while the window is busy arrives as one report of the whole file.
+    ZipBuilder withPhoto;
+    Fixture::addExport(withPhoto, u""_s, u"gross"_s).file(u"Fotos/a.jpg"_s, QByteArray(40 << 20, 'z'), ZipBuilder::stored);
+    const QByteArray large = withPhoto.build();
+    const QString largePath = write(u"gross.zip"_s, large);
+    progress.clear();
+    ASSERT_TRUE(task.start(largePath, importLimits));
+    ASSERT_TRUE(OffThread::waitForJobs(60'000));
+    ASSERT_TRUE(finished.wait(30'000));
+    ASSERT_FALSE(task.outcome().error);
+    ASSERT_EQ(progress.size(), 3);
+    EXPECT_EQ(progress.at(0).at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingFile);
+    EXPECT_EQ(progress.at(0).at(1).toLongLong(), large.size());
+    EXPECT_EQ(progress.at(1).at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::OpeningArchive);
+    EXPECT_EQ(progress.at(2).at(0).value<ImportSourceLoader::Step>(), ImportSourceLoader::Step::ReadingExport);
 
     // A failed load travels back as the loader's own error.
     ASSERT_TRUE(task.start(dir.filePath(u"fehlt.zip"_s), importLimits));
