@@ -29,11 +29,19 @@ const QList<LegacyField> &LegacyFields::required()
 QString LegacyFields::name(LegacyField field)
 {
     // Made once and indexed by the field: every cell of every record is looked up by its name.
+    // The names handed out wrap the kept texts without sharing them, so that threads copying
+    // them by the thousand never count references on the same memory.
     using Table = std::array<QString, std::size(EnumTexts<LegacyField>::table)>;
-    static const Table names = [] {
+    static const Table kept = [] {
         Table texts;
         for (const auto &[known, raw] : EnumTexts<LegacyField>::table)
             texts[size_t(known)] = enumRawValue(known);
+        return texts;
+    }();
+    static const Table names = [] {
+        Table texts;
+        for (size_t i = 0; i < kept.size(); ++i)
+            texts[i] = QString::fromRawData(kept[i].constData(), kept[i].size());
         return texts;
     }();
     const auto index = size_t(field);
