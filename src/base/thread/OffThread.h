@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -220,15 +221,18 @@ public:
     }
 
     /**
-     * As forEachIndex over order.size() indexes, begun in the given order (each index once):
-     * the largest pieces first, so that none of them is left running alone at the end.
+     * As forEachIndex, but the indexes with the largest sizeOf(i) are begun first, so that no
+     * large piece is left running alone at the end.
      */
-    template <typename Work>
-    static void forEachIndexInOrder(const std::vector<qsizetype> &order, const Work &work,
-                                    int threads = maxLoopThreads)
+    template <typename Size, typename Work>
+    static void forEachIndexLargestFirst(qsizetype count, const Size &sizeOf, const Work &work,
+                                         int threads = maxLoopThreads)
     {
-        forEachMappedIndex(qsizetype(order.size()), [&order](qsizetype k) { return order[size_t(k)]; },
-                           work, threads);
+        std::vector<qsizetype> order(static_cast<size_t>(count));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&sizeOf](qsizetype a, qsizetype b) { return sizeOf(a) > sizeOf(b); });
+        forEachMappedIndex(count, [&order](qsizetype k) { return order[size_t(k)]; }, work, threads);
     }
 
     /**

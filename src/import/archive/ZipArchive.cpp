@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -149,7 +148,6 @@ QString decodeName(QByteArrayView raw)
 
 struct EndRecord
 {
-    qint64 offset = 0;
     quint16 records = 0;
     quint32 directoryOffset = 0;
 };
@@ -172,7 +170,7 @@ EndRecord readEndRecord(const Bytes &bytes, const ZipArchive::Limits &limits)
         fail(Kind::TooManyEntries);
     if (qint64(directoryOffset) + qint64(directorySize) > endOffset)
         fail(Kind::Truncated);
-    return {endOffset, recordsOnDisk, directoryOffset};
+    return {recordsOnDisk, directoryOffset};
 }
 
 /** `bytes` hold the archive from the directory's start to its end. */
@@ -437,12 +435,9 @@ QByteArray checkedFileEntry(qint64 size, const ZipArchive::ReadAt &readAt, const
 template <typename Check>
 void checkEntries(const QList<CentralEntry> &central, const Check &check)
 {
-    std::vector<qsizetype> order(size_t(central.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&central](qsizetype a, qsizetype b) {
-        return central[a].compressedSize > central[b].compressedSize;
-    });
-    OffThread::forEachIndexInOrder(order, check, OffThread::wideLoopThreads());
+    OffThread::forEachIndexLargestFirst(
+        central.size(), [&central](qsizetype i) { return central[i].compressedSize; }, check,
+        OffThread::wideLoopThreads());
 }
 
 /** The buffer each thread decodes entries into. */

@@ -18,7 +18,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <variant>
 #include <vector>
 
@@ -342,12 +341,8 @@ void Reading::readPages(const QList<ZipArchive::Entry> &entries)
     // The threads only read the list, so no access to it may detach it.
     const QList<const ZipArchive::Entry *> &pageEntries = pages;
     // The largest pages first: the overview alone can take as long as all other pages on a core.
-    std::vector<qsizetype> order(size_t(pages.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&pageEntries](qsizetype a, qsizetype b) {
-        return pageEntries[a]->size() > pageEntries[b]->size();
-    });
-    OffThread::forEachIndexInOrder(order, [&](qsizetype i) {
+    const auto sizeOf = [&pageEntries](qsizetype i) { return pageEntries[i]->size(); };
+    OffThread::forEachIndexLargestFirst(pages.size(), sizeOf, [&](qsizetype i) {
         const ZipArchive::Entry &page = *pageEntries[i];
         auto parsed = parsePage(QString::fromUtf8(page.data()));
         // An overview candidate is never a record page, since a second candidate fails the read.

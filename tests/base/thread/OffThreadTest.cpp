@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,8 +85,6 @@ TEST_P(OffThreadLoop, CallsEveryIndexOnceAndThrowsWhatALoopInOrderWould)
     const LoopCase &loop = GetParam();
     // In index order, and begun from the last index on every core but one: either way the
     // lowest failing index is what is thrown.
-    std::vector<qsizetype> backwards(size_t(loop.count));
-    std::iota(backwards.rbegin(), backwards.rend(), 0);
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "begun backwards" : "in order");
         std::vector<std::atomic<int>> calls(size_t(loop.count));
@@ -99,7 +96,8 @@ TEST_P(OffThreadLoop, CallsEveryIndexOnceAndThrowsWhatALoopInOrderWould)
         qsizetype thrown = -1;
         try {
             if (reversed)
-                OffThread::forEachIndexInOrder(backwards, work, OffThread::wideLoopThreads());
+                OffThread::forEachIndexLargestFirst(
+                    loop.count, [](qsizetype i) { return i; }, work, OffThread::wideLoopThreads());
             else
                 OffThread::forEachIndex(loop.count, work);
         } catch (const std::runtime_error &error) {
