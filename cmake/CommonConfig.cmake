@@ -17,12 +17,14 @@ target_include_directories(tandor_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(TANDOR_SANITIZE OR TANDOR_FUZZ)
   target_compile_options(tandor_common INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  # Test code (TANDOR_TEST_CODE) without these three checks: together they more than double a
-  # test file's object and cost it about a fifth of its compile time. A null access in a test
-  # still stops with AddressSanitizer's report; the program's own code keeps every check. After
-  # -fsanitize, which would turn them on again.
+  # Test and widget code (TANDOR_LEAN_CHECKS) without these three checks: AddressSanitizer puts
+  # a red zone around the static data of every check, so together they more than double an
+  # object, and they cost a widget file about a quarter of its compile time and the test
+  # programs' links half their size. A null access there still stops with AddressSanitizer's
+  # report; the model layers below the screens keep every check. After -fsanitize, which would
+  # turn them on again.
   target_compile_options(tandor_common INTERFACE
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:TANDOR_TEST_CODE>>>:-fno-sanitize=null,alignment,pointer-overflow>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:TANDOR_LEAN_CHECKS>>>:-fno-sanitize=null,alignment,pointer-overflow>)
   target_link_options(tandor_common INTERFACE -fsanitize=address,undefined)
 endif()
 if(TANDOR_FUZZ)

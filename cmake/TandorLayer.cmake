@@ -92,6 +92,16 @@ function(tandor_unity_batches target)
   endif()
 endfunction()
 
+# The target and the files built beside it go without the costliest sanitizer checks
+# (TANDOR_LEAN_CHECKS in CommonConfig.cmake).
+function(tandor_lean_checks target)
+  foreach(code IN ITEMS ${target} ${target}_loose)
+    if(TARGET ${code})
+      set_target_properties(${code} PROPERTIES TANDOR_LEAN_CHECKS ON)
+    endif()
+  endforeach()
+endfunction()
+
 # tandor_add_layer(<target> DIR <folder> [DEPS <targets>...] [EXCLUDE <files>...] [EXCLUDE_DIRS <folders>...])
 # Builds one layer from the sources of a folder and its sub-folders; a sub-folder that is a
 # layer of its own is named in EXCLUDE_DIRS. A layer without sources yet is an interface
@@ -113,6 +123,7 @@ function(tandor_add_layer target)
     target_link_libraries(${target} PUBLIC tandor_common ${ARG_DEPS})
     if("Qt6::Widgets" IN_LIST ARG_DEPS)
       tandor_precompile(${target} WIDGETS)
+      tandor_lean_checks(${target})
     else()
       tandor_precompile(${target})
     endif()
@@ -147,11 +158,7 @@ function(tandor_add_test target)
     tandor_precompile(${target} TESTS)
   endif()
   target_link_libraries(${target} PRIVATE tandor_test_support ${ARG_DEPS})
-  foreach(code IN ITEMS ${target} ${target}_loose)
-    if(TARGET ${code})
-      set_target_properties(${code} PROPERTIES TANDOR_TEST_CODE ON)
-    endif()
-  endforeach()
+  tandor_lean_checks(${target})
   # Generous: a sanitizer build on a machine busy with other work is slow, not broken.
   set(timeout 1500)
   if(NOT ARG_SHARDS)
