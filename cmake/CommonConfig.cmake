@@ -81,13 +81,20 @@ endif()
 
 # mold links the large sanitizer test programs several times faster than ld.bfd.
 find_program(TANDOR_MOLD mold)
+set(tandor_archive_index "")
 if(TANDOR_MOLD)
   target_link_options(tandor_common INTERFACE -fuse-ld=mold)
+  # mold reads the symbols of an archive's members itself and links the same program without
+  # the archive's index. ar and then ranlib each read every object of a layer to write one, a
+  # few seconds on each change of a layer before any of its links could start.
+  set(tandor_archive_index S)
+  set(CMAKE_CXX_ARCHIVE_FINISH "")
+  set(CMAKE_C_ARCHIVE_FINISH "")
 endif()
 
 # Thin archives: a layer's archive names its objects instead of copying them, so that a changed
 # file does not write the whole layer's objects once more before the links.
-set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
-set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
-set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
-set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT${tandor_archive_index} <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT${tandor_archive_index} <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT${tandor_archive_index} <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT${tandor_archive_index} <TARGET> <LINK_FLAGS> <OBJECTS>")
