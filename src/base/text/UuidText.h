@@ -9,11 +9,10 @@
 #include <optional>
 
 /** The 36-character text form with upper-case hex digits, as every device writes it. */
-inline QString uuidUpperText(const QUuid &id)
-{
-    // Hex digits and hyphens only: the ASCII upper-casing of the bytes is many times faster.
-    return QString::fromLatin1(id.toByteArray(QUuid::WithoutBraces).toUpper());
-}
+QString uuidUpperText(const QUuid &id);
+
+/** Appends uuidUpperText(id) to `text`, so that a key holding it is made in one piece. */
+void appendUuidUpperText(QString &text, const QUuid &id);
 
 /**
  * The order of the upper-case texts (uuidUpperText), without making them: the text is the

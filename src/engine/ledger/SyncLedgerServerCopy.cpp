@@ -80,11 +80,12 @@ void SyncLedger::readPageShadows()
 SyncServerCopyMO &SyncLedger::insertServerCopy(SyncEntityType type, const QUuid &id)
 {
     SyncServerCopyMO &copy = NewRow::insert<SyncServerCopyMO>(context());
-    copy.setKey(TombstoneMO::keyFor(type, id));
+    const QString key = TombstoneMO::keyFor(type, id);
+    copy.setKey(key);
     copy.setEntityType(enumRawValue(type));
     copy.setEntityID(id);
     if (m_pageCopies)
-        m_pageCopies->insert(TombstoneMO::keyFor(type, id), &copy);
+        m_pageCopies->insert(key, &copy);
     return copy;
 }
 

@@ -35,3 +35,24 @@ TEST(UuidText, WritesUpperCase)
     EXPECT_EQ(uuidUpperText(QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f")),
               u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_s);
 }
+
+TEST(UuidText, AgreesWithQtTextForms)
+{
+    const QUuid ids[] = {
+        QUuid(),
+        QUuid(0xffffffff, 0xffff, 0xffff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff),
+        QUuid(0x0123abcd, 0x00ef, 0xa000, 0x09, 0x80, 0x01, 0x10, 0xfe, 0x0f, 0xf0, 0x7a),
+        QUuid::createUuid(),
+        QUuid::createUuid(),
+    };
+    for (const QUuid &id : ids) {
+        const QByteArray lower = id.toByteArray(QUuid::WithoutBraces);
+        const QString upper = QString::fromLatin1(lower.toUpper());
+        EXPECT_EQ(uuidUpperText(id), upper);
+        QString key = u"client/"_s;
+        appendUuidUpperText(key, id);
+        EXPECT_EQ(key, u"client/"_s + upper);
+        EXPECT_EQ(parseUuidText(upper), id);
+        EXPECT_EQ(parseUuidText(QString::fromLatin1(lower)), id);
+    }
+}

@@ -19,7 +19,14 @@ EntityDescription TombstoneMO::describe()
 
 QString TombstoneMO::keyFor(SyncEntityType type, const QUuid &id)
 {
-    return enumRawValue(type) + u'/' + uuidUpperText(id);
+    // Made in one piece: every synced change looks up a few of these per record.
+    const QString kind = enumRawValue(type);
+    QString key;
+    key.reserve(kind.size() + 37);
+    key += kind;
+    key += u'/';
+    appendUuidUpperText(key, id);
+    return key;
 }
 
 void TombstoneMO::setRecord(SyncEntityType type, const QUuid &id)
