@@ -197,8 +197,8 @@ std::pair<SyncEntityType, QUuid> pullTarget(const ChangeEvent &event,
         || event.operation == enumRawValue(MutationOperation::Update);
     if (!id || (writesWhole && !writes))
         throw SyncLedgerError::invalidSnapshot(*type);
-    // An earlier event of this record is waiting.
-    if (parkedKeys.contains(pullEventKey(event)))
+    // An earlier event of this record is waiting; mostly none is, and the key is not made.
+    if (!parkedKeys.isEmpty() && parkedKeys.contains(pullEventKey(event)))
         throw SyncLedgerError::parentMissing(*type);
     return {*type, *id};
 }
