@@ -105,17 +105,17 @@ void SyncLedger::keepServerCopy(SyncEntityType type, const QUuid &id, qint64 rev
 void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEntityType type,
                                       const QUuid &id, qint64 revision)
 {
-    JSONValue::Object entity;
+    // The record is shared with the parsed envelope, not copied: this runs for every
+    // acknowledged change.
+    JSONValue record;
     QStringList fields;
     try {
-        const QByteArray stored = operation.payload().value_or(QByteArray());
-        const JSONValue envelope = JsonReader::parse(stored);
+        const JSONValue envelope = JsonReader::parse(operation.payload().value_or(QByteArray()));
         const JSONValue::Object *members = envelope.asObject();
         const auto slot = members ? members->find(enumRawValue(type)) : JSONValue::Object::const_iterator();
         if (!members || slot == members->end() || !slot->second.asObject())
             return;
-        entity = *slot->second.asObject();
-        // Read from the envelope already parsed: this runs for every acknowledged change.
+        record = slot->second;
         const auto changed = members->find(u"changedFields"_s);
         const JSONValue::Array *names = changed != members->end() ? changed->second.asArray() : nullptr;
         for (const JSONValue &name : names ? *names : JSONValue::Array()) {
@@ -130,27 +130,30 @@ void SyncLedger::keepAcknowledgedCopy(const PendingMutationMO &operation, SyncEn
     // An update alone says nothing of the fields it left alone.
     if ((copy && copy->revision() > revision) || (!copy && !create))
         return;
-    // The server took what the change carried; of an update, only the fields it changed.
-    JSONValue::Object merged;
+    const JSONValue::Object *entity = record.asObject();
+    QByteArray snapshot;
     if (!create) {
-        merged = serverCopyObject(*copy).value_or(JSONValue::Object());
+        // The server took what the change carried; of an update, only the fields it changed.
+        JSONValue::Object merged = serverCopyObject(*copy).value_or(JSONValue::Object());
         for (const QString &field : std::as_const(fields)) {
-            if (const auto found = entity.find(field); found != entity.end())
+            if (const auto found = entity->find(field); found != entity->end())
                 merged[field] = found->second;
             else
                 merged.erase(field);
         }
-        merged[u"id"_s] = entity[u"id"_s];
+        const auto recordID = entity->find(u"id"_s);
+        merged[u"id"_s] = recordID != entity->end() ? recordID->second : JSONValue();
         // The server keeps the change's time with its fields.
-        if (const auto updated = entity.find(u"updatedAt"_s); updated != entity.end())
+        if (const auto updated = entity->find(u"updatedAt"_s); updated != entity->end())
             merged[u"updatedAt"_s] = updated->second;
+        snapshot = JSONValue::fromObject(std::move(merged)).encoded();
     } else {
         // A new record holds nothing but what its create carried.
-        merged = *wholeRecord(type, JSONValue::fromObject(std::move(entity))).asObject();
+        snapshot = wholeRecord(type, record).encoded();
     }
     SyncServerCopyMO &kept = copy ? *copy : insertServerCopy(type, id);
     kept.setRevision(revision);
-    kept.setSnapshot(JSONValue::fromObject(std::move(merged)).encoded());
+    kept.setSnapshot(snapshot);
 }
 
 void SyncLedger::keepBackfilledFields(SyncEntityType type, const QUuid &id,
