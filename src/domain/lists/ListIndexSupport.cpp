@@ -234,8 +234,10 @@ WordMasks::WordMasks(const QStringList &queryWords)
 {
     // A repeated word asks nothing new.
     for (const QString &word : queryWords) {
-        if (!m_words.contains(word))
+        if (!m_words.contains(word)) {
             m_words.append(word);
+            m_pairs.push_back(CharacterPairs::ofWord(word));
+        }
     }
     m_chunks = int((m_words.size() + 63) / 64);
     m_full.assign(std::size_t(m_chunks), 0);
@@ -243,11 +245,12 @@ WordMasks::WordMasks(const QStringList &queryWords)
         m_full[std::size_t(i / 64)] |= quint64(1) << (i % 64);
 }
 
-void WordMasks::mask(const SearchNormalizer::PreparedFields &fields, quint64 *out) const
+void WordMasks::mask(const SearchNormalizer::PreparedFields &fields, const CharacterPairs &pairs,
+                     quint64 *out) const
 {
     std::fill(out, out + m_chunks, 0);
     for (qsizetype i = 0; i < m_words.size(); ++i) {
-        if (SearchNormalizer::matchesWord(m_words[i], fields))
+        if (pairs.mayHold(m_pairs[std::size_t(i)]) && SearchNormalizer::matchesWord(m_words[i], fields))
             out[i / 64] |= quint64(1) << (i % 64);
     }
 }

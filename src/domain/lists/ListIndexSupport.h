@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/calendar/DayRange.h"
+#include "domain/lists/CharacterPairs.h"
 #include "domain/lists/TagFilter.h"
 #include "domain/pets/SpeciesClass.h"
 #include "domain/tags/AppliedTag.h"
@@ -179,8 +180,11 @@ public:
     bool isEmpty() const { return m_words.isEmpty(); }
     /** 64-bit words per mask. */
     int chunks() const { return m_chunks; }
-    /** Writes chunks() words. */
-    void mask(const SearchNormalizer::PreparedFields &fields, quint64 *out) const;
+    /**
+     * Writes chunks() words. `pairs` are the fields' CharacterPairs: a word whose pairs they
+     * lack is not looked for.
+     */
+    void mask(const SearchNormalizer::PreparedFields &fields, const CharacterPairs &pairs, quint64 *out) const;
     /** Asked once per row, so it stays inline. */
     bool complete(const quint64 *a, const quint64 *b) const
     {
@@ -193,6 +197,7 @@ public:
 
 private:
     QStringList m_words;
+    std::vector<CharacterPairs> m_pairs;
     int m_chunks = 0;
     std::vector<quint64> m_full;
 };

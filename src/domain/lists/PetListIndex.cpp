@@ -243,9 +243,6 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
         std::any_of(ownerGroups.cbegin(), ownerGroups.cend(), [](char set) { return set != 0; });
     const QStringList queryWords = SearchNormalizer::queryWords(filter.query);
     const WordMasks words(queryWords);
-    std::vector<CharacterPairs> wordPairs;
-    for (const QString &word : queryWords)
-        wordPairs.push_back(CharacterPairs::ofWord(word));
     const DayLists *visits = span || filter.withoutVisits ? &state.visitDays() : nullptr;
     // An owner's fields are matched the first time one of its pets needs them.
     const auto chunks = std::size_t(words.chunks());
@@ -257,23 +254,14 @@ ListResult<PetRowModel> PetListIndex::query(const ListFilter &filter, CalendarDa
         ownerMasks.resize(facts.ownerSearch.size() * chunks);
         ownerMasked.resize(facts.ownerSearch.size());
     }
-    // A text without the pairs of any word holds none of them and is not read.
-    const auto maskOf = [&](const SearchNormalizer::PreparedFields &fields, const CharacterPairs &pairs,
-                            quint64 *mask) {
-        if (std::any_of(wordPairs.cbegin(), wordPairs.cend(),
-                        [&](const CharacterPairs &word) { return pairs.mayHold(word); }))
-            words.mask(fields, mask);
-        else
-            std::fill(mask, mask + chunks, 0);
-    };
     const auto wordsMatch = [&](std::size_t at) {
-        maskOf(facts.search[at], facts.searchPairs[at], petMask.data());
+        words.mask(facts.search[at], facts.searchPairs[at], petMask.data());
         if (words.complete(petMask.data(), none.data()))
             return true;
         const auto owner = std::size_t(facts.owner[at]);
         quint64 *ownerMask = &ownerMasks[owner * chunks];
         if (!ownerMasked[owner]) {
-            maskOf(facts.ownerSearch[owner], facts.ownerSearchPairs[owner], ownerMask);
+            words.mask(facts.ownerSearch[owner], facts.ownerSearchPairs[owner], ownerMask);
             ownerMasked[owner] = 1;
         }
         return words.complete(petMask.data(), ownerMask);

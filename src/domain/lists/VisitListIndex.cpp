@@ -1,6 +1,7 @@
 #include "domain/lists/VisitListIndex.h"
 
 #include "base/text/UuidText.h"
+#include "domain/lists/CharacterPairs.h"
 #include "domain/lists/ListIndexSupport.h"
 #include "domain/lists/VisitGroupTitles.h"
 #include "domain/statistics/StatisticsEngine.h"
@@ -45,6 +46,7 @@ struct VisitService
     /** As ListFilter::serviceKey holds it: the statistics' service key. */
     QString normalised;
     SearchNormalizer::PreparedFields search;
+    CharacterPairs searchPairs;
 };
 
 /** One visit reduced to numbers, in newest-first order. */
@@ -165,6 +167,8 @@ struct VisitListIndex::Facts
     /** Newest first. */
     std::vector<VisitFact> visits;
     std::vector<VisitPetOwner> petOwners;
+    /** The pairs of each pet and owner's search, side by side for a keystroke's pass over them. */
+    std::vector<CharacterPairs> petOwnerPairs;
     std::vector<VisitService> services;
     /** The raw texts that ListFilter::statuses and payments hold, per slot. */
     QStringList statusTexts;
@@ -216,7 +220,9 @@ int VisitListIndex::Facts::serviceSlot(const QString &text)
     if (found == serviceSlots.cend()) {
         found = serviceSlots.insert(text, int(services.size()));
         // The last search field.
-        services.push_back({text, StatisticsEngine::serviceKey(text), SearchNormalizer::prepare({text})});
+        SearchNormalizer::PreparedFields search = SearchNormalizer::prepare({text});
+        const CharacterPairs pairs = CharacterPairs::of(search);
+        services.push_back({text, StatisticsEngine::serviceKey(text), std::move(search), pairs});
     }
     return *found;
 }
@@ -553,6 +559,7 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
                 // The first three search fields of ListQuery::visits.
                 petOwner.search = SearchNormalizer::prepare(
                     {petOwner.petName, petOwner.breed.value_or(QString()), petOwner.ownerName});
+                facts->petOwnerPairs.push_back(CharacterPairs::of(petOwner.search));
                 found = petOwnerSlots.insert(pair, int(facts->petOwners.size()));
                 facts->petOwners.push_back(std::move(petOwner));
             }
@@ -775,11 +782,13 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
         // Read before written: most visits meet a pet and a service met before.
         if (!petOwnerMasked[petOwner]) {
             petOwnerMasked[petOwner] = 1;
-            words.mask(facts.petOwners[petOwner].search, &petOwnerMasks[petOwner * chunks]);
+            words.mask(facts.petOwners[petOwner].search, facts.petOwnerPairs[petOwner],
+                       &petOwnerMasks[petOwner * chunks]);
         }
         if (!serviceMasked[service]) {
             serviceMasked[service] = 1;
-            words.mask(facts.services[service].search, &serviceMasks[service * chunks]);
+            words.mask(facts.services[service].search, facts.services[service].searchPairs,
+                       &serviceMasks[service * chunks]);
         }
         return words.complete(&petOwnerMasks[petOwner * chunks], &serviceMasks[service * chunks]);
     };
