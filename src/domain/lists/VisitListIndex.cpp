@@ -166,6 +166,8 @@ struct VisitListIndex::Facts
     TagSlots tagSlots;
     /** Newest first. */
     std::vector<VisitFact> visits;
+    /** Where each month's visits begin, and then the undated ones': a month's visits follow each other. */
+    std::vector<int> monthStarts;
     std::vector<VisitPetOwner> petOwners;
     /** The pairs of each pet and owner's search, side by side for a keystroke's pass over them. */
     std::vector<CharacterPairs> petOwnerPairs;
@@ -628,6 +630,12 @@ VisitListIndex::VisitListIndex(const CRMDataset &data) : m_state(std::make_share
     facts->visits.reserve(count);
     for (const qint32 source : order)
         facts->visits.push_back(bySource[std::size_t(source)]);
+    for (std::size_t position = 0; position < count; ++position) {
+        const VisitFact &visit = facts->visits[position];
+        const VisitFact *before = position > 0 ? &facts->visits[position - 1] : nullptr;
+        if (!before || before->dated != visit.dated || before->month != visit.month)
+            facts->monthStarts.push_back(int(position));
+    }
 
     m_state->adopt(std::move(facts));
 }
@@ -891,6 +899,26 @@ QList<VisitRowGroup> VisitListIndex::group(const RowList<VisitRowModel> &rows,
     if (positions.isEmpty())
         return groups;
 
+    if (mode == VisitGroupingMode::Date && std::is_sorted(positions.cbegin(), positions.cend())) {
+        // Newest first: a month's rows follow each other and end where the next month starts,
+        // so each month is found by a search and copied at once.
+        const std::lock_guard lock(state.lazyMutex);
+        for (auto run = positions.cbegin(); run != positions.cend();) {
+            const auto next = std::upper_bound(facts.monthStarts.cbegin(), facts.monthStarts.cend(), *run);
+            const auto end = next == facts.monthStarts.cend() ? positions.cend()
+                                                              : std::lower_bound(run, positions.cend(), *next);
+            const VisitFact &visit = facts.visits[std::size_t(*run)];
+            RowList<VisitRowModel> monthRows = rows.picking(QList<int>(run, end));
+            if (visit.dated) {
+                const auto &[id, title] = state.monthTitles(visit.month);
+                groups.append({id, title, std::move(monthRows)});
+            } else {
+                groups.append({VisitGroupTitles::undatedID(), VisitGroupTitles::undated(), std::move(monthRows)});
+            }
+            run = end;
+        }
+        return groups;
+    }
     if (mode == VisitGroupingMode::Date) {
         std::map<qint32, QList<int>, std::greater<>> months;
         QList<int> undated;
