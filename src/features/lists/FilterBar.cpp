@@ -319,6 +319,22 @@ int FilterBar::widthAroundText(const QToolButton &button)
     return button.sizeHint().width() - button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
 }
 
+int FilterBar::narrowestWidth(QToolButton *button) const
+{
+    // Asked on every layout of the bar, as when the count changes with each keystroke; the
+    // texts are measured again only when they or the font change.
+    const QString text = m_controlTexts.value(button);
+    KeptWidth &kept = m_narrowestWidths[button];
+    if (kept.font == button->font() && kept.text == text && kept.shown == button->text()
+        && kept.sizeHint == button->sizeHint())
+        return kept.width;
+    int word = 0;
+    for (const QString &part : text.split(u' '))
+        word = std::max(word, button->fontMetrics().horizontalAdvance(part));
+    kept = {button->font(), text, button->text(), button->sizeHint(), widthAroundText(*button) + word};
+    return kept.width;
+}
+
 QSize FilterBar::minimumSizeHint() const
 {
     int widest = 0;
@@ -330,10 +346,7 @@ QSize FilterBar::minimumSizeHint() const
             widest = std::max(widest, control->sizeHint().width());
             continue;
         }
-        int word = 0;
-        for (const QString &part : m_controlTexts.value(button).split(u' '))
-            word = std::max(word, button->fontMetrics().horizontalAdvance(part));
-        widest = std::max(widest, widthAroundText(*button) + word);
+        widest = std::max(widest, narrowestWidth(button));
     }
     const QMargins margins = layout()->contentsMargins();
     return {widest + margins.left() + margins.right(), QWidget::minimumSizeHint().height()};

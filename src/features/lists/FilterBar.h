@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 
 class CustomPeriodEditor;
@@ -73,6 +74,8 @@ private:
     void fitControl(QToolButton *button);
     /** What the control needs beside its text: icon, arrow and bevel. */
     static int widthAroundText(const QToolButton &button);
+    /** The control's narrowest width: its text's longest word beside what is around it. */
+    int narrowestWidth(QToolButton *button) const;
     void sync();
     void syncSpecies();
     void syncChips();
@@ -91,6 +94,16 @@ private:
     QList<LiveMenu *> m_menus;
     /** Each control's text on one line, as it is read out. */
     QHash<QToolButton *, QString> m_controlTexts;
+    /** narrowestWidth() and what it was worked out from. */
+    struct KeptWidth
+    {
+        QFont font;
+        QString text;
+        QString shown;
+        QSize sizeHint;
+        int width = 0;
+    };
+    mutable QHash<QToolButton *, KeptWidth> m_narrowestWidths;
     QLabel *m_result;
     QList<FilterChip *> m_chipOrder;
     QHash<FilterChip *, QString> m_chipIDs;
