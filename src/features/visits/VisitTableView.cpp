@@ -492,8 +492,22 @@ void VisitTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(SystemColor::secondary(palette()));
     const QRect text = row.adjusted(10, 0, -10, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(title).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+                      shownSectionTitle(index.data().toString(), title, text.width()));
     painter->restore();
+}
+
+const QString &VisitTableView::shownSectionTitle(const QString &title, const QFont &font, int width) const
+{
+    // Painted with every reset and scroll: a title is cut to the width once, not at each paint.
+    if (width != m_shownTitlesWidth || font != m_shownTitlesFont || m_shownTitles.size() > shownTitlesLimit) {
+        m_shownTitles.clear();
+        m_shownTitlesWidth = width;
+        m_shownTitlesFont = font;
+    }
+    auto kept = m_shownTitles.constFind(title);
+    if (kept == m_shownTitles.cend())
+        kept = m_shownTitles.insert(title, QFontMetrics(font).elidedText(title, Qt::ElideRight, width));
+    return *kept;
 }
 
 QModelIndex VisitTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

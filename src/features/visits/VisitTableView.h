@@ -4,8 +4,10 @@
 #include "features/shared/menus/MenuEntry.h"
 #include "features/visits/VisitTableModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
 #include <QtWidgets/QTreeView>
 
 #include <optional>
@@ -97,6 +99,8 @@ private:
     void fitColumns();
     /** What the pet, owner, service and markers of the first rows need, and which show nothing. */
     void measureRows();
+    /** A section's title cut to `width` in `font`. */
+    const QString &shownSectionTitle(const QString &title, const QFont &font, int width) const;
 
     VisitListModel &m_model;
     VisitTableHeaderModel m_columns;
@@ -116,4 +120,9 @@ private:
     /** The visits measured last; measured again when the dataset is another. */
     DatasetVisits m_measuredVisits;
     bool m_fitting = false;
+    /** The section titles painted, as cut for one width and font; beyond the limit made again. */
+    static constexpr qsizetype shownTitlesLimit = 1024;
+    mutable QHash<QString, QString> m_shownTitles;
+    mutable int m_shownTitlesWidth = -1;
+    mutable QFont m_shownTitlesFont;
 };
