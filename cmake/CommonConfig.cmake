@@ -60,19 +60,27 @@ if(TANDOR_UNITY_BUILD)
   target_compile_options(tandor_common INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 # Each target compiles the Qt, standard and test headers most of its files include once, into a
-# precompiled header; its files then read that instead of parsing them again. ccache caches files
-# built with it only with these two sloppinesses (it then hashes the precompiled header itself).
+# precompiled header; its files then read that instead of parsing them again.
 option(TANDOR_PCH "Precompile the headers most files include, once per target" ON)
-# The variable takes the place of the configured sloppiness, so it keeps what that allows.
-if(TANDOR_PCH AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL TANDOR_CCACHE_PROGRAM)
-  execute_process(COMMAND ${TANDOR_CCACHE_PROGRAM} --get-config sloppiness
-    OUTPUT_VARIABLE tandor_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  string(REGEX REPLACE "[ ,]+" ";" tandor_sloppiness "${tandor_sloppiness}")
-  list(APPEND tandor_sloppiness pch_defines time_macros)
-  list(REMOVE_DUPLICATES tandor_sloppiness)
-  list(JOIN tandor_sloppiness "," tandor_sloppiness)
-  set(CMAKE_CXX_COMPILER_LAUNCHER
-    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${tandor_sloppiness} ${TANDOR_CCACHE_PROGRAM})
+if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL TANDOR_CCACHE_PROGRAM)
+  # On a miss ccache takes the headers from the compiler's dependency file instead of running the
+  # preprocessor first, and hashes a file again only when it changed: the precompiled header of
+  # the tests is 220 MB. Together that was 1.5 s of each changed file's 3.5 to 10 s.
+  set(tandor_ccache_env CCACHE_DEPEND=true CCACHE_INODECACHE=true)
+  if(TANDOR_PCH)
+    # ccache caches files built with a precompiled header only with these two sloppinesses (it
+    # then hashes the precompiled header itself). The variable takes the place of the configured
+    # sloppiness, so it keeps what that allows.
+    execute_process(COMMAND ${TANDOR_CCACHE_PROGRAM} --get-config sloppiness
+      OUTPUT_VARIABLE tandor_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX REPLACE "[ ,]+" ";" tandor_sloppiness "${tandor_sloppiness}")
+    list(APPEND tandor_sloppiness pch_defines time_macros)
+    list(REMOVE_DUPLICATES tandor_sloppiness)
+    list(JOIN tandor_sloppiness "," tandor_sloppiness)
+    list(APPEND tandor_ccache_env CCACHE_SLOPPINESS=${tandor_sloppiness})
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${tandor_ccache_env} ${TANDOR_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 option(TANDOR_WERROR "Treat warnings as errors" OFF)
 if(TANDOR_WERROR)
