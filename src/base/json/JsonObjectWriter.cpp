@@ -138,6 +138,16 @@ JsonObjectWriter &JsonObjectWriter::setObjectArray(QStringView key, const QList<
     return setValue(key, JSONValue::fromArray(std::move(elements)));
 }
 
+JsonObjectWriter &JsonObjectWriter::setObjectArray(QStringView key, QList<JsonObjectWriter> &&objects)
+{
+    JSONValue::Array elements;
+    elements.reserve(objects.size());
+    for (JsonObjectWriter &object : objects)
+        elements.append(std::move(object).toValue());
+    objects.clear();
+    return setValue(key, JSONValue::fromArray(std::move(elements)));
+}
+
 JsonObjectWriter &JsonObjectWriter::setObject(QStringView key, const JsonObjectWriter &object)
 {
     return setValue(key, object.toValue());

@@ -40,6 +40,8 @@ public:
     /** Upper-case hyphenated texts, in list order. */
     JsonObjectWriter &setUuidArray(QStringView key, const QList<QUuid> &values);
     JsonObjectWriter &setObjectArray(QStringView key, const QList<JsonObjectWriter> &objects);
+    /** Takes the objects' members over rather than copying them. */
+    JsonObjectWriter &setObjectArray(QStringView key, QList<JsonObjectWriter> &&objects);
     JsonObjectWriter &setObject(QStringView key, const JsonObjectWriter &object);
     /** Takes the members over rather than copying them. */
     JsonObjectWriter &setObject(QStringView key, JsonObjectWriter &&object);

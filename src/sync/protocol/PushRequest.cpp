@@ -9,7 +9,7 @@ JsonObjectWriter PushRequest::toJson() const
     for (const PushOperation &operation : operations)
         elements.append(operation.toJson());
     JsonObjectWriter object;
-    object.setObjectArray(u"operations", elements);
+    object.setObjectArray(u"operations", std::move(elements));
     return object;
 }
 

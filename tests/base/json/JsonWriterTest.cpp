@@ -151,4 +151,12 @@ TEST(JsonWriter, WritesArraysOfUuidsAndObjectsInListOrder)
     EXPECT_EQ(writer.toJson(),
               QByteArray(R"({"client":[],"lines":[{"n":2},{"n":1}],)"
                          R"("pet":["E621E1F8-C36C-495A-93FC-0C247A3E6E5F","00000000-0000-0000-0000-000000000000"]})"));
+
+    // A list lent is left as it was; one handed over gives the same text.
+    const QList<JsonObjectWriter> lent{first, second};
+    QList<JsonObjectWriter> handedOver{first, second};
+    const QByteArray fromLent = JsonObjectWriter().setObjectArray(u"lines", lent).toJson();
+    EXPECT_EQ(JsonObjectWriter().setObjectArray(u"lines", std::move(handedOver)).toJson(), fromLent);
+    EXPECT_EQ(JsonObjectWriter().setObjectArray(u"lines", lent).toJson(), fromLent);
+    EXPECT_EQ(fromLent, QByteArray(R"({"lines":[{"n":2},{"n":1}]})"));
 }

@@ -142,7 +142,7 @@ TestSyncResponse TestSalonDataset::push(const TestSyncRequest &request)
         // Operations answered before the bad one stay applied, as on the real server.
         return salonDatasetError(400, u"bad_request"_s);
     }
-    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", results).toJson());
+    return TestSyncResponse::json(200, JsonObjectWriter().setObjectArray(u"results", std::move(results)).toJson());
 }
 
 JSONValue TestSalonDataset::sentTo(const TestSyncRequest &request, const QString &entityType,
@@ -283,7 +283,7 @@ TestSyncResponse TestSalonDataset::changes(const TestSyncRequest &request) const
                                            .setInt(u"highWatermark", until)
                                            .setInt(u"nextCursor", next)
                                            .setBool(u"hasMore", hasMore)
-                                           .setObjectArray(u"events", events)
+                                           .setObjectArray(u"events", std::move(events))
                                            .toJson());
 }
 

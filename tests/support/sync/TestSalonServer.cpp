@@ -326,7 +326,7 @@ TestSyncResponse TestSalonServer::push(const TestSyncRequest &request) const
     } catch (const DecodingError &) {
         return salonError(400, u"bad_request"_s);
     }
-    return salonAnswer(JsonObjectWriter().setObjectArray(u"results", results));
+    return salonAnswer(JsonObjectWriter().setObjectArray(u"results", std::move(results)));
 }
 
 TestSyncResponse TestSalonServer::changes(const TestSyncRequest &request) const
