@@ -127,8 +127,12 @@ std::optional<QDateTime> read(QStringView text, bool allowFraction)
     const QTime time(*hour, *minute, *second, millis);
     if (*year < 1 || !date.isValid() || !time.isValid())
         return std::nullopt;
+    const QDateTime utc(date, time, QTimeZone::utc());
+    // Most instants come in UTC ("Z"): the date was checked above, and addSecs() is not cheap.
+    if (offsetSeconds == 0)
+        return utc;
     // An offset may carry the instant past a year's end; what cannot be written back is refused.
-    const QDateTime instant = QDateTime(date, time, QTimeZone::utc()).addSecs(-offsetSeconds);
+    const QDateTime instant = utc.addSecs(-offsetSeconds);
     if (!hasFourDigitYear(instant))
         return std::nullopt;
     return instant;
