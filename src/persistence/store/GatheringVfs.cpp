@@ -13,8 +13,10 @@ namespace {
 constexpr int windowBytes = 64 * 1024;
 // Ours: SQLite's own file controls are numbered far below.
 constexpr int flushControl = 0x54470001;
+// A WAL frame header; its bytes 4 to 7 hold the database's page count after a commit, else 0.
+constexpr int frameHeaderBytes = 24;
 
-enum class Use { PassThrough, ReadAhead, Gather };
+enum class Use { PassThrough, ReadAhead, Gather, GatherLog };
 
 /** Ours in front; the file of the file system below lives in its own allocation. */
 struct GatheringFile
@@ -32,6 +34,8 @@ struct GatheringFile
     sqlite3_int64 fileSize;
     /** Gather: the first failed write, returned from then on. */
     int failed;
+    /** GatherLog: where the page of the last commit frame whose header was written begins. */
+    sqlite3_int64 commitPageAt;
 };
 
 GatheringFile *own(sqlite3_file *file)
@@ -51,12 +55,17 @@ sqlite3_vfs *below()
 
 int flushWrites(GatheringFile *file)
 {
+    // A window read ahead is no write.
+    if (file->use != Use::Gather && file->use != Use::GatherLog)
+        return SQLITE_OK;
     if (file->failed != SQLITE_OK || file->windowFilled == 0)
         return file->failed;
     const int rc = file->real->pMethods->xWrite(file->real, file->window, file->windowFilled,
                                                 file->windowStart);
     file->windowFilled = 0;
-    file->failed = rc;
+    // A copy is thrown away after a failed write; a log is written on after a failed commit.
+    if (file->use == Use::Gather)
+        file->failed = rc;
     return rc;
 }
 
@@ -70,8 +79,7 @@ bool ensureWindow(GatheringFile *file)
 int gatheringClose(sqlite3_file *file)
 {
     GatheringFile *self = own(file);
-    if (self->use == Use::Gather)
-        flushWrites(self);
+    flushWrites(self);
     const int rc = self->real->pMethods->xClose(self->real);
     sqlite3_free(self->window);
     sqlite3_free(self->real);
@@ -83,10 +91,8 @@ int gatheringClose(sqlite3_file *file)
 int gatheringRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
 {
     GatheringFile *self = own(file);
-    if (self->use == Use::Gather) {
-        if (const int rc = flushWrites(self); rc != SQLITE_OK)
-            return rc;
-    }
+    if (const int rc = flushWrites(self); rc != SQLITE_OK)
+        return rc;
     if (self->use != Use::ReadAhead)
         return self->real->pMethods->xRead(self->real, buffer, amount, offset);
 
@@ -109,28 +115,60 @@ int gatheringRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 of
     return SQLITE_OK;
 }
 
+/**
+ * SQLite writes a WAL frame as its header and then its page, and a commit's frames one after
+ * another. They are gathered up to the commit frame's page: that write returns only once all of
+ * them are in the file, before SQLite shows the commit to other connections, and a failed write
+ * fails the commit as it did before. A header that finds nothing gathered goes at once: it is the
+ * first of a commit or one that SQLite rewrites alone, with no page after it.
+ */
+struct LogWrite
+{
+    /** Goes at once unless it follows what is gathered. */
+    bool alone = false;
+    /** The commit frame's page. */
+    bool endsCommit = false;
+};
+
+LogWrite logWrite(GatheringFile *self, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    const bool header = amount == frameHeaderBytes;
+    const bool commitPage = !header && offset == self->commitPageAt;
+    self->commitPageAt = -1;
+    if (header) {
+        const auto *bytes = static_cast<const unsigned char *>(buffer);
+        if ((bytes[4] | bytes[5] | bytes[6] | bytes[7]) != 0)
+            self->commitPageAt = offset + amount;
+    }
+    return {header || commitPage, commitPage};
+}
+
 int gatheringWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
 {
     GatheringFile *self = own(file);
-    if (self->use != Use::Gather)
+    if (self->use != Use::Gather && self->use != Use::GatherLog)
         return self->real->pMethods->xWrite(self->real, buffer, amount, offset);
     if (self->failed != SQLITE_OK)
         return self->failed;
+    const LogWrite log =
+        self->use == Use::GatherLog ? logWrite(self, buffer, amount, offset) : LogWrite{};
     const bool follows = self->windowFilled > 0
         && offset == self->windowStart + self->windowFilled
         && self->windowFilled + amount <= windowBytes;
     if (!follows) {
         if (const int rc = flushWrites(self); rc != SQLITE_OK)
             return rc;
-        if (amount >= windowBytes || !ensureWindow(self)) {
-            self->failed = self->real->pMethods->xWrite(self->real, buffer, amount, offset);
-            return self->failed;
+        if (log.alone || amount >= windowBytes || !ensureWindow(self)) {
+            const int rc = self->real->pMethods->xWrite(self->real, buffer, amount, offset);
+            if (self->use == Use::Gather)
+                self->failed = rc;
+            return rc;
         }
         self->windowStart = offset;
     }
     std::memcpy(self->window + self->windowFilled, buffer, size_t(amount));
     self->windowFilled += amount;
-    return SQLITE_OK;
+    return log.endsCommit ? flushWrites(self) : SQLITE_OK;
 }
 
 int gatheringTruncate(sqlite3_file *file, sqlite3_int64 size)
@@ -175,6 +213,11 @@ int gatheringFileControl(sqlite3_file *file, int op, void *argument)
 {
     if (op == flushControl)
         return flushWrites(own(file));
+    // Size hints and the like act on the file as written so far.
+    if (own(file)->use == Use::GatherLog) {
+        if (const int rc = flushWrites(own(file)); rc != SQLITE_OK)
+            return rc;
+    }
     return real(file)->pMethods->xFileControl(real(file), op, argument);
 }
 
@@ -231,10 +274,14 @@ const sqlite3_io_methods gatheringMethods = {
     nullptr,
 };
 
-int gatheringOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+sqlite3_vfs storeVfs;
+
+int gatheringOpen(sqlite3_vfs *vfsAbove, const char *name, sqlite3_file *file, int flags,
+                  int *outFlags)
 {
     GatheringFile *self = own(file);
     *self = GatheringFile{};
+    self->commitPageAt = -1;
     sqlite3_vfs *vfs = below();
     self->real = static_cast<sqlite3_file *>(sqlite3_malloc(vfs->szOsFile));
     if (!self->real)
@@ -249,7 +296,15 @@ int gatheringOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags
         return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
     }
     self->base.pMethods = &gatheringMethods;
-    if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_MAIN_DB))
+    if (rc != SQLITE_OK)
+        return rc;
+    // A store's database file is written as SQLite writes it; only its log is gathered.
+    if (vfsAbove == &storeVfs) {
+        if (flags & SQLITE_OPEN_WAL)
+            self->use = Use::GatherLog;
+        return rc;
+    }
+    if (!(flags & SQLITE_OPEN_MAIN_DB))
         return rc;
     if (flags & SQLITE_OPEN_READWRITE) {
         self->use = Use::Gather;
@@ -352,18 +407,32 @@ sqlite3_vfs gatheringVfs = {
     nullptr,
 };
 
+void registerOnce()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        gatheringVfs.mxPathname = below()->mxPathname;
+        storeVfs = gatheringVfs;
+        storeVfs.zName = "tandor-store";
+        sqlite3_vfs_register(&gatheringVfs, 0);
+        sqlite3_vfs_register(&storeVfs, 0);
+    });
+}
+
 } // namespace
 
 namespace GatheringVfs {
 
 const char *name()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        gatheringVfs.mxPathname = below()->mxPathname;
-        sqlite3_vfs_register(&gatheringVfs, 0);
-    });
+    registerOnce();
     return gatheringVfs.zName;
+}
+
+const char *storeName()
+{
+    registerOnce();
+    return storeVfs.zName;
 }
 
 int flush(sqlite3 *db)

@@ -105,9 +105,14 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path), m
     }
 
     const QByteArray name = isInMemory() ? QByteArray(":memory:") : openName(path, immutable);
-    // An unchanging file is read ahead once its reads follow each other, as a copy's do.
-    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags,
-                                   immutable ? GatheringVfs::name() : nullptr);
+    // An unchanging file is read ahead once its reads follow each other, as a copy's do; a
+    // store written here has its log's frames written a commit at a time.
+    const char *vfs = nullptr;
+    if (immutable)
+        vfs = GatheringVfs::name();
+    else if (mode == Mode::ReadWrite && !isInMemory())
+        vfs = GatheringVfs::storeName();
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, vfs);
     if (rc != SQLITE_OK) {
         const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();

@@ -1,6 +1,7 @@
 #include "persistence/store/TestSchema.h"
 
 #include "base/app/AppIdentity.h"
+#include "persistence/store/DeferredDurability.h"
 #include "persistence/store/IntegrityError.h"
 #include "persistence/errors/CRMError.h"
 #include "persistence/errors/UserFacingMessage.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -142,27 +145,43 @@ TEST_F(SaveFailure, FailedCommitKeepsTheChangesForAnotherTry)
     EXPECT_EQ(savedCount(store, u"Pet"_s), 0);
 }
 
+// The disk fills at once, and in the middle of a commit with its syncs deferred whose log
+// frames are written in several pieces: either way the save fails whole and can be redone.
 TEST(SaveFailureOnDisk, AFullDiskSaysSoAndKeepsTheChangesForAnotherTry)
 {
-    TempStore store;
-    FaultyDisk disk;
-    auto context = store.open();
-    insertOwner(*context, u"Anna"_s);
-    context->save();
+    struct Run
+    {
+        bool deferred;
+        qint64 bytesLeft;
+        int owners;
+    };
+    for (const Run &run : {Run{false, 0, 1}, Run{true, 100'000, 60}}) {
+        SCOPED_TRACE(run.deferred ? "deferred" : "synced");
+        TempStore store;
+        FaultyDisk disk;
+        auto context = store.open();
+        std::optional<DeferredDurability> deferred;
+        if (run.deferred)
+            deferred.emplace(*context);
+        insertOwner(*context, u"Anna"_s);
+        context->save();
 
-    disk.fillAfter(0);
-    insertOwner(*context, u"Ben"_s);
-    const auto error = thrownBy<StoreError>([&] { context->save(); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), SQLITE_FULL);
-    EXPECT_EQ(UserFacingMessage::text(CRMError::wrap(std::make_exception_ptr(*error))),
-              u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht genug "
-              u"Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: SQLite 13)"_s);
-    EXPECT_TRUE(context->hasChanges());
+        disk.fillAfter(run.bytesLeft);
+        for (int owner = 0; owner < run.owners; ++owner)
+            insertOwner(*context, u"Ben "_s + QString(3000, u'x') + QString::number(owner));
+        const auto error = thrownBy<StoreError>([&] { context->save(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), SQLITE_FULL);
+        EXPECT_EQ(UserFacingMessage::text(CRMError::wrap(std::make_exception_ptr(*error))),
+                  u"Speichern fehlgeschlagen: Auf dem Datenträger des Datenbankordners ist nicht genug "
+                  u"Speicherplatz frei. Es wurde nichts gespeichert. (Fehlercode: SQLite 13)"_s);
+        EXPECT_TRUE(context->hasChanges());
+        EXPECT_EQ(savedCount(store, u"Owner"_s), 1);
 
-    disk.fillAfter(std::nullopt);
-    EXPECT_TRUE(context->save());
-    EXPECT_EQ(savedCount(store, u"Owner"_s), 2);
+        disk.fillAfter(std::nullopt);
+        EXPECT_TRUE(context->save());
+        EXPECT_EQ(savedCount(store, u"Owner"_s), 1 + run.owners);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -203,65 +204,85 @@ TEST(StoreFile, AReaderBesideTheWriterSeesEachCommitAndHoldsItsSnapshotWhileRead
 }
 
 // A child commits in a loop and reports each save that returned; it is killed at some point
-// in the middle. Every reported commit must be there, and no commit only in part.
+// in the middle. Every reported commit must be there, and no commit only in part: with every
+// commit synced, and with the syncs deferred (a killed program is no power cut) and commits
+// whose log frames are written in several pieces.
 TEST(StoreFile, KilledWriterNeverLeavesAPartOrLosesAReportedCommit)
 {
-    TempStore store;
-    store.open();
-    qint64 expectedAtLeast = 0;
-    for (const int commitsBeforeKill : {40, 97, 151}) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            try {
-                auto context = store.open();
-                StoredObject *counter = context->fetchFirst({u"Counter"_s});
-                if (!counter)
-                    counter = context->insert(u"Counter");
-                for (qint64 i = counter->value(0).toInt64().value_or(0) + 1;; ++i) {
-                    counter->setValue(0, i);
-                    context->insert(u"Item")->setValue(u"n", i);
-                    context->insert(u"Item")->setValue(u"n", -i);
-                    context->save();
-                    if (::write(pipeEnds[1], &i, sizeof i) != sizeof i)
-                        ::_exit(3);
+    struct Run
+    {
+        bool deferred;
+        int pairsPerCommit;
+        qsizetype codeLength;
+    };
+    for (const Run &run : {Run{false, 1, 0}, Run{true, 12, 3000}}) {
+        SCOPED_TRACE(run.deferred ? "deferred" : "synced");
+        TempStore store;
+        store.open();
+        const QString code(run.codeLength, u'x');
+        qint64 expectedAtLeast = 0;
+        for (const int commitsBeforeKill : {40, 97, 151}) {
+            int pipeEnds[2];
+            ASSERT_EQ(::pipe(pipeEnds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipeEnds[0]);
+                try {
+                    auto context = store.open();
+                    std::optional<DeferredDurability> deferred;
+                    if (run.deferred)
+                        deferred.emplace(*context);
+                    StoredObject *counter = context->fetchFirst({u"Counter"_s});
+                    if (!counter)
+                        counter = context->insert(u"Counter");
+                    for (qint64 i = counter->value(0).toInt64().value_or(0) + 1;; ++i) {
+                        counter->setValue(0, i);
+                        for (int pair = 0; pair < run.pairsPerCommit; ++pair) {
+                            StoredObject *item = context->insert(u"Item");
+                            item->setValue(u"n", i);
+                            item->setValue(u"code", code);
+                            context->insert(u"Item")->setValue(u"n", -i);
+                        }
+                        context->save();
+                        if (::write(pipeEnds[1], &i, sizeof i) != sizeof i)
+                            ::_exit(3);
+                    }
+                } catch (...) {
+                    ::_exit(2);
                 }
-            } catch (...) {
-                ::_exit(2);
             }
-        }
-        ::close(pipeEnds[1]);
-        qint64 reported = 0;
-        qint64 value = 0;
-        int seen = 0;
-        while (seen < commitsBeforeKill && ::read(pipeEnds[0], &value, sizeof value) == sizeof value) {
-            reported = value;
-            ++seen;
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        while (::read(pipeEnds[0], &value, sizeof value) == sizeof value)
-            reported = value;
-        ::close(pipeEnds[0]);
-        ASSERT_EQ(seen, commitsBeforeKill) << "the writer stopped early";
-        ASSERT_TRUE(WIFSIGNALED(status));
+            ::close(pipeEnds[1]);
+            qint64 reported = 0;
+            qint64 value = 0;
+            int seen = 0;
+            while (seen < commitsBeforeKill && ::read(pipeEnds[0], &value, sizeof value) == sizeof value) {
+                reported = value;
+                ++seen;
+            }
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            while (::read(pipeEnds[0], &value, sizeof value) == sizeof value)
+                reported = value;
+            ::close(pipeEnds[0]);
+            ASSERT_EQ(seen, commitsBeforeKill) << "the writer stopped early";
+            ASSERT_TRUE(WIFSIGNALED(status));
 
-        auto context = store.open();
-        const StoredObject *counter = context->fetchFirst({u"Counter"_s});
-        ASSERT_NE(counter, nullptr);
-        const qint64 committed = *counter->value(0).toInt64();
-        EXPECT_GE(committed, reported);
-        EXPECT_GE(committed, expectedAtLeast + commitsBeforeKill);
-        EXPECT_EQ(context->count(u"Item"_s), 2 * committed);
-        EXPECT_EQ(context->count(u"Item"_s, Condition::greater(u"n"_s, 0)), committed);
-        EXPECT_EQ(context->count(u"Item"_s, Condition::lessOrEqual(u"n"_s, committed)
-                                                && Condition::greaterOrEqual(u"n"_s, -committed)),
-                  2 * committed);
-        expectedAtLeast = committed;
+            auto context = store.open();
+            const StoredObject *counter = context->fetchFirst({u"Counter"_s});
+            ASSERT_NE(counter, nullptr);
+            const qint64 committed = *counter->value(0).toInt64();
+            const qint64 items = 2 * run.pairsPerCommit * committed;
+            EXPECT_GE(committed, reported);
+            EXPECT_GE(committed, expectedAtLeast + commitsBeforeKill);
+            EXPECT_EQ(context->count(u"Item"_s), items);
+            EXPECT_EQ(context->count(u"Item"_s, Condition::greater(u"n"_s, 0)), items / 2);
+            EXPECT_EQ(context->count(u"Item"_s, Condition::lessOrEqual(u"n"_s, committed)
+                                                    && Condition::greaterOrEqual(u"n"_s, -committed)),
+                      items);
+            expectedAtLeast = committed;
+        }
     }
 }
 
