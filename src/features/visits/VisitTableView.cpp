@@ -6,6 +6,7 @@
 #include "features/lists/ListStateStore.h"
 #include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
+#include "features/shared/widgets/HandleScrollBar.h"
 #include "features/visits/VisitListModel.h"
 #include "features/visits/VisitTableCell.h"
 #include "features/visits/VisitTableColumns.h"
@@ -74,6 +75,11 @@ VisitTableView::VisitTableView(VisitListModel &model, QWidget *parent)
     : QTreeView(parent), m_model(model), m_listState(&model.listState())
 {
     setHeader(new VisitTableHeader(Qt::Horizontal, this));
+    // Every keystroke of the search gives the bar a new range. The view watched the bar it
+    // came with; the new one is watched the same way.
+    setVerticalScrollBar(new HandleScrollBar(Qt::Vertical));
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &VisitTableView::verticalScrollbarAction);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &VisitTableView::verticalScrollbarValueChanged);
     setModel(&model.tableModel());
     header()->setModel(&m_columns);
     setItemDelegate(new VisitTableCell(this));
