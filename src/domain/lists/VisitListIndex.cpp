@@ -820,7 +820,8 @@ ListResult<VisitRowModel> VisitListIndex::query(const ListFilter &filter, Calend
         matched.resize(qsizetype(facts.visits.size()));
         std::iota(matched.begin(), matched.end(), 0);
     } else if (earlier) {
-        // Every other condition held for these already.
+        // Every other condition held for these already; the answer is at most as long.
+        matched.reserve(earlier->size());
         for (const int i : std::as_const(*earlier)) {
             if (wordsMatch(facts.visits[std::size_t(i)]))
                 matched.append(i);
