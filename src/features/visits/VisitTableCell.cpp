@@ -42,35 +42,6 @@ QString visitCellElided(const QString &text, const QFont &font, int width,
     return QFontMetrics(font).elidedText(text, mode, width);
 }
 
-/**
- * Draws one line already cut to fit rect, with the alignment of the column, where drawText
- * would put it: kept laid out, so a paint does not shape the text again.
- */
-void visitCellText(QPainter *painter, const QRect &rect, const QStaticText &shown, const QFont &font,
-                   const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction)
-{
-    painter->setFont(font);
-    painter->setPen(color);
-    const QFontMetricsF metrics(font);
-    const Qt::Alignment horizontal = QStyle::visualAlignment(direction, alignment) & Qt::AlignHorizontal_Mask;
-    const qreal width = shown.size().width();
-    qreal x = rect.x();
-    if (horizontal & Qt::AlignRight)
-        x += rect.width() - width;
-    else if (horizontal & Qt::AlignHCenter)
-        x += (rect.width() - width) / 2;
-    const qreal y = rect.y() + (rect.height() - (metrics.ascent() + metrics.descent())) / 2;
-    painter->drawStaticText(QPointF(x, y), shown);
-}
-
-/** A cell's line as visitCellText draws it: plain text, never rich. */
-QStaticText visitCellStatic(const QString &text)
-{
-    QStaticText prepared(text);
-    prepared.setTextFormat(Qt::PlainText);
-    return prepared;
-}
-
 /** The room after a symbol at the start of rect, the height of the font's ascent. */
 QRect visitCellAfterSymbol(const QRect &rect, const QFont &font)
 {
@@ -147,6 +118,30 @@ int VisitTableCell::rowHeight(const QFont &body)
     return line + 8;
 }
 
+QStaticText VisitTableCell::line(const QString &text)
+{
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    return prepared;
+}
+
+void VisitTableCell::drawLine(QPainter *painter, const QRect &rect, const QStaticText &line, const QFont &font,
+                              const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction)
+{
+    painter->setFont(font);
+    painter->setPen(color);
+    const QFontMetricsF metrics(font);
+    const Qt::Alignment horizontal = QStyle::visualAlignment(direction, alignment) & Qt::AlignHorizontal_Mask;
+    const qreal width = line.size().width();
+    qreal x = rect.x();
+    if (horizontal & Qt::AlignRight)
+        x += rect.width() - width;
+    else if (horizontal & Qt::AlignHCenter)
+        x += (rect.width() - width) / 2;
+    const qreal y = rect.y() + (rect.height() - (metrics.ascent() + metrics.descent())) / 2;
+    painter->drawStaticText(QPointF(x, y), line);
+}
+
 void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const VisitRowContent *content = VisitTableModel::contentOf(index);
@@ -186,40 +181,40 @@ void VisitTableCell::paint(QPainter *painter, const QStyleOptionViewItem &option
     switch (column) {
     case VisitColumn::Date:
     case VisitColumn::Owner:
-        visitCellText(painter, inner, cell.line, font, primary, alignment, option.direction);
+        drawLine(painter, inner, cell.line, font, primary, alignment, option.direction);
         break;
     case VisitColumn::Pet: {
         drawSymbol(content->petSymbol, selected ? primary : Brand::petrol());
         const QRect text = visitCellAfterSymbol(inner, font);
-        visitCellText(painter, QRect(text.left(), text.top(), cell.split, text.height()), cell.line,
-                      TextStyle::font(font, TextStyle::Body, QFont::Medium), primary, alignment,
-                      option.direction);
+        drawLine(painter, QRect(text.left(), text.top(), cell.split, text.height()), cell.line,
+                 TextStyle::font(font, TextStyle::Body, QFont::Medium), primary, alignment,
+                 option.direction);
         if (!cell.second.isNull()) {
-            visitCellText(painter, text.adjusted(cell.split, 0, 0, 0), cell.secondLine, font, primary,
-                          alignment, option.direction);
+            drawLine(painter, text.adjusted(cell.split, 0, 0, 0), cell.secondLine, font, primary,
+                     alignment, option.direction);
         }
         break;
     }
     case VisitColumn::Service:
-        visitCellText(painter, inner, cell.line, font, content->service ? primary : secondary,
-                      alignment, option.direction);
+        drawLine(painter, inner, cell.line, font, content->service ? primary : secondary,
+                 alignment, option.direction);
         break;
     case VisitColumn::Amount:
     case VisitColumn::Tip: {
         // As MoneyCell::paint draws it: at the trailing edge, a missing figure in the secondary colour.
         const MoneyCell &money = column == VisitColumn::Amount ? content->amount : content->tip;
-        visitCellText(painter, inner, cell.line, font, money.isKnown() ? primary : secondary,
-                      Qt::AlignTrailing, option.direction);
+        drawLine(painter, inner, cell.line, font, money.isKnown() ? primary : secondary,
+                 Qt::AlignTrailing, option.direction);
         break;
     }
     case VisitColumn::Payment:
-        visitCellText(painter, inner, cell.line, font, content->paymentKnown ? primary : secondary,
-                      alignment, option.direction);
+        drawLine(painter, inner, cell.line, font, content->paymentKnown ? primary : secondary,
+                 alignment, option.direction);
         break;
     case VisitColumn::Status:
         drawSymbol(content->statusSymbol, primary);
-        visitCellText(painter, visitCellAfterSymbol(inner, font), cell.line, font, primary,
-                      alignment, option.direction);
+        drawLine(painter, visitCellAfterSymbol(inner, font), cell.line, font, primary,
+                 alignment, option.direction);
         break;
     case VisitColumn::Markers:
         ListRowPainting::paintChips(painter, option, content->chips,
@@ -285,9 +280,9 @@ const VisitTableCell::Shown &VisitTableCell::shown(const QModelIndex &index,
         cell.chips = chipLayout(content.chips, QRect(QPoint(0, 0), inner.size()), font);
         break;
     }
-    cell.line = visitCellStatic(cell.text);
+    cell.line = VisitTableCell::line(cell.text);
     if (!cell.second.isNull())
-        cell.secondLine = visitCellStatic(cell.second);
+        cell.secondLine = VisitTableCell::line(cell.second);
     return cell;
 }
 

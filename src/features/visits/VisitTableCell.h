@@ -39,6 +39,14 @@ public:
                                             const QFont &body);
     /** The height every row gets. */
     static int rowHeight(const QFont &body);
+    /** A line of plain text laid out once, for drawLine. */
+    static QStaticText line(const QString &text);
+    /**
+     * Draws a line already cut to fit rect where drawText would put it, aligned as given, so a
+     * paint does not shape the text again.
+     */
+    static void drawLine(QPainter *painter, const QRect &rect, const QStaticText &line, const QFont &font,
+                         const QColor &color, Qt::Alignment alignment, Qt::LayoutDirection direction);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -494,17 +494,15 @@ void VisitTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(palette().color(QPalette::Midlight));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
     const QFont title = TextStyle::font(font(), TextStyle::Callout, QFont::DemiBold);
-    painter->setFont(title);
-    painter->setPen(SystemColor::secondary(palette()));
     const QRect text = row.adjusted(10, 0, -10, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      shownSectionTitle(index.data().toString(), title, text.width()));
+    VisitTableCell::drawLine(painter, text, shownSectionTitle(index.data().toString(), title, text.width()),
+                             title, SystemColor::secondary(palette()), Qt::AlignLeft, painter->layoutDirection());
     painter->restore();
 }
 
-const QString &VisitTableView::shownSectionTitle(const QString &title, const QFont &font, int width) const
+const QStaticText &VisitTableView::shownSectionTitle(const QString &title, const QFont &font, int width) const
 {
-    // Painted with every reset and scroll: a title is cut to the width once, not at each paint.
+    // Painted with every reset and scroll: a title is cut and laid out once, not at each paint.
     if (width != m_shownTitlesWidth || font != m_shownTitlesFont || m_shownTitles.size() > shownTitlesLimit) {
         m_shownTitles.clear();
         m_shownTitlesWidth = width;
@@ -512,7 +510,8 @@ const QString &VisitTableView::shownSectionTitle(const QString &title, const QFo
     }
     auto kept = m_shownTitles.constFind(title);
     if (kept == m_shownTitles.cend())
-        kept = m_shownTitles.insert(title, QFontMetrics(font).elidedText(title, Qt::ElideRight, width));
+        kept = m_shownTitles.insert(
+            title, VisitTableCell::line(QFontMetrics(font).elidedText(title, Qt::ElideRight, width)));
     return *kept;
 }
 

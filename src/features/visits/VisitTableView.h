@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QTreeView>
 
 #include <optional>
@@ -99,8 +100,8 @@ private:
     void fitColumns();
     /** What the pet, owner, service and markers of the first rows need, and which show nothing. */
     void measureRows();
-    /** A section's title cut to `width` in `font`. */
-    const QString &shownSectionTitle(const QString &title, const QFont &font, int width) const;
+    /** A section's title cut to `width` in `font`, laid out. */
+    const QStaticText &shownSectionTitle(const QString &title, const QFont &font, int width) const;
 
     VisitListModel &m_model;
     VisitTableHeaderModel m_columns;
@@ -122,7 +123,7 @@ private:
     bool m_fitting = false;
     /** The section titles painted, as cut for one width and font; beyond the limit made again. */
     static constexpr qsizetype shownTitlesLimit = 1024;
-    mutable QHash<QString, QString> m_shownTitles;
+    mutable QHash<QString, QStaticText> m_shownTitles;
     mutable int m_shownTitlesWidth = -1;
     mutable QFont m_shownTitlesFont;
 };

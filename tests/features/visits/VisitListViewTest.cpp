@@ -8,6 +8,7 @@
 #include "features/lists/FilterBar.h"
 #include "features/lists/FilterBarModel.h"
 #include "features/organisation/tags/TagChip.h"
+#include "features/shared/brand/SystemColor.h"
 #include "features/shared/brand/TextStyle.h"
 #include "features/shared/navigation/NavigationEnvironment.h"
 #include "features/shared/widgets/CRMSearchable.h"
@@ -27,6 +28,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -178,6 +180,37 @@ TEST_F(VisitListViewTest, SelectionFollowsClicksKeysAndResetsByID)
     EXPECT_TRUE(table().selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(view().filterBar()->model()->resultText(), u"2 Besuche"_s);
     EXPECT_TRUE(windows.isEmpty());
+}
+
+TEST_F(VisitListViewTest, SectionTitlesLookAsDrawTextDrawsThemWholeAndCut)
+{
+    addListVisit(addOwnerAndPet(u"Anna"_s, u"Bello"_s), {.day = u"2026-02-14"_s});
+    show();
+    for (const int width : {900, 160}) {
+        SCOPED_TRACE(width);
+        host->window.resize(width, 640);
+        QCoreApplication::processEvents();
+        const QImage shown = table().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QModelIndex section = view().model().tableModel().index(0, 0);
+        const QRect row(0, table().visualRect(section).top(), table().viewport()->width(),
+                        table().visualRect(section).height());
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(shown.devicePixelRatio());
+        {
+            QPainter painter(&drawn);
+            painter.fillRect(row, table().palette().color(QPalette::Window));
+            painter.setPen(table().palette().color(QPalette::Midlight));
+            painter.drawLine(row.bottomLeft(), row.bottomRight());
+            const QFont title = TextStyle::font(table().font(), TextStyle::Callout, QFont::DemiBold);
+            const QRect text = row.adjusted(10, 0, -10, 0);
+            painter.setFont(title);
+            painter.setPen(SystemColor::secondary(table().palette()));
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QFontMetrics(title).elidedText(section.data().toString(), Qt::ElideRight, text.width()));
+        }
+        const QRect pixels(row.topLeft() * shown.devicePixelRatio(), row.size() * shown.devicePixelRatio());
+        EXPECT_EQ(shown.copy(pixels), drawn.copy(pixels));
+    }
 }
 
 TEST_F(VisitListViewTest, RowMenuByMouseMenuKeyAndShiftF10ShowsNamesAsText)
