@@ -8,8 +8,9 @@ JOBS ?= $(shell nproc)
 # so that an edit costs its own file. CI (CI set, as .ci/run does) builds once on a fresh clone,
 # where unity batches cost less processor time and ccache has nothing to give back; a batch reads
 # its headers once anyway, so it goes without the precompiled header. Without debug information
-# the batches cost about a tenth less; a sanitizer's report still names the functions.
-BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF -DTANDOR_PCH=OFF \
+# the batches cost about a tenth less; a sanitizer's report still names the functions. It links
+# the layers statically, as the release does; a developer's debug build links them shared.
+BUILD_MODE := $(if $(CI),-DTANDOR_UNITY_BUILD=ON -DTANDOR_CCACHE=OFF -DTANDOR_PCH=OFF -DTANDOR_SHARED_LAYERS=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0)
 PREFIX ?= $(if $(filter 0,$(shell id -u)),/usr/local,$(HOME)/.local)
 

@@ -87,6 +87,15 @@ if(TANDOR_WERROR)
   target_compile_options(tandor_common INTERFACE -Werror)
 endif()
 
+# A developer's debug build links each layer as a shared library: a changed file then relinks its
+# layer and the programs whose own files changed, not every program above the layer. The
+# programs do not wait for the libraries' files, only for their targets (LINK_DEPENDS_NO_SHARED),
+# as the dynamic loader binds them at each start. CI links statically, as the release does.
+option(TANDOR_SHARED_LAYERS "Link the layers as shared libraries" OFF)
+if(TANDOR_SHARED_LAYERS)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+endif()
+
 # mold links the large sanitizer test programs several times faster than ld.bfd.
 find_program(TANDOR_MOLD mold)
 set(tandor_archive_index "")
