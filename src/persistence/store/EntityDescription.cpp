@@ -41,6 +41,12 @@ EntityDescription &EntityDescription::index(const QStringList &columns, bool uni
     return *this;
 }
 
+EntityDescription &EntityDescription::retiredIndex(const QStringList &columns)
+{
+    m_retiredIndexes.append(columns);
+    return *this;
+}
+
 int EntityDescription::attributeIndex(QStringView name) const
 {
     return m_attributeByName.value(name.toString(), -1);

@@ -78,6 +78,8 @@ public:
                              const QString &inverseName, DeleteRule deleteRule);
     /** A lookup index over attribute or relationship names. */
     EntityDescription &index(const QStringList &columns, bool unique = false);
+    /** An index that stores made by earlier programs may hold and that is dropped where found. */
+    EntityDescription &retiredIndex(const QStringList &columns);
     /** Objects of this entity are made as T (derived from StoredObject). */
     template <typename T>
     EntityDescription &objectClass()
@@ -93,6 +95,8 @@ public:
     const QList<InverseRelationship> &inverseRelationships() const { return m_inverses; }
     /** Declared lookups, one index per relationship column, and one over "id" if there is one. */
     const QList<IndexDescription> &indexes() const { return m_indexes; }
+    /** The columns of each retired index. */
+    const QList<QStringList> &retiredIndexes() const { return m_retiredIndexes; }
 
     /** -1 when there is no such attribute. */
     int attributeIndex(QStringView name) const;
@@ -110,6 +114,7 @@ private:
     QList<RelationshipDescription> m_relationships;
     QList<InverseRelationship> m_inverses;
     QList<IndexDescription> m_indexes;
+    QList<QStringList> m_retiredIndexes;
     QHash<QString, int> m_attributeByName;
     ObjectFactory m_factory;
 };

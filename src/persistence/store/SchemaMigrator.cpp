@@ -16,12 +16,37 @@ namespace SchemaMigrator {
 
 namespace {
 
-void createIndexes(SqliteDatabase &database, const StoreSchema &schema)
+/**
+ * What brings the store's indexes in line with the schema: the missing ones made, the retired
+ * ones dropped. Indexes change without a new version, as a program of the same version checks
+ * only tables and columns, and its queries take whichever indexes the file has.
+ */
+QStringList indexChanges(SqliteDatabase &database, const StoreSchema &schema)
 {
-    for (const EntityDescription &entity : schema.entities()) {
-        for (const QString &statement : SchemaSql::createIndexes(entity))
-            database.execute(statement);
+    QSet<QString> present;
+    {
+        auto statement = database.prepare(u"SELECT name FROM sqlite_schema WHERE type = 'index'"_s);
+        while (statement.step())
+            present.insert(statement.columnText(0));
     }
+    QStringList statements;
+    for (const EntityDescription &entity : schema.entities()) {
+        for (const QStringList &retired : entity.retiredIndexes()) {
+            if (present.contains(SchemaSql::indexName(entity, retired)))
+                statements.append(SchemaSql::dropIndex(entity, retired));
+        }
+        for (const IndexDescription &index : entity.indexes()) {
+            if (!present.contains(SchemaSql::indexName(entity, index.columns)))
+                statements.append(SchemaSql::createIndex(entity, index));
+        }
+    }
+    return statements;
+}
+
+void execute(SqliteDatabase &database, const QStringList &statements)
+{
+    for (const QString &statement : statements)
+        database.execute(statement);
 }
 
 [[noreturn]] void unsupported(int stored, const StoreSchema &schema)
@@ -38,6 +63,12 @@ void prepare(SqliteDatabase &database, const StoreSchema &schema)
     const int stored = database.userVersion();
     if (stored == schema.version()) {
         verify(database, schema);
+        const QStringList changes = indexChanges(database, schema);
+        if (!changes.isEmpty()) {
+            TransactionGuard transaction(database);
+            execute(database, changes);
+            transaction.commit();
+        }
         return;
     }
     if (stored > schema.version())
@@ -57,7 +88,7 @@ void prepare(SqliteDatabase &database, const StoreSchema &schema)
         for (int version = stored; version < schema.version(); ++version)
             schema.upgradeFrom(version)->apply(upgrade);
     }
-    createIndexes(database, schema);
+    execute(database, indexChanges(database, schema));
     verify(database, schema);
     database.setUserVersion(schema.version());
     transaction.commit();

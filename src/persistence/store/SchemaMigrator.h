@@ -6,7 +6,8 @@ class StoreSchema;
 /**
  * Brings a store to the schema's version: creates a new store, or runs the upgrade steps from
  * the stored version one by one, all in one transaction that is rolled back if any step
- * fails. The version lives in SQLite's user_version.
+ * fails. The version lives in SQLite's user_version. A store of the schema's version gets the
+ * schema's indexes, and loses the ones it retired, when it opens.
  */
 namespace SchemaMigrator {
 

@@ -90,19 +90,19 @@ QString addColumn(const EntityDescription &entity, const QString &column,
     return u"ALTER TABLE "_s + quoted(entity.name()) + u" ADD COLUMN "_s + definition;
 }
 
-QStringList createIndexes(const EntityDescription &entity)
+QString createIndex(const EntityDescription &entity, const IndexDescription &index)
 {
-    QStringList statements;
-    for (const IndexDescription &index : entity.indexes()) {
-        QStringList columns;
-        for (const QString &column : index.columns)
-            columns.append(quoted(column));
-        statements.append((index.unique ? u"CREATE UNIQUE INDEX IF NOT EXISTS "_s
-                                        : u"CREATE INDEX IF NOT EXISTS "_s)
-                          + quoted(indexName(entity, index.columns)) + u" ON "_s + quoted(entity.name()) + u'('
-                          + columns.join(u", "_s) + u')');
-    }
-    return statements;
+    QStringList columns;
+    for (const QString &column : index.columns)
+        columns.append(quoted(column));
+    return (index.unique ? u"CREATE UNIQUE INDEX IF NOT EXISTS "_s : u"CREATE INDEX IF NOT EXISTS "_s)
+        + quoted(indexName(entity, index.columns)) + u" ON "_s + quoted(entity.name()) + u'('
+        + columns.join(u", "_s) + u')';
+}
+
+QString dropIndex(const EntityDescription &entity, const QStringList &columns)
+{
+    return u"DROP INDEX IF EXISTS "_s + quoted(indexName(entity, columns));
 }
 
 QString indexName(const EntityDescription &entity, const QStringList &columns)

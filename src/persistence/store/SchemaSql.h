@@ -20,7 +20,8 @@ QString createTable(const EntityDescription &entity, const QList<EntityDescripti
 /** One column definition for ALTER TABLE ... ADD COLUMN. */
 QString addColumn(const EntityDescription &entity, const QString &column,
                   const QList<EntityDescription> &all);
-QStringList createIndexes(const EntityDescription &entity);
+QString createIndex(const EntityDescription &entity, const IndexDescription &index);
+QString dropIndex(const EntityDescription &entity, const QStringList &columns);
 QString indexName(const EntityDescription &entity, const QStringList &columns);
 /** "_pk", then the attributes, then the relationship columns, in schema order. */
 QString selectColumns(const EntityDescription &entity);

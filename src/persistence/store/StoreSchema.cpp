@@ -96,6 +96,15 @@ StoreSchema::StoreSchema(int version, QList<EntityDescription> entities,
                     invalid(entity.m_name + u": index over unknown column "_s + column);
             }
         }
+        for (const QStringList &retired : std::as_const(entity.m_retiredIndexes)) {
+            const bool declared = std::any_of(entity.m_indexes.cbegin(), entity.m_indexes.cend(),
+                                              [&](const auto &index) { return index.columns == retired; });
+            const bool known = std::all_of(retired.cbegin(), retired.cend(), [&](const QString &column) {
+                return entity.attributeIndex(column) >= 0 || entity.relationshipIndex(column) >= 0;
+            });
+            if (retired.isEmpty() || declared || !known)
+                invalid(entity.m_name + u": retired index "_s + retired.join(u',') + u" not retirable"_s);
+        }
     }
 
     std::sort(m_upgrades.begin(), m_upgrades.end(),

@@ -1,4 +1,7 @@
 #include "persistence/model/SchemaUpgrade.h"
+#include "persistence/store/SchemaMigrator.h"
+#include "persistence/store/SqliteDatabase.h"
+#include "persistence/store/SqliteStatement.h"
 #include "persistence/store/StoreContext.h"
 #include "persistence/store/StoreError.h"
 
@@ -120,6 +123,57 @@ TEST_F(SchemaMigration, RefusesStoresItCannotUpgrade)
     EXPECT_EQ(tooOld->kind(), StoreError::Kind::UnsupportedSchemaVersion);
 }
 
+// A note's index over topic and state gives way to one over the topic alone; version 2 also
+// adds a column, so that the change can come with an upgrade as well as without one.
+std::shared_ptr<const StoreSchema> noteSchema(int version, bool topicAlone)
+{
+    EntityDescription note(u"Note"_s);
+    note.optional(u"topic"_s, AttributeType::Text).optional(u"state"_s, AttributeType::Text);
+    if (version > 1)
+        note.optional(u"author"_s, AttributeType::Text);
+    if (topicAlone)
+        note.index({u"topic"_s}).retiredIndex({u"topic"_s, u"state"_s});
+    else
+        note.index({u"topic"_s, u"state"_s});
+    QList<SchemaUpgradeStep> upgrades;
+    if (version > 1)
+        upgrades.append({1, [](SchemaUpgrade &upgrade) { upgrade.addColumn(u"Note"_s, u"author"_s); }});
+    return std::make_shared<const StoreSchema>(version, QList<EntityDescription>{note}, upgrades);
+}
+
+QStringList indexNames(const QString &path)
+{
+    SqliteDatabase database(path, SqliteDatabase::Mode::ReadOnly);
+    auto statement = database.prepare(u"SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name"_s);
+    QStringList names;
+    while (statement.step())
+        names.append(statement.columnText(0));
+    return names;
+}
+
+class SchemaIndexes : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(SchemaIndexes, FollowTheSchemaWhenTheStoreOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Test.sqlite"_s);
+    { StoreContext created(noteSchema(1, false), path); }
+    ASSERT_EQ(indexNames(path), QStringList{u"idx_Note_topic_state"_s});
+
+    { StoreContext reopened(noteSchema(GetParam(), true), path); }
+    EXPECT_EQ(indexNames(path), QStringList{u"idx_Note_topic"_s});
+
+    // An earlier program of the same version checks only the tables and columns on opening.
+    if (GetParam() == 1) {
+        SqliteDatabase database(path, SqliteDatabase::Mode::ReadOnly);
+        EXPECT_NO_THROW(SchemaMigrator::verify(database, *noteSchema(1, false)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SameVersionAndUpgrade, SchemaIndexes, testing::Values(1, 2));
+
 TEST(SchemaTable, DescribesAttributesForRuntimeUse)
 {
     QStringList log;
@@ -143,6 +197,21 @@ TEST(SchemaTable, RefusesNamesThatAreNotPlainIdentifiers)
     EXPECT_THROW(make(u"Owner"_s, u"_pk"_s), StoreError);
     EXPECT_THROW(make(u"Owner"_s, u"na me"_s), StoreError);
     EXPECT_NO_THROW(make(u"Owner"_s, u"name"_s));
+}
+
+TEST(SchemaTable, RetiresOnlyIndexesItNoLongerDeclares)
+{
+    const auto retiring = [](const QStringList &retired) {
+        return StoreSchema(1, {EntityDescription(u"Note"_s)
+                                   .optional(u"topic"_s, AttributeType::Text)
+                                   .optional(u"state"_s, AttributeType::Text)
+                                   .index({u"topic"_s})
+                                   .retiredIndex(retired)});
+    };
+    EXPECT_THROW(retiring({u"topic"_s}), StoreError);
+    EXPECT_THROW(retiring({u"topic"_s, u"author"_s}), StoreError);
+    EXPECT_THROW(retiring({}), StoreError);
+    EXPECT_NO_THROW(retiring({u"topic"_s, u"state"_s}));
 }
 
 } // namespace
