@@ -41,11 +41,13 @@ EntityDescription PendingMutationMO::describe()
         .optional(u"origin"_s, AttributeType::Text)
         .required(u"attemptCount"_s, AttributeType::Int64)
         .optional(u"lastAttemptAt"_s, AttributeType::Instant)
-        // The ledger walks the outbox in order and settles open rows per record.
+        // The ledger walks the outbox in order and settles open rows per record. A record has
+        // few rows, so its index leaves out the state, which every push changes twice.
         .index({u"operationID"_s})
         .index({u"localSequence"_s})
-        .index({u"entityType"_s, u"entityID"_s, u"state"_s})
-        .index({u"state"_s});
+        .index({u"entityType"_s, u"entityID"_s})
+        .index({u"state"_s})
+        .retiredIndex({u"entityType"_s, u"entityID"_s, u"state"_s});
     return entity;
 }
 
