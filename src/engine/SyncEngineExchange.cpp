@@ -34,8 +34,9 @@ void exchangeRequireAdvance(const ChangesResponse &page, qint64 after)
 // power cut before that may lose the last of them, which the protocol redoes: an operation
 // whose preparation or result was lost is pending again, or left sending until the next pass
 // returns it to pending, and goes again with the same id and request, which the server
-// answers with "replayed"; a lost page takes its cursor with it, so it is asked for again; a
-// backfill records its coverage only with its last page and starts over without it.
+// answers with "replayed"; a batch's results share their commit with the next batch's
+// preparation, and are lost only with it; a lost page takes its cursor with it, so it is asked
+// for again; a backfill records its coverage only with its last page and starts over without it.
 DeferredDurability exchangeDeferredCommit(CRMRepository &repository)
 {
     return DeferredDurability(repository.persistence().context());
@@ -131,6 +132,11 @@ void SyncEngine::Pass::pushNext()
                                .preparePush(m_exchange.excluded, exchangeBatchSize, m_storeID,
                                             m_held, m_allowedSchemas);
     }
+    sendBatch();
+}
+
+void SyncEngine::Pass::sendBatch()
+{
     if (m_exchange.batch.isEmpty()) {
         pull();
         return;
@@ -174,28 +180,43 @@ void SyncEngine::Pass::pushFailed(const std::exception_ptr &error)
 void SyncEngine::Pass::applyPushAnswer(const PushResponse &response)
 {
     CRMRepository &repository = m_engine->m_repository;
-    const PushRoundSummary summary = [&] {
+    // The answer is written together with the next batch, a commit less per batch; what the
+    // exchange learns from it is kept once that is written.
+    Exchange answered;
+    const SyncLedger::PushStep step = [&] {
         const DeferredDurability deferred = exchangeDeferredCommit(repository);
+        const auto next = [&](const PushRoundSummary &summary) -> std::optional<QSet<QUuid>> {
+            answered = answeredExchange(summary);
+            // A server that stops part-way through a batch is given the rest in the next one,
+            // as long as each batch gets something settled.
+            const bool stalled = summary.notProcessed > 0 && summary.settled() == 0;
+            if (summary.retryLater || stalled || answered.pushRounds >= exchangeMaxPushRounds)
+                return std::nullopt;
+            return answered.excluded;
+        };
         return SyncLedger(repository, m_features)
-            .applyPushResults(response.results, m_exchange.batch, m_storeID);
+            .applyPushResultsAndPrepare(response.results, m_exchange.batch, m_storeID, next,
+                                        exchangeBatchSize, m_held, m_allowedSchemas);
     }();
-    m_exchange.excluded |= summary.dependencyMissing;
-    m_exchange.waitingOnTrash |= summary.heldInTrash;
+    m_exchange = std::move(answered);
+    m_exchange.batch = step.batch;
+    if (step.summary.restoresUndone > 0)
+        m_engine->setRestoresUndone(m_engine->m_restoresUndone + step.summary.restoresUndone);
+    sendBatch();
+}
+
+SyncEngine::Pass::Exchange SyncEngine::Pass::answeredExchange(const PushRoundSummary &summary) const
+{
+    Exchange answered = m_exchange;
+    answered.excluded |= summary.dependencyMissing;
+    answered.waitingOnTrash |= summary.heldInTrash;
     if (summary.trashChanged) {
         // Those operations may be offered again.
-        m_exchange.excluded -= m_exchange.waitingOnTrash;
-        m_exchange.waitingOnTrash.clear();
+        answered.excluded -= answered.waitingOnTrash;
+        answered.waitingOnTrash.clear();
     }
-    if (summary.restoresUndone > 0)
-        m_engine->setRestoresUndone(m_engine->m_restoresUndone + summary.restoresUndone);
-    ++m_exchange.pushRounds;
-    // A server that stops part-way through a batch is given the rest in the next one, as long
-    // as each batch gets something settled.
-    const bool stalled = summary.notProcessed > 0 && summary.settled() == 0;
-    if (summary.retryLater || stalled || m_exchange.pushRounds >= exchangeMaxPushRounds)
-        pull();
-    else
-        pushNext();
+    ++answered.pushRounds;
+    return answered;
 }
 
 void SyncEngine::Pass::pull()

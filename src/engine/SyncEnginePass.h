@@ -19,6 +19,7 @@
 
 struct ChangesResponse;
 struct PushResponse;
+struct PushRoundSummary;
 
 /**
  * One sync pass as a chain of steps on the main thread: each request answers through a
@@ -91,7 +92,10 @@ private:
     void applyBackfillPage(const ChangesResponse &page);
     void startExchange();
     void pushNext();
+    void sendBatch();
     void applyPushAnswer(const PushResponse &response);
+    /** The exchange once the answer `summary` tells of is recorded. */
+    Exchange answeredExchange(const PushRoundSummary &summary) const;
     void pushFailed(const std::exception_ptr &error);
     void pull();
     void requestPullPage();

@@ -10,6 +10,7 @@
 #include "persistence/store/StoreContext.h"
 #include "repositories/CRMRepository.h"
 #include "support/LogCapture.h"
+#include "support/SaveFaultInjector.h"
 #include "support/sync/TestSalonDataset.h"
 #include "engine/ledger/LedgerRows.h"
 #include "engine/ledger/SyncLedger.h"
@@ -176,6 +177,28 @@ TEST_F(SyncEngineExchange, AFailedPushGoesBackToPendingAndNothingIsPulled)
     const QHash<QUuid, SyncDeliveryMO *> deliveries = ledger().deliveryMap();
     ASSERT_EQ(deliveries.size(), 1);
     EXPECT_EQ(deliveries.cbegin().value()->lastErrorCode(), u"transport"_s);
+}
+
+TEST_F(SyncEngineExchange, AnAnswerWhoseCommitWithTheNextBatchFailsIsWrittenOnItsOwn)
+{
+    for (int i = 0; i < 60; ++i)
+        harness.commitChange();
+    SaveFaultInjector faults(harness.store.context());
+    int pushes = 0;
+    harness.server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
+        // The next commit is the one of this answer and the second batch.
+        if (++pushes == 1)
+            faults.failNextCommit();
+        return harness.salon->push(request);
+    });
+
+    const SyncPhase phase = harness.run(false);
+
+    EXPECT_EQ(phase.kind(), SyncPhase::Kind::Synchronized);
+    EXPECT_EQ(pushBatches(), (QList<qsizetype>{50, 10}));
+    EXPECT_EQ(ledger().counts().pending, 0);
+    for (const SyncDeliveryMO *delivery : ledger().deliveryMap())
+        EXPECT_EQ(delivery->attemptCount(), 1);
 }
 
 TEST_F(SyncEngineExchange, FollowingPagesAskAfterTheLastCursorUntilTheLastWatermark)

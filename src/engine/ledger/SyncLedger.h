@@ -199,6 +199,26 @@ public:
     PushRoundSummary applyPushResults(const QList<PushResult> &results,
                                       const QList<PushOperation> &sent,
                                       const QUuid &expectedStoreID);
+    /** The operations the next batch leaves out, after the answer to the one before; none to stop. */
+    using NextPushExclusions = std::function<std::optional<QSet<QUuid>>(const PushRoundSummary &)>;
+    struct PushStep
+    {
+        PushRoundSummary summary;
+        /** Empty when `next` stopped or nothing more goes. */
+        QList<PushOperation> batch;
+    };
+    /**
+     * One commit: applyPushResults() and, unless `next` stops, the next batch as preparePush()
+     * makes it, so that an answer and the next request are written at once. `next` sees the
+     * answer inside the commit, must not write, and may be asked twice: should the commit fail,
+     * the answer is recorded on its own and the batch prepared after it, each as those do.
+     */
+    PushStep applyPushResultsAndPrepare(const QList<PushResult> &results,
+                                        const QList<PushOperation> &sent,
+                                        const QUuid &expectedStoreID,
+                                        const NextPushExclusions &next, int limit,
+                                        const QSet<SyncEntityType> &heldTypes,
+                                        const std::optional<QSet<qint64>> &allowedSchemas);
     /** One commit: the batch's sending operations go back to pending with `error` as code. */
     void revertSending(const QList<PushOperation> &sent, const QString &error,
                        const QUuid &expectedStoreID);
@@ -372,6 +392,14 @@ private:
     StoreEnvironment requireSyncEnvironment() const;
 
     // Push side, private.
+
+    /** Inside a commit: what preparePush() does once the state is checked. */
+    QList<PushOperation> prepareBatch(const CommitContext &commit, const QSet<QUuid> &excluding,
+                                      int limit, const QSet<SyncEntityType> &heldTypes,
+                                      const std::optional<QSet<qint64>> &allowedSchemas);
+    /** Inside a commit: what applyPushResults() does once the state is checked. */
+    PushRoundSummary recordPushResults(const CommitContext &commit, const QList<PushResult> &results,
+                                       const QList<PushOperation> &sent);
 
     // Pull side, private.
 

@@ -508,34 +508,42 @@ QList<PushOperation> SyncLedger::preparePush(const QSet<QUuid> &excluding, int l
 {
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         requireState(expectedStoreID);
-        PushPrepareWalk walk(*this, commit.now, excluding, heldTypes, allowedSchemas);
-        QList<PushPrepareCandidate> candidates = walk.choose(limit);
-        walk.keepFloorAfterSave(commit);
-        const QHash<QUuid, SyncDeliveryMO *> &deliveries = walk.deliveries();
-        QList<PushOperation> batch;
-        for (PushPrepareCandidate &candidate : candidates) {
-            PendingMutationMO &row = *candidate.row;
-            const QUuid operationID = *row.operationID();
-            SyncDeliveryMO *found = deliveries.value(operationID);
-            SyncDeliveryMO &delivery = found ? *found : insertDelivery(operationID);
-            PushOperation request = std::move(candidate.request);
-            // Written once for its hash and the push body.
-            request.keepEncoded();
-            // Frozen once: a retried request carries the same expected revision and hash.
-            if (!delivery.frozenAt()) {
-                delivery.setExpectedRevision(candidate.expected);
-                delivery.setFrozenAt(commit.now);
-                delivery.setRequestHash(requestHash(request));
-            }
-            delivery.setAttemptCount(delivery.attemptCount() + 1);
-            delivery.setLastAttemptAt(commit.now);
-            row.setState(pushPrepareState(MutationState::Sending));
-            row.setAttemptCount(std::min(row.attemptCount() + 1, pushPrepareMaxAttempts));
-            row.setLastAttemptAt(commit.now);
-            batch.append(std::move(request));
-        }
-        return batch;
+        return prepareBatch(commit, excluding, limit, heldTypes, allowedSchemas);
     });
+}
+
+QList<PushOperation> SyncLedger::prepareBatch(const CommitContext &commit,
+                                              const QSet<QUuid> &excluding, int limit,
+                                              const QSet<SyncEntityType> &heldTypes,
+                                              const std::optional<QSet<qint64>> &allowedSchemas)
+{
+    PushPrepareWalk walk(*this, commit.now, excluding, heldTypes, allowedSchemas);
+    QList<PushPrepareCandidate> candidates = walk.choose(limit);
+    walk.keepFloorAfterSave(commit);
+    const QHash<QUuid, SyncDeliveryMO *> &deliveries = walk.deliveries();
+    QList<PushOperation> batch;
+    for (PushPrepareCandidate &candidate : candidates) {
+        PendingMutationMO &row = *candidate.row;
+        const QUuid operationID = *row.operationID();
+        SyncDeliveryMO *found = deliveries.value(operationID);
+        SyncDeliveryMO &delivery = found ? *found : insertDelivery(operationID);
+        PushOperation request = std::move(candidate.request);
+        // Written once for its hash and the push body.
+        request.keepEncoded();
+        // Frozen once: a retried request carries the same expected revision and hash.
+        if (!delivery.frozenAt()) {
+            delivery.setExpectedRevision(candidate.expected);
+            delivery.setFrozenAt(commit.now);
+            delivery.setRequestHash(requestHash(request));
+        }
+        delivery.setAttemptCount(delivery.attemptCount() + 1);
+        delivery.setLastAttemptAt(commit.now);
+        row.setState(pushPrepareState(MutationState::Sending));
+        row.setAttemptCount(std::min(row.attemptCount() + 1, pushPrepareMaxAttempts));
+        row.setLastAttemptAt(commit.now);
+        batch.append(std::move(request));
+    }
+    return batch;
 }
 
 QList<std::pair<SyncEntityType, QUuid>> SyncLedger::parents(const MutationEnvelope &envelope)

@@ -234,47 +234,77 @@ PushRoundSummary SyncLedger::applyPushResults(const QList<PushResult> &results,
 {
     return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
         requireState(expectedStoreID);
-        PushRoundSummary summary;
-        QHash<QUuid, SyncDeliveryMO *> deliveries =
-            SyncDeliveryLookup::byOperation(context(), pushResultIDs(sent));
-        QList<StoreValue> keys;
-        for (const PushOperation &operation : sent)
-            keys.append(TombstoneMO::keyFor(operation.entityType, operation.entityID));
-        readServerCopies(keys);
-        // The answer only settles the rows sent, so they are read once for all of them.
-        readPageRows(pushResultIDs(sent), {});
-        const auto done = qScopeGuard([this] {
-            m_pageCopies.reset();
-            m_pageShadowKeys.reset();
-            m_pageShadows.reset();
-            m_pageRows.reset();
-        });
-        PushResultRecorder recorder(*this, commit, summary);
-        for (qsizetype position = 0; position < sent.size(); ++position) {
-            const PushOperation &operation = sent[position];
-            PendingMutationMO *row = fetchOperation(operation.operationID);
-            // Settled meanwhile, e.g. by the echo of an earlier answer that was lost.
-            if (!row || row->state() != pushResultState(MutationState::Sending))
-                continue;
-            SyncDeliveryMO *delivery = deliveries.value(operation.operationID);
-            if (!delivery) {
-                delivery = &insertDelivery(operation.operationID);
-                deliveries.insert(operation.operationID, delivery);
-            }
-            // Results answer by position only; one that names another operation does not fit.
-            const bool answered = position < results.size()
-                && results[position].operationID.value_or(operation.operationID)
-                    == operation.operationID;
-            if (!answered) {
-                row->setState(pushResultState(MutationState::Pending));
-                delivery->setLastErrorCode(u"response_mismatch"_s);
-                summary.retryLater = true;
-                continue;
-            }
-            recorder.record(operation, results[position], *row, *delivery);
-        }
-        return summary;
+        return recordPushResults(commit, results, sent);
     });
+}
+
+SyncLedger::PushStep SyncLedger::applyPushResultsAndPrepare(
+    const QList<PushResult> &results, const QList<PushOperation> &sent,
+    const QUuid &expectedStoreID, const NextPushExclusions &next, int limit,
+    const QSet<SyncEntityType> &heldTypes, const std::optional<QSet<qint64>> &allowedSchemas)
+{
+    try {
+        return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
+            requireState(expectedStoreID);
+            PushStep step{recordPushResults(commit, results, sent), {}};
+            if (const std::optional<QSet<QUuid>> excluding = next(step.summary))
+                step.batch = prepareBatch(commit, *excluding, limit, heldTypes, allowedSchemas);
+            return step;
+        });
+    } catch (...) {
+        // A preparation that fails must not take the answer with it; apart, each fails as it
+        // would have on its own.
+    }
+    PushStep step{applyPushResults(results, sent, expectedStoreID), {}};
+    if (const std::optional<QSet<QUuid>> excluding = next(step.summary))
+        step.batch = preparePush(*excluding, limit, expectedStoreID, heldTypes, allowedSchemas);
+    return step;
+}
+
+PushRoundSummary SyncLedger::recordPushResults(const CommitContext &commit,
+                                               const QList<PushResult> &results,
+                                               const QList<PushOperation> &sent)
+{
+    PushRoundSummary summary;
+    QHash<QUuid, SyncDeliveryMO *> deliveries =
+        SyncDeliveryLookup::byOperation(context(), pushResultIDs(sent));
+    QList<StoreValue> keys;
+    for (const PushOperation &operation : sent)
+        keys.append(TombstoneMO::keyFor(operation.entityType, operation.entityID));
+    readServerCopies(keys);
+    // The answer only settles the rows sent, so they are read once for all of them.
+    readPageRows(pushResultIDs(sent), {});
+    const auto done = qScopeGuard([this] {
+        m_pageCopies.reset();
+        m_pageShadowKeys.reset();
+        m_pageShadows.reset();
+        m_pageRows.reset();
+    });
+    PushResultRecorder recorder(*this, commit, summary);
+    for (qsizetype position = 0; position < sent.size(); ++position) {
+        const PushOperation &operation = sent[position];
+        PendingMutationMO *row = fetchOperation(operation.operationID);
+        // Settled meanwhile, e.g. by the echo of an earlier answer that was lost.
+        if (!row || row->state() != pushResultState(MutationState::Sending))
+            continue;
+        SyncDeliveryMO *delivery = deliveries.value(operation.operationID);
+        if (!delivery) {
+            delivery = &insertDelivery(operation.operationID);
+            deliveries.insert(operation.operationID, delivery);
+        }
+        // Results answer by position only; one that names another operation does not fit.
+        const bool answered = position < results.size()
+            && results[position].operationID.value_or(operation.operationID)
+                == operation.operationID;
+        if (!answered) {
+            row->setState(pushResultState(MutationState::Pending));
+            delivery->setLastErrorCode(u"response_mismatch"_s);
+            summary.retryLater = true;
+            continue;
+        }
+        recorder.record(operation, results[position], *row, *delivery);
+    }
+    return summary;
 }
 
 void SyncLedger::revertSending(const QList<PushOperation> &sent, const QString &error,

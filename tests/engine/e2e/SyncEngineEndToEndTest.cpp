@@ -304,24 +304,33 @@ TEST_F(SyncEngineEndToEndTest, aPetAddedUnderALetGoClientIsListedAndGoesWithTheC
     EXPECT_NE(salonRoom->store.context().fetchObject<PetMO>(PetMO::entityName, bello), nullptr);
 }
 
-TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)
+// Killed at the first push, or at the second, which goes out once the first one's answer is
+// written together with the second batch.
+class SyncEngineKilledPushTest : public SyncEngineEndToEndTest, public testing::WithParamInterface<int>
 {
-    const QList<std::pair<QString, QString>> clients = {
-        {u"Anna"_s, u"Köln"_s}, {u"Bruno"_s, u"Bonn"_s}, {u"Carla"_s, u"Aachen"_s}};
+};
+
+TEST_P(SyncEngineKilledPushTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReopenedStoreFile)
+{
+    const int killedPush = GetParam();
+    // One more than a batch, so that a second push goes.
     QList<QUuid> ids;
-    for (const auto &[name, city] : clients)
-        ids.append(empfang->createClient(name, city));
+    for (int index = 0; index < 51; ++index)
+        ids.append(empfang->createClient(u"Kundin "_s + QString::number(index), u"Köln"_s));
     // The server takes the batch; the process dies before the answer, leaving its files as
     // they are on disk while it waits.
     QTemporaryDir killedAt;
     const QString leftOnDisk = killedAt.filePath(u"Tandor.sqlite"_s);
+    int pushes = 0;
     server.route(u"POST"_s, u"/api/v1/push"_s, [&](const TestSyncRequest &request) {
-        salon->push(request);
+        const TestSyncResponse answer = salon->push(request);
+        if (++pushes < killedPush)
+            return answer;
         RepositoryStore::copyFiles(empfang->store.files.path(), leftOnDisk);
         return TestSyncResponse::failing(TestSyncResponse::Fault::neverAnswer);
     });
     empfang->engine().run(false, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !received(u"/api/v1/push"_s).isEmpty(); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == killedPush; }, 60'000));
     empfang.reset();
 
     server.route(u"POST"_s, u"/api/v1/push"_s, [this](const TestSyncRequest &request) { return salon->push(request); });
@@ -331,15 +340,18 @@ TEST_F(SyncEngineEndToEndTest, aPushKilledBeforeItsAnswerIsFinishedOnceByTheReop
 
     EXPECT_EQ(counts(restarted).pending, 0);
     EXPECT_EQ(counts(restarted).failed, 0);
-    EXPECT_EQ(dataset.head(), clients.size());
-    EXPECT_EQ(restarted.store.context().count(ClientMO::entityName), clients.size());
-    EXPECT_EQ(salonRoom->store.context().count(ClientMO::entityName), clients.size());
+    EXPECT_EQ(dataset.head(), ids.size());
+    EXPECT_EQ(restarted.store.context().count(ClientMO::entityName), ids.size());
+    EXPECT_EQ(salonRoom->store.context().count(ClientMO::entityName), ids.size());
     for (qsizetype index = 0; index < ids.size(); ++index) {
+        const std::pair<QString, QString> client{u"Kundin "_s + QString::number(index), u"Köln"_s};
         EXPECT_EQ(dataset.record(u"client"_s, ids[index])->revision, 1) << index;
-        EXPECT_EQ(restarted.client(ids[index]), clients[index]) << index;
-        EXPECT_EQ(salonRoom->client(ids[index]), clients[index]) << index;
+        EXPECT_EQ(restarted.client(ids[index]), client) << index;
+        EXPECT_EQ(salonRoom->client(ids[index]), client) << index;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtPush, SyncEngineKilledPushTest, testing::Values(1, 2));
 
 struct EndToEndFault
 {
