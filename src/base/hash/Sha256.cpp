@@ -17,6 +17,15 @@ namespace {
 // after those threads have ended, so the state they kept in it is freed.
 const bool openSslReady = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
 
+// Fetched once and kept for the program's life: EVP_sha256() is looked up in OpenSSL's provider
+// store, under its locks, for every digest, which costs more than hashing a short request does.
+const EVP_MD *const sha256Method = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+
+const EVP_MD *sha256()
+{
+    return sha256Method ? sha256Method : EVP_sha256();
+}
+
 QString sha256Hex(const unsigned char *digest, unsigned int length)
 {
     return QString::fromLatin1(
@@ -31,7 +40,7 @@ QString hexDigest(QByteArrayView data)
     // than Qt's own implementation over an export of hundreds of megabytes.
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), size_t(data.size()), digest, &length, EVP_sha256(), nullptr) == 1)
+    if (EVP_Digest(data.data(), size_t(data.size()), digest, &length, sha256(), nullptr) == 1)
         return sha256Hex(digest, length);
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
@@ -42,7 +51,7 @@ std::optional<QString> hexDigest(QIODevice &device, qint64 chunkBytes,
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                           &EVP_MD_CTX_free);
     QCryptographicHash fallback(QCryptographicHash::Sha256);
-    const bool openSSL = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+    const bool openSSL = context && EVP_DigestInit_ex(context.get(), sha256(), nullptr) == 1;
 
     QByteArray buffer(chunkBytes, Qt::Uninitialized);
     qint64 done = 0;
