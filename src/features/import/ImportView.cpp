@@ -94,6 +94,11 @@ ImportView::ImportView(CRMRepository &repository, ImportWorkflow *workflow, User
         holder->installEventFilter(this);
 }
 
+std::array<QWidget *, 4> ImportView::planSections() const
+{
+    return {m_summary, m_disputes, m_groups, m_applySection};
+}
+
 FormSection *ImportView::sourceSection()
 {
     auto *section = new FormSection(ImportPageModel::sourceHeader());
@@ -198,8 +203,7 @@ void ImportView::showPhase()
     m_choose->setEnabled(m_model->canChooseFile());
     // The last plan stays in place, locked, until the new read's plan replaces it.
     const bool locked = m_model->isReadingAgain();
-    for (QWidget *section : {static_cast<QWidget *>(m_summary), static_cast<QWidget *>(m_disputes),
-                             static_cast<QWidget *>(m_groups), static_cast<QWidget *>(m_applySection)})
+    for (QWidget *section : planSections())
         section->setEnabled(!locked);
     m_phase->setContent(m_model->phaseContent());
     const ImportPhaseContent applying = m_model->applyProgress();
@@ -251,21 +255,40 @@ void ImportView::keepApplyInPlace()
 void ImportView::showPlan()
 {
     const ImportPlan *plan = m_model->plan();
-    const bool planned = plan != nullptr;
-    if (!planned) {
+    if (!plan) {
         m_anchorDispute.clear();
         m_anchorHeld.reset();
-    }
-    m_summary->setVisible(planned);
-    m_disputes->setVisible(planned && !plan->disputes.isEmpty());
-    m_groups->setVisible(planned);
-    m_applySection->setVisible(planned);
-    if (!plan)
+        for (QWidget *section : planSections())
+            section->hide();
         return;
+    }
     m_summary->setPlan(*plan);
     m_groups->setPlan(*plan);
     m_apply->setEnabled(m_model->canApply());
     m_applySection->formLayout()->setRowVisible(m_nothingToApply, !plan->hasChanges());
+    // The first plan's sections are shown a turn later: laid out for the first time they take a
+    // frame's time, and with the phase's news in the same turn the window would stand still twice as long.
+    if (m_summary->isHidden() && widget()->isVisible()) {
+        if (!m_planShowQueued) {
+            m_planShowQueued = true;
+            QMetaObject::invokeMethod(this, &ImportView::showPlanSections, Qt::QueuedConnection);
+        }
+        return;
+    }
+    showPlanSections();
+}
+
+void ImportView::showPlanSections()
+{
+    m_planShowQueued = false;
+    const ImportPlan *plan = m_model->plan();
+    // Gone meanwhile, and its sections with it.
+    if (!plan)
+        return;
+    m_summary->setVisible(true);
+    m_disputes->setVisible(!plan->disputes.isEmpty());
+    m_groups->setVisible(true);
+    m_applySection->setVisible(true);
     layOutAtOnce();
     keepAnchor();
     // A plan shown without a hold before it.

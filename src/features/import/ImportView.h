@@ -3,6 +3,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QScrollArea>
 
+#include <array>
 #include <optional>
 
 class CRMRepository;
@@ -62,6 +63,9 @@ private:
     void confirmApply();
     void showPhase();
     void showPlan();
+    void showPlanSections();
+    /** The summary, disputes, groups and apply sections, in the page's order. */
+    std::array<QWidget *, 4> planSections() const;
     void showReview();
     void layOutAtOnce();
     /** Where the anchor's top lies: in the viewport, and for a dispute's row inside the list. */
@@ -104,6 +108,7 @@ private:
     };
     std::optional<ApplyPlace> m_applyHeld;
     bool m_applyKeepQueued = false;
+    bool m_planShowQueued = false;
     ImportReviewSection *m_review;
     QPointer<QFileDialog> m_fileDialog;
     QPointer<QWidget> m_question;

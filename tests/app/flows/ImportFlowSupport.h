@@ -9,6 +9,7 @@
 #include "features/import/ImportDisputesSection.h"
 #include "features/import/ImportPageModel.h"
 #include "features/import/ImportReviewSection.h"
+#include "features/import/ImportSummarySection.h"
 #include "features/import/ImportView.h"
 #include "features/import/ImportWorkflow.h"
 #include "features/session/AppDependencies.h"
@@ -66,10 +67,11 @@ protected:
     /** The import page the window shows now; a reopened store makes a new one. */
     ImportView *page() const { return flow.page<ImportView>(); }
     ImportWorkflow &workflow() const { return flow.session().importWorkflow(); }
-    /** A plan is there and no answer waits for the next one. */
+    /** A plan is there, the page has taken it, and no answer waits for the next one. */
     bool planSettled() const
     {
-        return page() && workflow().plan() && !workflow().isPlanning() && !workflow().phase().isBusy();
+        return page() && workflow().plan() && !workflow().isPlanning() && !workflow().phase().isBusy()
+               && !page()->summarySection()->isHidden();
     }
     std::optional<ImportDispute> speciesDispute() const
     {

@@ -111,6 +111,12 @@ struct ImportSectionsPage
     ImportDisputesSection *disputes;
 };
 
+/** The page's own turn that shows a first plan's sections, and no other event. */
+void showFirstPlan(ImportView &view)
+{
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+}
+
 void shootImportPage(ImportView &view, const QString &name)
 {
     view.resize(720, 400);
@@ -171,6 +177,7 @@ TEST_F(ImportViewTest, ChoosesReviewsDecidesAndAppliesWithTheKeyboard)
     EXPECT_TRUE(view->phaseView()->progressBar()->isVisible());
     waitUntilIdle();
     ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
+    showFirstPlan(*view);
 
     // The next chooser opens in the folder of the export chosen.
     EXPECT_TRUE(view->chooseButton()->isEnabled());
@@ -293,7 +300,9 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
     ASSERT_EQ(workflow->plan()->warnings,
               QStringList{u"Zu einer Zeile der Übersicht fehlt die eigene Seite; die Werte der Übersicht wurden "
                           u"verwendet („Bello“, Zeile 2 in „Kunden.html“)."_s});
-    // Whole as soon as the plan is there, before another turn of the event loop.
+    // Whole as soon as the plan's sections are shown, before another turn of the event loop.
+    showFirstPlan(view);
+    ASSERT_TRUE(view.summarySection()->isVisible());
     EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList());
 
     const auto *warnings = view.summarySection()->findChild<QListView *>(u"summaryWarnings"_s);
