@@ -68,11 +68,15 @@ void ImportPhaseView::setContent(const ImportPhaseContent &content)
             // Which step runs, read out while the user waits.
             Accessibility::announce(*m_progressText);
         }
+        // A bar paints its new value at once, and with it all else that waits to be painted in the
+        // window: in a turn of its own, the next frame, that paint does not lengthen this one.
+        m_progress->setUpdatesEnabled(false);
         // Without a share the bar only shows that something runs.
         m_progress->setRange(0, content.progress ? phaseProgressSteps : 0);
         m_progress->setValue(content.progress
                                  ? int(std::lround(std::clamp(*content.progress, 0.0, 1.0) * phaseProgressSteps))
                                  : 0);
+        m_progress->setUpdatesEnabled(true);
     }
     m_failure->setText(content.kind == Kind::Failure ? content.text : QString());
     m_success->setText(content.kind == Kind::Success ? content.text : QString());
