@@ -325,6 +325,37 @@ TEST_F(ImportViewTest, AtEitherWindowSizeNothingOnThePageLiesOverAnother)
     });
 }
 
+TEST_F(ImportViewTest, AFirstPlanWithdrawnBeforeItsSectionsAreShownLeavesThePageAtItsStart)
+{
+    ImportView view(repository(), workflow);
+    view.resize(importPageSizes[1]);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString path = write(u"Export.zip"_s, exportArchive(salonRecords()));
+    const QList<QWidget *> sections{view.summarySection(), view.disputesSection(), view.groupsSection(),
+                                    view.applySection()};
+
+    // Planned, and reset before the page's turn that shows the plan.
+    view.model().load(path);
+    waitUntilIdle();
+    ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
+    workflow->reset();
+    showFirstPlan(view);
+    for (const QWidget *section : sections)
+        EXPECT_FALSE(section->isVisible()) << section->objectName().toStdString();
+    EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList());
+
+    // The next plan is shown whole.
+    view.model().load(path);
+    waitUntilIdle();
+    ASSERT_EQ(workflow->phase(), ImportPhase::ready()) << workflow->phase().message().toStdString();
+    showFirstPlan(view);
+    for (const QWidget *section : sections)
+        EXPECT_TRUE(section->isVisible()) << section->objectName().toStdString();
+    EXPECT_EQ(view.disputesSection()->header(), ImportPageModel::disputesHeader(*workflow->plan()));
+    EXPECT_EQ(LayoutChecks::pageFaults(view), QStringList());
+}
+
 TEST_F(ImportViewTest, TheReviewSectionSaysTheListIsReadUntilItArrives)
 {
     ImportView view(repository(), workflow);
