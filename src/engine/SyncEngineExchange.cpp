@@ -202,6 +202,8 @@ void SyncEngine::Pass::applyPushAnswer(const PushResponse &response)
     m_exchange.batch = step.batch;
     if (step.summary.restoresUndone > 0)
         m_engine->setRestoresUndone(m_engine->m_restoresUndone + step.summary.restoresUndone);
+    if (step.preparationFailed)
+        std::rethrow_exception(step.preparationFailed);
     sendBatch();
 }
 

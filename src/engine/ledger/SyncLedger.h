@@ -18,6 +18,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -206,12 +207,15 @@ public:
         PushRoundSummary summary;
         /** Empty when `next` stopped or nothing more goes. */
         QList<PushOperation> batch;
+        /** Why the next batch could not be prepared once the answer was recorded on its own. */
+        std::exception_ptr preparationFailed;
     };
     /**
      * One commit: applyPushResults() and, unless `next` stops, the next batch as preparePush()
      * makes it, so that an answer and the next request are written at once. `next` sees the
      * answer inside the commit, must not write, and may be asked twice: should the commit fail,
-     * the answer is recorded on its own and the batch prepared after it, each as those do.
+     * the answer is recorded on its own and the batch prepared after it, each as those do. A
+     * preparation that then fails comes back in the step, with the answer that was recorded.
      */
     PushStep applyPushResultsAndPrepare(const QList<PushResult> &results,
                                         const QList<PushOperation> &sent,

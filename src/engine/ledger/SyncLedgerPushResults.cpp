@@ -246,7 +246,7 @@ SyncLedger::PushStep SyncLedger::applyPushResultsAndPrepare(
     try {
         return m_repository.performCommit(MutationOrigin::User, [&](const CommitContext &commit) {
             requireState(expectedStoreID);
-            PushStep step{recordPushResults(commit, results, sent), {}};
+            PushStep step{recordPushResults(commit, results, sent), {}, {}};
             if (const std::optional<QSet<QUuid>> excluding = next(step.summary))
                 step.batch = prepareBatch(commit, *excluding, limit, heldTypes, allowedSchemas);
             return step;
@@ -255,9 +255,14 @@ SyncLedger::PushStep SyncLedger::applyPushResultsAndPrepare(
         // A preparation that fails must not take the answer with it; apart, each fails as it
         // would have on its own.
     }
-    PushStep step{applyPushResults(results, sent, expectedStoreID), {}};
-    if (const std::optional<QSet<QUuid>> excluding = next(step.summary))
-        step.batch = preparePush(*excluding, limit, expectedStoreID, heldTypes, allowedSchemas);
+    PushStep step{applyPushResults(results, sent, expectedStoreID), {}, {}};
+    // The answer is in the store now; what it tells must reach the caller too.
+    try {
+        if (const std::optional<QSet<QUuid>> excluding = next(step.summary))
+            step.batch = preparePush(*excluding, limit, expectedStoreID, heldTypes, allowedSchemas);
+    } catch (...) {
+        step.preparationFailed = std::current_exception();
+    }
     return step;
 }
 

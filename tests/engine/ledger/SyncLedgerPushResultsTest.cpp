@@ -22,6 +22,7 @@
 #include "sync/protocol/PushOperation.h"
 #include "sync/protocol/PushResult.h"
 
+#include "support/SaveFaultInjector.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,34 @@ PushResult pushResultsApplied(qint64 revision, qint64 cursor)
     applied.revision = revision;
     applied.cursor = cursor;
     return applied;
+}
+
+TEST(SyncLedgerPushResults, AnAnswerRecordedOnItsOwnComesBackWhenTheNextBatchCannotBePrepared)
+{
+    PushLedgerStore ledger;
+    const QUuid sentID = QUuid::createUuid();
+    const QUuid waitingID = QUuid::createUuid();
+    ledger.update(u"visit"_s, sentID, 4);
+    const QList<PushOperation> sent = ledger.push();
+    ledger.update(u"visit"_s, waitingID, 2);
+    SaveFaultInjector faults(ledger.store.context());
+    int asked = 0;
+    // The commit with the next batch fails, and so does the batch's own after the answer's.
+    const auto next = [&](const PushRoundSummary &) -> std::optional<QSet<QUuid>> {
+        ++asked;
+        faults.failNextCommit();
+        return QSet<QUuid>{};
+    };
+
+    const SyncLedger::PushStep step = ledger.ledger().applyPushResultsAndPrepare(
+        {pushAnswer(PushStatus::Rejected, u"invalid"_s)}, sent, ledger.storeID, next, 50, {}, std::nullopt);
+
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(step.summary.rejected, 1);
+    EXPECT_TRUE(step.batch.isEmpty());
+    EXPECT_TRUE(step.preparationFailed);
+    EXPECT_EQ(ledger.onlyRowOf(sentID).state(), u"failed"_s);
+    EXPECT_EQ(ledger.onlyRowOf(waitingID).state(), u"pending"_s);
 }
 
 TEST(SyncLedgerPushResults, AcknowledgedFactTakesANewerShadowUnlessItHasOpenOperations)
